@@ -1,0 +1,218 @@
+#include "foundation/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "foundation/scanner.h"
+
+namespace {
+
+using zavo::kTokenFloat;
+using zavo::kTokenIdentifier;
+using zavo::kTokenInteger;
+using zavo::kTokenScient;
+using zavo::kTokenSpecial;
+
+TEST(NumberText, NumberTokensConvert) {
+  struct Case {
+    int kind;
+    const char* text;
+    double value;
+  } cases[] = {
+      {kTokenInteger, "+7", 7},        {kTokenInteger, "12", 12},
+      {kTokenInteger, "-1", -1},       {kTokenFloat, "-.5", -0.5},
+      {kTokenFloat, "5.", 5},          {kTokenFloat, ".5", 0.5},
+      {kTokenFloat, "+.25", 0.25},     {kTokenScient, "2E-3", 0.002},
+      {kTokenScient, "7E+2", 700},     {kTokenScient, "1.5e3", 1500},
+      {kTokenScient, "1E-999", 0},     {kTokenScient, "-1E-999", 0},
+      {kTokenFloat, "1.7976931348623157e308", 1.7976931348623157e308},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double strict = -99, lenient = -99;
+    EXPECT_TRUE(zavo::TokenToDouble(c.kind, c.text, strict));
+    EXPECT_TRUE(zavo::TokenToDoubleOrZero(c.kind, c.text, lenient));
+    EXPECT_EQ(strict, c.value);
+    EXPECT_EQ(lenient, c.value);
+  }
+  double v = 0;
+  ASSERT_TRUE(zavo::TokenToDouble(kTokenScient, "-1E-999", v));
+  EXPECT_TRUE(std::signbit(v));
+}
+
+TEST(NumberText, OnlyNumberTokensAreNumbers) {
+  const std::string huge = "1" + std::string(400, '0');
+  struct Case {
+    int kind;
+    const char* text;
+    bool strict_ok;
+    bool lenient_ok;
+    double lenient_value;
+  } cases[] = {
+      {kTokenIdentifier, "nan", false, true, 0},
+      {kTokenIdentifier, "inf", false, true, 0},
+      {kTokenIdentifier, "infinity", false, true, 0},
+      {kTokenSpecial, "7E", false, true, 0},  // an exponent letter with no exponent
+      {kTokenSpecial, "-", false, true, 0},
+      {0, "", false, true, 0},
+      {kTokenScient, "1E999", false, false, 0},    // overflows a double
+      {kTokenScient, "-1E999", false, false, 0},
+      {kTokenInteger, huge.c_str(), false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double strict = -99, lenient = -99;
+    EXPECT_EQ(zavo::TokenToDouble(c.kind, c.text, strict), c.strict_ok);
+    EXPECT_EQ(strict, -99);  // untouched on failure
+    EXPECT_EQ(zavo::TokenToDoubleOrZero(c.kind, c.text, lenient), c.lenient_ok);
+    if (c.lenient_ok) {
+      EXPECT_EQ(lenient, c.lenient_value);
+    }
+  }
+}
+
+TEST(NumberText, TextMustBeOneWholeNumber) {
+  const char* bad[] = {"", "+", "-", ".", "E5", "1E", "1E+", "1.5.3", "+-1", " 1",
+                       "1 ", "0x10", "nan", "inf", "1,5", "1e5x"};
+  for (const char* t : bad) {
+    SCOPED_TRACE(t);
+    double v = -99;
+    EXPECT_FALSE(zavo::NumberTextToDouble(t, v));
+    EXPECT_EQ(v, -99);
+  }
+}
+
+TEST(NumberText, ScannerTokens) {
+  std::istringstream in("3.5 -7.9 x 1E999 7e 2147483648 -2147483648.7");
+  CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);
+  double d = 0;
+  int i = 0;
+  s.Next();
+  EXPECT_TRUE(zavo::TokenToDouble(s, d));
+  EXPECT_EQ(d, 3.5);
+  s.Next();
+  EXPECT_TRUE(zavo::TokenToInt(s, i));
+  EXPECT_EQ(i, -7);
+  s.Next();  // x
+  EXPECT_FALSE(zavo::TokenToDouble(s, d));
+  EXPECT_TRUE(zavo::TokenToDoubleOrZero(s, d));
+  EXPECT_EQ(d, 0);
+  EXPECT_FALSE(zavo::TokenToInt(s, i));
+  s.Next();  // 1E999
+  EXPECT_FALSE(zavo::TokenToDoubleOrZero(s, d));
+  s.Next();  // 7E, a special
+  EXPECT_FALSE(zavo::TokenToInt(s, i));
+  s.Next();  // one above INT_MAX
+  EXPECT_FALSE(zavo::TokenToInt(s, i));
+  s.Next();
+  EXPECT_TRUE(zavo::TokenToInt(s, i));
+  EXPECT_EQ(i, INT_MIN);
+
+  // A number cut to the slot length never converts.
+  std::istringstream cut_in("1." + std::string(60, '5') + " 2");
+  CScanner<ScannerMemo> cut(cut_in, zavo::kPrologGoalScannerConfig);
+  cut.Next();
+  ASSERT_TRUE(cut.TokenCut());
+  EXPECT_FALSE(zavo::TokenToDouble(cut, d));
+  EXPECT_FALSE(zavo::TokenToDoubleOrZero(cut, d));
+  cut.Next();
+  EXPECT_TRUE(zavo::TokenToDouble(cut, d));
+  EXPECT_EQ(d, 2);
+}
+
+TEST(NumberText, TruncateToInt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x;
+    bool ok;
+    int value;
+  } cases[] = {
+      {7.9, true, 7},           {-7.9, true, -7},
+      {0.5, true, 0},           {-0.5, true, 0},
+      {2147483647.9, true, INT_MAX}, {-2147483648.9, true, INT_MIN},
+      {2147483648.0, false, 0}, {-2147483649.0, false, 0},
+      {1e300, false, 0},        {nan, false, 0},
+      {inf, false, 0},          {-inf, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    int v = 12345;
+    EXPECT_EQ(zavo::TruncateToInt(c.x, v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.value : 12345);
+  }
+}
+
+TEST(NumberText, SaturateToInt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x;
+    int value;
+  } cases[] = {
+      {nan, 0},          {-nan, 0},         {inf, INT_MAX},  {-inf, INT_MIN},
+      {1e300, INT_MAX},  {-1e300, INT_MIN}, {3.99, 3},       {-3.99, -3},
+      {2147483647.5, INT_MAX}, {-2147483648.5, INT_MIN}, {0.0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(zavo::SaturateToInt(c.x), c.value);
+  }
+}
+
+// Restores the global locales when the test ends.
+class GlobalLocale {
+public:
+  GlobalLocale() : cpp_(std::locale()), c_(std::setlocale(LC_ALL, nullptr)) {}
+  ~GlobalLocale() {
+    std::locale::global(cpp_);
+    std::setlocale(LC_ALL, c_.c_str());
+  }
+
+private:
+  std::locale cpp_;
+  std::string c_;
+};
+
+TEST(NumberText, SameResultsUnderADecimalCommaLocale) {
+  GlobalLocale restore;
+  bool found = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "it_IT.UTF-8",
+                           "es_ES.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8", "de_DE", "fr_FR"}) {
+    try {
+      std::locale l(name);
+      if (std::use_facet<std::numpunct<char>>(l).decimal_point() != ',') continue;
+      std::locale::global(l);
+      if (!std::setlocale(LC_ALL, name)) continue;
+      found = true;
+      break;
+    } catch (const std::runtime_error&) {
+    }
+  }
+  if (!found) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+
+  double v = 0;
+  ASSERT_TRUE(zavo::TokenToDouble(kTokenFloat, "-2.5", v));
+  EXPECT_EQ(v, -2.5);
+  ASSERT_TRUE(zavo::TokenToDouble(kTokenScient, "2E-3", v));
+  EXPECT_EQ(v, 0.002);
+  EXPECT_FALSE(zavo::NumberTextToDouble("2,5", v));
+  std::istringstream in("1.25 -7.5");
+  CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);
+  s.Next();
+  ASSERT_TRUE(zavo::TokenToDouble(s, v));
+  EXPECT_EQ(v, 1.25);
+  s.Next();
+  int i = 0;
+  ASSERT_TRUE(zavo::TokenToInt(s, i));
+  EXPECT_EQ(i, -7);
+}
+
+}  // namespace
