@@ -2,7 +2,9 @@
 
 // Files that a user keeps are replaced whole or not at all: the new content goes
 // to a temporary file in the target's directory, which is then renamed over the
-// target. A failed write leaves the old file as it was and no temporary file.
+// target. A failed write leaves the old file as it was and no temporary file;
+// a temporary file left by a run that was killed while writing the same target
+// is removed by the next write of that target.
 
 #include <filesystem>
 #include <functional>
@@ -15,8 +17,11 @@ namespace zavo {
 // with it. When write returns true and every byte reached the file, renames it
 // to target and returns true. Otherwise (write returned false, the stream
 // failed, the directory does not exist or is not writable, target is a
-// directory) removes the temporary file and returns false. The new file gets
-// the permissions of a plain newly created file (0666 less the umask).
+// directory, a write, flush, close or rename fails, the user broke the run)
+// removes the temporary file and returns false; none of these throws. An
+// exception thrown by write removes the temporary file and goes on to the
+// caller. The new file gets the permissions of a plain newly created file
+// (0666 less the umask).
 bool WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<bool(std::ostream&)>& write);
 
