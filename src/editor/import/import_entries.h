@@ -1,7 +1,8 @@
 #pragma once
 
-// The import tools handed to the editor (editor/editor_injection.h): the DXF
-// polyface import (request 70) and the RAW imports (requests 71 to 73).
+// The import tools handed to the editor (editor/editor_injection.h): 3-D
+// text (request 63), the DXF polyface import (request 70) and the RAW imports
+// (requests 71 to 73).
 
 namespace zavo {
 
