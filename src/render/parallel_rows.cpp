@@ -111,7 +111,9 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
   std::atomic<int> nextBand{0};
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(threads));
-  for (int w = 0; w < threads; ++w) {
+  // Worker 0's state is the scene's own: it stays with the calling thread, and
+  // the workers, numbered from 1, write nothing that it or they share.
+  for (int w = 1; w <= threads; ++w) {
     workers.emplace_back([&, w] {
       std::exception_ptr error;
       try {

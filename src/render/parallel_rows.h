@@ -23,9 +23,10 @@ using RowWork = std::function<void(int worker, int first, int end, RowSink& sink
 using RowDelivery = std::function<int(int row)>;
 
 // Runs work over rows 0 .. rows-1 in bands of `band` rows on `threads`
-// threads (each marked as tracing worker 0, 1, ...), delivering each row in
-// order once it and every row before it are done. With one thread everything
-// runs on the calling thread, each row delivered as soon as it is done. 1 when
+// threads (each marked as tracing worker 1, 2, ..., threads), delivering each
+// row in order once it and every row before it are done. With one thread
+// everything runs on the calling thread as worker 0, each row delivered as
+// soon as it is done. 1 when
 // every row was delivered, 0 when a delivery stopped the render; an exception
 // of a worker comes out of the call after every worker ended.
 int RunRows(int rows, int band, int threads, const RowWork& work, const RowDelivery& deliver);

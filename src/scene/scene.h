@@ -497,8 +497,10 @@ private:
   int BeginTracing();
   void EndTracing();
   Point3D SampleAt(double x, double y);
-  // Gives workers 1 .. count-1 their state and records; Release drops them.
-  void PrepareWorkers(int count);
+  // With several threads, gives tracing workers 1 .. threads their state and
+  // record slots (worker 0's state, the scene's own, stays with the calling
+  // thread); Release drops them.
+  void PrepareWorkers(int threads);
   void ReleaseWorkers();
   // The working material of the worker running on this thread.
   std::unique_ptr<CG_Material>& WorkerHitMaterial() {

@@ -33,9 +33,10 @@ SceneHitRecord::~SceneHitRecord() = default;
 
 }  // namespace zavo
 
-void CG_GraphicScene::PrepareWorkers(int count) {
+void CG_GraphicScene::PrepareWorkers(int threads) {
   ReleaseWorkers();
-  for (int w = 1; w < count; ++w) {
+  if (threads <= 1) return;
+  for (int w = 1; w <= threads; ++w) {
     auto state = std::make_unique<zavo::TraceWorkerState>();
     if (shadingMethod_ != nullptr) {
       state->hitMaterial = shadingMethod_->NewMaterial();
@@ -43,22 +44,25 @@ void CG_GraphicScene::PrepareWorkers(int count) {
     }
     workers_.push_back(std::move(state));
   }
-  if (count <= 1) return;
-  // The slots of all entries in one piece; each worker fills its own.
-  const std::size_t per = static_cast<std::size_t>(count - 1);
+  // The slots of all entries in one piece, worker after worker; each worker
+  // fills its own.
   std::size_t entries = 0;
   for ([[maybe_unused]] CG_GraphicObjectQZData& entry : traceList_) ++entries;
-  workerRecordSlots_ = std::vector<std::unique_ptr<CG_GraphicObjectIntrInfo>>(entries * per);
+  workerRecordSlots_ =
+      std::vector<std::unique_ptr<CG_GraphicObjectIntrInfo>>(entries * static_cast<std::size_t>(threads));
   std::size_t at = 0;
   for (CG_GraphicObjectQZData& entry : traceList_) {
-    entry.workerRecords = workerRecordSlots_.data() + at;
-    at += per;
+    entry.workerRecords = workerRecordSlots_.data() + at++;
+    entry.workerStride = entries;
   }
 }
 
 void CG_GraphicScene::ReleaseWorkers() {
   workers_.clear();
-  for (CG_GraphicObjectQZData& entry : traceList_) entry.workerRecords = nullptr;
+  for (CG_GraphicObjectQZData& entry : traceList_) {
+    entry.workerRecords = nullptr;
+    entry.workerStride = 0;
+  }
   workerRecordSlots_ = decltype(workerRecordSlots_)();
 }
 

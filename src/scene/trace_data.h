@@ -5,6 +5,7 @@
 // without a bounding volume kept beside it, and the hit record of the shadow
 // search.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,15 +49,19 @@ public:
   int owned;
   std::unique_ptr<CG_GraphicObjectIntrInfo> record;
   // The record slots of workers 1, 2, ... of a render on several threads
-  // (kept by the scene, null outside such a render). A worker makes its record
-  // the first time it meets the entry, on its own thread: most workers never
-  // meet most entries of a large scene.
+  // (kept by the scene, null outside such a render): worker w's slot is
+  // workerRecords[(w - 1) * workerStride], so that each worker's slots lie
+  // together, apart from the others'. A worker makes its record the first time
+  // it meets the entry, on its own thread: most workers never meet most
+  // entries of a large scene.
   std::unique_ptr<CG_GraphicObjectIntrInfo>* workerRecords = nullptr;
+  std::size_t workerStride = 0;
   // The record of the worker running on this thread.
   CG_GraphicObjectIntrInfo* Record() const {
     const int worker = zavo::TraceWorker();
     if (worker == 0) return record.get();
-    std::unique_ptr<CG_GraphicObjectIntrInfo>& slot = workerRecords[worker - 1];
+    std::unique_ptr<CG_GraphicObjectIntrInfo>& slot =
+        workerRecords[static_cast<std::size_t>(worker - 1) * workerStride];
     return slot ? slot.get() : MakeWorkerRecord(slot);
   }
   // The scene object the entry was made from (the object itself, or the one

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -44,7 +45,9 @@ TEST(RunRows, DeliversEveryRowOnceInOrderOnTheCallingThread) {
     EXPECT_EQ(RunRows(s.rows, s.band, s.threads, work, deliver), 1);
     ASSERT_EQ(delivered.size(), static_cast<std::size_t>(s.rows));
     for (int y = 0; y < s.rows; ++y) EXPECT_EQ(delivered[static_cast<std::size_t>(y)], y);
-    EXPECT_LT(maxWorker.load(), s.threads);
+    // One thread runs as worker 0; several as workers 1 .. threads.
+    EXPECT_EQ(maxWorker.load() == 0, std::min(s.threads, (s.rows - 1) / s.band + 1) == 1);
+    EXPECT_LE(maxWorker.load(), s.threads);
     EXPECT_EQ(TraceWorker(), 0);
   }
 }
