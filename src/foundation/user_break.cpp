@@ -1,10 +1,11 @@
 #include "foundation/user_break.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <utility>
+
+#include <time.h>
 
 namespace zavo {
 
@@ -21,10 +22,13 @@ std::atomic<bool> watching{false};
 std::atomic<bool> broken{false};
 std::atomic<std::int64_t> nextPollNs{0};
 
+// The coarse monotonic clock (a few milliseconds fine) costs a memory read
+// where the precise one reads the processor's counter: the pixel loops ask
+// for every ray.
 std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 }  // namespace
