@@ -5,7 +5,7 @@
 # targets need on top (test.sh): the window shell's wxWidgets and CUPS (the
 # default printer), Xvfb for its tests, and the 3-D text tool's FreeType and
 # fontconfig with a TrueType font for its tests (DejaVu).
-ZAVO_RENDER_PACKAGES=(cmake g++ ninja-build)
+ZAVO_RENDER_PACKAGES=(cmake g++ ninja-build libmimalloc-dev)
 # What the GUI program zavo needs (run.sh --gui).
 ZAVO_GUI_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libwxgtk3.2-dev libfreetype-dev libfontconfig-dev)
 ZAVO_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
