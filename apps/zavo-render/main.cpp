@@ -12,6 +12,7 @@
 #include <iomanip>
 #include <iostream>
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -113,10 +114,21 @@ std::string Seconds(std::chrono::steady_clock::duration taken) {
 class Run {
 public:
   explicit Run(const Options& options)
-      : options_(options), console_(std::cerr, ::isatty(2) != 0, options.quiet), scene_(registry_) {
+      : options_(options),
+        console_(std::cerr, ::isatty(2) != 0, options.quiet),
+        sceneStore_(std::make_unique<CG_GraphicScene>(registry_)),
+        scene_(*sceneStore_) {
     activeConsole = &console_;
   }
-  ~Run() { activeConsole = nullptr; }
+  ~Run() {
+    activeConsole = nullptr;
+#ifdef ZAVO_FREE_AT_EXIT_ONLY
+    // The run ends with the process, which gives a large scene's memory back
+    // at once: taking its millions of blocks apart one by one would only add
+    // to the run's time.
+    (void)sceneStore_.release();
+#endif
+  }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -202,7 +214,8 @@ private:
   const Options& options_;
   Console console_;
   CG_ModelRegistry registry_;
-  CG_GraphicScene scene_;
+  std::unique_ptr<CG_GraphicScene> sceneStore_;
+  CG_GraphicScene& scene_;
 };
 
 }  // namespace

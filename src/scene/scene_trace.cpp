@@ -58,6 +58,7 @@ void CG_GraphicScene::PrepareWorkers(int threads) {
 }
 
 void CG_GraphicScene::ReleaseWorkers() {
+  if (workers_.empty() && workerRecordSlots_.empty()) return;
   workers_.clear();
   for (CG_GraphicObjectQZData& entry : traceList_) {
     entry.workerRecords = nullptr;
