@@ -81,14 +81,10 @@ int CG_GraphicScene::RenderDepthRows(std::ostream& raw, zavo::DepthRange& range)
   const int width = param_.dimx > 0 ? param_.dimx : 0;
   const int threads = TraceThreads();
   PrepareWorkers(threads);
-  // One row of records with one thread; the whole image with more.
-  std::vector<zavo::DepthRecord> records(static_cast<std::size_t>(width) * (threads > 1 ? param_.dimy : 1));
-  auto rowOf = [&](int y) {
-    return records.data() + (threads > 1 ? static_cast<std::size_t>(y) * width : 0);
-  };
+  zavo::RowBuffers<zavo::DepthRecord> records(param_.dimy, static_cast<std::size_t>(width), threads);
   auto work = [&](int, int first, int end, zavo::RowSink& sink) {
     for (int y = first; y < end; ++y) {
-      zavo::DepthRecord* row = rowOf(y);
+      zavo::DepthRecord* row = records.Take(y);
       for (int x = 0; x < width; ++x) {
         // After a break the row is handed over unfinished: its delivery stops.
         if (zavo::BreakRequested()) break;
@@ -101,11 +97,12 @@ int CG_GraphicScene::RenderDepthRows(std::ostream& raw, zavo::DepthRange& range)
   };
   std::vector<zavo::DepthRecord> row(static_cast<std::size_t>(width));
   auto deliver = [&](int y) {
-    const zavo::DepthRecord* done = rowOf(y);
+    const zavo::DepthRecord* done = records.Row(y);
     for (int x = 0; x < width; ++x) {
       row[x] = done[x];
       if (row[x].miss == 0) range.Widen(row[x].distance);
     }
+    records.Give(y);
     zavo::WriteDepthRow(raw, row);
     ReportLine(y);
     if (interface_->UserBreak() || zavo::BreakRequested()) return 0;

@@ -4,7 +4,11 @@
 // band of rows, while the calling thread hands every finished row, in row
 // order, to the one who reports and draws it, and decides on a break.
 
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace zavo {
 
@@ -30,5 +34,56 @@ using RowDelivery = std::function<int(int row)>;
 // every row was delivered, 0 when a delivery stopped the render; an exception
 // of a worker comes out of the call after every worker ended.
 int RunRows(int rows, int band, int threads, const RowWork& work, const RowDelivery& deliver);
+
+// The rows a render has finished and not yet delivered, each in a buffer of
+// `width` items: a worker takes a buffer for its row (one that a delivered
+// row gave back, when there is one), the calling thread reads it when it
+// delivers the row and gives it back. Only the rows in flight take memory,
+// not the whole image. With one thread every row has the same buffer.
+template <class T>
+class RowBuffers {
+public:
+  RowBuffers(int rows, std::size_t width, int threads)
+      : width_(width), shared_(threads > 1), byRow_(shared_ && rows > 0 ? static_cast<std::size_t>(rows) : 0) {
+    if (!shared_) single_ = std::make_unique<T[]>(width_);
+  }
+
+  // The buffer the row is computed into (on a worker).
+  T* Take(int row) {
+    if (!shared_) return single_.get();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_ptr<T[]>& slot = byRow_[static_cast<std::size_t>(row)];
+    if (!slot) {
+      if (spare_.empty()) {
+        slot = std::make_unique<T[]>(width_);
+      } else {
+        slot = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    return slot.get();
+  }
+  // The finished row's buffer (on the calling thread, when it is delivered).
+  const T* Row(int row) {
+    if (!shared_) return single_.get();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return byRow_[static_cast<std::size_t>(row)].get();
+  }
+  // The delivered row's buffer goes back for later rows.
+  void Give(int row) {
+    if (!shared_) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_ptr<T[]>& slot = byRow_[static_cast<std::size_t>(row)];
+    if (slot) spare_.push_back(std::move(slot));
+  }
+
+private:
+  std::size_t width_;
+  bool shared_;
+  std::unique_ptr<T[]> single_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<T[]>> byRow_;
+  std::vector<std::unique_ptr<T[]>> spare_;
+};
 
 }  // namespace zavo

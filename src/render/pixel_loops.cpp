@@ -97,12 +97,10 @@ int CG_GraphicScene::RenderSimple() {
   const int dimx = param_.dimx;
   const int threads = TraceThreads();
   PrepareWorkers(threads);
-  // One row of colours with one thread; the whole image with more.
-  std::vector<Point3D> colours(static_cast<std::size_t>(dimx) * (threads > 1 ? param_.dimy : 1));
-  auto rowOf = [&](int y) { return colours.data() + (threads > 1 ? static_cast<std::size_t>(y) * dimx : 0); };
+  zavo::RowBuffers<Point3D> rows(param_.dimy, static_cast<std::size_t>(dimx), threads);
   auto work = [&](int, int first, int end, zavo::RowSink& sink) {
     for (int y = first; y < end; ++y) {
-      Point3D* row = rowOf(y);
+      Point3D* row = rows.Take(y);
       for (int x = 0; x < dimx; ++x) {
         // After a break the row is handed over unfinished: its delivery stops.
         if (zavo::BreakRequested()) break;
@@ -112,8 +110,9 @@ int CG_GraphicScene::RenderSimple() {
     }
   };
   auto deliver = [&](int y) {
-    const Point3D* row = rowOf(y);
+    const Point3D* row = rows.Row(y);
     for (int x = 0; x < dimx; ++x) PutPixel(x, y, row[x].x, row[x].y, row[x].z);
+    rows.Give(y);
     ReportLine(y);
     return interface_->UserBreak() || zavo::BreakRequested() ? 0 : 1;
   };
@@ -124,8 +123,7 @@ int CG_GraphicScene::RenderAdaptive() {
   const int dimx = param_.dimx;
   const int threads = TraceThreads();
   PrepareWorkers(threads);
-  std::vector<Point3D> colours(static_cast<std::size_t>(dimx) * (threads > 1 ? param_.dimy : 1));
-  auto rowOf = [&](int y) { return colours.data() + (threads > 1 ? static_cast<std::size_t>(y) * dimx : 0); };
+  zavo::RowBuffers<Point3D> rows(param_.dimy, static_cast<std::size_t>(dimx), threads);
   // A band of rows needs the corner row above its first row: with several
   // threads each band of kBand rows traces that row again.
   constexpr int kBand = 8;
@@ -135,7 +133,7 @@ int CG_GraphicScene::RenderAdaptive() {
     for (int i = 0; i <= dimx; ++i) above[i] = SampleAt(i, first);
     for (int j = first + 1; j <= end; ++j) {
       for (int i = 0; i <= dimx; ++i) below[i] = SampleAt(i, j);
-      Point3D* row = rowOf(j - 1);
+      Point3D* row = rows.Take(j - 1);
       for (int i = 0; i < dimx; ++i) {
         if (zavo::BreakRequested()) break;
         row[i] = SubdividePixel(above[i], above[i + 1], below[i], below[i + 1], i, i + 1, j - 1, j,
@@ -146,8 +144,9 @@ int CG_GraphicScene::RenderAdaptive() {
     }
   };
   auto deliver = [&](int y) {
-    const Point3D* row = rowOf(y);
+    const Point3D* row = rows.Row(y);
     for (int x = 0; x < dimx; ++x) PutPixel(x, y, row[x].x, row[x].y, row[x].z);
+    rows.Give(y);
     ReportLine(y);
     return interface_->UserBreak() || zavo::BreakRequested() ? 0 : 1;
   };

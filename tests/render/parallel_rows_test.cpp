@@ -102,5 +102,59 @@ TEST(RunRows, AWorkersExceptionComesOutAfterEveryWorkerEnded) {
   }
 }
 
+TEST(RowBuffers, EachRowInFlightHasItsOwnBufferAndDeliveredOnesAreReused) {
+  // Several threads: rows taken and not yet given back never share a buffer.
+  RowBuffers<int> buffers(10, 3, 4);
+  int* a = buffers.Take(0);
+  int* b = buffers.Take(1);
+  int* c = buffers.Take(7);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_NE(b, c);
+  a[2] = 11;
+  c[0] = 77;
+  EXPECT_EQ(buffers.Row(0)[2], 11);
+  EXPECT_EQ(buffers.Row(7)[0], 77);
+  EXPECT_EQ(buffers.Take(1), b);  // taking a row again keeps its buffer
+  buffers.Give(0);
+  EXPECT_EQ(buffers.Take(2), a);  // the delivered row's buffer serves the next
+  buffers.Give(1);
+  buffers.Give(1);  // giving twice does no harm
+  EXPECT_EQ(buffers.Take(3), b);
+  EXPECT_NE(buffers.Take(4), b);
+
+  // One thread: every row in the one buffer.
+  RowBuffers<int> single(10, 3, 1);
+  int* only = single.Take(0);
+  single.Give(0);
+  EXPECT_EQ(single.Take(5), only);
+  EXPECT_EQ(single.Row(9), only);
+}
+
+TEST(RowBuffers, RowsOfARenderOnSeveralThreadsArriveWhole) {
+  constexpr int kRows = 300;
+  constexpr std::size_t kWidth = 64;
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    RowBuffers<int> buffers(kRows, kWidth, threads);
+    auto work = [&](int, int first, int end, RowSink& sink) {
+      for (int y = first; y < end; ++y) {
+        int* row = buffers.Take(y);
+        for (std::size_t x = 0; x < kWidth; ++x) row[x] = y * 1000 + static_cast<int>(x);
+        if (!sink.Done(y)) return;
+      }
+    };
+    int wrong = 0;
+    auto deliver = [&](int y) {
+      const int* row = buffers.Row(y);
+      for (std::size_t x = 0; x < kWidth; ++x) wrong += row[x] != y * 1000 + static_cast<int>(x);
+      buffers.Give(y);
+      return 1;
+    };
+    EXPECT_EQ(RunRows(kRows, 1, threads, work, deliver), 1);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
 }  // namespace zavo
