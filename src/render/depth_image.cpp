@@ -83,6 +83,7 @@ int CG_GraphicScene::RenderDepthRows(std::ostream& raw, zavo::DepthRange& range)
   PrepareWorkers(threads);
   zavo::RowBuffers<zavo::DepthRecord> records(param_.dimy, static_cast<std::size_t>(width), threads);
   auto work = [&](int, int first, int end, zavo::RowSink& sink) {
+    BindWorker();
     for (int y = first; y < end; ++y) {
       zavo::DepthRecord* row = records.Take(y);
       for (int x = 0; x < width; ++x) {

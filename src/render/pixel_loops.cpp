@@ -99,6 +99,7 @@ int CG_GraphicScene::RenderSimple() {
   PrepareWorkers(threads);
   zavo::RowBuffers<Point3D> rows(param_.dimy, static_cast<std::size_t>(dimx), threads);
   auto work = [&](int, int first, int end, zavo::RowSink& sink) {
+    BindWorker();
     for (int y = first; y < end; ++y) {
       Point3D* row = rows.Take(y);
       for (int x = 0; x < dimx; ++x) {
@@ -128,6 +129,7 @@ int CG_GraphicScene::RenderAdaptive() {
   // threads each band of kBand rows traces that row again.
   constexpr int kBand = 8;
   auto work = [&](int, int first, int end, zavo::RowSink& sink) {
+    BindWorker();
     std::vector<Point3D> above(static_cast<std::size_t>(dimx) + 1);
     std::vector<Point3D> below(static_cast<std::size_t>(dimx) + 1);
     for (int i = 0; i <= dimx; ++i) above[i] = SampleAt(i, first);

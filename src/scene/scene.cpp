@@ -183,6 +183,7 @@ int CG_GraphicScene::SetShadingMethod(const char* name) {
 void CG_GraphicScene::ReleaseTraceData() {
   ReleaseHierarchy();
   traceList_.Clear();
+  traceEntries_ = 0;
   lampSequence_.SetSize(0);
 }
 

@@ -483,6 +483,11 @@ private:
   int AddLampAsObject(const CG_LightSource& lamp);
 
   void ReleaseHierarchy();
+  // Appends an entry to the trace list, numbered after the others.
+  void AppendTraceEntry(CG_GraphicObjectQZData* entry) {
+    entry->index = traceEntries_++;
+    traceList_.Append(entry);
+  }
   // The renderer's helpers.
   int CreateImageSteps();
   int CreateDepthSteps(const std::string& rawFile);
@@ -497,11 +502,13 @@ private:
   int BeginTracing();
   void EndTracing();
   Point3D SampleAt(double x, double y);
-  // With several threads, gives tracing workers 1 .. threads their state and
-  // record slots (worker 0's state, the scene's own, stays with the calling
-  // thread); Release drops them.
+  // With several threads, gives tracing workers 1 .. threads their state
+  // (worker 0's state, the scene's own, stays with the calling thread);
+  // Release drops them. Each worker binds its record slots when it starts a
+  // piece of work, making them the first time.
   void PrepareWorkers(int threads);
   void ReleaseWorkers();
+  void BindWorker();
   // The working material of the worker running on this thread.
   std::unique_ptr<CG_Material>& WorkerHitMaterial() {
     const int worker = zavo::TraceWorker();
@@ -541,8 +548,7 @@ private:
   int remainingTime_ = 0;
   int renderSucceeded_ = 0;
   std::vector<std::unique_ptr<zavo::TraceWorkerState>> workers_;
-  // The trace entries' record slots of workers 1, 2, ... (see PrepareWorkers).
-  std::vector<std::unique_ptr<CG_GraphicObjectIntrInfo>> workerRecordSlots_;
+  std::uint32_t traceEntries_ = 0;  // the entries of traceList_, numbered in order
   int threadCount_ = 0;
   BitmapManager outputImage_;
   Transformation inverseViewMatrix_;

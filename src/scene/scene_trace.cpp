@@ -44,27 +44,16 @@ void CG_GraphicScene::PrepareWorkers(int threads) {
     }
     workers_.push_back(std::move(state));
   }
-  // The slots of all entries in one piece, worker after worker; each worker
-  // fills its own.
-  std::size_t entries = 0;
-  for ([[maybe_unused]] CG_GraphicObjectQZData& entry : traceList_) ++entries;
-  workerRecordSlots_ =
-      std::vector<std::unique_ptr<CG_GraphicObjectIntrInfo>>(entries * static_cast<std::size_t>(threads));
-  std::size_t at = 0;
-  for (CG_GraphicObjectQZData& entry : traceList_) {
-    entry.workerRecords = workerRecordSlots_.data() + at++;
-    entry.workerStride = entries;
-  }
 }
 
-void CG_GraphicScene::ReleaseWorkers() {
-  if (workers_.empty() && workerRecordSlots_.empty()) return;
-  workers_.clear();
-  for (CG_GraphicObjectQZData& entry : traceList_) {
-    entry.workerRecords = nullptr;
-    entry.workerStride = 0;
-  }
-  workerRecordSlots_ = decltype(workerRecordSlots_)();
+void CG_GraphicScene::ReleaseWorkers() { workers_.clear(); }
+
+void CG_GraphicScene::BindWorker() {
+  const int worker = zavo::TraceWorker();
+  if (worker == 0) return;
+  zavo::TraceWorkerState& state = *workers_[static_cast<std::size_t>(worker) - 1];
+  if (!state.records) state.records = std::make_unique<std::unique_ptr<CG_GraphicObjectIntrInfo>[]>(traceEntries_);
+  zavo::traceWorkerRecords = state.records.get();
 }
 
 void CG_GraphicScene::PrepareTraceData() {
@@ -87,7 +76,7 @@ void CG_GraphicScene::PrepareTraceData() {
     if (object.IsRayTraceable()) {
       std::unique_ptr<CG_GraphicObjectIntrInfo> record = object.NewIntrInfo();
       // Without a record the object cannot be intersected.
-      if (record) traceList_.Append(new CG_GraphicObjectQZData(&object, 0, std::move(record), &object));
+      if (record) AppendTraceEntry(new CG_GraphicObjectQZData(&object, 0, std::move(record), &object));
       continue;
     }
     zavo::DeclassedParts parts;
@@ -97,7 +86,7 @@ void CG_GraphicScene::PrepareTraceData() {
         if (part.object == nullptr || !zavo::TracedAsSurface(*part.object)) continue;
         std::unique_ptr<CG_GraphicObjectIntrInfo> record = part.object->NewIntrInfo();
         if (!record) continue;  // left to ReleaseDeclassedParts below
-        traceList_.Append(new CG_GraphicObjectQZData(part.object, part.owned, std::move(record), &object));
+        AppendTraceEntry(new CG_GraphicObjectQZData(part.object, part.owned, std::move(record), &object));
         part.object = nullptr;  // the entry has it now
         part.owned = 0;
       }

@@ -6,6 +6,7 @@
 // search.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,8 +25,15 @@ namespace zavo {
 // thread outside the workers of a render on several threads, whose workers are
 // numbered 0, 1, ...
 inline thread_local int traceWorker = 0;
+// The trace entries' record slots of the worker running on this thread, by
+// entry index; null for worker 0, whose records the entries hold.
+inline thread_local std::unique_ptr<CG_GraphicObjectIntrInfo>* traceWorkerRecords = nullptr;
 inline int TraceWorker() { return traceWorker; }
-inline void SetTraceWorker(int worker) { traceWorker = worker; }
+// Marks this thread as the worker; its record slots are bound by the scene.
+inline void SetTraceWorker(int worker) {
+  traceWorker = worker;
+  traceWorkerRecords = nullptr;
+}
 
 }  // namespace zavo
 
@@ -48,20 +56,16 @@ public:
   CG_GraphicObject* object;
   int owned;
   std::unique_ptr<CG_GraphicObjectIntrInfo> record;
-  // The record slots of workers 1, 2, ... of a render on several threads
-  // (kept by the scene, null outside such a render): worker w's slot is
-  // workerRecords[(w - 1) * workerStride], so that each worker's slots lie
-  // together, apart from the others'. A worker makes its record the first time
-  // it meets the entry, on its own thread: most workers never meet most
-  // entries of a large scene.
-  std::unique_ptr<CG_GraphicObjectIntrInfo>* workerRecords = nullptr;
-  std::size_t workerStride = 0;
+  // The entry's place in the trace list, which indexes the record slots of
+  // workers 1, 2, ... of a render on several threads. A worker makes its
+  // record the first time it meets the entry, on its own thread: most workers
+  // never meet most entries of a large scene.
+  std::uint32_t index = 0;
   // The record of the worker running on this thread.
   CG_GraphicObjectIntrInfo* Record() const {
-    const int worker = zavo::TraceWorker();
-    if (worker == 0) return record.get();
-    std::unique_ptr<CG_GraphicObjectIntrInfo>& slot =
-        workerRecords[static_cast<std::size_t>(worker - 1) * workerStride];
+    std::unique_ptr<CG_GraphicObjectIntrInfo>* const slots = zavo::traceWorkerRecords;
+    if (slots == nullptr) return record.get();
+    std::unique_ptr<CG_GraphicObjectIntrInfo>& slot = slots[index];
     return slot ? slot.get() : MakeWorkerRecord(slot);
   }
   // The scene object the entry was made from (the object itself, or the one
@@ -130,6 +134,9 @@ struct TraceWorkerState {
   std::unique_ptr<CG_Material> hitMaterial;
   SceneHitRecord hitRecord;
   std::unique_ptr<GlobalHierarchyObject> scratch;
+  // Its record slots, one per trace entry, made by the worker itself when it
+  // starts.
+  std::unique_ptr<std::unique_ptr<CG_GraphicObjectIntrInfo>[]> records;
 };
 
 // Decides from the hit record whether the shadow search may stop (non-zero).
