@@ -48,8 +48,9 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root);
 
 // The tree of a cache text over the elements of objects, its bounds read with
 // the reader list; null when the text does not fit as said above (nothing
-// read is kept then). Never fails otherwise.
+// read is kept then). Never fails otherwise. A large text in the layout that
+// SaveGlobalHierarchy writes is read on up to `threads` threads.
 GlobalHierarchyPtr LoadGlobalHierarchy(std::istream& in, const SeqGraphicObject& objects,
-                                       const List<BoundingObjectModule>& modules);
+                                       const List<BoundingObjectModule>& modules, int threads = 1);
 
 }  // namespace zavo

@@ -1,0 +1,84 @@
+#pragma once
+
+// What the readers of the hierarchy cache "<scene>.qz_" make of its text
+// before the tree is checked and made: the entries in text order, each with
+// its run of items, and the matching of leaf names to the elements of the
+// object sequence. Both readers (the scanner's, for any text, and the one of
+// the text as SaveGlobalHierarchy writes it) fill the same entries, and
+// TreeOfEntries makes the one tree of them.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "geometry/bounding_object.h"
+#include "render/seq_graphic_object.h"
+#include "scene/trace_data.h"
+
+namespace zavo {
+
+// One entry as read. A plain box bound (what the system's box reader makes)
+// is kept as its box alone; any other bound as its volume, with the volume's
+// box beside it.
+struct CacheEntry {
+  int index = 0;
+  int link = 0;
+  bool interior = false;
+  // The entry's items (child indices, or element indices of the sequence)
+  // are the run [first, first + count) of CacheEntries::items.
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  GEO_Box box;
+  std::unique_ptr<BoundingObject> volume;  // null: a plain box
+};
+
+// The entries of a text, the items of every entry one after the other, N and
+// the root's index.
+struct CacheEntries {
+  std::vector<CacheEntry> entries;
+  std::vector<std::uint32_t> items;
+  int n = 0;
+  int root = 0;
+
+  // Keeps a bound as CacheEntry keeps it.
+  static void SetBound(CacheEntry& entry, std::unique_ptr<BoundingObject> bound);
+};
+
+// The elements of the sequence by name, for matching the names of the
+// leaves: an open-addressing table of the distinct names, each slot with the
+// first element of its name not matched yet; the further elements of a name
+// follow it in sequence order through the chain of next elements.
+class CacheNameTable {
+public:
+  explicit CacheNameTable(const SeqGraphicObject& objects);
+
+  // The first element named text not matched yet, now matched; false when
+  // there is none.
+  bool Take(std::string_view text, std::uint32_t& element);
+
+private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  struct Slot {
+    const char* name = nullptr;  // the object's own name; null: a free slot
+    std::size_t length = 0;
+    std::uint32_t next = kNone;
+  };
+
+  // The slot of text: its own, or the free one where it would go.
+  std::size_t Find(std::string_view text) const;
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::vector<std::uint32_t> nextOfName_;
+};
+
+// The tree of entries read whole (every leaf item an element matched by
+// name), or null when they do not make the tree LoadGlobalHierarchy accepts:
+// an element not matched, an index filled twice or not at all, a node not
+// reached from the root exactly once or too deep, a bound that does not hold
+// what lies below it within the rounding of its digits. The bounds that lost
+// that little are widened. The entries' volumes are taken over.
+GlobalHierarchyPtr TreeOfEntries(CacheEntries& read, const SeqGraphicObject& objects);
+
+}  // namespace zavo
