@@ -11,9 +11,9 @@ namespace zavo {
 
 void GlobalHierBuilderBase::Save(std::ostream& os, const Node* root) const { SaveGlobalHierarchy(os, root); }
 
-GlobalHierarchyPtr GlobalHierBuilderBase::Load(std::istream& in, int threads) const {
+GlobalHierarchyPtr GlobalHierBuilderBase::Load(std::istream& in) const {
   static const List<BoundingObjectModule> none;
-  return LoadGlobalHierarchy(in, *objects_, modules_ != nullptr ? *modules_ : none, threads);
+  return LoadGlobalHierarchy(in, *objects_, modules_ != nullptr ? *modules_ : none);
 }
 
 void GlobalHierBuilderBase::TakeElements() {

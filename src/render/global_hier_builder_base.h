@@ -49,9 +49,8 @@ public:
   // The cache text of a tree (SaveGlobalHierarchy).
   void Save(std::ostream& os, const Node* root) const;
   // A tree read from a cache text over the sequence, checked as
-  // LoadGlobalHierarchy says; null when the text does not fit. A large text
-  // is read on up to `threads` threads.
-  GlobalHierarchyPtr Load(std::istream& in, int threads = 1) const;
+  // LoadGlobalHierarchy says; null when the text does not fit.
+  GlobalHierarchyPtr Load(std::istream& in) const;
 
   // The number of the level last built (0: the leaves).
   std::int32_t CurrentLevel() const { return level_; }

@@ -16,44 +16,6 @@
 
 namespace zavo {
 
-namespace {
-
-// A text read from memory is at most this long for a sequence of so many
-// elements: many times what a tree over them takes as SaveGlobalHierarchy
-// writes it. A longer text is read from its stream by the scanned reader.
-std::streamoff MemoryLimit(std::uint32_t elements) {
-  return (std::streamoff{1} << 20) + std::streamoff{4096} * elements;
-}
-
-// The rest of the stream as one text, when its length is known and within
-// the limit; false, with nothing read, otherwise.
-bool ReadWhole(std::istream& in, std::streamoff limit, std::string& text) {
-  std::streambuf* const buffer = in.rdbuf();
-  if (buffer == nullptr) return false;
-  const std::streampos here = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
-  if (here == std::streampos(-1)) return false;
-  const std::streampos end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
-  if (buffer->pubseekpos(here, std::ios::in) != here || end == std::streampos(-1)) return false;
-  const std::streamoff length = end - here;
-  if (length < 0 || length > limit) return false;
-  text.resize(static_cast<std::size_t>(length));
-  text.resize(static_cast<std::size_t>(buffer->sgetn(text.data(), length)));
-  // A file may have grown since its length was taken.
-  char more[4096];
-  for (std::streamsize got; (got = buffer->sgetn(more, sizeof more)) > 0;) {
-    text.append(more, static_cast<std::size_t>(got));
-  }
-  return true;
-}
-
-// A text in memory as a stream.
-class MemoryInput : public std::streambuf {
-public:
-  explicit MemoryInput(std::string& text) { setg(text.data(), text.data(), text.data() + text.size()); }
-};
-
-}  // namespace
-
 void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root) {
   // Pre-order: a node, then each child's subtree in child order.
   std::vector<const GlobalHierNode*> order{nullptr};
@@ -117,14 +79,16 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root) {
 }
 
 GlobalHierarchyPtr LoadGlobalHierarchy(std::istream& in, const SeqGraphicObject& objects,
-                                       const List<BoundingObjectModule>& modules, int threads) {
-  std::string text;
-  if (!ReadWhole(in, MemoryLimit(objects.Count()), text)) return LoadScannedCache(in, objects, modules);
-  LayoutLoad load = LoadWrittenCache(text, objects, modules, threads);
+                                       const List<BoundingObjectModule>& modules) {
+  // A text of another layout is read again from where it began.
+  std::streambuf* const buffer = in.rdbuf();
+  const std::streampos start =
+      buffer != nullptr ? buffer->pubseekoff(0, std::ios::cur, std::ios::in) : std::streampos(-1);
+  if (start == std::streampos(-1)) return LoadScannedCache(in, objects, modules);
+  LayoutLoad load = LoadWrittenCache(in, objects, modules);
   if (load.verdict != LayoutVerdict::kOtherLayout) return std::move(load.tree);
-  MemoryInput buffer(text);
-  std::istream stream(&buffer);
-  return LoadScannedCache(stream, objects, modules);
+  if (buffer->pubseekpos(start, std::ios::in) != start) return nullptr;
+  return LoadScannedCache(in, objects, modules);
 }
 
 }  // namespace zavo

@@ -48,9 +48,11 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root);
 
 // The tree of a cache text over the elements of objects, its bounds read with
 // the reader list; null when the text does not fit as said above (nothing
-// read is kept then). Never fails otherwise. A large text in the layout that
-// SaveGlobalHierarchy writes is read on up to `threads` threads.
+// read is kept then). Never fails otherwise. A stream that cannot seek is
+// read token by token; any other is read in the layout SaveGlobalHierarchy
+// writes as far as it has it, and read again from where it stood when it
+// has another.
 GlobalHierarchyPtr LoadGlobalHierarchy(std::istream& in, const SeqGraphicObject& objects,
-                                       const List<BoundingObjectModule>& modules, int threads = 1);
+                                       const List<BoundingObjectModule>& modules);
 
 }  // namespace zavo

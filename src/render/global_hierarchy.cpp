@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "foundation/atomic_file.h"
-#include "foundation/parallel_for.h"
 #include "foundation/user_break.h"
 #include "render/bound_hier_builder.h"
 #include "render/bound_hier_builder2.h"
@@ -102,7 +101,7 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
       BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject> reader(&objects);
       reader.SetModules(&registry_->boundingModules);
       try {
-        hierarchyRoot_ = reader.Load(in, zavo::ThreadsFor(GetThreadCount()));
+        hierarchyRoot_ = reader.Load(in);
       } catch (const std::exception&) {
         hierarchyRoot_.reset();
       }

@@ -12,12 +12,13 @@
 
 namespace zavo {
 
-void CacheEntries::SetBound(CacheEntry& entry, std::unique_ptr<BoundingObject> bound) {
-  entry.box = bound->GetBox();
+void CacheEntries::SetBound(std::size_t e, std::unique_ptr<BoundingObject> bound) {
+  entries[e].box = bound->GetBox();
   if (typeid(*bound) == typeid(BoundingBox)) {
-    entry.volume.reset();
+    if (e < volumes.size()) volumes[e].reset();
   } else {
-    entry.volume = std::move(bound);
+    if (volumes.size() <= e) volumes.resize(entries.size());
+    volumes[e] = std::move(bound);
   }
 }
 
@@ -26,21 +27,20 @@ CacheNameTable::CacheNameTable(const SeqGraphicObject& objects) : nextOfName_(ob
   while (capacity < 2 * static_cast<std::size_t>(objects.Count())) capacity *= 2;
   slots_.resize(capacity);
   mask_ = capacity - 1;
-  std::vector<std::uint32_t> last(capacity, kNone);  // the last element of each slot's name
-  for (std::uint32_t i = 0; i < objects.Count(); ++i) {
+  // From the last element to the first: each slot ends with the first
+  // element of its name, which heads the chain of the others in order.
+  for (std::uint32_t i = objects.Count(); i-- > 0;) {
     const char* name = BoundContMan::Name(objects[i]);
     if (name == nullptr) continue;
     const std::string_view text(name);
-    const std::size_t at = Find(text);
-    Slot& slot = slots_[at];
+    Slot& slot = slots_[Find(text)];
     if (slot.name == nullptr) {
       slot.name = name;
-      slot.length = text.size();
-      slot.next = i;
+      slot.length = static_cast<std::uint32_t>(text.size());
     } else {
-      nextOfName_[last[at]] = i;
+      nextOfName_[i] = slot.next;
     }
-    last[at] = i;
+    slot.next = i;
   }
 }
 
@@ -82,8 +82,7 @@ bool BoxWithin(const GEO_Box& inner, const GEO_Box& outer) {
 
 class TreeMaker {
 public:
-  TreeMaker(CacheEntries& read, const SeqGraphicObject& objects)
-      : entries_(read.entries), items_(read.items), n_(read.n), root_(read.root), objects_(objects) {}
+  TreeMaker(CacheEntries& read, const SeqGraphicObject& objects) : read_(read), objects_(objects) {}
 
   GlobalHierarchyPtr Make() {
     if (!EveryElementMatched() || !CheckTree()) return nullptr;
@@ -96,7 +95,7 @@ private:
   // elements means every one.
   bool EveryElementMatched() const {
     std::size_t matched = 0;
-    for (const CacheEntry& entry : entries_) {
+    for (const CacheEntry& entry : read_.entries) {
       if (!entry.interior) matched += entry.count;
     }
     return matched == objects_.Count();
@@ -105,22 +104,22 @@ private:
   // Each index filled once, every node reached from the root once, not too
   // deep, and every bound holding what lies below it.
   bool CheckTree() {
-    at_.assign(static_cast<std::size_t>(n_), -1);
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-      int& slot = at_[static_cast<std::size_t>(entries_[e].index)];
-      if (slot != -1) return false;
-      slot = static_cast<int>(e);
+    const auto n = static_cast<std::size_t>(read_.n);
+    at_.assign(n, kNoEntry);
+    for (std::size_t e = 0; e < read_.entries.size(); ++e) {
+      std::uint32_t& slot = at_[static_cast<std::size_t>(read_.entries[e].index)];
+      if (slot != kNoEntry) return false;
+      slot = static_cast<std::uint32_t>(e);
     }
-    std::vector<char> reached(static_cast<std::size_t>(n_), 0);
-    std::vector<std::pair<int, int>> pending{{root_, 1}};  // index, depth
-    int count = 0;
+    std::vector<char> reached(n, 0);
+    std::vector<std::pair<int, int>> pending{{read_.root, 1}};  // index, depth
+    visited_.reserve(n);
     while (!pending.empty()) {
       const auto [index, depth] = pending.back();
       pending.pop_back();
       if (reached[static_cast<std::size_t>(index)] || depth > kMaxHierarchyDepth) return false;
       reached[static_cast<std::size_t>(index)] = 1;
       visited_.push_back(index);
-      ++count;
       const CacheEntry& entry = EntryOf(index);
       for (std::uint32_t item : Items(entry)) {
         if (entry.interior) {
@@ -132,7 +131,7 @@ private:
         }
       }
     }
-    return count == n_ - 1;
+    return visited_.size() == n - 1;
   }
 
   // The written bounds lost digits: each bound that no longer holds all that
@@ -141,74 +140,93 @@ private:
   // rounding of the written digits: the tree saves as the same text.
   void Widen() {
     for (auto it = visited_.rbegin(); it != visited_.rend(); ++it) {
-      CacheEntry& entry = entries_[static_cast<std::size_t>(at_[static_cast<std::size_t>(*it)])];
+      const std::size_t e = at_[static_cast<std::size_t>(*it)];
+      CacheEntry& entry = read_.entries[e];
       for (std::uint32_t item : Items(entry)) {
-        const CacheEntry* child = entry.interior ? &EntryOf(static_cast<int>(item)) : nullptr;
-        const GEO_Box inner = child != nullptr ? child->box : BoundContMan::Volume(objects_[item])->GetBox();
+        const std::size_t child = entry.interior ? at_[item] : kNoEntry;
+        const GEO_Box inner =
+            child != kNoEntry ? read_.entries[child].box : BoundContMan::Volume(objects_[item])->GetBox();
         if (BoxWithin(inner, entry.box)) continue;
-        if (entry.volume == nullptr) {
+        BoundingObject* volume = read_.Volume(e);
+        if (volume == nullptr) {
           // What UnionBox makes of a plain box, without a new volume.
           GEO_Box both;
           GEO_Box::Union(entry.box, both, inner);
           entry.box = both;
-        } else {
-          // The volume's own union with the child's bound (a plain box is a
-          // box volume) or the element's volume.
-          const BoundingBox plain(child != nullptr ? child->box : GEO_Box{});
-          const BoundingObject* other = &plain;
-          if (child == nullptr) {
-            other = BoundContMan::Volume(objects_[item]);
-          } else if (child->volume != nullptr) {
-            other = child->volume.get();
-          }
-          CacheEntries::SetBound(entry, entry.volume->UnionBox(*other));
+          continue;
         }
+        // The volume's own union with the child's bound (a plain box is a
+        // box volume) or the element's volume.
+        const BoundingBox plain(inner);
+        const BoundingObject* other = &plain;
+        if (child == kNoEntry) {
+          other = BoundContMan::Volume(objects_[item]);
+        } else if (read_.Volume(child) != nullptr) {
+          other = read_.Volume(child);
+        }
+        read_.SetBound(e, volume->UnionBox(*other));
       }
     }
   }
 
   std::span<const std::uint32_t> Items(const CacheEntry& entry) const {
-    return {items_.data() + entry.first, entry.count};
+    return {read_.items.data() + entry.first, entry.count};
   }
 
-  CacheEntry& EntryOf(int index) { return entries_[static_cast<std::size_t>(at_[static_cast<std::size_t>(index)])]; }
+  CacheEntry& EntryOf(int index) { return read_.entries[at_[static_cast<std::size_t>(index)]]; }
 
   GlobalHierarchyPtr MakeTree() {
-    // Each node has an owner of its own until its parent takes it over; the
-    // tree check made every node but the root the child of exactly one node.
-    std::vector<GlobalHierarchyPtr> owned(static_cast<std::size_t>(n_));
-    std::vector<GlobalHierNode*> nodes(static_cast<std::size_t>(n_), nullptr);  // index 0: none
-    for (int i = 1; i < n_; ++i) {
-      CacheEntry& entry = EntryOf(i);
-      GlobalHierNode* node = new GlobalHierNode;
-      owned[static_cast<std::size_t>(i)].reset(node);
-      nodes[static_cast<std::size_t>(i)] = node;
-      node->box = entry.volume != nullptr ? entry.volume.release() : new BoundingBox(entry.box);
-    }
-    for (int i = 1; i < n_; ++i) {
-      const CacheEntry& entry = EntryOf(i);
-      GlobalHierNode* node = nodes[static_cast<std::size_t>(i)];
-      node->next = nodes[static_cast<std::size_t>(entry.link)];
-      const auto items = Items(entry);
-      const auto count = static_cast<std::uint32_t>(items.size());
+    // Every node is made, with its bound and its arrays, before any is
+    // linked: until then a failure frees each alone. The tree check made
+    // every node but the root the child of exactly one node.
+    const auto n = static_cast<std::size_t>(read_.n);
+    std::vector<GlobalHierNode*> nodes(n, nullptr);  // index 0: none
+    struct Unmade {
+      std::vector<GlobalHierNode*>& nodes;
+      bool made = false;
+      ~Unmade() {
+        if (made) return;
+        for (GlobalHierNode* node : nodes) {
+          if (node == nullptr) continue;
+          delete node->box;
+          delete node;  // no child linked yet
+        }
+      }
+    } unmade{nodes};
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::size_t e = at_[i];
+      const CacheEntry& entry = read_.entries[e];
+      nodes[i] = new GlobalHierNode;
+      nodes[i]->box = read_.Volume(e) != nullptr ? read_.volumes[e].release() : new BoundingBox(entry.box);
       if (entry.interior) {
-        node->children.SetSize(count);
-        for (std::uint32_t c = 0; c < count; ++c) node->children[c] = owned[items[c]].release();
+        nodes[i]->children.SetSize(entry.count);
       } else {
-        node->elements.SetSize(count);
-        for (std::uint32_t c = 0; c < count; ++c) node->elements[c] = objects_[items[c]];
+        nodes[i]->elements.SetSize(entry.count);
       }
     }
-    return std::move(owned[static_cast<std::size_t>(root_)]);
+    for (std::size_t i = 1; i < n; ++i) {
+      const CacheEntry& entry = read_.entries[at_[i]];
+      GlobalHierNode* node = nodes[i];
+      node->next = nodes[static_cast<std::size_t>(entry.link)];
+      const auto items = Items(entry);
+      for (std::uint32_t c = 0; c < entry.count; ++c) {
+        if (entry.interior) {
+          node->children[c] = nodes[items[c]];
+        } else {
+          node->elements[c] = objects_[items[c]];
+        }
+      }
+    }
+    unmade.made = true;
+    return GlobalHierarchyPtr(nodes[static_cast<std::size_t>(read_.root)]);
   }
 
-  std::vector<CacheEntry>& entries_;
-  const std::vector<std::uint32_t>& items_;
-  const int n_;
-  const int root_;
+  static constexpr std::uint32_t kNoEntry = UINT32_MAX;
+
+  CacheEntries& read_;
   const SeqGraphicObject& objects_;
-  std::vector<int> at_;       // entry of each index
-  std::vector<int> visited_;  // the indices reached from the root, in pre-order
+  std::vector<std::uint32_t> at_;  // entry of each index
+  std::vector<int> visited_;       // the indices reached from the root, in pre-order
 };
 
 }  // namespace

@@ -18,31 +18,33 @@
 
 namespace zavo {
 
-// One entry as read. A plain box bound (what the system's box reader makes)
-// is kept as its box alone; any other bound as its volume, with the volume's
-// box beside it.
+// One entry as read: its index, level link, kind and run of items (child
+// indices, or element indices of the sequence: [first, first + count) of
+// CacheEntries::items), and its bound's box.
 struct CacheEntry {
+  GEO_Box box;
   int index = 0;
   int link = 0;
-  bool interior = false;
-  // The entry's items (child indices, or element indices of the sequence)
-  // are the run [first, first + count) of CacheEntries::items.
   std::uint32_t first = 0;
-  std::uint32_t count = 0;
-  GEO_Box box;
-  std::unique_ptr<BoundingObject> volume;  // null: a plain box
+  std::uint32_t count : 31 = 0;
+  bool interior : 1 = false;
 };
 
-// The entries of a text, the items of every entry one after the other, N and
-// the root's index.
+// The entries of a text in text order, the items of every entry one after
+// the other, N and the root's index. A plain box bound (what the system's box
+// reader makes) is kept as its box alone; any other bound also as its volume,
+// at the entry's place in volumes (which is empty while every bound is plain).
 struct CacheEntries {
   std::vector<CacheEntry> entries;
   std::vector<std::uint32_t> items;
+  std::vector<std::unique_ptr<BoundingObject>> volumes;
   int n = 0;
   int root = 0;
 
-  // Keeps a bound as CacheEntry keeps it.
-  static void SetBound(CacheEntry& entry, std::unique_ptr<BoundingObject> bound);
+  // Keeps the bound of entries[e] as said above.
+  void SetBound(std::size_t e, std::unique_ptr<BoundingObject> bound);
+  // The volume of entries[e]; null for a plain box.
+  BoundingObject* Volume(std::size_t e) const { return e < volumes.size() ? volumes[e].get() : nullptr; }
 };
 
 // The elements of the sequence by name, for matching the names of the
@@ -61,7 +63,7 @@ private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
   struct Slot {
     const char* name = nullptr;  // the object's own name; null: a free slot
-    std::size_t length = 0;
+    std::uint32_t length = 0;
     std::uint32_t next = kNone;
   };
 

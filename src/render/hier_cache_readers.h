@@ -5,17 +5,17 @@
 //
 // The scanned reader takes any text, token by token through the cache's
 // scanner. The written-layout reader takes the text in the layout that
-// SaveGlobalHierarchy writes, straight from memory and, for a large text, in
-// pieces on several threads: blanks of any kind and length between the
-// tokens but no comments; N, the root, the indices, links, kinds, counts and
-// children as 1 to 9 plain digits; every bound a "{ bound model { box" block
-// with the six limits in the written order, each value of at most 49
-// characters ("-" or no sign, digits, a fraction and an exponent, "e" or "E"
-// with a sign or none, each optional); every name an identifier of at most 49
-// characters; blanks or the end after every count and name. Entries may come
-// in any order. On such a text it decides as the scanned reader does, with
-// the same tree; on any other it answers kOtherLayout and leaves the decision
-// to the scanned reader.
+// SaveGlobalHierarchy writes, straight from blocks of the text: blanks of any
+// kind and length between the tokens but no comments; N, the root, the
+// indices, links, kinds, counts and children as 1 to 9 plain digits; every
+// bound a "{ bound model { box" block with the six limits in the written
+// order, each value of at most 49 characters ("-" or no sign, digits, a
+// fraction and an exponent, "e" or "E" with a sign or none, each optional);
+// every name an identifier of at most 49 characters; blanks or the end after
+// every count and name. Entries may come in any order. On such a text it
+// decides as the scanned reader does, with the same tree; on any other it
+// answers kOtherLayout (having read some or all of the stream) and leaves the
+// decision to the scanned reader.
 
 #include <cstddef>
 #include <iosfwd>
@@ -38,12 +38,12 @@ struct LayoutLoad {
   GlobalHierarchyPtr tree;  // the tree for kTree, else null
 };
 
-// The text is read in pieces of about pieceBytes or more, up to four a
-// thread, on up to `threads` threads (1: in one piece on the calling thread).
-inline constexpr std::size_t kWrittenCachePieceBytes = 256 * 1024;
-LayoutLoad LoadWrittenCache(std::string_view text, const SeqGraphicObject& objects,
-                            const List<BoundingObjectModule>& modules, int threads,
-                            std::size_t pieceBytes = kWrittenCachePieceBytes);
+// Reads the stream from where it stands, in blocks of blockBytes at first
+// (more for a longer entry).
+inline constexpr std::size_t kWrittenCacheBlockBytes = 256 * 1024;
+LayoutLoad LoadWrittenCache(std::istream& in, const SeqGraphicObject& objects,
+                            const List<BoundingObjectModule>& modules,
+                            std::size_t blockBytes = kWrittenCacheBlockBytes);
 
 // A limit's value of the written layout: the whole text is one decimal as
 // said above. The value is the one NumberTextToDouble gives for the text;

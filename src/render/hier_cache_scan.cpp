@@ -37,9 +37,7 @@ public:
     read.entries.reserve(std::min(static_cast<std::size_t>(n - 1), expected));
     read.items.reserve(std::min(static_cast<std::size_t>(n - 1), expected) + objects_.Count());
     for (int e = 1; e < n; ++e) {
-      CacheEntry entry;
-      if (!ReadEntry(n, entry, read.items)) return false;
-      read.entries.push_back(std::move(entry));
+      if (!ReadEntry(n, read)) return false;
     }
     return scanner_.Kind() == kTokenError && !scanner_.TokenCut();  // no more than N - 1 entries
   }
@@ -53,28 +51,33 @@ private:
     return true;
   }
 
-  bool ReadEntry(int n, CacheEntry& entry, std::vector<std::uint32_t>& items) {
+  bool ReadEntry(int n, CacheEntries& read) {
+    CacheEntry& entry = read.entries.emplace_back();
+    int index = 0;
+    int link = 0;
     int kind = 0;
     int count = 0;
     std::unique_ptr<BoundingObject> bound;
-    if (!Number(entry.index) || entry.index < 1 || entry.index >= n) return false;
+    if (!Number(index) || index < 1 || index >= n) return false;
     if (!ReadBound(modules_, scanner_, bound)) return false;
-    CacheEntries::SetBound(entry, std::move(bound));
-    if (!Number(entry.link) || entry.link < 0 || entry.link >= n) return false;
+    if (!Number(link) || link < 0 || link >= n) return false;
     if (!Number(kind) || (kind != 0 && kind != 1)) return false;
     if (!Number(count) || count < 1) return false;
+    entry.index = index;
+    entry.link = link;
     entry.interior = kind == 1;
-    entry.first = static_cast<std::uint32_t>(items.size());
+    entry.first = static_cast<std::uint32_t>(read.items.size());
     entry.count = static_cast<std::uint32_t>(count);
+    read.SetBound(read.entries.size() - 1, std::move(bound));
     for (int i = 0; i < count; ++i) {
       if (entry.interior) {
         int child = 0;
         if (!Number(child) || child < 1 || child >= n) return false;
-        items.push_back(static_cast<std::uint32_t>(child));
+        read.items.push_back(static_cast<std::uint32_t>(child));
       } else {
         std::uint32_t element = 0;
         if (!MatchName(element)) return false;
-        items.push_back(element);
+        read.items.push_back(element);
       }
     }
     return true;

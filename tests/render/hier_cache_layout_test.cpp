@@ -2,7 +2,7 @@
 // of any text through the scanner: on the caches of random trees, and on
 // every kind of change to them, it takes the same decision and makes the same
 // tree (the class and the bits of every bound, the structure, the level links,
-// the elements matched by name), on one thread and in pieces on several.
+// the elements matched by name), whatever the size of the blocks it reads.
 
 #include <gtest/gtest.h>
 
@@ -152,27 +152,29 @@ protected:
   }
 
   // Both readers on the text; returns the written-layout reader's verdict
-  // on one thread (on several, in small pieces, it must be the same).
+  // (the same whatever the size of the blocks it reads).
   LayoutVerdict Compare(const std::string& text, const SeqGraphicObject& seq, const std::string& what) {
     SCOPED_TRACE(what);
     const std::string expected = Dump(Scanned(text, seq).get(), seq);
     LayoutVerdict verdict = LayoutVerdict::kOtherLayout;
-    for (const auto& [threads, piece] : {std::pair{1, std::size_t{0}}, std::pair{4, std::size_t{300}},
-                                        std::pair{3, zavo::kWrittenCachePieceBytes}}) {
-      zavo::LayoutLoad load = zavo::LoadWrittenCache(text, seq, modules, threads, piece);
-      if (threads == 1) verdict = load.verdict;
-      EXPECT_EQ(load.verdict, verdict) << threads << " threads";
+    for (std::size_t block : {zavo::kWrittenCacheBlockBytes, std::size_t{1}, std::size_t{61}}) {
+      std::istringstream in(text);
+      zavo::LayoutLoad load = zavo::LoadWrittenCache(in, seq, modules, block);
+      if (block == zavo::kWrittenCacheBlockBytes) verdict = load.verdict;
+      EXPECT_EQ(load.verdict, verdict) << "blocks of " << block;
       if (load.verdict == LayoutVerdict::kTree) {
-        EXPECT_EQ(Dump(load.tree.get(), seq), expected) << threads << " threads";
+        EXPECT_EQ(Dump(load.tree.get(), seq), expected) << "blocks of " << block;
       } else {
         EXPECT_EQ(load.tree, nullptr);
         if (load.verdict == LayoutVerdict::kRefused) {
-          EXPECT_EQ(expected, "null") << threads << " threads";
+          EXPECT_EQ(expected, "null") << "blocks of " << block;
         }
       }
-      std::istringstream in(text);
-      EXPECT_EQ(Dump(zavo::LoadGlobalHierarchy(in, seq, modules, threads).get(), seq), expected);
     }
+    // Behind the loader, from where the stream stands.
+    std::istringstream in("ahead " + text);
+    in.seekg(6);
+    EXPECT_EQ(Dump(zavo::LoadGlobalHierarchy(in, seq, modules).get(), seq), expected);
     return verdict;
   }
 
