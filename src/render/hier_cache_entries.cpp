@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <span>
 #include <typeinfo>
 #include <utility>
@@ -52,8 +51,19 @@ bool CacheNameTable::Take(std::string_view text, std::uint32_t& element) {
   return true;
 }
 
+namespace {
+
+// FNV-1a over the name, its bits mixed down for the low bits of the mask.
+std::uint64_t NameHash(std::string_view text) {
+  std::uint64_t h = 0xcbf29ce484222325;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
 std::size_t CacheNameTable::Find(std::string_view text) const {
-  std::size_t at = std::hash<std::string_view>()(text) & mask_;
+  std::size_t at = NameHash(text) & mask_;
   while (slots_[at].name != nullptr &&
          !(slots_[at].length == text.size() && std::memcmp(slots_[at].name, text.data(), text.size()) == 0)) {
     at = (at + 1) & mask_;
@@ -120,16 +130,26 @@ private:
       if (reached[static_cast<std::size_t>(index)] || depth > kMaxHierarchyDepth) return false;
       reached[static_cast<std::size_t>(index)] = 1;
       visited_.push_back(index);
-      const CacheEntry& entry = EntryOf(index);
-      for (std::uint32_t item : Items(entry)) {
-        if (entry.interior) {
+      const std::size_t e = at_[static_cast<std::size_t>(index)];
+      const CacheEntry& entry = read_.entries[e];
+      if (entry.interior) {
+        for (std::uint32_t item : Items(entry)) {
           if (!BoxInside(EntryOf(static_cast<int>(item)).box, entry.box)) return false;
           pending.emplace_back(static_cast<int>(item), depth + 1);
-        } else {
-          const BoundingObject* volume = BoundContMan::Volume(objects_[item]);
-          if (volume == nullptr || !BoxInside(volume->GetBox(), entry.box)) return false;
         }
+        continue;
       }
+      // A leaf's elements are looked up once, for the check and then for the
+      // widening, which no later check sees (the leaf's parent was checked
+      // before it).
+      leaf_.clear();
+      for (std::uint32_t item : Items(entry)) {
+        const BoundingObject* volume = BoundContMan::Volume(objects_[item]);
+        if (volume == nullptr) return false;
+        leaf_.push_back({volume, volume->GetBox()});
+        if (!BoxInside(leaf_.back().box, entry.box)) return false;
+      }
+      for (const Below& below : leaf_) WidenBy(e, below.box, below.volume);
     }
     return visited_.size() == n - 1;
   }
@@ -137,36 +157,35 @@ private:
   // The written bounds lost digits: each bound that no longer holds all that
   // lies below it is widened to hold it, children before their parents, so
   // that the searches may rely on the bounds. The widening stays below the
-  // rounding of the written digits: the tree saves as the same text.
+  // rounding of the written digits: the tree saves as the same text. The
+  // leaves were widened as they were checked.
   void Widen() {
     for (auto it = visited_.rbegin(); it != visited_.rend(); ++it) {
       const std::size_t e = at_[static_cast<std::size_t>(*it)];
-      CacheEntry& entry = read_.entries[e];
-      for (std::uint32_t item : Items(entry)) {
-        const std::size_t child = entry.interior ? at_[item] : kNoEntry;
-        const GEO_Box inner =
-            child != kNoEntry ? read_.entries[child].box : BoundContMan::Volume(objects_[item])->GetBox();
-        if (BoxWithin(inner, entry.box)) continue;
-        BoundingObject* volume = read_.Volume(e);
-        if (volume == nullptr) {
-          // What UnionBox makes of a plain box, without a new volume.
-          GEO_Box both;
-          GEO_Box::Union(entry.box, both, inner);
-          entry.box = both;
-          continue;
-        }
-        // The volume's own union with the child's bound (a plain box is a
-        // box volume) or the element's volume.
-        const BoundingBox plain(inner);
-        const BoundingObject* other = &plain;
-        if (child == kNoEntry) {
-          other = BoundContMan::Volume(objects_[item]);
-        } else if (read_.Volume(child) != nullptr) {
-          other = read_.Volume(child);
-        }
-        read_.SetBound(e, volume->UnionBox(*other));
+      if (!read_.entries[e].interior) continue;
+      for (std::uint32_t item : Items(read_.entries[e])) {
+        const std::size_t child = at_[item];
+        WidenBy(e, read_.entries[child].box, read_.Volume(child));
       }
     }
+  }
+
+  // Widens the bound of entries[e] to hold a box below it: a child's bound
+  // (its volume, or null for a plain box) or an element's volume.
+  void WidenBy(std::size_t e, const GEO_Box& inner, const BoundingObject* innerVolume) {
+    CacheEntry& entry = read_.entries[e];
+    if (BoxWithin(inner, entry.box)) return;
+    BoundingObject* volume = read_.Volume(e);
+    if (volume == nullptr) {
+      // What UnionBox makes of a plain box, without a new volume.
+      GEO_Box both;
+      GEO_Box::Union(entry.box, both, inner);
+      entry.box = both;
+      return;
+    }
+    // The volume's own union; a plain box is a box volume for it.
+    const BoundingBox plain(inner);
+    read_.SetBound(e, volume->UnionBox(innerVolume != nullptr ? *innerVolume : plain));
   }
 
   std::span<const std::uint32_t> Items(const CacheEntry& entry) const {
@@ -222,11 +241,16 @@ private:
   }
 
   static constexpr std::uint32_t kNoEntry = UINT32_MAX;
+  struct Below {
+    const BoundingObject* volume;
+    GEO_Box box;
+  };
 
   CacheEntries& read_;
   const SeqGraphicObject& objects_;
   std::vector<std::uint32_t> at_;  // entry of each index
   std::vector<int> visited_;       // the indices reached from the root, in pre-order
+  std::vector<Below> leaf_;        // the elements of the leaf being checked
 };
 
 }  // namespace

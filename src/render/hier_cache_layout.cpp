@@ -5,6 +5,7 @@
 // ends within it, again from its beginning once more of the text has come.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -38,6 +39,36 @@ bool IsWordChar(char c) { return IsWordStart(c) || IsDigit(c); }
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The run of digits from p (before end) appended to value (which may wrap
+// for runs of 20 digits and more); the end of the run. Eight characters are
+// looked at together where the text has them.
+const char* ReadDigits(const char* p, const char* end, std::uint64_t& value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      // The first character that is not a digit has the top bit of its byte
+      // set; the carries and borrows of the bytes after it do not matter.
+      const std::uint64_t other =
+          ((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080;
+      const int count = other == 0 ? 8 : std::countr_zero(other) / 8;
+      if (count == 0) return p;
+      // The digits' values, the last one in the top byte, zeros before them.
+      word = (word - 0x3030303030303030) << (8 * (8 - count));
+      word = word * 10 + (word >> 8);
+      word = (((word & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+              (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+             32;
+      value = value * kTens[count] + static_cast<std::uint32_t>(word);
+      p += count;
+      if (count < 8) return p;
+    }
+  }
+  for (; p < end && IsDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
+}
 
 // The decimal at p (see WrittenRealToDouble); the end of it, or null.
 const char* ScanReal(const char* p, const char* end, double& value) {
@@ -48,12 +79,12 @@ const char* ScanReal(const char* p, const char* end, double& value) {
   // significand does not overflow.
   std::uint64_t significand = 0;
   const char* const digits = p;
-  for (; p < end && IsDigit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+  p = ReadDigits(p, end, significand);
   if (p == digits) return nullptr;
   int scale = 0;
   if (p < end && *p == '.') {
     const char* const fraction = ++p;
-    for (; p < end && IsDigit(*p); ++p) significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+    p = ReadDigits(p, end, significand);
     scale = static_cast<int>(fraction - p);
     if (scale == 0) return nullptr;
   }
@@ -160,11 +191,11 @@ public:
   // 1 to 9 digits at the cursor, not followed by a digit.
   bool Digits(int& value) {
     if (!Need(10)) return false;
-    const char* const start = p_;
-    int v = 0;
-    for (; p_ < end_ && IsDigit(*p_) && p_ - start < 9; ++p_) v = v * 10 + (*p_ - '0');
-    if (p_ == start || (p_ < end_ && IsDigit(*p_))) return false;
-    value = v;
+    std::uint64_t v = 0;
+    const char* const after = ReadDigits(p_, std::min(end_, p_ + 10), v);
+    if (after == p_ || after - p_ > 9) return false;
+    p_ = after;
+    value = static_cast<int>(v);
     return true;
   }
 
@@ -255,11 +286,18 @@ private:
   bool last_ = false;
 };
 
+// Whether the reader list takes "box" as the system's box reader does.
+bool BoxesAreRead(const List<BoundingObjectModule>& modules) {
+  for (const BoundingObjectModule& module : modules) {
+    if (module.keyword == "box") return typeid(module) == typeid(BoundingBoxModule);
+  }
+  return false;
+}
+
 class LayoutReader {
 public:
-  LayoutReader(std::istream& in, const SeqGraphicObject& objects, const List<BoundingObjectModule>& modules,
-               std::size_t blockBytes)
-      : blocks_(in, blockBytes), objects_(objects), modules_(modules) {}
+  LayoutReader(std::istream& in, const SeqGraphicObject& objects, std::size_t blockBytes)
+      : blocks_(in, blockBytes), objects_(objects) {}
 
   // Where the scanned reader would stop, having read the same tokens up to
   // there (the end of the text where it wants one more, a count out of
@@ -267,7 +305,6 @@ public:
   // reader refuses the text itself.
   LayoutLoad Load() {
     LayoutLoad load;
-    if (!BoxesAreRead()) return load;
     const Verdict verdict = ReadAll();
     if (verdict != Verdict::kEntries) {
       load.verdict = verdict == Verdict::kRefused ? LayoutVerdict::kRefused : LayoutVerdict::kOtherLayout;
@@ -280,14 +317,6 @@ public:
 
 private:
   enum class Verdict { kEntries, kRefused, kOther };
-
-  // The reader list takes "box" as the system's box reader does.
-  bool BoxesAreRead() const {
-    for (const BoundingObjectModule& module : modules_) {
-      if (module.keyword == "box") return typeid(module) == typeid(BoundingBoxModule);
-    }
-    return false;
-  }
 
   // The header, N - 1 entries with their names matched, and blanks to the end.
   Verdict ReadAll() {
@@ -473,7 +502,6 @@ private:
 
   Blocks blocks_;
   const SeqGraphicObject& objects_;
-  const List<BoundingObjectModule>& modules_;
   std::optional<CacheNameTable> byName_;
   CacheEntries read_;
   std::vector<std::string_view> names_;  // the names of the entry being read
@@ -483,7 +511,8 @@ private:
 
 LayoutLoad LoadWrittenCache(std::istream& in, const SeqGraphicObject& objects,
                             const List<BoundingObjectModule>& modules, std::size_t blockBytes) {
-  return LayoutReader(in, objects, modules, blockBytes).Load();
+  if (!BoxesAreRead(modules)) return LayoutLoad{};
+  return LayoutReader(in, objects, blockBytes).Load();
 }
 
 bool WrittenRealToDouble(std::string_view text, double& value) {
