@@ -1,8 +1,9 @@
-// The reader of the hierarchy cache in its written layout against the reader
-// of any text through the scanner: on the caches of random trees, and on
-// every kind of change to them, it takes the same decision and makes the same
-// tree (the class and the bits of every bound, the structure, the level links,
-// the elements matched by name), whatever the size of the blocks it reads.
+// The readers of the hierarchy cache against the reader as it was before
+// (reference_hier_cache_reader.h): on the caches of random trees, and on every
+// kind of change to them, the reader in the written layout (whatever the size
+// of the blocks it reads), the scanner's reader and LoadGlobalHierarchy take
+// the same decision and make the same tree (the class and the bits of every
+// bound, the structure, the level links, the elements matched by name).
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "render/global_hier_file.h"
 #include "render/hier_cache_readers.h"
 #include "render/hier_fixtures.h"
+#include "render/reference_hier_cache_reader.h"
 
 namespace {
 
@@ -155,7 +157,10 @@ protected:
   // (the same whatever the size of the blocks it reads).
   LayoutVerdict Compare(const std::string& text, const SeqGraphicObject& seq, const std::string& what) {
     SCOPED_TRACE(what);
-    const std::string expected = Dump(Scanned(text, seq).get(), seq);
+    std::istringstream before(text);
+    const std::string expected =
+        Dump(zavo::reference::ReferenceLoadGlobalHierarchy(before, seq, modules).get(), seq);
+    EXPECT_EQ(Dump(Scanned(text, seq).get(), seq), expected);
     LayoutVerdict verdict = LayoutVerdict::kOtherLayout;
     for (std::size_t block : {zavo::kWrittenCacheBlockBytes, std::size_t{1}, std::size_t{61}}) {
       std::istringstream in(text);
@@ -278,7 +283,7 @@ Change RandomChange(const std::string& text, std::mt19937& gen) {
   }
 }
 
-TEST_F(WrittenLayout, DecidesAsTheScannedReaderOnRandomCachesAndChanges) {
+TEST_F(WrittenLayout, DecidesAsBeforeOnRandomCachesAndChanges) {
   std::mt19937 gen(7031);
   int decided = 0;
   int cases = 0;
@@ -302,7 +307,7 @@ TEST_F(WrittenLayout, DecidesAsTheScannedReaderOnRandomCachesAndChanges) {
   EXPECT_GT(decided, cases / 4);
 }
 
-TEST_F(WrittenLayout, DecidesAsTheScannedReaderOnTextsCutAnywhere) {
+TEST_F(WrittenLayout, DecidesAsBeforeOnTextsCutAnywhere) {
   std::mt19937 gen(11);
   Objects objects(gen, 4);
   GlobalHierarchyPtr root = BuildTree(objects.seq, 0);
