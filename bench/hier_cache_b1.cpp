@@ -3,7 +3,8 @@
 // it: the tree of the scene's default build ("auto": grid 30, seed order 1,
 // ratio 1.1) written by SaveGlobalHierarchy, read back by
 // LoadGlobalHierarchy and, beside it, by the scanner's reader of any text
-// alone.
+// alone (what a text of another layout costs) and by the reader as it was
+// before (tests/render/reference_hier_cache_reader.h).
 // The grid build writes "hierbl2.log" in the working directory.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "render/bound_hier_builder2.h"
 #include "render/global_hier_file.h"
 #include "render/hier_cache_readers.h"
+#include "render/reference_hier_cache_reader.h"
 
 #include "b1_scene.h"
 
@@ -78,5 +80,17 @@ void BM_B1CacheLoadScanned(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_B1CacheLoadScanned)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+void BM_B1CacheLoadBefore(benchmark::State& state) {
+  Cached& cached = CacheOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::ifstream in(cached.path, std::ios::binary);
+    zavo::GlobalHierarchyPtr root =
+        zavo::reference::ReferenceLoadGlobalHierarchy(in, cached.scene.seq, cached.modules);
+    if (!root) state.SkipWithError("the cache was refused");
+    benchmark::DoNotOptimize(root.get());
+  }
+}
+BENCHMARK(BM_B1CacheLoadBefore)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 
 }  // namespace

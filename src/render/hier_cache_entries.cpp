@@ -12,8 +12,9 @@
 namespace zavo {
 
 void CacheEntries::SetBound(std::size_t e, std::unique_ptr<BoundingObject> bound) {
-  entries[e].box = bound->GetBox();
-  if (typeid(*bound) == typeid(BoundingBox)) {
+  const BoundingObject& object = *bound;
+  entries[e].box = object.GetBox();
+  if (typeid(object) == typeid(BoundingBox)) {
     if (e < volumes.size()) volumes[e].reset();
   } else {
     if (volumes.size() <= e) volumes.resize(entries.size());

@@ -219,7 +219,9 @@ struct Change {
 Change RandomChange(const std::string& text, std::mt19937& gen) {
   const auto tokens = Tokens(text);
   const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(gen); };
-  const auto [begin, end] = tokens[pick(tokens.size())];
+  const std::size_t chosen = pick(tokens.size());
+  const std::size_t begin = tokens[chosen].first;
+  const std::size_t end = tokens[chosen].second;
   const std::string token = text.substr(begin, end - begin);
   const auto replaced = [&](const std::string& by) { return text.substr(0, begin) + by + text.substr(end); };
   static const std::string_view kInserted[] = {"x ",     "1 ",   "-2 ",   "/* c */ ", "// c\n", "; ", "{ ",

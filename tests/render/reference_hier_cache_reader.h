@@ -238,7 +238,8 @@ private:
         const BoundingObject* inner = entry.interior ? EntryOf(static_cast<int>(item)).bound.get()
                                                      : BoundContMan::Volume(objects_[item]);
         if (BoxWithin(inner->GetBox(), entry.bound->GetBox())) continue;
-        if (typeid(*entry.bound) == typeid(BoundingBox)) {
+        const BoundingObject& bound = *entry.bound;
+        if (typeid(bound) == typeid(BoundingBox)) {
           // What UnionBox makes of a plain box, without a new volume.
           GEO_Box& box = static_cast<BoundingBox&>(*entry.bound).box;
           GEO_Box both;
