@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <typeinfo>
 #include <utility>
@@ -20,56 +19,6 @@ void CacheEntries::SetBound(std::size_t e, std::unique_ptr<BoundingObject> bound
     if (volumes.size() <= e) volumes.resize(entries.size());
     volumes[e] = std::move(bound);
   }
-}
-
-CacheNameTable::CacheNameTable(const SeqGraphicObject& objects) : nextOfName_(objects.Count(), kNone) {
-  std::size_t capacity = 16;
-  while (capacity < 2 * static_cast<std::size_t>(objects.Count())) capacity *= 2;
-  slots_.resize(capacity);
-  mask_ = capacity - 1;
-  // From the last element to the first: each slot ends with the first
-  // element of its name, which heads the chain of the others in order.
-  for (std::uint32_t i = objects.Count(); i-- > 0;) {
-    const char* name = BoundContMan::Name(objects[i]);
-    if (name == nullptr) continue;
-    const std::string_view text(name);
-    Slot& slot = slots_[Find(text)];
-    if (slot.name == nullptr) {
-      slot.name = name;
-      slot.length = static_cast<std::uint32_t>(text.size());
-    } else {
-      nextOfName_[i] = slot.next;
-    }
-    slot.next = i;
-  }
-}
-
-bool CacheNameTable::Take(std::string_view text, std::uint32_t& element) {
-  Slot& slot = slots_[Find(text)];
-  if (slot.name == nullptr || slot.next == kNone) return false;
-  element = slot.next;
-  slot.next = nextOfName_[element];
-  return true;
-}
-
-namespace {
-
-// FNV-1a over the name, its bits mixed down for the low bits of the mask.
-std::uint64_t NameHash(std::string_view text) {
-  std::uint64_t h = 0xcbf29ce484222325;
-  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-  return h ^ (h >> 29);
-}
-
-}  // namespace
-
-std::size_t CacheNameTable::Find(std::string_view text) const {
-  std::size_t at = NameHash(text) & mask_;
-  while (slots_[at].name != nullptr &&
-         !(slots_[at].length == text.size() && std::memcmp(slots_[at].name, text.data(), text.size()) == 0)) {
-    at = (at + 1) & mask_;
-  }
-  return at;
 }
 
 namespace {

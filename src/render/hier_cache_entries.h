@@ -2,14 +2,13 @@
 
 // What the readers of the hierarchy cache "<scene>.qz_" make of its text
 // before the tree is checked and made: the entries in text order, each with
-// its run of items, and the matching of leaf names to the elements of the
-// object sequence. Both readers (the scanner's, for any text, and the one of
-// the text as SaveGlobalHierarchy writes it) fill the same entries, and
-// TreeOfEntries makes the one tree of them.
+// its run of items (the leaves' names matched to the elements of the object
+// sequence through a CacheNameTable). Both readers (the scanner's, for any
+// text, and the one of the text as SaveGlobalHierarchy writes it) fill the
+// same entries, and TreeOfEntries makes the one tree of them.
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "geometry/bounding_object.h"
@@ -45,34 +44,6 @@ struct CacheEntries {
   void SetBound(std::size_t e, std::unique_ptr<BoundingObject> bound);
   // The volume of entries[e]; null for a plain box.
   BoundingObject* Volume(std::size_t e) const { return e < volumes.size() ? volumes[e].get() : nullptr; }
-};
-
-// The elements of the sequence by name, for matching the names of the
-// leaves: an open-addressing table of the distinct names, each slot with the
-// first element of its name not matched yet; the further elements of a name
-// follow it in sequence order through the chain of next elements.
-class CacheNameTable {
-public:
-  explicit CacheNameTable(const SeqGraphicObject& objects);
-
-  // The first element named text not matched yet, now matched; false when
-  // there is none.
-  bool Take(std::string_view text, std::uint32_t& element);
-
-private:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-  struct Slot {
-    const char* name = nullptr;  // the object's own name; null: a free slot
-    std::uint32_t length = 0;
-    std::uint32_t next = kNone;
-  };
-
-  // The slot of text: its own, or the free one where it would go.
-  std::size_t Find(std::string_view text) const;
-
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
-  std::vector<std::uint32_t> nextOfName_;
 };
 
 // The tree of entries read whole (every leaf item an element matched by

@@ -12,14 +12,16 @@
 // order, each value of at most 49 characters ("-" or no sign, digits, a
 // fraction and an exponent, "e" or "E" with a sign or none, each optional);
 // every name an identifier of at most 49 characters; blanks or the end after
-// every count and name. Entries may come in any order. On such a text it
-// decides as the scanned reader does, with the same tree; on any other it
-// answers kOtherLayout (having read some or all of the stream) and leaves the
-// decision to the scanned reader.
+// every count and name. Entries may come in any order. It decides (kTree or
+// kRefused) as the scanned reader does, with the same tree, on every text of
+// that layout, and refuses a text that leaves the layout only after the place
+// where the scanned reader refuses it on the same tokens (a name that
+// matches nothing, for one); on any other it answers kOtherLayout (having
+// read some or all of the stream) and leaves the decision to the scanned
+// reader.
 
 #include <cstddef>
 #include <iosfwd>
-#include <string_view>
 
 #include "foundation/list.h"
 #include "geometry/bounding_module.h"
@@ -44,10 +46,5 @@ inline constexpr std::size_t kWrittenCacheBlockBytes = 256 * 1024;
 LayoutLoad LoadWrittenCache(std::istream& in, const SeqGraphicObject& objects,
                             const List<BoundingObjectModule>& modules,
                             std::size_t blockBytes = kWrittenCacheBlockBytes);
-
-// A limit's value of the written layout: the whole text is one decimal as
-// said above. The value is the one NumberTextToDouble gives for the text;
-// false for any other text and for a value that overflows.
-bool WrittenRealToDouble(std::string_view text, double& value);
 
 }  // namespace zavo

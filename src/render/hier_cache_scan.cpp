@@ -13,6 +13,7 @@
 #include "foundation/number_text.h"
 #include "geometry/geo_text.h"
 #include "render/global_hier_file.h"
+#include "render/cache_name_table.h"
 #include "render/hier_cache_entries.h"
 #include "render/hier_cache_readers.h"
 
