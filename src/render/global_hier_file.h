@@ -48,7 +48,10 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root);
 
 // The tree of a cache text over the elements of objects, its bounds read with
 // the reader list; null when the text does not fit as said above (nothing
-// read is kept then). Never fails otherwise.
+// read is kept then). Never fails otherwise. A stream that cannot seek is
+// read token by token; any other is read in the layout SaveGlobalHierarchy
+// writes as far as it has it, and read again from where it stood when it
+// has another.
 GlobalHierarchyPtr LoadGlobalHierarchy(std::istream& in, const SeqGraphicObject& objects,
                                        const List<BoundingObjectModule>& modules);
 
