@@ -12,6 +12,7 @@
 // the text again with the scanner, which decides every such case.
 
 #include <charconv>
+#include <cstdint>
 #include <istream>
 #include <system_error>
 #include <string>
@@ -23,12 +24,27 @@ namespace zavo {
 
 class PlainTokens {
 public:
-  explicit PlainTokens(std::string_view text) : text_(text) {}
+  // A cursor at offset `at` of the text (the whole text: the readers' bounds
+  // are taken from its size).
+  explicit PlainTokens(std::string_view text, std::size_t at = 0) : text_(text), at_(at) {}
+
+  // The offset the cursor stands at.
+  std::size_t Position() const { return at_; }
+  // Skips white space: the offset where the next token starts (the text's
+  // size at its end).
+  std::size_t TokenStart() {
+    SkipBlanks();
+    return at_;
+  }
+  // Passes over the next token, whatever it is.
+  void SkipToken() { (void)Token(); }
 
   // A number token as a double.
   bool Number(double& value) {
     const std::string_view token = Token();
-    if (token.empty() || !IsPlainNumber(token)) return false;
+    if (token.empty()) return false;
+    if (ShortDecimal(token, value)) return true;
+    if (!IsPlainNumber(token)) return false;
     // The plain form has no "+" in front: from_chars reads it as the readers
     // do; what it cannot read at once (out of range) takes their own path.
     double v = 0;
@@ -98,6 +114,36 @@ private:
     while (at_ < text_.size() && !IsBlank(text_[at_])) ++at_;
     if (at_ - start > kLongest) return {};
     return text_.substr(start, at_ - start);
+  }
+
+  // A token -?D+(.D*)? of at most 19 digits whose digits, read as one
+  // integer, are at most 2^53 and that has at most 22 digits after the
+  // point: that integer and the power of ten are doubles exactly, so their
+  // quotient, rounded once, is the double nearest to the number, which is
+  // what from_chars gives (Clinger's fast path). False for anything else.
+  static bool ShortDecimal(std::string_view t, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool negative = t[0] == '-';
+    if (negative) ++i;
+    std::uint64_t m = 0;
+    std::size_t digits = 0;
+    const std::size_t intStart = i;
+    for (; i < t.size() && IsDigit(t[i]); ++i, ++digits) m = m * 10 + static_cast<std::uint64_t>(t[i] - '0');
+    if (i == intStart || digits > 19) return false;
+    std::size_t fraction = 0;
+    if (i < t.size() && t[i] == '.') {
+      ++i;
+      for (; i < t.size() && IsDigit(t[i]); ++i, ++fraction) {
+        if (++digits > 19) return false;
+        m = m * 10 + static_cast<std::uint64_t>(t[i] - '0');
+      }
+    }
+    if (i != t.size() || fraction > 22 || m > (std::uint64_t{1} << 53)) return false;
+    const double v = static_cast<double>(m) / kPowers[fraction];
+    value = negative ? -v : v;
+    return true;
   }
 
   static bool IsPlainNumber(std::string_view t) {
