@@ -93,13 +93,15 @@ public:
     return true;
   }
 
+  // The characters that end a token.
+  static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  }
+
 private:
   // Longer tokens are left to the scanner (it cuts them at its slot length).
   static constexpr std::size_t kLongest = 64;
 
-  static bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-  }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
   void SkipBlanks() {
