@@ -36,6 +36,7 @@ public:
   // Whether this is the layout of the tree below root.
   bool Fits(const HierNode<int, GEO_Box>* root) const { return root == root_; }
   bool Empty() const { return nodes_.empty(); }
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(nodes_.size()); }
   const FaceLayoutNode& Node(std::uint32_t i) const { return nodes_[i]; }
 
 private:
