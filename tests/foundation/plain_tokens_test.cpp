@@ -100,4 +100,31 @@ TEST(PlainTokens, NumbersAsTheReadersConvertThem) {
   }
 }
 
+// Integers: the value of up to nine digits, any other number truncated
+// toward zero, and no int for what does not fit one.
+TEST(PlainTokens, IntegersAsTheReadersTruncateThem) {
+  const struct {
+    const char* text;
+    bool read;
+    int value;
+  } cases[] = {
+      {"0", true, 0},          {"-0", true, 0},           {"123456789", true, 123456789},
+      {"-999999999", true, -999999999}, {"1234567890", true, 1234567890}, {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1}, {"2147483648", false, 0}, {"99999999999", false, 0},
+      {"7.9", true, 7},        {"-2.5", true, -2},        {"1e3", true, 1000},
+      {"12a", false, 0},       {"-", false, 0},           {"+5", false, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("\t") + c.text + " 8";
+    zavo::PlainTokens in(text);
+    int value = 0;
+    EXPECT_EQ(in.Integer(value), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(value, c.value) << c.text;
+      int next = 0;
+      EXPECT_TRUE(in.Integer(next) && next == 8) << c.text;
+    }
+  }
+}
+
 }  // namespace
