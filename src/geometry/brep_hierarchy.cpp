@@ -105,7 +105,7 @@ bool CheckAndFitBoxes(Node* root, const Seqf& seqf, int threads) {
       if (node->children[c] != nullptr) order.push_back(node->children[c]);
     }
   }
-  constexpr std::size_t kBlock = 1024;
+  constexpr std::size_t kBlock = 4096;  // some eight thousand faces: a small tree stays on one thread
   std::atomic<bool> fits{true};
   zavo::ParallelFor((order.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::size_t end = std::min(order.size(), (block + 1) * kBlock);

@@ -21,7 +21,7 @@ FaceLayout::FaceLayout(const HierNode<int, GEO_Box>* root, int threads) : root_(
   }
   first.push_back(static_cast<std::uint32_t>(order.size()));
   nodes_.resize(order.size());
-  constexpr std::size_t kBlock = 4096;
+  constexpr std::size_t kBlock = 8192;  // a small tree stays on one thread
   ParallelFor((order.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::size_t end = std::min(order.size(), (block + 1) * kBlock);
     for (std::size_t k = block * kBlock; k < end; ++k) {

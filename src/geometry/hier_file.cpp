@@ -265,7 +265,7 @@ public:
 
 private:
   static constexpr std::uint32_t kNoPiece = static_cast<std::uint32_t>(-1);
-  static constexpr std::size_t kBlock = 4096;
+  static constexpr std::size_t kBlock = 8192;  // a small tree stays on one thread
   struct Where {
     std::uint32_t piece = kNoPiece;
     std::uint32_t record = 0;

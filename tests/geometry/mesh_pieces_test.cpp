@@ -128,7 +128,9 @@ void ExpectSameMesh(const BRepModel3& a, const BRepModel3& b) {
       ASSERT_EQ(ca->axis, cb->axis) << "face " << f;
       ASSERT_EQ(ca->normals.Count(), cb->normals.Count()) << "face " << f;
       ASSERT_EQ(ca->vertices.Count(), cb->vertices.Count()) << "face " << f;
-      for (std::uint32_t i = 0; i < ca->vertices.Count(); ++i) ASSERT_EQ(ca->vertices[i], cb->vertices[i]) << "face " << f;
+      for (std::uint32_t i = 0; i < ca->vertices.Count(); ++i) {
+        ASSERT_EQ(ca->vertices[i], cb->vertices[i]) << "face " << f;
+      }
     }
   }
 }
@@ -219,7 +221,9 @@ TEST(MeshPieces, EdgesOfOddMeshes) {
     ASSERT_NE(mesh, nullptr);
     mesh->BuildEdges();
     std::vector<std::pair<int, int>> edges;
-    for (std::uint32_t e = 0; e < mesh->edges.Count(); ++e) edges.emplace_back(mesh->edges[e].first, mesh->edges[e].second);
+    for (std::uint32_t e = 0; e < mesh->edges.Count(); ++e) {
+      edges.emplace_back(mesh->edges[e].first, mesh->edges[e].second);
+    }
     EXPECT_EQ(edges, EdgesOneListAVertex(*mesh));
   }
 }
