@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "foundation/atomic_file.h"
+#include "foundation/file_text.h"
 #include "foundation/parallel_for.h"
 #include "foundation/user_break.h"
 #include "geometry/brep_model3.h"
 #include "geometry/hier_builder.h"
 #include "geometry/hier_builder2.h"
+#include "geometry/hier_file.h"
 #include "geometry/seqf.h"
 
 namespace {
@@ -148,12 +150,21 @@ LoadResult LoadFrom(const Builder& builder, const Seqf& seqf, const char* file, 
   std::ifstream in(std::filesystem::path(file), std::ios::in | std::ios::binary);
   if (!in.is_open()) return result;
   reporter.Status(std::string("Loading hierarchy ") + file);
+  const int threads = zavo::LoadingThreads();
   try {
-    result.root = builder.Load(in);
+    // A regular file is read on the loading threads and loaded as the
+    // builder loads it (zavo::LoadHierarchy over the builder's faces); what
+    // cannot be read so is read from the stream.
+    zavo::FileText text;
+    if (text.Read(std::filesystem::path(file), threads)) {
+      result.root = zavo::LoadHierarchy(text.View(), seqf.Count(), zavo::PieceSizes{threads});
+    } else {
+      result.root = builder.Load(in);
+    }
   } catch (const std::exception&) {
     result.root = nullptr;  // a file that opens but cannot be read (a directory, an I/O error)
   }
-  if (result.root != nullptr && !CheckAndFitBoxes(result.root, seqf, zavo::LoadingThreads())) {
+  if (result.root != nullptr && !CheckAndFitBoxes(result.root, seqf, threads)) {
     delete result.root;
     result.root = nullptr;
   }

@@ -326,17 +326,20 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount, PieceSizes sizes) {
+HierNode<int, GEO_Box>* LoadHierarchy(std::string_view text, std::uint32_t faceCount, PieceSizes sizes) {
   int n = 0;
   int root = 0;
   std::vector<RecordPiece<Records>> pieces;
-  const std::string text = ReadWholeStream(in);
   if (!ReadPlain(text, sizes, n, root, pieces)) {
     pieces.assign(1, RecordPiece<Records>());
-    std::istringstream again(text);
+    std::istringstream again{std::string(text)};
     if (!Reader(again).Read(n, root, pieces[0].sink)) return nullptr;
   }
   return TreeMaker(pieces, faceCount, sizes.threads).MakeTree(n, root);
+}
+
+HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount, PieceSizes sizes) {
+  return LoadHierarchy(ReadWholeStream(in), faceCount, sizes);
 }
 
 HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount) {

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "foundation/hier_node.h"
 #include "foundation/plain_pieces.h"
@@ -46,5 +47,7 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root);
 HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount);
 // The same, the text cut and the nodes made as sizes says.
 HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount, PieceSizes sizes);
+// The same for the text of the file.
+HierNode<int, GEO_Box>* LoadHierarchy(std::string_view text, std::uint32_t faceCount, PieceSizes sizes);
 
 }  // namespace zavo
