@@ -301,7 +301,9 @@ TEST(MeshPieces, HierarchyFilesLoadTheSameWay) {
     for (const PieceSizes sizes : kSizes) {
       Node* loaded = Load(text, faces, sizes);
       ASSERT_EQ(loaded != nullptr, reads) << sizes.threads << " " << sizes.minBytes;
-      if (loaded != nullptr) EXPECT_TRUE(Describe(loaded) == expected) << sizes.threads << " " << sizes.minBytes;
+      if (loaded != nullptr) {
+        EXPECT_TRUE(Describe(loaded) == expected) << sizes.threads << " " << sizes.minBytes;
+      }
       delete loaded;
     }
   }
@@ -326,7 +328,9 @@ TEST(MeshPieces, LoadedHierarchyAndLayoutWhateverTheThreads) {
     ASSERT_EQ(mesh.BuildHierarchy2Default(file.c_str(), nullptr), 1);
     ASSERT_TRUE(std::filesystem::exists(file));
     trees.push_back(Describe(mesh.hierarchy));
-    if (trees.size() > 1) EXPECT_TRUE(trees.back() == trees[1]) << threads;
+    if (trees.size() > 1) {
+      EXPECT_TRUE(trees.back() == trees[1]) << threads;
+    }
     const zavo::FaceLayout one(mesh.hierarchy, 1);
     const zavo::FaceLayout many(mesh.hierarchy, threads);
     ASSERT_EQ(one.Count(), many.Count());
