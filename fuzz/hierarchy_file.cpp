@@ -2,7 +2,8 @@
 // A tree that is accepted must hold every face once, save and load again to
 // the same text, and answer ray queries as the mesh without a tree does. The
 // same text behind a comment (read through the scanner only) must give the
-// same answer as the text itself (which may take the plain lane).
+// same answer as the text itself (which may take the plain lane), and so must
+// the text read in small pieces on several threads.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -62,14 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BRepModel3::Node* root = zavo::LoadHierarchy(in, mesh.faces.Count());
   std::istringstream scanned("/**/ " + text);
   BRepModel3::Node* viaScanner = zavo::LoadHierarchy(scanned, mesh.faces.Count());
+  std::istringstream cut(text);
+  BRepModel3::Node* inPieces = zavo::LoadHierarchy(cut, mesh.faces.Count(), zavo::PieceSizes{3, 1});
   Check((root == nullptr) == (viaScanner == nullptr));
+  Check((root == nullptr) == (inPieces == nullptr));
   if (root == nullptr) return 0;
   {
-    std::ostringstream a, b;
+    std::ostringstream a, b, c;
     zavo::SaveHierarchy(a, root);
     zavo::SaveHierarchy(b, viaScanner);
+    zavo::SaveHierarchy(c, inPieces);
     Check(a.str() == b.str());
+    Check(a.str() == c.str());
     delete viaScanner;
+    delete inPieces;
   }
 
   std::vector<int> ids;

@@ -1,7 +1,9 @@
 // Reads arbitrary text as a pbrep block. A mesh that reads must write text
 // that reads again and writes the same; then its edges, vertex normals, a
 // level build of its face hierarchy and a few ray queries run over it. A text
-// that the plain lane takes must read through the scanner to the same mesh.
+// that the plain lane takes must read through the scanner to the same mesh,
+// and to the same mesh again when the lane reads it in small pieces on
+// several threads.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BRepModel3 mesh("fuzz");
   const int ok = mesh.Read(scanner);
   BRepModel3 plain("fuzz");
-  if (zavo::ReadPlainPbrep(text, plain)) {
+  const int plainRead = zavo::ReadPlainPbrep(text, plain, zavo::PieceSizes{1});
+  BRepModel3 pieces("fuzz");
+  Check(zavo::ReadPlainPbrep(text, pieces, zavo::PieceSizes{3, 1}) == plainRead);
+  if (plainRead) {
+    Check(Written(pieces) == Written(plain) && pieces.vertices.Count() == plain.vertices.Count());
+    for (std::uint32_t i = 0; i < plain.vertices.Count(); ++i) {
+      Check(std::memcmp(&plain.vertices[i], &pieces.vertices[i], sizeof(Point3D)) == 0);
+    }
+    for (std::uint32_t f = 0; f < plain.faces.Count(); ++f) {
+      Check(std::memcmp(&plain.faces[f].plane, &pieces.faces[f].plane, sizeof(Plane)) == 0);
+    }
     Check(ok == 1 && plain.vertices.Count() == mesh.vertices.Count() && plain.faces.Count() == mesh.faces.Count());
     for (std::uint32_t i = 0; i < mesh.vertices.Count(); ++i) {
       Check(std::memcmp(&plain.vertices[i], &mesh.vertices[i], sizeof(Point3D)) == 0);

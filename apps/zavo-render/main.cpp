@@ -19,6 +19,7 @@
 
 #include "console.h"
 #include "foundation/fd_stream_buffer.h"
+#include "foundation/parallel_for.h"
 #include "foundation/runtime_error_box.h"
 #include "foundation/atomic_file.h"
 #include "foundation/user_break.h"
@@ -148,6 +149,8 @@ public:
     scene_.SetName(WithoutQz(options_.scene.string()).c_str());
     scene_.SetInterface(&console_);
     scene_.SetThreadCount(options_.threads);
+    // The meshes are read while the scene is: on as many threads as the render.
+    zavo::SetLoadingThreads(options_.threads);
 
     if (!scene_.Load(in)) {
       if (zavo::cli::BreakRequested()) return UserBreak();

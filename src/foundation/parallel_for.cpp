@@ -14,6 +14,14 @@ int ThreadsFor(int requested) {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+namespace {
+std::atomic<int> loadingThreads{0};  // 0: not set, one a core
+}  // namespace
+
+int LoadingThreads() { return ThreadsFor(loadingThreads.load(std::memory_order_relaxed)); }
+
+void SetLoadingThreads(int requested) { loadingThreads.store(ThreadsFor(requested), std::memory_order_relaxed); }
+
 void ParallelFor(std::size_t count, int threads, const std::function<void(std::size_t)>& fn) {
   const std::size_t helpers =
       std::min(count, static_cast<std::size_t>(std::max(threads, 1))) - (count > 0 ? 1 : 0);

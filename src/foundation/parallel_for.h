@@ -22,4 +22,11 @@ int ThreadsFor(int requested);
 // skipped).
 void ParallelFor(std::size_t count, int threads, const std::function<void(std::size_t)>& fn);
 
+// The threads the loading steps of this process use (reading a mesh and its
+// hierarchy): one a core until a program sets it. zavo-render sets it from
+// its -j before it reads the scene, so -j 1 loads on the calling thread only.
+int LoadingThreads();
+// Sets it to ThreadsFor(requested).
+void SetLoadingThreads(int requested);
+
 }  // namespace zavo

@@ -12,6 +12,7 @@
 // the text again with the scanner, which decides every such case.
 
 #include <charconv>
+#include <cstdint>
 #include <istream>
 #include <system_error>
 #include <string>
@@ -23,10 +24,25 @@ namespace zavo {
 
 class PlainTokens {
 public:
-  explicit PlainTokens(std::string_view text) : text_(text) {}
+  // A cursor at offset `at` of the text (the whole text: the readers' bounds
+  // are taken from its size).
+  explicit PlainTokens(std::string_view text, std::size_t at = 0) : text_(text), at_(at) {}
+
+  // The offset the cursor stands at.
+  std::size_t Position() const { return at_; }
+  // Skips white space: the offset where the next token starts (the text's
+  // size at its end).
+  std::size_t TokenStart() {
+    SkipBlanks();
+    return at_;
+  }
+  // Passes over the next token, whatever it is.
+  void SkipToken() { (void)Token(); }
 
   // A number token as a double.
   bool Number(double& value) {
+    SkipBlanks();
+    if (ShortDecimal(value)) return true;
     const std::string_view token = Token();
     if (token.empty() || !IsPlainNumber(token)) return false;
     // The plain form has no "+" in front: from_chars reads it as the readers
@@ -40,29 +56,32 @@ public:
 
   // A number token truncated toward zero into an int (TruncateToInt).
   bool Integer(int& value) {
-    const std::size_t mark = at_;
-    const std::string_view token = Token();
+    SkipBlanks();
     // Up to nine digits: the value itself, exactly.
-    const bool negative = !token.empty() && token[0] == '-';
-    const std::size_t digits = token.size() - (negative ? 1 : 0);
-    if (digits >= 1 && digits <= 9) {
-      int v = 0;
-      std::size_t i = negative ? 1 : 0;
-      for (; i < token.size() && IsDigit(token[i]); ++i) v = v * 10 + (token[i] - '0');
-      if (i == token.size()) {
-        value = negative ? -v : v;
-        return true;
-      }
+    std::size_t i = at_;
+    const bool negative = i < text_.size() && text_[i] == '-';
+    if (negative) ++i;
+    const std::size_t digits = i;
+    int v = 0;
+    for (; i < text_.size() && i - digits < 9 && IsDigit(text_[i]); ++i) v = v * 10 + (text_[i] - '0');
+    if (i > digits && i - digits <= 9 && (i == text_.size() || IsBlank(text_[i]))) {
+      at_ = i;
+      value = negative ? -v : v;
+      return true;
     }
-    at_ = mark;
     double x = 0;
     return Number(x) && TruncateToInt(x, value);
   }
 
   // The one-character token c.
   bool Mark(char c) {
-    const std::string_view token = Token();
-    return token.size() == 1 && token[0] == c;
+    SkipBlanks();
+    if (at_ < text_.size() && text_[at_] == c && (at_ + 1 == text_.size() || IsBlank(text_[at_ + 1]))) {
+      ++at_;
+      return true;
+    }
+    (void)Token();
+    return false;
   }
 
   // The token word, made of letters only (an identifier of the scanner).
@@ -77,13 +96,16 @@ public:
     return true;
   }
 
+  // The characters that end a token.
+  static bool IsBlank(char c) {
+    // ' ', or '\t', '\n', '\v', '\f', '\r' (9 to 13).
+    return c == ' ' || static_cast<unsigned char>(c - 9) < 5;
+  }
+
 private:
   // Longer tokens are left to the scanner (it cuts them at its slot length).
   static constexpr std::size_t kLongest = 64;
 
-  static bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-  }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
   void SkipBlanks() {
@@ -98,6 +120,39 @@ private:
     while (at_ < text_.size() && !IsBlank(text_[at_])) ++at_;
     if (at_ - start > kLongest) return {};
     return text_.substr(start, at_ - start);
+  }
+
+  // The token at the cursor when it is -?D+(.D*)? with at most 19 digits,
+  // which read as one integer are at most 2^53, and at most 22 of them after
+  // the point: that integer and the power of ten are doubles exactly, so
+  // their quotient, rounded once, is the double nearest to the number, which
+  // is what from_chars gives (Clinger's fast path). The cursor passes the
+  // token then; false, the cursor where it was, for any other token.
+  bool ShortDecimal(double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::size_t size = text_.size();
+    std::size_t i = at_;
+    const bool negative = i < size && text_[i] == '-';
+    if (negative) ++i;
+    std::uint64_t m = 0;
+    const std::size_t whole = i;
+    for (; i < size && IsDigit(text_[i]); ++i) m = m * 10 + static_cast<std::uint64_t>(text_[i] - '0');
+    std::size_t digits = i - whole;
+    if (digits == 0) return false;
+    std::size_t fraction = 0;
+    if (i < size && text_[i] == '.') {
+      const std::size_t point = ++i;
+      for (; i < size && IsDigit(text_[i]); ++i) m = m * 10 + static_cast<std::uint64_t>(text_[i] - '0');
+      fraction = i - point;
+      digits += fraction;
+    }
+    // (m is of no use when it took more than 19 digits.)
+    if ((i < size && !IsBlank(text_[i])) || digits > 19 || fraction > 22 || m > (std::uint64_t{1} << 53)) return false;
+    const double v = static_cast<double>(m) / kPowers[fraction];
+    value = negative ? -v : v;
+    at_ = i;
+    return true;
   }
 
   static bool IsPlainNumber(std::string_view t) {

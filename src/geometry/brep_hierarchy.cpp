@@ -1,6 +1,8 @@
 // How a mesh gets its face hierarchy: loaded from a hierarchy file, or made
 // by the level build, the grid build or the median build and saved.
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -11,10 +13,13 @@
 #include <vector>
 
 #include "foundation/atomic_file.h"
+#include "foundation/file_text.h"
+#include "foundation/parallel_for.h"
 #include "foundation/user_break.h"
 #include "geometry/brep_model3.h"
 #include "geometry/hier_builder.h"
 #include "geometry/hier_builder2.h"
+#include "geometry/hier_file.h"
 #include "geometry/seqf.h"
 
 namespace {
@@ -47,66 +52,93 @@ bool WithinRounding(double inner, double written) {
   return std::fabs(inner - written) <= 1e-5 * std::fabs(written);
 }
 
-// Whether every face of every leaf lies inside the leaf's box, the box being
-// allowed the rounding of its text. A mesh whose vertices moved since the
-// file was written leaves faces outside their boxes, which the ray queries
-// would then miss.
-bool LeavesHoldTheirFaces(const Node* root, const Seqf& seqf) {
-  std::vector<const Node*> pending{root};
-  while (!pending.empty()) {
-    const Node* node = pending.back();
-    pending.pop_back();
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-      if (node->children[c] != nullptr) pending.push_back(node->children[c]);
-    }
-    const GEO_Box& leaf = node->box;
-    for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
-      const GEO_Box face = seqf.BoxOf(node->elements[e]);
-      const bool inside = (face.xmin >= leaf.xmin || WithinRounding(face.xmin, leaf.xmin)) &&
-                          (face.xmax <= leaf.xmax || WithinRounding(face.xmax, leaf.xmax)) &&
-                          (face.ymin >= leaf.ymin || WithinRounding(face.ymin, leaf.ymin)) &&
-                          (face.ymax <= leaf.ymax || WithinRounding(face.ymax, leaf.ymax)) &&
-                          (face.zmin >= leaf.zmin || WithinRounding(face.zmin, leaf.zmin)) &&
-                          (face.zmax <= leaf.zmax || WithinRounding(face.zmax, leaf.zmax));
-      if (!inside) return false;
-    }
-  }
-  return true;
+bool Inside(const GEO_Box& face, const GEO_Box& leaf) {
+  return (face.xmin >= leaf.xmin || WithinRounding(face.xmin, leaf.xmin)) &&
+         (face.xmax <= leaf.xmax || WithinRounding(face.xmax, leaf.xmax)) &&
+         (face.ymin >= leaf.ymin || WithinRounding(face.ymin, leaf.ymin)) &&
+         (face.ymax <= leaf.ymax || WithinRounding(face.ymax, leaf.ymax)) &&
+         (face.zmin >= leaf.zmin || WithinRounding(face.zmin, leaf.zmin)) &&
+         (face.zmax <= leaf.zmax || WithinRounding(face.zmax, leaf.zmax));
 }
 
-// The boxes of a loaded tree made again from the faces, children before their
-// parents: a leaf's box is the box of its faces, an interior node's the box of
-// its children. The file keeps six digits, so a written box can be smaller
+// The box of a node made again from what it holds: its faces, then its
+// children, in order; false when it holds nothing.
+bool BoxOfContents(const Node* node, const Seqf& seqf, GEO_Box& box) {
+  bool any = false;
+  const auto add = [&](const GEO_Box& b) {
+    if (any) {
+      box.ExtendBox(b);
+    } else {
+      box = b;
+      any = true;
+    }
+  };
+  for (std::uint32_t e = 0; e < node->elements.Count(); ++e) add(seqf.BoxOf(node->elements[e]));
+  for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+    if (node->children[c] != nullptr) add(node->children[c]->box);
+  }
+  return any;
+}
+
+// Checks a loaded tree's boxes against the faces and makes them fit.
+//
+// The check: every face of every node lies inside the node's box as read,
+// the box being allowed the rounding of its text. A mesh whose vertices
+// moved since the file was written leaves faces outside their boxes, which
+// the ray queries would then miss: false then (the tree, its boxes partly
+// changed, is to be thrown away).
+//
+// The fit: the boxes made again from the faces, children before their
+// parents: a leaf's box is the box of its faces, an interior node's the box
+// of its children. The file keeps six digits, so a written box can be smaller
 // than what it holds (a face reaching x = 1234.5649 under a box that ends at
 // 1234.56), and an edited file can hold any box; the box tests have no
 // tolerance for either. A node with nothing below it keeps its box. The file
 // itself is not written again.
-void FitBoxes(Node* root, const Seqf& seqf) {
-  std::vector<Node*> order{root};  // pre-order: every parent before its children
+//
+// Each face's box is computed once, where its node is checked and fitted;
+// the nodes without children, which hold the faces, are done on up to
+// `threads` threads, then the others from the bottom up.
+bool CheckAndFitBoxes(Node* root, const Seqf& seqf, int threads) {
+  std::vector<Node*> order{root};  // breadth first: every parent before its children
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Node* node = order[i];
     for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
       if (node->children[c] != nullptr) order.push_back(node->children[c]);
     }
   }
+  constexpr std::size_t kBlock = 4096;  // some eight thousand faces: a small tree stays on one thread
+  std::atomic<bool> fits{true};
+  zavo::ParallelFor((order.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    const std::size_t end = std::min(order.size(), (block + 1) * kBlock);
+    for (std::size_t i = block * kBlock; i < end && fits.load(std::memory_order_relaxed); ++i) {
+      Node* node = order[i];
+      const GEO_Box read = node->box;
+      bool any = false;
+      GEO_Box box;
+      for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
+        const GEO_Box face = seqf.BoxOf(node->elements[e]);
+        if (!Inside(face, read)) {
+          fits.store(false, std::memory_order_relaxed);
+          return;
+        }
+        if (any) {
+          box.ExtendBox(face);
+        } else {
+          box = face;
+          any = true;
+        }
+      }
+      if (node->children.Count() == 0 && any) node->box = box;
+    }
+  });
+  if (!fits.load()) return false;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Node* node = *it;
-    bool any = false;
     GEO_Box box;
-    const auto add = [&](const GEO_Box& b) {
-      if (any) {
-        box.ExtendBox(b);
-      } else {
-        box = b;
-        any = true;
-      }
-    };
-    for (std::uint32_t e = 0; e < node->elements.Count(); ++e) add(seqf.BoxOf(node->elements[e]));
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-      if (node->children[c] != nullptr) add(node->children[c]->box);
-    }
-    if (any) node->box = box;
+    if (node->children.Count() > 0 && BoxOfContents(node, seqf, box)) node->box = box;
   }
+  return true;
 }
 
 // A tree from the file, or null with rejected set when the file opened but
@@ -118,16 +150,24 @@ LoadResult LoadFrom(const Builder& builder, const Seqf& seqf, const char* file, 
   std::ifstream in(std::filesystem::path(file), std::ios::in | std::ios::binary);
   if (!in.is_open()) return result;
   reporter.Status(std::string("Loading hierarchy ") + file);
+  const int threads = zavo::LoadingThreads();
   try {
-    result.root = builder.Load(in);
+    // A regular file is read on the loading threads and loaded as the
+    // builder loads it (zavo::LoadHierarchy over the builder's faces); what
+    // cannot be read so is read from the stream.
+    zavo::FileText text;
+    if (text.Read(std::filesystem::path(file), threads)) {
+      result.root = zavo::LoadHierarchy(text.View(), seqf.Count(), zavo::PieceSizes{threads});
+    } else {
+      result.root = builder.Load(in);
+    }
   } catch (const std::exception&) {
     result.root = nullptr;  // a file that opens but cannot be read (a directory, an I/O error)
   }
-  if (result.root != nullptr && !LeavesHoldTheirFaces(result.root, seqf)) {
+  if (result.root != nullptr && !CheckAndFitBoxes(result.root, seqf, threads)) {
     delete result.root;
     result.root = nullptr;
   }
-  if (result.root != nullptr) FitBoxes(result.root, seqf);
   result.rejected = result.root == nullptr;
   return result;
 }
@@ -154,6 +194,10 @@ int FirstChildDepth(const Node* root) {
 
 }  // namespace
 
+void BRepModel3::LayOutHierarchy() {
+  if (hierarchy != nullptr) layout_.Make(hierarchy, zavo::LoadingThreads());
+}
+
 int BRepModel3::BuildHierarchy(double factor, const char* file, GeoInterface* progress) {
   FreeHierarchy();
   Seqf seqf(faces, vertices);
@@ -164,11 +208,13 @@ int BRepModel3::BuildHierarchy(double factor, const char* file, GeoInterface* pr
   const LoadResult loaded = LoadFrom(builder, seqf, file, reporter);
   if (loaded.root != nullptr) {
     hierarchy = loaded.root;
+    LayOutHierarchy();
     return 1;
   }
   reporter.Status("Creating hierarchy");
   hierarchy = builder.Build(factor);
   if (zavo::BreakRequested()) return 0;  // a broken build is thrown away with the run
+  LayOutHierarchy();
   if (file != nullptr && hierarchy != nullptr) return SaveTo(builder, file, hierarchy, reporter);
   return 1;
 }
@@ -185,6 +231,7 @@ int BRepModel3::BuildHierarchy2(double factor, int gridDimension, const char* fi
   const LoadResult loaded = LoadFrom(builder, seqf, file, reporter);
   if (loaded.root != nullptr) {
     hierarchy = loaded.root;
+    LayOutHierarchy();
     return 1;
   }
   reporter.Status("Creating hierarchy");
@@ -192,6 +239,7 @@ int BRepModel3::BuildHierarchy2(double factor, int gridDimension, const char* fi
   hierarchy = builder.Build(factor);
   if (zavo::BreakRequested()) return 0;
   if (FirstChildDepth(hierarchy) < 3) return BuildHierarchy2Default(file, progress);
+  LayOutHierarchy();
   if (file != nullptr) return SaveTo(builder, file, hierarchy, reporter);
   return 1;
 }
@@ -206,11 +254,13 @@ int BRepModel3::BuildHierarchy2Default(const char* file, GeoInterface* progress)
   const LoadResult loaded = LoadFrom(builder, seqf, file, reporter);
   if (loaded.root != nullptr) {
     hierarchy = loaded.root;
+    LayOutHierarchy();
     return 1;
   }
   reporter.Status("Creating hierarchy");
   hierarchy = builder.BuildAll();
   if (zavo::BreakRequested()) return 0;
+  LayOutHierarchy();
   // Small meshes build faster than they load; a file that did not fit is
   // replaced whatever the size, so that it is not read again and again.
   if (file != nullptr && (vertices.Count() > 6000 || loaded.rejected)) {

@@ -100,39 +100,51 @@ void BRepModel3::FacesOfVertex(int v, Seq<Face3*>& out) {
 
 void BRepModel3::BuildEdges() {
   CheckVertexNumbers("BRepModel3::BuildEdges");
-  // Per vertex, the signed 1-based higher endpoints of the edges it is the
-  // lower endpoint of, in the order met.
-  std::vector<std::vector<int>> higher(vertices.Count());
-  std::uint32_t count = 0;
-  for (std::uint32_t f = 0; f < faces.Count(); ++f) {
-    for (const ContourFace3& c : faces[f].contours) {
-      const std::uint32_t n = c.vertices.Count();
-      for (std::uint32_t i = 0; i < n; ++i) {
-        const int s = c.vertices[i];
-        const int e = c.vertices[i + 1 == n ? 0 : i + 1];
-        std::uint32_t lo = ContourFace3::VertexIndex(s);
-        std::uint32_t hi = ContourFace3::VertexIndex(e);
-        if (hi < lo) std::swap(lo, hi);
-        const int key = static_cast<int>(hi) + 1;
-        std::vector<int>& list = higher[lo];
-        bool found = false;
-        for (int entry : list) {
-          if (entry == key || entry == -key) {
-            found = true;
-            break;
-          }
-        }
-        if (!found) {
-          list.push_back(s < 0 ? -key : key);
-          ++count;
+  const std::uint32_t nv = vertices.Count();
+  // Every contour edge, in the order met, as the signed 1-based higher
+  // endpoint (negative when the edge is hidden), grouped by the lower
+  // endpoint: the edges of lower endpoint v are keyed[start[v] .. start[v + 1]),
+  // still in the order met.
+  const auto eachEdge = [this](const auto& fn) {
+    for (std::uint32_t f = 0; f < faces.Count(); ++f) {
+      for (const ContourFace3& c : faces[f].contours) {
+        const std::uint32_t n = c.vertices.Count();
+        for (std::uint32_t i = 0; i < n; ++i) {
+          const int s = c.vertices[i];
+          std::uint32_t lo = ContourFace3::VertexIndex(s);
+          std::uint32_t hi = ContourFace3::VertexIndex(c.vertices[i + 1 == n ? 0 : i + 1]);
+          if (hi < lo) std::swap(lo, hi);
+          const int key = static_cast<int>(hi) + 1;
+          fn(lo, s < 0 ? -key : key);
         }
       }
     }
+  };
+  std::vector<std::uint32_t> start(static_cast<std::size_t>(nv) + 1, 0);
+  eachEdge([&](std::uint32_t lo, int) { ++start[lo + 1]; });
+  for (std::uint32_t v = 0; v < nv; ++v) start[v + 1] += start[v];
+  std::vector<int> keyed(start[nv]);
+  std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+  eachEdge([&](std::uint32_t lo, int key) { keyed[fill[lo]++] = key; });
+  // The first occurrence of each edge stays, moved to the front in order;
+  // lastLower[hi] is the last group that kept an edge to hi, and the kept
+  // edges of group v end at fill[v].
+  std::vector<std::uint32_t> lastLower(nv, nv);
+  std::uint32_t count = 0;
+  for (std::uint32_t lo = 0; lo < nv; ++lo) {
+    for (std::uint32_t k = start[lo]; k < start[lo + 1]; ++k) {
+      const int key = keyed[k];
+      const std::uint32_t hi = static_cast<std::uint32_t>(key < 0 ? -key : key) - 1;
+      if (lastLower[hi] == lo) continue;
+      lastLower[hi] = lo;
+      keyed[count++] = key;  // count never passes k
+    }
+    fill[lo] = count;
   }
   edges.SetSize(count);
   std::uint32_t at = 0;
-  for (std::uint32_t lo = 0; lo < higher.size(); ++lo) {
-    for (int entry : higher[lo]) edges[at++] = {entry, static_cast<std::int32_t>(lo) + 1};
+  for (std::uint32_t lo = 0; lo < nv; ++lo) {
+    for (; at < fill[lo]; ++at) edges[at] = {keyed[at], static_cast<std::int32_t>(lo) + 1};
   }
 }
 

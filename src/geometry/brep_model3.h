@@ -153,9 +153,13 @@ public:
   bool HitBefore(const Ray& ray, double tmin, double limit) const;
 
 private:
+  // Lays out the hierarchy for the ray queries, so that none of them waits
+  // for it.
+  void LayOutHierarchy();
   // Internal error unless every contour entry names a vertex.
   void CheckVertexNumbers(const char* operation) const;
 
-  // The hierarchy laid out for the ray queries; dropped with the hierarchy.
+  // The hierarchy laid out for the ray queries: made with the hierarchy,
+  // dropped with it.
   zavo::FaceLayoutCache layout_;
 };

@@ -110,17 +110,20 @@ Point3D ContourFace3::Centroid(const Seq<Point3D>& points) const {
 }
 
 Plane ContourFace3::ComputePlane(const Seq<Point3D>& points) {
+  // The signed areas of the projections on (y, z), (x, z) and (x, y), each
+  // summed as Polygon2D::SignedArea sums it, in the same order.
   const std::uint32_t n = vertices.Count();
-  Polygon2D yz(n), xz(n), xy(n);
+  double yz = 0.0, xz = 0.0, xy = 0.0;
   for (std::uint32_t i = 0; i < n; ++i) {
-    const Point3D& p = points[VertexIndex(vertices[i])];
-    yz.Append({p.y, p.z});
-    xz.Append({p.x, p.z});
-    xy.Append({p.x, p.y});
+    const Point3D& a = points[VertexIndex(vertices[i])];
+    const Point3D& b = points[VertexIndex(vertices[i + 1 == n ? 0 : i + 1])];
+    yz += (a.z + b.z) * (b.y - a.y);
+    xz += (a.z + b.z) * (b.x - a.x);
+    xy += (a.y + b.y) * (b.x - a.x);
   }
-  const double syz = yz.SignedArea();
-  const double sxz = xz.SignedArea();
-  const double sxy = xy.SignedArea();
+  const double syz = 0.5 * yz;
+  const double sxz = 0.5 * xz;
+  const double sxy = 0.5 * xy;
   axis = 0;
   if (std::fabs(sxz) > std::fabs(syz)) axis = 1;
   if (std::fabs(sxy) > std::fabs(syz) && std::fabs(sxy) > std::fabs(sxz)) axis = 2;

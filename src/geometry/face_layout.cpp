@@ -1,27 +1,45 @@
 #include "geometry/face_layout.h"
 
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+#include "foundation/parallel_for.h"
 #include "geometry/ray_slabs.h"
 
 namespace zavo {
 
-FaceLayout::FaceLayout(const HierNode<int, GEO_Box>* root) : root_(root) {
+FaceLayout::FaceLayout(const HierNode<int, GEO_Box>* root, int threads) : root_(root) {
   if (root == nullptr) return;
+  // Breadth first: the children of order[k] are order[first[k] .. first[k + 1]).
   std::vector<const HierNode<int, GEO_Box>*> order{root};
+  std::vector<std::uint32_t> first;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const HierNode<int, GEO_Box>* node = order[k];
-    FaceLayoutNode laid;
-    laid.node = node;
-    laid.box = node->box;
-    laid.grown = GrownForRays(node->box, laid.grownScale);
-    laid.scale = BoxScale(node->box);
-    laid.leaf = node->children.Count() == 0;
-    laid.firstChild = static_cast<std::uint32_t>(order.size());
+    first.push_back(static_cast<std::uint32_t>(order.size()));
     for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
       if (node->children[i] != nullptr) order.push_back(node->children[i]);
     }
-    laid.childEnd = static_cast<std::uint32_t>(order.size());
-    nodes_.push_back(laid);
   }
+  first.push_back(static_cast<std::uint32_t>(order.size()));
+  static_assert(std::is_trivially_destructible_v<FaceLayoutNode>);
+  nodes_.reset(static_cast<FaceLayoutNode*>(::operator new(sizeof(FaceLayoutNode) * order.size())));
+  count_ = static_cast<std::uint32_t>(order.size());
+  constexpr std::size_t kBlock = 8192;  // a small tree stays on one thread
+  ParallelFor((order.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    const std::size_t end = std::min(order.size(), (block + 1) * kBlock);
+    for (std::size_t k = block * kBlock; k < end; ++k) {
+      const HierNode<int, GEO_Box>* node = order[k];
+      FaceLayoutNode& laid = *::new (nodes_.get() + k) FaceLayoutNode;
+      laid.node = node;
+      laid.box = node->box;
+      laid.grown = GrownForRays(node->box, laid.grownScale);
+      laid.scale = BoxScale(node->box);
+      laid.leaf = node->children.Count() == 0;
+      laid.firstChild = first[k];
+      laid.childEnd = first[k + 1];
+    }
+  });
 }
 
 const FaceLayout& FaceLayoutCache::For(const HierNode<int, GEO_Box>* root) const {
@@ -34,6 +52,14 @@ const FaceLayout& FaceLayoutCache::For(const HierNode<int, GEO_Box>* root) const
   }
   ready_.store(layout_.get(), std::memory_order_release);
   return *layout_;
+}
+
+void FaceLayoutCache::Make(const HierNode<int, GEO_Box>* root, int threads) {
+  auto layout = std::make_unique<FaceLayout>(root, threads);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  ready_.store(nullptr, std::memory_order_release);
+  layout_ = std::move(layout);
+  ready_.store(layout_.get(), std::memory_order_release);
 }
 
 void FaceLayoutCache::Clear() {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <new>
 
 #include "foundation/hier_node.h"
 #include "geometry/box.h"
@@ -30,20 +30,29 @@ struct FaceLayoutNode {
 
 class FaceLayout {
 public:
-  // Lays out the tree below root (nothing for a null root).
-  explicit FaceLayout(const HierNode<int, GEO_Box>* root);
+  // Lays out the tree below root (nothing for a null root); the nodes' boxes
+  // are worked out on up to `threads` threads.
+  explicit FaceLayout(const HierNode<int, GEO_Box>* root, int threads = 1);
   // Whether this is the layout of the tree below root.
   bool Fits(const HierNode<int, GEO_Box>* root) const { return root == root_; }
-  bool Empty() const { return nodes_.empty(); }
-  const FaceLayoutNode& Node(std::uint32_t i) const { return nodes_[i]; }
+  bool Empty() const { return count_ == 0; }
+  std::uint32_t Count() const { return count_; }
+  const FaceLayoutNode& Node(std::uint32_t i) const { return nodes_.get()[i]; }
 
 private:
+  // The nodes' storage is first written by the threads that lay them out.
+  struct Release {
+    void operator()(FaceLayoutNode* nodes) const { ::operator delete(nodes); }
+  };
+
   const HierNode<int, GEO_Box>* root_ = nullptr;
-  std::vector<FaceLayoutNode> nodes_;
+  std::unique_ptr<FaceLayoutNode, Release> nodes_;
+  std::uint32_t count_ = 0;
 };
 
-// The layout of a mesh's current tree, made by the first query that needs
-// it (queries may run on several threads at once) and dropped with the tree.
+// The layout of a mesh's current tree: made when the tree is made or loaded
+// (Make), else by the first query that needs it (queries may run on several
+// threads at once, and wait for it then); dropped with the tree.
 class FaceLayoutCache {
 public:
   FaceLayoutCache() = default;
@@ -52,6 +61,9 @@ public:
 
   // The layout of the tree below root, made when there is none for it.
   const FaceLayout& For(const HierNode<int, GEO_Box>* root) const;
+  // Lays out the tree below root now, on up to `threads` threads (not while
+  // a query runs).
+  void Make(const HierNode<int, GEO_Box>* root, int threads);
   // Drops the layout (not while a query runs).
   void Clear();
 

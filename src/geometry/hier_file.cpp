@@ -1,5 +1,6 @@
 #include "geometry/hier_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "foundation/number_text.h"
+#include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/runtime_error_box.h"
 #include "geometry/geo_scanner.h"
@@ -21,13 +23,40 @@ namespace {
 
 using Node = HierNode<int, GEO_Box>;
 
-// One node record as read, before the tree is checked and made.
-struct Record {
-  int index = 0;
-  GEO_Box box;
-  int next = 0;
-  bool interior = false;
-  std::vector<int> items;  // child numbers or ids
+// The node records as read, before the tree is checked and made: each
+// record's number, box, next link and kind, and its child numbers or ids.
+class Records {
+public:
+  struct Head {
+    GEO_Box box;
+    int index = 0;
+    int next = 0;
+    std::uint32_t itemsEnd = 0;  // its items end here; they start where the previous record's end
+    bool interior = false;
+  };
+
+  std::size_t Count() const { return heads_.size(); }
+  const Head& At(std::size_t r) const { return heads_[r]; }
+  const int* ItemsBegin(std::size_t r) const { return items_.data() + (r == 0 ? 0 : heads_[r - 1].itemsEnd); }
+  const int* ItemsEnd(std::size_t r) const { return items_.data() + heads_[r].itemsEnd; }
+
+  // A piece of text of this length holds some hundred characters a record.
+  void Reserve(std::size_t bytes) {
+    heads_.reserve(bytes / 64 + 4);
+    items_.reserve(bytes / 32 + 8);
+  }
+  // The items of a record being read, then the record itself; or the
+  // record's items dropped.
+  void AddItem(int item) { items_.push_back(item); }
+  void Add(const Head& head) {
+    heads_.push_back(head);
+    heads_.back().itemsEnd = static_cast<std::uint32_t>(items_.size());
+  }
+  void DropItems() { items_.resize(heads_.empty() ? 0 : heads_.back().itemsEnd); }
+
+private:
+  std::vector<Head> heads_;
+  std::vector<int> items_;
 };
 
 // The records as the scanner reads them: false when the text does not fit.
@@ -35,14 +64,12 @@ class Reader {
 public:
   explicit Reader(std::istream& in) : scanner_(in) { scanner_.Next(); }
 
-  bool Read(int& n, int& root, std::vector<Record>& records) {
+  bool Read(int& n, int& root, Records& records) {
     if (!Number(n) || n < 2) return false;
     if (!Number(root) || root < 1 || root >= n) return false;
     // Each record takes several tokens: the loop ends with the text, whatever N says.
     for (int r = 1; r < n; ++r) {
-      Record rec;
-      if (!ReadRecord(n, rec)) return false;
-      records.push_back(std::move(rec));
+      if (!ReadRecord(n, records)) return false;
     }
     return true;
   }
@@ -56,72 +83,111 @@ private:
     return true;
   }
 
-  bool ReadRecord(int n, Record& rec) {
+  bool ReadRecord(int n, Records& records) {
+    Records::Head head;
     int kind = 0;
     int count = 0;
-    if (!Number(rec.index) || rec.index < 1 || rec.index >= n) return false;
-    if (!ReadNumberRecord6(scanner_, rec.box)) return false;
-    if (!Number(rec.next) || !Number(kind) || !Number(count) || count < 0) return false;
-    rec.interior = kind == 1;
+    if (!Number(head.index) || head.index < 1 || head.index >= n) return false;
+    if (!ReadNumberRecord6(scanner_, head.box)) return false;
+    if (!Number(head.next) || !Number(kind) || !Number(count) || count < 0) return false;
+    head.interior = kind == 1;
     for (int i = 0; i < count; ++i) {
       int item = 0;
       if (!Number(item)) return false;
-      rec.items.push_back(item);
+      records.AddItem(item);
     }
+    records.Add(head);
     return true;
   }
 
   GeoScanner scanner_;
 };
 
+// One record as the writer lays it out, added to the records; nothing added
+// when the text is not one.
+bool ReadPlainRecord(PlainTokens& in, std::string_view text, int n, Records& records) {
+  Records::Head head;
+  int kind = 0;
+  int count = 0;
+  if (!in.Integer(head.index) || head.index < 1 || head.index >= n) return false;
+  double v[6];
+  if (!in.Mark('[')) return false;
+  for (int i = 0; i < 6; ++i) {
+    if ((i > 0 && !in.Mark(',')) || !in.Number(v[i])) return false;
+  }
+  if (!in.Mark(']')) return false;
+  head.box.SetPoint({v[0], v[2], v[4]});
+  head.box.Extend({v[1], v[3], v[5]});
+  if (!in.Integer(head.next) || !in.Integer(kind) || !in.Integer(count) || count < 0) return false;
+  head.interior = kind == 1;
+  // Each item takes at least two characters: a count beyond what the text
+  // can hold is a broken file, never an allocation.
+  if (static_cast<std::size_t>(count) > text.size() / 2 + 1) return false;
+  for (int i = 0; i < count; ++i) {
+    int item = 0;
+    if (!in.Integer(item)) {
+      records.DropItems();
+      return false;
+    }
+    records.AddItem(item);
+  }
+  records.Add(head);
+  return true;
+}
+
+// Where a record starts in text[from, to): a number followed by "[" (inside
+// a record, "[" follows only its number).
+std::size_t FindRecord(std::string_view text, std::size_t from, std::size_t to) {
+  PlainTokens in(text, from);
+  for (;;) {
+    const std::size_t at = in.TokenStart();
+    if (at >= to) return RecordPiece<Records>::kNone;
+    PlainTokens look(text, at);
+    int number = 0;
+    if (look.Integer(number) && look.Mark('[')) return at;
+    in.SkipToken();
+  }
+}
+
 // The same records read from text as the writer lays it out, without the
-// scanner; false for any text outside that plain form (the scanner then
-// decides). Reads what the scanner reads wherever it succeeds.
-bool ReadPlain(std::string_view text, int& n, int& root, std::vector<Record>& records) {
+// scanner, in pieces; false for any text outside that plain form (the scanner
+// then decides). Reads what the scanner reads wherever it succeeds.
+bool ReadPlain(std::string_view text, PieceSizes sizes, int& n, int& root, std::vector<RecordPiece<Records>>& pieces) {
   PlainTokens in(text);
   if (!in.Integer(n) || n < 2) return false;
   if (!in.Integer(root) || root < 1 || root >= n) return false;
   // A record takes at least ten tokens (a plain token at least two characters).
   if (static_cast<std::size_t>(n - 1) > text.size() / 20 + 1) return false;
-  records.reserve(static_cast<std::size_t>(n - 1));
-  for (int r = 1; r < n; ++r) {
-    Record rec;
-    int kind = 0;
-    int count = 0;
-    if (!in.Integer(rec.index) || rec.index < 1 || rec.index >= n) return false;
-    double v[6];
-    if (!in.Mark('[')) return false;
-    for (int i = 0; i < 6; ++i) {
-      if ((i > 0 && !in.Mark(',')) || !in.Number(v[i])) return false;
-    }
-    if (!in.Mark(']')) return false;
-    rec.box.SetPoint({v[0], v[2], v[4]});
-    rec.box.Extend({v[1], v[3], v[5]});
-    if (!in.Integer(rec.next) || !in.Integer(kind) || !in.Integer(count) || count < 0) return false;
-    rec.interior = kind == 1;
-    // Each item takes at least two characters: a count beyond what the text
-    // can hold is a broken file, never an allocation.
-    if (static_cast<std::size_t>(count) > text.size() / 2 + 1) return false;
-    rec.items.resize(static_cast<std::size_t>(count));
-    for (int& item : rec.items) {
-      if (!in.Integer(item)) return false;
-    }
-    records.push_back(std::move(rec));
+  std::size_t end = 0;
+  const auto read = [&text, n](PlainTokens& cursor, Records& records) {
+    return ReadPlainRecord(cursor, text, n, records);
+  };
+  if (ReadRecordPieces<Records>(text, in.Position(), static_cast<std::size_t>(n - 1), sizes, FindRecord, read,
+                                pieces, end)) {
+    return true;
   }
-  return true;
+  // Pieces that did not fit together: one piece decides.
+  return sizes.threads > 1 &&
+         ReadRecordPieces<Records>(text, in.Position(), static_cast<std::size_t>(n - 1), PieceSizes{1, sizes.minBytes},
+                                   FindRecord, read, pieces, end);
 }
 
 class TreeMaker {
 public:
-  TreeMaker(const std::vector<Record>& records, std::uint32_t faceCount) : records_(records), faceCount_(faceCount) {}
+  TreeMaker(const std::vector<RecordPiece<Records>>& pieces, std::uint32_t faceCount, int threads)
+      : pieces_(pieces), faceCount_(faceCount), threads_(threads) {}
 
   // Checks what was read and makes the nodes under the root.
   Node* MakeTree(int n, int root) {
-    std::vector<int> at(static_cast<std::size_t>(n), -1);  // record of each number
-    for (std::size_t r = 0; r < records_.size(); ++r) {
-      int& slot = at[static_cast<std::size_t>(records_[r].index)];
-      if (slot != -1) return nullptr;  // a number with two records, another with none
-      slot = static_cast<int>(r);
+    // The piece and the place in it of each number's record.
+    at_.assign(static_cast<std::size_t>(n), Where{});
+    for (std::uint32_t p = 0; p < pieces_.size(); ++p) {
+      const Records& records = pieces_[p].sink;
+      for (std::size_t r = 0; r < records.Count(); ++r) {
+        Where& slot = at_[static_cast<std::size_t>(records.At(r).index)];
+        if (slot.piece != kNoPiece) return nullptr;  // a number with two records, another with none
+        slot = {p, static_cast<std::uint32_t>(r)};
+      }
     }
     std::vector<char> reached(static_cast<std::size_t>(n), 0);
     std::vector<char> seen(faceCount_, 0);
@@ -131,14 +197,16 @@ public:
       stack.pop_back();
       if (reached[static_cast<std::size_t>(index)] || depth > kMaxHierarchyDepth) return nullptr;
       reached[static_cast<std::size_t>(index)] = 1;
-      const Record& rec = records_[static_cast<std::size_t>(at[static_cast<std::size_t>(index)])];
-      if (rec.next < 0 || rec.next >= n) return nullptr;
-      for (int item : rec.items) {
-        if (rec.interior) {
-          if (item < 1 || item >= n) return nullptr;
-          stack.emplace_back(item, depth + 1);
-        } else if (item < 0 || static_cast<std::uint32_t>(item) >= faceCount_ ||
-                   seen[static_cast<std::size_t>(item)]++) {
+      const Where where = at_[static_cast<std::size_t>(index)];
+      const Records& records = pieces_[where.piece].sink;
+      const Records::Head& head = records.At(where.record);
+      if (head.next < 0 || head.next >= n) return nullptr;
+      for (const int* item = records.ItemsBegin(where.record); item != records.ItemsEnd(where.record); ++item) {
+        if (head.interior) {
+          if (*item < 1 || *item >= n) return nullptr;
+          stack.emplace_back(*item, depth + 1);
+        } else if (*item < 0 || static_cast<std::uint32_t>(*item) >= faceCount_ ||
+                   seen[static_cast<std::size_t>(*item)]++) {
           return nullptr;
         }
       }
@@ -147,28 +215,41 @@ public:
       if (!s) return nullptr;
     }
 
+    // The nodes are made and then linked on the loading threads, each block
+    // of numbers on one of them.
     std::vector<std::unique_ptr<Node>> nodes(static_cast<std::size_t>(n));
-    for (int i = 1; i < n; ++i) {
-      if (reached[static_cast<std::size_t>(i)]) nodes[static_cast<std::size_t>(i)] = std::make_unique<Node>();
-    }
-    try {
-      for (int i = 1; i < n; ++i) {
-        Node* node = nodes[static_cast<std::size_t>(i)].get();
-        if (node == nullptr) continue;
-        const Record& rec = records_[static_cast<std::size_t>(at[static_cast<std::size_t>(i)])];
-        node->box = rec.box;
-        node->next = nodes[static_cast<std::size_t>(rec.next)].get();  // null for 0 and for dropped nodes
-        const auto count = static_cast<std::uint32_t>(rec.items.size());
-        if (rec.interior) {
-          node->children.SetSize(count);
-          for (std::uint32_t c = 0; c < count; ++c) {
-            node->children[c] = nodes[static_cast<std::size_t>(rec.items[c])].get();
-          }
-        } else {
-          node->elements.SetSize(count);
-          for (std::uint32_t c = 0; c < count; ++c) node->elements[c] = rec.items[c];
-        }
+    const std::size_t blocks = (static_cast<std::size_t>(n) + kBlock - 1) / kBlock;
+    const auto eachNumber = [&](std::size_t block, const auto& fn) {
+      const std::size_t end = std::min(static_cast<std::size_t>(n), (block + 1) * kBlock);
+      for (std::size_t i = std::max<std::size_t>(block * kBlock, 1); i < end; ++i) {
+        if (reached[i]) fn(i);
       }
+    };
+    ParallelFor(blocks, threads_, [&](std::size_t block) {
+      eachNumber(block, [&](std::size_t i) { nodes[i] = std::make_unique<Node>(); });
+    });
+    try {
+      ParallelFor(blocks, threads_, [&](std::size_t block) {
+        eachNumber(block, [&](std::size_t i) {
+          Node* node = nodes[i].get();
+          const Where where = at_[i];
+          const Records& records = pieces_[where.piece].sink;
+          const Records::Head& head = records.At(where.record);
+          const int* items = records.ItemsBegin(where.record);
+          const auto count = static_cast<std::uint32_t>(records.ItemsEnd(where.record) - items);
+          node->box = head.box;
+          node->next = nodes[static_cast<std::size_t>(head.next)].get();  // null for 0 and for dropped nodes
+          if (head.interior) {
+            node->children.SetSize(count);
+            for (std::uint32_t c = 0; c < count; ++c) {
+              node->children[c] = nodes[static_cast<std::size_t>(items[c])].get();
+            }
+          } else {
+            node->elements.SetSize(count);
+            for (std::uint32_t c = 0; c < count; ++c) node->elements[c] = items[c];
+          }
+        });
+      });
     } catch (...) {
       // Every node is still owned by the table: unlink before it frees them.
       for (auto& node : nodes) {
@@ -183,8 +264,17 @@ public:
   }
 
 private:
-  const std::vector<Record>& records_;
+  static constexpr std::uint32_t kNoPiece = static_cast<std::uint32_t>(-1);
+  static constexpr std::size_t kBlock = 8192;  // a small tree stays on one thread
+  struct Where {
+    std::uint32_t piece = kNoPiece;
+    std::uint32_t record = 0;
+  };
+
+  const std::vector<RecordPiece<Records>>& pieces_;
   std::uint32_t faceCount_;
+  int threads_;
+  std::vector<Where> at_;
 };
 
 }  // namespace
@@ -236,17 +326,24 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   os.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount) {
+HierNode<int, GEO_Box>* LoadHierarchy(std::string_view text, std::uint32_t faceCount, PieceSizes sizes) {
   int n = 0;
   int root = 0;
-  std::vector<Record> records;
-  const std::string text = ReadWholeStream(in);
-  if (!ReadPlain(text, n, root, records)) {
-    records.clear();
-    std::istringstream again(text);
-    if (!Reader(again).Read(n, root, records)) return nullptr;
+  std::vector<RecordPiece<Records>> pieces;
+  if (!ReadPlain(text, sizes, n, root, pieces)) {
+    pieces.assign(1, RecordPiece<Records>());
+    std::istringstream again{std::string(text)};
+    if (!Reader(again).Read(n, root, pieces[0].sink)) return nullptr;
   }
-  return TreeMaker(records, faceCount).MakeTree(n, root);
+  return TreeMaker(pieces, faceCount, sizes.threads).MakeTree(n, root);
+}
+
+HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount, PieceSizes sizes) {
+  return LoadHierarchy(ReadWholeStream(in), faceCount, sizes);
+}
+
+HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount) {
+  return LoadHierarchy(in, faceCount, PieceSizes{LoadingThreads()});
 }
 
 }  // namespace zavo

@@ -23,8 +23,10 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "foundation/hier_node.h"
+#include "foundation/plain_pieces.h"
 #include "geometry/box.h"
 
 namespace zavo {
@@ -38,9 +40,14 @@ inline constexpr int kMaxHierarchyDepth = 1000;
 // condition". A next link to a node outside the tree is written as 0.
 void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root);
 
-// Reads a hierarchy file over faces 0 .. faceCount - 1 with a GeoScanner.
-// The root of the tree read, owned by the caller; null when the file does not
-// fit (nothing read is kept then).
+// Reads a hierarchy file over faces 0 .. faceCount - 1 with a GeoScanner
+// (text in the writer's layout is read without it, in pieces on the loading
+// threads, to the same tree). The root of the tree read, owned by the caller;
+// null when the file does not fit (nothing read is kept then).
 HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount);
+// The same, the text cut and the nodes made as sizes says.
+HierNode<int, GEO_Box>* LoadHierarchy(std::istream& in, std::uint32_t faceCount, PieceSizes sizes);
+// The same for the text of the file.
+HierNode<int, GEO_Box>* LoadHierarchy(std::string_view text, std::uint32_t faceCount, PieceSizes sizes);
 
 }  // namespace zavo

@@ -1,8 +1,10 @@
 #include "geometry/pbrep_plain.h"
 
-#include <deque>
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
+#include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
 #include "geometry/brep_model3.h"
 
@@ -12,67 +14,158 @@ namespace {
 
 bool Count(PlainTokens& in, int& value) { return in.Integer(value) && value >= 0; }
 
-bool ReadContour(PlainTokens& in, const BRepModel3& mesh, ContourFace3& contour, std::vector<int>& entries) {
-  int n = 0;
-  if (!in.Mark('{') || !Count(in, n) || n == 0) return false;
-  entries.clear();
-  for (int i = 0; i < n; ++i) {
-    const bool hidden = in.Star();
-    int k = 0;
-    if (!in.Integer(k) || k < 0 || static_cast<std::uint32_t>(k) >= mesh.vertices.Count()) return false;
-    entries.push_back(hidden ? -(k + 1) : k + 1);
+// The faces of a piece as read: for each face its contour count, then for
+// each contour its entry count and its entries (signed, 1-based).
+struct FaceRecords {
+  std::vector<int> data;
+  // A triangle's text takes some twenty characters or more.
+  void Reserve(std::size_t bytes) { data.reserve(bytes / 5 + 16); }
+};
+using FacePiece = RecordPiece<FaceRecords>;
+
+// One face's text added to the records; nothing added when it does not read.
+bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>& records) {
+  const std::size_t mark = records.size();
+  const auto fail = [&] {
+    records.resize(mark);
+    return false;
+  };
+  int nc = 0;
+  if (!in.Mark('{') || !Count(in, nc) || nc == 0) return fail();
+  records.push_back(nc);
+  for (int c = 0; c < nc; ++c) {
+    int n = 0;
+    if (!in.Mark('{') || !Count(in, n) || n == 0) return fail();
+    records.push_back(n);
+    for (int i = 0; i < n; ++i) {
+      const bool hidden = in.Star();
+      int k = 0;
+      if (!in.Integer(k) || k < 0 || static_cast<std::uint32_t>(k) >= vertexCount) return fail();
+      records.push_back(hidden ? -(k + 1) : k + 1);
+    }
+    if (!in.Mark('}')) return fail();
   }
-  if (!in.Mark('}')) return false;  // normals are the scanner's
-  contour.vertices.SetSize(static_cast<std::uint32_t>(entries.size()));
-  for (std::uint32_t i = 0; i < contour.vertices.Count(); ++i) contour.vertices[i] = entries[i];
+  if (!in.Mark('}')) return fail();
   return true;
 }
 
-}  // namespace
+// Where a face starts in text[from, to): a "{" followed by a count and
+// another "{" (a contour's "{" is followed by its count and a vertex number).
+std::size_t FindFace(std::string_view text, std::size_t from, std::size_t to) {
+  PlainTokens in(text, from);
+  for (;;) {
+    const std::size_t at = in.TokenStart();
+    if (at >= to) return FacePiece::kNone;
+    PlainTokens look(text, at);
+    int count = 0;
+    if (look.Mark('{') && look.Integer(count) && look.Mark('{')) return at;
+    in.SkipToken();
+  }
+}
 
-int ReadPlainPbrep(std::string_view text, BRepModel3& mesh) {
+// The number tokens of text[from, to), which ends after white space.
+bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::vector<double>& numbers) {
+  numbers.reserve((to - from) / 6 + 16);
+  PlainTokens in(text, from);
+  while (in.TokenStart() < to) {
+    double v = 0;
+    if (!in.Number(v)) return false;
+    numbers.push_back(v);
+  }
+  return true;
+}
+
+// The coordinates: the number tokens up to the word "faces", in pieces; the
+// cursor after "faces". False unless they are 3 * nv numbers.
+bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes sizes, BRepModel3& mesh) {
+  const std::size_t begin = in.Position();
+  const std::size_t faces = text.find("faces", begin);
+  if (faces == std::string_view::npos || faces == begin || !PlainTokens::IsBlank(text[faces - 1])) return false;
+  const std::vector<std::size_t> cuts = CutAtLines(text, begin, faces, sizes);
+  std::vector<std::vector<double>> numbers(cuts.size() - 1);
+  std::atomic<bool> read{true};
+  ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
+    if (!ReadNumbers(text, cuts[k], cuts[k + 1], numbers[k])) read.store(false);
+  });
+  if (!read.load()) return false;
+  std::vector<std::size_t> at(numbers.size() + 1, 0);
+  for (std::size_t k = 0; k < numbers.size(); ++k) at[k + 1] = at[k] + numbers[k].size();
+  if (at.back() != 3 * static_cast<std::size_t>(nv)) return false;
+  mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
+  ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
+    for (std::size_t j = 0; j < numbers[k].size(); ++j) {
+      const std::size_t g = at[k] + j;
+      Point3D& p = mesh.vertices[static_cast<std::uint32_t>(g / 3)];
+      (g % 3 == 0 ? p.x : (g % 3 == 1 ? p.y : p.z)) = numbers[k][j];
+    }
+  });
+  in = PlainTokens(text, faces);
+  return in.Word("faces");
+}
+
+// The faces made from the pieces' records, with their planes.
+void MakeFaces(const std::vector<FacePiece>& pieces, int threads, BRepModel3& mesh) {
+  std::vector<std::size_t> first(pieces.size() + 1, 0);
+  for (std::size_t k = 0; k < pieces.size(); ++k) first[k + 1] = first[k] + pieces[k].count;
+  mesh.faces.SetSize(static_cast<std::uint32_t>(first.back()));
+  ParallelFor(pieces.size(), threads, [&](std::size_t k) {
+    const std::vector<int>& records = pieces[k].sink.data;
+    std::size_t at = 0;
+    for (std::size_t f = first[k]; f < first[k + 1]; ++f) {
+      Face3& face = mesh.faces[static_cast<std::uint32_t>(f)];
+      const int nc = records[at++];
+      for (int c = 0; c < nc; ++c) {
+        auto* contour = new ContourFace3;
+        face.contours.Append(contour);
+        const auto n = static_cast<std::uint32_t>(records[at++]);
+        contour->vertices.SetSize(n);
+        for (std::uint32_t i = 0; i < n; ++i) contour->vertices[i] = records[at++];
+      }
+      face.ComputePlane(mesh.vertices);
+    }
+  });
+}
+
+// The text read in pieces; false when it is not in the plain layout or the
+// pieces do not fit together (one piece then decides).
+bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   PlainTokens in(text);
   mesh.FreeHierarchy();
   mesh.vertices.SetSize(0);
   mesh.faces.SetSize(0);
   int nv = 0;
-  if (!in.Mark('{') || !in.Word("pbrep") || !in.Word("vertices") || !Count(in, nv)) return 0;
-  // Three numbers of at least two characters each per vertex.
-  if (static_cast<std::size_t>(nv) > text.size() / 6) return 0;
-  mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
-  for (std::uint32_t i = 0; i < mesh.vertices.Count(); ++i) {
-    Point3D& p = mesh.vertices[i];
-    if (!in.Number(p.x) || !in.Number(p.y) || !in.Number(p.z)) return 0;
-  }
+  if (!in.Mark('{') || !in.Word("pbrep") || !in.Word("vertices") || !Count(in, nv)) return false;
+  if (static_cast<std::size_t>(nv) > text.size() / 6) return false;
+  if (!ReadVertices(text, in, nv, sizes, mesh)) return false;
   int nf = 0;
-  if (!in.Word("faces") || !Count(in, nf) || nf == 0) return 0;
-  // A face takes at least ten characters ("{ 1 { 1 0 } } ").
-  if (static_cast<std::size_t>(nf) > text.size() / 10) return 0;
-  // Faces are made where they never move: a face copy keeps no normals.
-  std::deque<Face3> faces;
-  std::vector<int> entries;
-  for (int f = 0; f < nf; ++f) {
-    int nc = 0;
-    if (!in.Mark('{') || !Count(in, nc) || nc == 0) return 0;
-    Face3& face = faces.emplace_back();
-    for (int c = 0; c < nc; ++c) {
-      auto* contour = new ContourFace3;
-      face.contours.Append(contour);
-      if (!ReadContour(in, mesh, *contour, entries)) return 0;
-    }
-    if (!in.Mark('}')) return 0;  // a plane of its own is the scanner's
-    face.ComputePlane(mesh.vertices);
-  }
-  if (!in.Mark('}')) return 0;  // an edge list is the scanner's
-  mesh.faces.SetSize(static_cast<std::uint32_t>(faces.size()));
-  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    Face3& to = mesh.faces[f];
-    Face3& from = faces[f];
-    to.plane = from.plane;
-    to.unitNormal = from.unitNormal;
-    while (ContourFace3* c = from.contours.RemoveHead()) to.contours.Append(c);
-  }
-  return 1;
+  if (!Count(in, nf) || nf == 0) return false;
+  if (static_cast<std::size_t>(nf) > text.size() / 10) return false;
+  const std::uint32_t vertexCount = mesh.vertices.Count();
+  std::vector<FacePiece> pieces;
+  std::size_t end = 0;
+  const bool read = ReadRecordPieces<FaceRecords>(
+      text, in.Position(), static_cast<std::size_t>(nf), sizes, FindFace,
+      [vertexCount](PlainTokens& cursor, FaceRecords& records) {
+        return ReadFaceRecord(cursor, vertexCount, records.data);
+      },
+      pieces, end);
+  if (!read) return false;
+  PlainTokens close(text, end);
+  if (!close.Mark('}')) return false;
+  MakeFaces(pieces, sizes.threads, mesh);
+  return true;
+}
+
+}  // namespace
+
+int ReadPlainPbrep(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
+  if (ReadInPieces(text, mesh, sizes)) return 1;
+  // Pieces that did not fit together: one piece decides.
+  return sizes.threads > 1 && ReadInPieces(text, mesh, PieceSizes{1, sizes.minBytes}) ? 1 : 0;
+}
+
+int ReadPlainPbrep(std::string_view text, BRepModel3& mesh) {
+  return ReadPlainPbrep(text, mesh, PieceSizes{LoadingThreads()});
 }
 
 }  // namespace zavo

@@ -58,5 +58,17 @@ TEST(ParallelFor, ThreadsForARequest) {
   EXPECT_EQ(ThreadsFor(0), ThreadsFor(-2));
 }
 
+TEST(ParallelFor, LoadingThreadsFollowTheSetting) {
+  const int before = LoadingThreads();
+  EXPECT_GE(before, 1);
+  SetLoadingThreads(1);
+  EXPECT_EQ(LoadingThreads(), 1);
+  SetLoadingThreads(6);
+  EXPECT_EQ(LoadingThreads(), 6);
+  SetLoadingThreads(0);
+  EXPECT_EQ(LoadingThreads(), ThreadsFor(0));
+  SetLoadingThreads(before);
+}
+
 }  // namespace
 }  // namespace zavo

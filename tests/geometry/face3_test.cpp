@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/seq.h"
 #include "geometry/face3.h"
+#include "geometry/polygon2d.h"
 #include "geometry/ray.h"
 
 namespace {
@@ -44,6 +46,33 @@ const Seq<Point3D> kPoints = Points({
     {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0},  // 17..21 notch at (1, 1)
     {0, 0, 0}, {1, 1, 1}, {2, 2, 2},                     // 22..24 collinear
 });
+
+// The plane's components are the projected areas as Polygon2D measures them,
+// bit for bit, on contours of any length, repeated vertices included.
+TEST(Face3, PlaneComponentsAreThePolygonAreas) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(-3.0, 3.0);
+  Seq<Point3D> points(40);
+  for (std::uint32_t i = 0; i < points.Count(); ++i) {
+    points[i] = {coordinate(random), coordinate(random), coordinate(random)};
+  }
+  for (unsigned n : {1u, 2u, 3u, 4u, 7u, 40u}) {
+    ContourFace3 contour;
+    contour.vertices.SetSize(n);
+    for (unsigned i = 0; i < n; ++i) contour.vertices[i] = static_cast<int>(random() % 40) + 1;
+    Polygon2D yz(n), xz(n), xy(n);
+    for (unsigned i = 0; i < n; ++i) {
+      const Point3D& p = points[ContourFace3::VertexIndex(contour.vertices[i])];
+      yz.Append({p.y, p.z});
+      xz.Append({p.x, p.z});
+      xy.Append({p.x, p.y});
+    }
+    const Plane plane = contour.ComputePlane(points);
+    EXPECT_EQ(plane.a, yz.SignedArea()) << n;
+    EXPECT_EQ(plane.b, -xz.SignedArea()) << n;
+    EXPECT_EQ(plane.c, xy.SignedArea()) << n;
+  }
+}
 
 TEST(Face3, PlaneAxisAndNormalOfTheSquare) {
   Face3 ccw;

@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <string>
+#include <string_view>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "foundation/atomic_file.h"
+#include "foundation/file_text.h"
+#include "foundation/parallel_for.h"
 #include "foundation/path_resolver.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/runtime_error_box.h"
@@ -95,10 +99,20 @@ int GBRep::Load(CG_BRepDescription& d, std::string& failure) {
       return 0;
     }
     mesh = NewMesh(d.name.Text());
-    // A file in the writers' plain layout is read without the scanner.
-    const std::string text = zavo::ReadWholeStream(in);
+    // The text of a regular file is read on the loading threads, any other
+    // from the stream. A file in the writers' plain layout is read without
+    // the scanner.
+    zavo::FileText fileText;
+    std::string streamed;
+    std::string_view text;
+    if (fileText.Read(found, zavo::LoadingThreads())) {
+      text = fileText.View();
+    } else {
+      streamed = zavo::ReadWholeStream(in);
+      text = streamed;
+    }
     if (!zavo::ReadPlainPbrep(text, *mesh)) {
-      std::istringstream again(text);
+      std::istringstream again{std::string(text)};
       GeoScanner scanner(again);
       scanner.Next();
       if (!mesh->Read(scanner)) {
