@@ -73,10 +73,10 @@ int CG_GraphicScene::Get(std::istream& in) {
       s.readingScanner_ = &scanner;
       if (!outermost) return;
       s.recordedErrors_.clear();
-      s.readingIndex_.clear();
+      s.readingIndex_.Clear();
       s.tessellationVertices_ = 0;
       for (CG_GraphicObject& object : s.objects_) {
-        if (object.name.Text() != nullptr) s.readingIndex_.emplace(object.name.Text(), &object);
+        if (object.name.Text() != nullptr) s.readingIndex_.Insert(&object);
         s.tessellationVertices_ += TessellationOf(object, 0);
       }
       s.reading_ = true;
@@ -85,7 +85,7 @@ int CG_GraphicScene::Get(std::istream& in) {
       s.readingScanner_ = outerScanner;
       if (!outermost) return;
       s.reading_ = false;
-      s.readingIndex_.clear();
+      s.readingIndex_.Clear();
     }
     CG_GraphicScene& s;
     const bool outermost;
