@@ -7,24 +7,10 @@
 #include <limits>
 #include <ostream>
 
-namespace {
-
-// The get area of any stream buffer. Its members are protected; a pointer to
-// them named through a class derived from std::streambuf may be used on every
-// stream buffer.
-struct GetArea : std::streambuf {
-  static const char* Next(std::streambuf& b) { return (b.*&GetArea::gptr)(); }
-  static const char* End(std::streambuf& b) { return (b.*&GetArea::egptr)(); }
-  static void Advance(std::streambuf& b, std::ptrdiff_t n) {
-    while (n > INT_MAX) {
-      (b.*&GetArea::gbump)(INT_MAX);
-      n -= INT_MAX;
-    }
-    if (n > 0) (b.*&GetArea::gbump)(static_cast<int>(n));
-  }
-};
-
-}  // namespace
+void zavo::detail::GetArea::AdvanceFar(std::streambuf& b, std::ptrdiff_t n) {
+  for (; n > INT_MAX; n -= INT_MAX) (b.*&GetArea::gbump)(INT_MAX);
+  if (n > 0) (b.*&GetArea::gbump)(static_cast<int>(n));
+}
 
 ScannerBase::ScannerBase(std::istream& input) : input_(&input), source_(input.rdbuf()) {
   BeginInput();
@@ -37,22 +23,6 @@ ScannerBase::~ScannerBase() = default;
 const StringBuffer& ScannerBase::Token() const {
   token_.Attach(const_cast<char*>(viewText_), viewCapacity_, 1);
   return token_;
-}
-
-void ScannerBase::BeginInput() {
-  if (source_ == nullptr || current_ < 0) {
-    next_ = end_ = nullptr;
-    return;
-  }
-  next_ = GetArea::Next(*source_);
-  end_ = GetArea::End(*source_);
-  if (next_ == nullptr || end_ < next_) next_ = end_ = nullptr;
-}
-
-void ScannerBase::EndInput() {
-  if (next_ != nullptr) GetArea::Advance(*source_, next_ - GetArea::Next(*source_));
-  // Outside a scan every character goes through the stream buffer itself.
-  next_ = end_ = nullptr;
 }
 
 void ScannerBase::ReadFromBuffer() {

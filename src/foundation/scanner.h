@@ -20,12 +20,14 @@
 // Scanning allocates nothing per token: InitMemo allocates the ring once, and
 // every slot keeps its token's kind, text, start line and cut mark.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
 #include <istream>
 #include <memory>
+#include <streambuf>
 #include <string>
 
 #include "foundation/char_class_table.h"
@@ -45,6 +47,25 @@ enum TokenKind : int {
   kTokenScient = 5,       // "number_scient"
 };
 
+namespace detail {
+
+// The get area of any stream buffer. Its members are protected; a pointer to
+// them named through a class derived from std::streambuf may be used on every
+// stream buffer.
+struct GetArea : std::streambuf {
+  static const char* Next(std::streambuf& b) { return (b.*&GetArea::gptr)(); }
+  static const char* End(std::streambuf& b) { return (b.*&GetArea::egptr)(); }
+  static void Advance(std::streambuf& b, std::ptrdiff_t n) {
+    if (n > INT_MAX) {
+      AdvanceFar(b, n);
+    } else if (n > 0) {
+      (b.*&GetArea::gbump)(static_cast<int>(n));
+    }
+  }
+  static void AdvanceFar(std::streambuf& b, std::ptrdiff_t n);
+};
+
+}  // namespace detail
 }  // namespace zavo
 
 class ScannerBase {
@@ -85,8 +106,17 @@ protected:
   // stream stands just after the look-ahead character, as if every character
   // had been taken one at a time, and Read and Peek go through the stream
   // buffer's own calls.
-  void BeginInput();
-  void EndInput();
+  void BeginInput() {
+    if (source_ == nullptr || current_ < 0) return;
+    next_ = zavo::detail::GetArea::Next(*source_);
+    end_ = zavo::detail::GetArea::End(*source_);
+    if (next_ == nullptr || end_ < next_) next_ = end_ = nullptr;
+  }
+  void EndInput() {
+    if (next_ != nullptr) zavo::detail::GetArea::Advance(*source_, next_ - zavo::detail::GetArea::Next(*source_));
+    // Outside a scan every character goes through the stream buffer itself.
+    next_ = end_ = nullptr;
+  }
 
   // Makes the next character of the input the current one (-1 at the end).
   void Read() {
@@ -442,9 +472,21 @@ template <class Pred>
                                                std::uint32_t& n, std::uint32_t room, Pred pred) {
   const std::size_t free = room - n;
   const unsigned char* const limit = static_cast<std::size_t>(end - p) > free ? p + free : end;
-  while (p != limit && pred(*p)) out[n++] = static_cast<char>(*p++);
-  if (p != limit) return true;
-  return limit != end && !pred(*p);
+  const unsigned char* q = p;
+  while (q != limit && pred(*q)) ++q;
+  if (q == limit && (limit == end || pred(*q))) return false;
+  // Short runs go as one block of 16, when both sides have room for it (the
+  // text has room for room characters and the terminator).
+  constexpr std::size_t kBlock = 16;
+  if (q - p <= static_cast<std::ptrdiff_t>(kBlock) && end - p >= static_cast<std::ptrdiff_t>(kBlock) &&
+      free + 1 >= kBlock) {
+    std::memcpy(out + n, p, kBlock);
+  } else {
+    std::memcpy(out + n, p, static_cast<std::size_t>(q - p));
+  }
+  n += static_cast<std::uint32_t>(q - p);
+  p = q;
+  return true;
 }
 
 }  // namespace zavo::detail
