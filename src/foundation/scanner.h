@@ -743,6 +743,22 @@ PrologScanner<Memo>::PrologScanner(std::istream& input, const zavo::ScannerConfi
   zavo::detail::ApplyScannerConfig(*this, c);
 }
 
+namespace zavo {
+
+// Whether the text of the token in view is the word, a string literal: the
+// characters are compared one by one up to the word's terminator, without a
+// call.
+template <std::size_t N>
+inline bool TokenIs(const ScannerMemo& scanner, const char (&word)[N]) {
+  const char* text = scanner.Text();
+  for (std::size_t i = 0; i < N; ++i) {
+    if (text[i] != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace zavo
+
 extern template class CommonScanner<ScannerMemo>;
 extern template class CScanner<ScannerMemo>;
 extern template class PrologScanner<ScannerMemo>;
