@@ -59,6 +59,9 @@ void CG_GraphicScene::PrepareWorkers(int threads) {
 
 void CG_GraphicScene::ReleaseWorkers() {
   workers_.clear();
+  // Entries point into the slots only when PrepareWorkers handed them out:
+  // otherwise the (long) trace list is left alone.
+  if (workerRecordSlots_.empty()) return;
   for (CG_GraphicObjectQZData& entry : traceList_) {
     entry.workerRecords = nullptr;
     entry.workerStride = 0;
