@@ -574,7 +574,7 @@ template <class Memo>
       const unsigned start = 1u << (2 * k);
       const unsigned rest = start << 1;
       if (!(table[c] & start)) continue;
-      if (table['\n'] & rest) return false;
+      if (table[static_cast<unsigned char>('\n')] & rest) return false;
       if (!take([table, rest](int ch) { return (table[ch] & rest) != 0; })) return false;
       kind = zavo::kTokenIdentifier;
       break;
