@@ -18,7 +18,10 @@
 //   if (s.TokenCut()) ...           // "Token too long" at s.TokenLine()
 //
 // Scanning allocates nothing per token: InitMemo allocates the ring once, and
-// every slot keeps its token's kind, text, start line and cut mark.
+// every slot keeps its token's kind, text, start line and cut mark. A token
+// whose characters the stream buffer holds at once is scanned from them in
+// one pass (ScanHeldToken); any other goes character by character. Either
+// way the stream is left just after the look-ahead character.
 
 #include <climits>
 #include <cstddef>
