@@ -1,5 +1,6 @@
 // Speed of the standard tokenizer configuration on a generated pbrep-like text
-// of about 10 MB: tokens per second and MB (10^6 bytes) per second.
+// of about 10 MB and on the scene text of benchmark B1 (10 000 and 100 000
+// spheres): tokens per second and MB (10^6 bytes) per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <streambuf>
 #include <string>
 
+#include "bench_scenes.h"
 #include "foundation/scanner.h"
 
 namespace {
@@ -48,8 +50,7 @@ const std::string& Text() {
   return text;
 }
 
-void BM_StandardTokenizer(benchmark::State& state) {
-  const std::string& text = Text();
+void Tokenize(benchmark::State& state, const std::string& text) {
   std::int64_t tokens = 0;
   for (auto _ : state) {
     StringReader reader(text);
@@ -66,6 +67,14 @@ void BM_StandardTokenizer(benchmark::State& state) {
   state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
   state.counters["tokens"] = static_cast<double>(tokens / state.iterations());
 }
+void BM_StandardTokenizer(benchmark::State& state) { Tokenize(state, Text()); }
 BENCHMARK(BM_StandardTokenizer)->Unit(benchmark::kMillisecond);
+
+// The argument is k, for k x k spheres.
+void BM_TokenizeB1(benchmark::State& state) {
+  const std::string text = zavo::bench::B1Spheres(static_cast<int>(state.range(0)));
+  Tokenize(state, text);
+}
+BENCHMARK(BM_TokenizeB1)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 
 }  // namespace

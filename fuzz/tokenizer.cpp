@@ -1,10 +1,13 @@
 // Scans arbitrary bytes to the end in every tokenizer configuration, once with
-// Next alone and once with look-ahead calls mixed in, and checks that looking
-// ahead never changes what is seen. The first byte steers the look-ahead calls
-// and the extra configuration; the rest is the text.
+// Next alone, once with look-ahead calls mixed in, and once from a stream
+// that hands the text out a few characters at a time, and checks that neither
+// changes what is seen. The first byte steers the look-ahead calls, the piece
+// size and the extra configuration; the rest is the text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -32,8 +35,26 @@ struct Variant {
   int length;
 };
 
-std::vector<Token> ScanPlain(const std::string& text, const Variant& v) {
-  std::istringstream in(text);
+// Hands its text out piece characters at a time.
+class PieceBuffer : public std::streambuf {
+public:
+  PieceBuffer(const std::string& text, std::size_t piece) : text_(text), piece_(piece) {}
+
+protected:
+  int_type underflow() override {
+    char* const end = text_.data() + text_.size();
+    char* const from = egptr() != nullptr ? egptr() : text_.data();
+    if (from == end) return traits_type::eof();
+    setg(from, from, from + std::min(piece_, static_cast<std::size_t>(end - from)));
+    return traits_type::to_int_type(*gptr());
+  }
+
+private:
+  std::string text_;
+  std::size_t piece_;
+};
+
+std::vector<Token> ScanPlain(std::istream& in, const std::string& text, const Variant& v) {
   CScanner<ScannerMemo> s(in, v.config);
   s.InitMemo(v.slots, v.length);
   std::vector<Token> tokens;
@@ -102,9 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {other, 3, 8},
   };
   std::uint32_t seed = control;
+  const std::size_t piece = 1 + (control >> 4) % 8;
   for (const Variant& v : variants) {
-    const std::vector<Token> plain = ScanPlain(text, v);
+    std::istringstream in(text);
+    const std::vector<Token> plain = ScanPlain(in, text, v);
     ScanWithLookAhead(text, v, plain, ++seed);
+    PieceBuffer pieces(text, piece);
+    std::istream piecewise(&pieces);
+    Check(ScanPlain(piecewise, text, v) == plain);
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/scanner.h"
 
@@ -61,9 +62,61 @@ bool CheckSyntax(std::string_view t, long long& magnitude, bool& zero) {
   return true;
 }
 
+// Decimal texts whose digits make an integer of at most 2^53 and whose
+// decimal exponent lies within 22 of the point: that integer and ten to the
+// power are both exact doubles, and one IEEE multiplication or division of
+// them rounds correctly, to the same double as from_chars. False, value
+// untouched, for any other text (which takes the general way).
+bool ExactDecimal(std::string_view t, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::ptrdiff_t kMaxDigits = 19;  // digits an unsigned 64-bit integer always holds
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t mantissa = 0;
+  const char* const whole = p;
+  while (p != end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - whole;
+  int exponent = 0;  // of the mantissa's last digit
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    // Wrapping past 19 digits does no harm: such a text is given up below.
+    while (p != end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    digits += p - fraction;
+    if (p - fraction > kMaxDigits) return false;
+    exponent = -static_cast<int>(p - fraction);
+  }
+  if (digits == 0 || digits > kMaxDigits) return false;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool negativeExponent = false;
+    if (p != end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+    if (p == end || !IsDigit(*p)) return false;
+    int e = 0;
+    for (; p != end && IsDigit(*p); ++p) {
+      if (e > 100000) return false;
+      e = e * 10 + (*p - '0');
+    }
+    exponent += negativeExponent ? -e : e;
+  }
+  if (p != end) return false;
+  double v = 0;
+  if (mantissa != 0) {
+    if (mantissa > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return false;
+    v = static_cast<double>(mantissa);
+    v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool NumberTextToDouble(std::string_view text, double& value) {
+  if (ExactDecimal(text, value)) return true;
   // The common case first: one sign at most, then a digit or ".", and a
   // text that from_chars takes whole and in range. from_chars reads from there
   // on exactly the syntax checked below (it takes no "inf" or "nan" then),

@@ -18,12 +18,19 @@
 //   if (s.TokenCut()) ...           // "Token too long" at s.TokenLine()
 //
 // Scanning allocates nothing per token: InitMemo allocates the ring once, and
-// every slot keeps its token's kind, text, start line and cut mark.
+// every slot keeps its token's kind, text, start line and cut mark. A token
+// whose characters the stream buffer holds at once is scanned from them in
+// one pass (ScanHeldToken); any other goes character by character. Either
+// way the stream is left just after the look-ahead character.
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <istream>
 #include <memory>
+#include <streambuf>
 #include <string>
 
 #include "foundation/char_class_table.h"
@@ -43,6 +50,25 @@ enum TokenKind : int {
   kTokenScient = 5,       // "number_scient"
 };
 
+namespace detail {
+
+// The get area of any stream buffer. Its members are protected; a pointer to
+// them named through a class derived from std::streambuf may be used on every
+// stream buffer.
+struct GetArea : std::streambuf {
+  static const char* Next(std::streambuf& b) { return (b.*&GetArea::gptr)(); }
+  static const char* End(std::streambuf& b) { return (b.*&GetArea::egptr)(); }
+  static void Advance(std::streambuf& b, std::ptrdiff_t n) {
+    if (n > INT_MAX) {
+      AdvanceFar(b, n);
+    } else if (n > 0) {
+      (b.*&GetArea::gbump)(static_cast<int>(n));
+    }
+  }
+  static void AdvanceFar(std::streambuf& b, std::ptrdiff_t n);
+};
+
+}  // namespace detail
 }  // namespace zavo
 
 class ScannerBase {
@@ -68,7 +94,7 @@ public:
   // ahead this is beyond the token in view: error reports use TokenLine().
   int Line() const { return line_; }
   // The token buffer; Get() gives the text of the token in view.
-  const StringBuffer& Token() const { return token_; }
+  const StringBuffer& Token() const;
   // The input stream (not owned).
   std::istream& InputStream() const { return *input_; }
   // The one-character look-ahead: the character after the last one scanned
@@ -76,40 +102,110 @@ public:
   int LookAhead() const { return current_; }
 
 protected:
+  // While a token is scanned, characters are taken straight from the stream
+  // buffer's get area through a cursor of the scanner's own: BeginInput
+  // takes the buffer's position, EndInput hands the cursor back to it. Between
+  // the two only Read and Peek may touch the stream buffer. Outside them the
+  // stream stands just after the look-ahead character, as if every character
+  // had been taken one at a time, and Read and Peek go through the stream
+  // buffer's own calls.
+  void BeginInput() {
+    if (source_ == nullptr || current_ < 0) return;
+    next_ = zavo::detail::GetArea::Next(*source_);
+    end_ = zavo::detail::GetArea::End(*source_);
+    if (next_ == nullptr || end_ < next_) next_ = end_ = nullptr;
+  }
+  void EndInput() {
+    if (next_ != nullptr) zavo::detail::GetArea::Advance(*source_, next_ - zavo::detail::GetArea::Next(*source_));
+    // Outside a scan every character goes through the stream buffer itself.
+    next_ = end_ = nullptr;
+  }
+
   // Makes the next character of the input the current one (-1 at the end).
   void Read() {
-    if (current_ < 0) return;  // the end of the input stays the end
-    int c = source_ ? source_->sbumpc() : std::char_traits<char>::eof();
-    if (c == std::char_traits<char>::eof()) {
-      current_ = -1;
+    if (next_ != end_) {
+      const int c = static_cast<unsigned char>(*next_++);
+      current_ = c;
+      if (c == '\n') ++line_;
       return;
     }
-    current_ = c;
-    if (c == '\n') ++line_;
+    ReadFromBuffer();
   }
   // The character after the current one, without reading it (-1 at the end).
-  int Peek() const {
-    if (current_ < 0 || !source_) return -1;
-    int c = source_->sgetc();
-    return c == std::char_traits<char>::eof() ? -1 : c;
+  int Peek() {
+    if (next_ != end_) return static_cast<unsigned char>(*next_);
+    return PeekFromBuffer();
   }
   // Appends a character to the token; one that does not fit marks the token as cut.
   void Append(int c) {
-    if (token_.Length() == token_.Capacity()) scanCut_ = true;
-    token_.Add(static_cast<char>(c));
+    if (scanLength_ < scanCapacity_) {
+      scanText_[scanLength_++] = static_cast<char>(c);
+    } else {
+      scanCut_ = true;
+    }
   }
+  // Takes the current character, then every following one that pred
+  // accepts, into the token; the first character pred refuses (or the end,
+  // -1) becomes the current one.
+  template <class Pred>
+  void TakeRun(Pred pred) {
+    for (;;) {
+      Append(current_);
+      const char* run = next_;
+      while (run != end_ && pred(static_cast<unsigned char>(*run))) ++run;
+      if (run != next_) TakeChars(next_, run, pred('\n'));
+      Read();
+      if (current_ < 0 || !pred(current_)) return;
+    }
+  }
+  // Skips the current character and every following one that pred accepts;
+  // the first character pred refuses becomes the current one.
+  template <class Pred>
+  void SkipRun(Pred pred) {
+    for (;;) {
+      const char* run = next_;
+      while (run != end_ && pred(static_cast<unsigned char>(*run))) ++run;
+      if (run != next_) SkipChars(run);
+      Read();
+      if (current_ < 0 || !pred(current_)) return;
+    }
+  }
+  // Ends the token text with its terminator.
+  void CloseToken() { scanText_[scanLength_] = '\0'; }
 
   int kind_ = zavo::kTokenError;
-  StringBuffer token_;
   int errorCode_ = 0;
   std::istream* input_;
   std::streambuf* source_;
   int current_ = 0;  // 0..255, or -1 at the end of the input
   int line_ = 0;
-  // The token being scanned: the line it starts on (1-based) and whether
-  // characters were dropped from it. ScanToken sets both; the ring keeps them.
+  // The token being scanned: where its text goes (room for scanCapacity_
+  // characters and the terminator), its length so far, the line it starts on
+  // (1-based) and whether characters were dropped from it. ScanToken sets
+  // them; the ring keeps them.
+  char* scanText_ = nullptr;
+  std::uint32_t scanLength_ = 0;
+  std::uint32_t scanCapacity_ = 0;
   int scanLine_ = 0;
   bool scanCut_ = false;
+  // The token in view, for Token().
+  const char* viewText_ = nullptr;
+  std::uint32_t viewCapacity_ = 0;
+
+  // The cursor in the stream buffer's get area: the next character to read
+  // and the end of what the get area holds (both null outside a scan).
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
+
+private:
+  void ReadFromBuffer();
+  int PeekFromBuffer();
+  // Consumes the characters [from, to) of the get area into the token.
+  void TakeChars(const char* from, const char* to, bool mayHoldLineFeeds);
+  // Consumes the characters up to to of the get area, counting line feeds.
+  void SkipChars(const char* to);
+
+  mutable StringBuffer token_;
 };
 
 class ScannerMemo : public ScannerBase {
@@ -123,7 +219,16 @@ public:
   void InitMemo(int slots, int length);
   // Moves to the next token: scans it, or takes the one already scanned ahead.
   // "Next" in the internal-error box before InitMemo.
-  void Next();
+  void Next() {
+    if (currentSlot_ != lastSlot_ || !ring_) {
+      NextSeen();
+      return;
+    }
+    currentSlot_ = lastSlot_ = Following(lastSlot_);
+    viewSlot_ = currentSlot_;
+    viewHeader_ = ScanInto(currentSlot_);
+    currentText_ = viewText_ = reinterpret_cast<const char*>(viewHeader_ + kSlotHeader);
+  }
   // Brings the token n places ahead of the current one into view without
   // consuming anything (n = 0: the current token again). Returns 0 and changes
   // nothing when n is not in 0..N-1, else 1. "Adv" before InitMemo.
@@ -138,7 +243,7 @@ public:
   int TokenLine() const;
   // True when the token in view was longer than L characters: its text keeps
   // the first L, and the input was consumed up to its real end.
-  bool TokenCut() const;
+  bool TokenCut() const { return viewHeader_ != nullptr && viewHeader_[1] != 0; }
   // Reads raw characters, of any number: the look-ahead first, then the input,
   // up to the stop character, which is consumed but not stored; every line
   // feed read raises the line counter. The next token is scanned from the
@@ -154,19 +259,23 @@ public:
 protected:
   // A slot: kind byte, cut byte, start line (4 bytes), then L characters and the terminator.
   static constexpr int kSlotHeader = 6;
-  unsigned char* Slot(int i) const {
-    return ring_.get() + static_cast<std::size_t>(i) * (kSlotHeader + tokenLength_ + 1);
-  }
+  unsigned char* Slot(int i) const { return ring_.get() + static_cast<std::size_t>(i) * slotSize_; }
   char* SlotText(int i) const { return reinterpret_cast<char*>(Slot(i) + kSlotHeader); }
-  void ScanInto(int slot);
+  int Following(int slot) const { return slot + 1 == slots_ ? 0 : slot + 1; }
+  // Scans the next token into the slot; answers the slot.
+  const unsigned char* ScanInto(int slot);
   void View(int slot);
+  // Next when the token comes from the ring (or there is no ring).
+  void NextSeen();
 
   int slots_ = 0;
   int tokenLength_ = 0;
+  std::size_t slotSize_ = 0;  // header, L characters and the terminator
   int currentSlot_ = 0;
   int lastSlot_ = 0;
   int viewSlot_ = 0;
   std::unique_ptr<unsigned char[]> ring_;
+  const unsigned char* viewHeader_ = nullptr;  // the slot in view
   const char* currentText_ = "";
 };
 
@@ -216,10 +325,23 @@ protected:
   void SkipBlanksAndComments();
   bool ScanNumber();
   bool ScanSignedInteger();
-  void ScanDigits();
+  void ScanDigits() {
+    if (IsDigit(this->current_)) this->TakeRun(IsDigit);
+  }
   bool ScanIdentifier();
+  // The token as the steps above would scan it, worked out from the
+  // characters the get area holds without a call per character. False, having
+  // changed nothing, when the token or the character after it is not all
+  // held, when a comment comes first, when the token does not fit its slot,
+  // and for number mode 1 and the rare forms "-." and "+.": the steps above
+  // then scan it.
+  bool ScanHeldToken();
 
   static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+  // " ", or "\t" "\n" "\v" "\f" "\r" (9 to 13).
+  static bool IsBlank(int c) { return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t'; }
+  // What may begin a number in some mode: a digit, a sign or ".".
+  static bool MayBeginNumber(int c) { return IsDigit(c) || c == '+' || c == '-' || c == '.'; }
   // White space, "%" or the end of the input (-1): what may follow a full stop.
   static bool EndsClause(int c) {
     return c < 0 || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
@@ -308,25 +430,29 @@ CommonScanner<Memo>::CommonScanner(std::istream& input, char comment1Open1, char
 
 template <class Memo>
 void CommonScanner<Memo>::ScanToken() {
-  switch (numberMode_) {
-    case 0: case 1: case 2: case 3: case -2: case -3: break;
-    default: RuntimeErrorBox("Not allowed");
-  }
-  this->token_.Free();
+  // The modes are 0 to 3, -2 and -3.
+  if (static_cast<unsigned>(numberMode_) + 3u > 6u || numberMode_ == -1) RuntimeErrorBox("Not allowed");
+  if (this->scanText_ == nullptr) RuntimeErrorBox("StringBuffer::Free");
+  this->scanLength_ = 0;
   this->scanCut_ = false;
+  if (!ended_ && ScanHeldToken()) {
+    this->CloseToken();
+    return;
+  }
   if (ended_) {
     this->kind_ = zavo::kTokenError;
     this->scanCut_ = true;
     this->scanLine_ = endedLine_;
-    this->token_.Close();
+    this->CloseToken();
     return;
   }
   SkipBlanksAndComments();
   this->scanLine_ = this->line_ + 1;
-  if (this->current_ < 0) {
+  const int c = this->current_;
+  if (c < 0) {
     this->kind_ = zavo::kTokenError;
-  } else if (!(numberMode_ != 0 && ScanNumber()) && !ScanIdentifier()) {
-    this->Append(this->current_);
+  } else if (!(numberMode_ != 0 && MayBeginNumber(c) && ScanNumber()) && !ScanIdentifier()) {
+    this->Append(c);
     this->Read();
     this->kind_ = zavo::kTokenSpecial;
   }
@@ -334,9 +460,137 @@ void CommonScanner<Memo>::ScanToken() {
     ended_ = true;
     endedLine_ = this->scanLine_;
     this->kind_ = zavo::kTokenError;
-    this->token_.Free();
+    this->scanLength_ = 0;
   }
-  this->token_.Close();
+  this->CloseToken();
+}
+
+namespace zavo::detail {
+
+// Copies the characters from p on that pred accepts to out[n...], p and n
+// going along. False when they do not all fit in room characters, or when the
+// held characters end with them, so that the one after them is not known.
+template <class Pred>
+[[gnu::always_inline]] inline bool CopyHeldRun(const unsigned char*& p, const unsigned char* end, char* out,
+                                               std::uint32_t& n, std::uint32_t room, Pred pred) {
+  const std::size_t free = room - n;
+  const unsigned char* const limit = static_cast<std::size_t>(end - p) > free ? p + free : end;
+  const unsigned char* q = p;
+  while (q != limit && pred(*q)) ++q;
+  if (q == limit && (limit == end || pred(*q))) return false;
+  // Short runs go as one block of 16, when both sides have room for it (the
+  // text has room for room characters and the terminator).
+  constexpr std::size_t kBlock = 16;
+  if (q - p <= static_cast<std::ptrdiff_t>(kBlock) && end - p >= static_cast<std::ptrdiff_t>(kBlock) &&
+      free + 1 >= kBlock) {
+    std::memcpy(out + n, p, kBlock);
+  } else {
+    std::memcpy(out + n, p, static_cast<std::size_t>(q - p));
+  }
+  n += static_cast<std::uint32_t>(q - p);
+  p = q;
+  return true;
+}
+
+}  // namespace zavo::detail
+
+template <class Memo>
+[[gnu::always_inline]] inline bool CommonScanner<Memo>::ScanHeldToken() {
+  using zavo::detail::CopyHeldRun;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(this->next_);
+  const unsigned char* const e = reinterpret_cast<const unsigned char*>(this->end_);
+  int c = this->current_;
+  int lines = 0;  // line feeds read past the current character
+  while (IsBlank(c)) {
+    if (p == e) return false;
+    c = *p++;
+    if (c == '\n') ++lines;
+  }
+  if (c < 0 || c == static_cast<unsigned char>(comment1_[0]) || c == static_cast<unsigned char>(comment2_[0])) {
+    return false;
+  }
+  const int tokenLine = this->line_ + lines + 1;
+  char* const out = this->scanText_;
+  const std::uint32_t room = this->scanCapacity_;
+  std::uint32_t n = 0;
+  auto none = [](int) { return false; };
+  auto digit = [](int k) { return IsDigit(k); };
+  // Appends c, then the characters after it that pred accepts (never a line
+  // feed); c becomes the character after them.
+  auto take = [&](auto pred) __attribute__((always_inline)) {
+    if (n == room) return false;
+    out[n++] = static_cast<char>(c);
+    if (!CopyHeldRun(p, e, out, n, room, pred)) return false;
+    c = *p++;
+    if (c == '\n') ++lines;
+    return true;
+  };
+  int kind = zavo::kTokenSpecial;
+  bool number = false;
+  const int mode = numberMode_;
+  if (mode != 0 && MayBeginNumber(c)) {
+    if (mode == 1 || p == e) return false;
+    bool sign = false;
+    if (mode < 0 && (c == '+' || c == '-') && (IsDigit(*p) || *p == '.')) {
+      // The sign, then a digit or "." (its look-ahead, no line feed).
+      out[n++] = static_cast<char>(c);
+      c = *p++;
+      sign = true;
+      if (p == e || (c == '.' && !IsDigit(*p))) return false;
+    }
+    if (IsDigit(c)) {
+      if (!take(digit)) return false;
+      kind = zavo::kTokenInteger;
+      number = true;
+      if (c == '.') {
+        if (p == e) return false;
+        if (!(dotEndsClause_ && EndsClause(*p))) {
+          if (!take(digit)) return false;
+          kind = zavo::kTokenFloat;
+        }
+      }
+    } else if (c == '.' && IsDigit(*p)) {
+      if (!take(digit)) return false;
+      kind = zavo::kTokenFloat;
+      number = true;
+    } else if (sign) {
+      return false;
+    }
+    if (number && (mode == 3 || mode == -3) && (c == 'E' || c == 'e')) {
+      c = 'E';
+      if (!take(none)) return false;
+      if (c == '+' || c == '-') {
+        if (p == e) return false;
+        if (IsDigit(*p) && !take(none)) return false;
+      }
+      if (IsDigit(c)) {
+        if (!take(digit)) return false;
+        kind = zavo::kTokenScient;
+      } else {
+        kind = zavo::kTokenSpecial;
+      }
+    }
+  }
+  if (!number) {
+    const unsigned char* const table = classTable_.Entries();
+    for (int k = 0; k < identifierClasses_; ++k) {
+      const unsigned start = 1u << (2 * k);
+      const unsigned rest = start << 1;
+      if (!(table[c] & start)) continue;
+      if (table[static_cast<unsigned char>('\n')] & rest) return false;
+      if (!take([table, rest](int ch) { return (table[ch] & rest) != 0; })) return false;
+      kind = zavo::kTokenIdentifier;
+      break;
+    }
+    if (kind == zavo::kTokenSpecial && !take(none)) return false;
+  }
+  this->kind_ = kind;
+  this->scanLength_ = n;
+  this->scanLine_ = tokenLine;
+  this->current_ = c;
+  this->next_ = reinterpret_cast<const char*>(p);
+  this->line_ += lines;
+  return true;
 }
 
 template <class Memo>
@@ -363,7 +617,8 @@ void CommonScanner<Memo>::SkipComment(const char* d) {
       if (close2 != 0) this->Read();
       break;
     }
-    this->Read();
+    // Characters that cannot begin the closer go by in one step.
+    this->SkipRun([close1](int k) { return k != close1; });
     if (this->current_ < 0) {
       this->errorCode_ = 2;
       return;
@@ -375,11 +630,7 @@ void CommonScanner<Memo>::SkipComment(const char* d) {
 template <class Memo>
 void CommonScanner<Memo>::SkipBlanksAndComments() {
   for (;;) {
-    for (int c = this->current_;
-         c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-         c = this->current_) {
-      this->Read();
-    }
+    if (IsBlank(this->current_)) this->SkipRun(IsBlank);
     // Most tokens begin with no comment opener at all.
     if (this->current_ != static_cast<unsigned char>(comment1_[0]) &&
         this->current_ != static_cast<unsigned char>(comment2_[0])) {
@@ -392,14 +643,6 @@ void CommonScanner<Memo>::SkipBlanksAndComments() {
     } else {
       return;
     }
-  }
-}
-
-template <class Memo>
-void CommonScanner<Memo>::ScanDigits() {
-  while (IsDigit(this->current_)) {
-    this->Append(this->current_);
-    this->Read();
   }
 }
 
@@ -466,14 +709,12 @@ template <class Memo>
 bool CommonScanner<Memo>::ScanIdentifier() {
   const int c = this->current_;
   if (c < 0) return false;
+  const unsigned char* table = classTable_.Entries();
   for (int k = 0; k < identifierClasses_; ++k) {
     const unsigned start = 1u << (2 * k);
     const unsigned rest = start << 1;
-    if (!(classTable_[static_cast<unsigned char>(c)] & start)) continue;
-    do {
-      this->Append(this->current_);
-      this->Read();
-    } while (this->current_ >= 0 && (classTable_[static_cast<unsigned char>(this->current_)] & rest));
+    if (!(table[static_cast<unsigned char>(c)] & start)) continue;
+    this->TakeRun([table, rest](int ch) { return (table[static_cast<unsigned char>(ch)] & rest) != 0; });
     this->kind_ = zavo::kTokenIdentifier;
     return true;
   }
@@ -504,6 +745,22 @@ PrologScanner<Memo>::PrologScanner(std::istream& input, const zavo::ScannerConfi
                           c.identifierClasses, c.classTable, 3) {
   zavo::detail::ApplyScannerConfig(*this, c);
 }
+
+namespace zavo {
+
+// Whether the text of the token in view is the word, a string literal: the
+// characters are compared one by one up to the word's terminator, without a
+// call.
+template <std::size_t N>
+inline bool TokenIs(const ScannerMemo& scanner, const char (&word)[N]) {
+  const char* text = scanner.Text();
+  for (std::size_t i = 0; i < N; ++i) {
+    if (text[i] != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace zavo
 
 extern template class CommonScanner<ScannerMemo>;
 extern template class CScanner<ScannerMemo>;

@@ -50,7 +50,7 @@ int CG_GraphicScene::AddObject(std::unique_ptr<CG_GraphicObject> object) {
   if (reading_ && object->name.Text() != nullptr) {
     // One look-up in the reading index both finds a name already taken and
     // enters a new one.
-    if (!readingIndex_.try_emplace(object->name.Text(), object.get()).second) return 0;
+    if (!readingIndex_.Insert(object.get())) return 0;
   } else if (FindObject(object->name) != nullptr) {
     return 0;
   }
@@ -69,18 +69,12 @@ std::unique_ptr<CG_GraphicObject> CG_GraphicScene::DetachObject(CG_GraphicObject
   // Trace entries and the lamp sequence may point at it.
   ReleaseTraceData();
   if (currentCamera_ == object) currentCamera_ = nullptr;
-  if (reading_ && object->name.Text() != nullptr) {
-    const auto found = readingIndex_.find(object->name.Text());
-    if (found != readingIndex_.end() && found->second == object) readingIndex_.erase(found);
-  }
+  if (reading_ && object->name.Text() != nullptr) readingIndex_.Erase(object);
   return std::unique_ptr<CG_GraphicObject>(objects_.Remove(object));
 }
 
 CG_GraphicObject* CG_GraphicScene::FindObject(const char* name) const {
-  if (reading_ && name != nullptr) {
-    const auto found = readingIndex_.find(name);
-    return found != readingIndex_.end() ? found->second : nullptr;
-  }
+  if (reading_ && name != nullptr) return readingIndex_.Find(name);
   for (CG_GraphicObject& object : objects_) {
     if (object.name == name) return &object;
   }

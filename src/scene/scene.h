@@ -16,13 +16,13 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/char_string.h"
 #include "foundation/dbl_list.h"
 #include "foundation/fragmented_seq.h"
 #include "foundation/list.h"
+#include "foundation/name_index.h"
 #include "geometry/bitmap_manager.h"
 #include "geometry/point3d.h"
 #include "geometry/ray.h"
@@ -565,7 +565,10 @@ private:
   // While a text is read, the objects by name, so that each new object's name
   // is checked at once rather than against the whole list. Names are not
   // changed by anything else while a text is read; the index is dropped after.
-  std::unordered_map<std::string, CG_GraphicObject*> readingIndex_;
+  struct ObjectName {
+    const char* operator()(const CG_GraphicObject* object) const { return object->name.Text(); }
+  };
+  NameIndex<CG_GraphicObject, ObjectName> readingIndex_;
   bool reading_ = false;
   charString texturePath_;
   charString modelPath_;

@@ -14,17 +14,33 @@
 
 namespace {
 
-bool Is(const ScannerMemo& scanner, const char* text) { return std::strcmp(scanner.Text(), text) == 0; }
+using zavo::TokenIs;
 
 std::string Concat(const char* head, const char* text) {
   return std::string(head) + (text != nullptr ? text : "");
+}
+
+// Shows head and text as one status text. A scene of many objects gives one
+// per object: the usual short ones are put together on the stack.
+void ShowStatus(CG_GraphicSystemInterface& shown, const char* head, const char* text) {
+  char joined[128];
+  const std::size_t headLength = std::strlen(head);
+  const std::size_t textLength = text != nullptr ? std::strlen(text) : 0;
+  if (headLength + textLength >= sizeof joined) {
+    shown.Status(Concat(head, text).c_str());
+    return;
+  }
+  std::memcpy(joined, head, headLength);
+  if (textLength != 0) std::memcpy(joined + headLength, text, textLength);
+  joined[headLength + textLength] = '\0';
+  shown.Status(joined);
 }
 
 // The value of a "name" line. Objects and lamps without a name are written
 // as "name ;", so a ";" right after the keyword is an empty name, not the
 // value; the scanner is left on the ";" either way.
 charString ReadHeaderName(ScannerMemo& s) {
-  if (Is(s, ";")) return charString();
+  if (TokenIs(s, ";")) return charString();
   charString value(s.Text());
   s.Next();
   return value;
@@ -73,10 +89,10 @@ int CG_GraphicScene::Get(std::istream& in) {
       s.readingScanner_ = &scanner;
       if (!outermost) return;
       s.recordedErrors_.clear();
-      s.readingIndex_.clear();
+      s.readingIndex_.Clear();
       s.tessellationVertices_ = 0;
       for (CG_GraphicObject& object : s.objects_) {
-        if (object.name.Text() != nullptr) s.readingIndex_.emplace(object.name.Text(), &object);
+        if (object.name.Text() != nullptr) s.readingIndex_.Insert(&object);
         s.tessellationVertices_ += TessellationOf(object, 0);
       }
       s.reading_ = true;
@@ -85,7 +101,7 @@ int CG_GraphicScene::Get(std::istream& in) {
       s.readingScanner_ = outerScanner;
       if (!outermost) return;
       s.reading_ = false;
-      s.readingIndex_.clear();
+      s.readingIndex_.Clear();
     }
     CG_GraphicScene& s;
     const bool outermost;
@@ -115,7 +131,7 @@ int CG_GraphicScene::ReadSection(ScannerMemo& s) {
   viewSection_ = 0;
   for (;;) {
     if (interface_->UserBreak() || zavo::BreakRequested()) return 0;
-    if (Is(s, ".")) {
+    if (TokenIs(s, ".")) {
       s.Next();
       return 1;
     }
@@ -123,18 +139,18 @@ int CG_GraphicScene::ReadSection(ScannerMemo& s) {
     s.Next();
     interface_->Status(s.Text());
     int ok = 0;
-    if (Is(s, "vrc")) {
+    if (TokenIs(s, "vrc")) {
       ok = ReadViewSection(s);
-    } else if (Is(s, "param")) {
+    } else if (TokenIs(s, "param")) {
       ok = ReadParamSection(s);
-    } else if (Is(s, "texture")) {
+    } else if (TokenIs(s, "texture")) {
       s.Next();
       ok = ReadTexture(s);
-    } else if (Is(s, "material")) {
+    } else if (TokenIs(s, "material")) {
       ok = ReadMaterialSection(s);
-    } else if (Is(s, "object")) {
+    } else if (TokenIs(s, "object")) {
       ok = ReadObjectSection(s);
-    } else if (Is(s, "lamp")) {
+    } else if (TokenIs(s, "lamp")) {
       ok = ReadLampSection(s);
     } else {
       SetError(3, "Unknown section");
@@ -243,51 +259,51 @@ int CG_GraphicScene::AddLampAsObject(const CG_LightSource& lamp) {
 
 int CG_GraphicScene::ReadObjectHeader(ScannerMemo& s, CG_GraphicObjectCommData& data) {
   while (s.Kind() == zavo::kTokenIdentifier) {
-    if (Is(s, "name") || Is(s, "IDname")) {
-      const bool isName = Is(s, "name");
+    if (TokenIs(s, "name") || TokenIs(s, "IDname")) {
+      const bool isName = TokenIs(s, "name");
       s.Next();
       charString value = ReadHeaderName(s);
-      if (!Is(s, ";")) return 0;
+      if (!TokenIs(s, ";")) return 0;
       s.Next();
       if (isName) {
-        interface_->Status(Concat("object ", value.Text()).c_str());
+        ShowStatus(*interface_, "object ", value.Text());
         data.name = std::move(value);
       } else {
         data.IDname = std::move(value);
       }
-    } else if (Is(s, "material")) {
+    } else if (TokenIs(s, "material")) {
       s.Next();
       CG_NamedMaterial* material = ReadMaterialRef(s);
       if (material == nullptr) return 0;
       data.material = material;
-    } else if (Is(s, "mapping")) {
+    } else if (TokenIs(s, "mapping")) {
       s.Next();
-      if (!Is(s, "{")) return 0;
+      if (!TokenIs(s, "{")) return 0;
       s.Next();
-      if (!Is(s, "mapping")) return 0;
+      if (!TokenIs(s, "mapping")) return 0;
       s.Next();
       std::unique_ptr<CG_MappingMetod> mapping = ReadMapping(s);
       if (!mapping) return 0;
       data.mapping = std::move(mapping);
-    } else if (Is(s, "texture") || Is(s, "bump")) {
-      const bool isTexture = Is(s, "texture");
+    } else if (TokenIs(s, "texture") || TokenIs(s, "bump")) {
+      const bool isTexture = TokenIs(s, "texture");
       s.Next();
       CG_Texture* texture = textures_.Find(s.Text());
       if (texture == nullptr) return 0;
       s.Next();
-      if (!Is(s, ";")) return 0;
+      if (!TokenIs(s, ";")) return 0;
       s.Next();
       (isTexture ? data.texture : data.bump) = texture;
-    } else if (Is(s, "toll")) {
+    } else if (TokenIs(s, "toll")) {
       s.Next();
       double value = 0;
       if (!zavo::TokenToDouble(s, value)) return 0;
       s.Next();
-      if (!Is(s, ";")) return 0;
+      if (!TokenIs(s, ";")) return 0;
       s.Next();
       data.toll = value;
     } else {
-      return Is(s, "model") ? 1 : 0;
+      return TokenIs(s, "model") ? 1 : 0;
     }
   }
   return 0;
@@ -295,9 +311,9 @@ int CG_GraphicScene::ReadObjectHeader(ScannerMemo& s, CG_GraphicObjectCommData& 
 
 std::unique_ptr<CG_GraphicObject> CG_GraphicScene::ReadModel(ScannerMemo& s,
                                                              CG_GraphicObjectCommData& data) {
-  if (!Is(s, "model")) return nullptr;
+  if (!TokenIs(s, "model")) return nullptr;
   s.Next();
-  if (!Is(s, "{")) return nullptr;
+  if (!TokenIs(s, "{")) return nullptr;
   s.Next();
   CG_GraphicObjectModule* module = FindModule(registry_->modelModules, s.Text());
   if (module == nullptr) return nullptr;
@@ -328,21 +344,21 @@ std::unique_ptr<CG_GraphicObject> CG_GraphicScene::ReadModel(ScannerMemo& s,
 
 int CG_GraphicScene::ReadLampHeader(ScannerMemo& s, charString& lampName) {
   while (s.Kind() == zavo::kTokenIdentifier) {
-    if (!Is(s, "name")) return Is(s, "model") ? 1 : 0;
+    if (!TokenIs(s, "name")) return TokenIs(s, "model") ? 1 : 0;
     s.Next();
     charString value = ReadHeaderName(s);
-    if (!Is(s, ";")) return 0;
+    if (!TokenIs(s, ";")) return 0;
     s.Next();
-    interface_->Status(Concat("lamp ", value.Text()).c_str());
+    ShowStatus(*interface_, "lamp ", value.Text());
     lampName = std::move(value);
   }
   return 0;
 }
 
 std::unique_ptr<CG_LightSource> CG_GraphicScene::ReadLampModel(ScannerMemo& s, const char* lampName) {
-  if (!Is(s, "model")) return nullptr;
+  if (!TokenIs(s, "model")) return nullptr;
   s.Next();
-  if (!Is(s, "{")) return nullptr;
+  if (!TokenIs(s, "{")) return nullptr;
   s.Next();
   CG_LightSourceModule* module = FindLampModule(registry_->lampModules, s.Text());
   if (module == nullptr) return nullptr;
@@ -373,7 +389,7 @@ std::unique_ptr<CG_NamedMaterial> CG_GraphicScene::ReadMaterial(ScannerMemo& s) 
 
 int CG_GraphicScene::ReadTexture(ScannerMemo& s) {
   int count = 0;
-  while (!Is(s, "}")) {
+  while (!TokenIs(s, "}")) {
     if (!ExpectWord(s, "name")) return 0;
     s.Next();
     const charString file = FindTextureFile(s.Text(), "bmp");
@@ -423,7 +439,7 @@ int CG_GraphicScene::Expect(ScannerMemo& s, char c) {
 }
 
 int CG_GraphicScene::ExpectWord(ScannerMemo& s, const char* word) {
-  if (Is(s, word)) return 1;
+  if (std::strcmp(s.Text(), word) == 0) return 1;
   SetError(3, Concat("Word \"", word).append("\" not found").c_str());
   return 0;
 }

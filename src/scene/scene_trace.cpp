@@ -64,15 +64,17 @@ void CG_GraphicScene::PrepareTraceData() {
     lampSequence_.SetSize(n + 1);
     lampSequence_[n] = &lamp;
   }
+  // One walk over the objects fills both: the objects that emit light join
+  // the lamp sequence after the lamps of the lamp list, and they and the
+  // cameras are no traced surfaces.
   for (CG_GraphicObject& object : objects_) {
-    if (!object.IsLightSource()) continue;
-    const long n = lampSequence_.Size();
-    lampSequence_.SetSize(n + 1);
-    lampSequence_[n] = &object;
-  }
-
-  for (CG_GraphicObject& object : objects_) {
-    if (!zavo::TracedAsSurface(object)) continue;
+    if (object.IsLightSource()) {
+      const long n = lampSequence_.Size();
+      lampSequence_.SetSize(n + 1);
+      lampSequence_[n] = &object;
+      continue;
+    }
+    if (object.IsCamera()) continue;
     if (object.IsRayTraceable()) {
       std::unique_ptr<CG_GraphicObjectIntrInfo> record = object.NewIntrInfo();
       // Without a record the object cannot be intersected.

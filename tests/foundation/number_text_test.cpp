@@ -184,6 +184,71 @@ TEST(NumberText, EveryTextReadsAsTheCheckedReadingDid) {
   }
 }
 
+// Texts around the limits of the exact short way (19 digits, 2^53, ten to
+// the 22nd) and the forms the writers give, each read as the checked reading
+// reads it, to the bit.
+TEST(NumberText, GeneratedTextsReadAsTheCheckedReadingDid) {
+  std::uint64_t r = 88172645463325252ull;
+  auto next = [&r] {
+    r ^= r << 13;
+    r ^= r >> 7;
+    r ^= r << 17;
+    return r;
+  };
+  std::vector<std::string> texts;
+  // Written doubles, of every precision and format.
+  for (int i = 0; i < 4000; ++i) {
+    const double v = std::bit_cast<double>(next() & 0x7fefffffffffffffull) * (i % 2 ? 1 : -1);
+    const double near = static_cast<double>(next() % 2000000) / static_cast<double>(1 + next() % 100000);
+    for (const double x : {v, near}) {
+      for (const auto format : {std::chars_format::general, std::chars_format::scientific, std::chars_format::fixed}) {
+        for (const int precision : {1, 6, 15, 16, 17, 19, 20}) {
+          char buffer[400];
+          const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
+          if (ec == std::errc()) texts.emplace_back(buffer, end);
+        }
+      }
+    }
+  }
+  // Digit strings: integer and fraction parts of up to 24 digits, exponents
+  // around the exact range, leading and trailing zeros, signs.
+  for (int i = 0; i < 40000; ++i) {
+    std::string t;
+    if (next() % 3 == 0) t += next() % 2 ? '-' : '+';
+    const int zeros = next() % 4 == 0 ? static_cast<int>(next() % 25) : 0;
+    const int whole = static_cast<int>(next() % 25);
+    const int fraction = static_cast<int>(next() % 25);
+    for (int k = 0; k < whole; ++k) t += static_cast<char>(k < zeros ? '0' : '0' + next() % 10);
+    if (next() % 4 != 0) {
+      t += '.';
+      for (int k = 0; k < fraction; ++k) t += static_cast<char>('0' + (next() % 3 == 0 ? 0 : next() % 10));
+    }
+    if (next() % 2 == 0) {
+      t += next() % 2 ? 'E' : 'e';
+      if (next() % 2 == 0) t += next() % 2 ? '-' : '+';
+      t += std::to_string(next() % 50);
+    }
+    texts.push_back(t);
+  }
+  for (const std::uint64_t m : {(1ull << 53) - 1, 1ull << 53, (1ull << 53) + 1, 9999999999999999999ull}) {
+    for (int e = -24; e <= 24; ++e) {
+      texts.push_back(std::to_string(m) + "e" + std::to_string(e));
+      texts.push_back("-0." + std::to_string(m) + "E" + std::to_string(e));
+    }
+  }
+  int differ = 0;
+  for (const std::string& t : texts) {
+    double expected = -99;
+    double got = -99;
+    const bool expectedOk = CheckedReading(t, expected);
+    const bool ok = zavo::NumberTextToDouble(t, got);
+    if (ok != expectedOk || std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(expected)) {
+      if (++differ <= 10) ADD_FAILURE() << t;
+    }
+  }
+  EXPECT_EQ(differ, 0) << "of " << texts.size();
+}
+
 TEST(NumberText, ScannerTokens) {
   std::istringstream in("3.5 -7.9 x 1E999 7e 2147483648 -2147483648.7");
   CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);

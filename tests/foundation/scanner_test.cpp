@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -340,6 +344,113 @@ TEST(Scanner, RawTextsAfterLookingAheadAreAnInternalError) {
   s.Adv(0);
   std::string text;
   EXPECT_EXIT(s.ReadRaw('"', text), ::testing::ExitedWithCode(1), "Runtime Error: ReadRaw");
+}
+
+// Hands its text out a few characters at a time, as a pipe may; with pieces
+// of 0 it keeps no get area at all and every character is a call.
+class PieceBuffer : public std::streambuf {
+public:
+  PieceBuffer(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
+  // Characters handed out so far.
+  std::size_t Position() const { return piece_ == 0 ? position_ : static_cast<std::size_t>(gptr() - text_.data()); }
+
+protected:
+  int_type underflow() override {
+    if (piece_ == 0) return position_ < text_.size() ? traits_type::to_int_type(text_[position_]) : traits_type::eof();
+    char* const end = text_.data() + text_.size();
+    char* const from = egptr() != nullptr ? egptr() : text_.data();
+    if (from == end) return traits_type::eof();
+    setg(from, from, from + std::min(piece_, static_cast<std::size_t>(end - from)));
+    return traits_type::to_int_type(*gptr());
+  }
+  int_type uflow() override {
+    if (piece_ != 0) return std::streambuf::uflow();
+    return position_ < text_.size() ? traits_type::to_int_type(text_[position_++]) : traits_type::eof();
+  }
+
+private:
+  std::string text_;
+  std::size_t piece_;
+  std::size_t position_ = 0;
+};
+
+struct Seen {
+  int kind;
+  std::string text;
+  int line;
+  bool cut;
+  int lookAhead;
+  std::size_t position;  // where the stream stands
+  bool operator==(const Seen&) const = default;
+};
+
+TEST(Scanner, InputInPiecesGivesTheSameTokensAndLeavesTheStreamAtTheLookAhead) {
+  const std::string longName(300, 'n');
+  const char* texts[] = {
+      "a /* x */ b // y\nc -2.5 - 5 +7 2e-3 12ab 1.5.3 x-1 .\n",
+      "/* a comment ** over\n two lines */ name_1 /**/ 7e+ x 3. .5 -.5 -.x // end",
+      "{ object name s0_1; model { sphere center ( -0.99 , 0.0032 , 1.5E-3 ); radius 0.0032; } }\n.\n",
+      "/* never closed\n",
+      "X :- Y. % remark\nfoo [a] +-*/ x_1",
+  };
+  const zavo::ScannerConfig* configs[] = {&zavo::kStandardScannerConfig, &zavo::kExpressionScannerConfig,
+                                          &zavo::kPrologFileScannerConfig};
+  std::vector<std::string> inputs(std::begin(texts), std::end(texts));
+  inputs.push_back("ok " + longName + " after");
+  inputs.push_back("1." + longName.substr(0, 120) + "5 x");
+  for (const zavo::ScannerConfig* config : configs) {
+    for (const std::string& text : inputs) {
+      std::vector<Seen> expected;
+      int expectedError = 0;
+      for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                      std::size_t{7}, text.size()}) {
+        SCOPED_TRACE(text + " in pieces of " + std::to_string(piece));
+        PieceBuffer buffer(text, piece);
+        std::istream in(&buffer);
+        Scanner s(in, *config);
+        s.SetDotEndsClause(config == &zavo::kPrologFileScannerConfig);
+        std::vector<Seen> seen;
+        for (int guard = 0; guard < 1000; ++guard) {
+          s.Next();
+          seen.push_back({s.Kind(), s.Text(), s.TokenLine(), s.TokenCut(), s.LookAhead(), buffer.Position()});
+          if (s.Kind() == zavo::kTokenError) break;
+        }
+        // The last character taken from the stream is the look-ahead.
+        for (const Seen& t : seen) {
+          if (t.lookAhead < 0) {
+            EXPECT_EQ(t.position, text.size());
+          } else {
+            ASSERT_GT(t.position, 0u);
+            EXPECT_EQ(static_cast<unsigned char>(text[t.position - 1]), t.lookAhead);
+          }
+        }
+        if (expected.empty()) {
+          expected = seen;
+          expectedError = s.ErrorCode();
+        } else {
+          EXPECT_EQ(seen, expected);
+          EXPECT_EQ(s.ErrorCode(), expectedError);
+        }
+      }
+    }
+  }
+}
+
+TEST(Scanner, OtherReadersOfTheStreamGoOnAfterTheLookAhead) {
+  std::istringstream in("alpha beta\ngamma delta");
+  Scanner s(in, zavo::kStandardScannerConfig);
+  s.Next();
+  EXPECT_EQ(std::string(s.Text()), "alpha");
+  EXPECT_EQ(s.LookAhead(), ' ');
+  std::string word;
+  in >> word;  // the stream goes on after the blank that was looked at
+  EXPECT_EQ(word, "beta");
+  s.Next();  // the look-ahead, then the stream from where the other reader left it
+  EXPECT_EQ(std::string(s.Text()), "gamma");
+  EXPECT_EQ(s.TokenLine(), 2);
+  std::string rest;
+  std::getline(in, rest);
+  EXPECT_EQ(rest, "delta");
 }
 
 TEST(Scanner, KindNames) {

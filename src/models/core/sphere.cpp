@@ -16,9 +16,8 @@ GSphere::GSphere(CG_GraphicObjectCommData& data, const CG_SphereDescription& des
 
 void GSphere::RenewBounding() {
   const double h = std::sqrt(2.0) * radius_;
-  auto box = std::make_unique<BoundingBox>(center_ - Point3D{h, h, h});
-  box->Extend(center_ + Point3D{h, h, h});
-  bounding_ = std::move(box);
+  bounding_.box.SetPoint(center_ - Point3D{h, h, h});
+  bounding_.Extend(center_ + Point3D{h, h, h});
 }
 
 std::unique_ptr<CG_GraphicObject> GSphere::Clone() const {

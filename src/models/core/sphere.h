@@ -66,7 +66,7 @@ public:
                   Point3D& point, Point3D& normal) const override;
   int AlwaysOpaque() const override { return OpaqueMaterial(); }
   // The box centre +- sqrt(2) radius on each axis.
-  const BoundingObject* GetBoundingObject() const override { return bounding_.get(); }
+  const BoundingObject* GetBoundingObject() const override { return &bounding_; }
 
   // The tessellation: one owned inline GBRep (no face hierarchy) of the grid
   // of points; 1, or 0 when the common data cannot be copied.
@@ -86,7 +86,7 @@ private:
 
   Point3D center_;
   double radius_ = 1.0;
-  std::unique_ptr<BoundingBox> bounding_;
+  BoundingBox bounding_;  // kept in the object: one block less for each sphere
   int div_ = 6;
   GeoInterface* progress_ = nullptr;
 };

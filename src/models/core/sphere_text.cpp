@@ -1,6 +1,5 @@
 // The sphere's text: its reader module and its writer.
 
-#include <cstring>
 #include <ostream>
 
 #include "foundation/scanner.h"
@@ -22,25 +21,24 @@ std::unique_ptr<CG_GraphicObject> CG_SphereModule::Read(CG_GraphicScene& scene, 
   bool haveCenter = false;
   bool haveRadius = false;
   for (;;) {
-    const char* word = s.Text();
-    if (std::strcmp(word, "}") == 0) {
+    if (zavo::TokenIs(s, "}")) {
       s.Next();
       if (!haveCenter || !haveRadius) return nullptr;
       description.progress = &scene.GetInterface();
       return std::make_unique<GSphere>(data, description);
     }
     if (s.Kind() != zavo::kTokenIdentifier) return nullptr;
-    if (std::strcmp(word, "center") == 0) {
+    if (zavo::TokenIs(s, "center")) {
       s.Next();
       if (!ReadPoint3D(description.center, s)) scene.SetError(5, "Wrong point definition");
       haveCenter = true;
       if (!scene.Expect(s, ';')) return nullptr;
       s.Next();
-    } else if (std::strcmp(word, "radius") == 0) {
+    } else if (zavo::TokenIs(s, "radius")) {
       s.Next();
       if (!zavo::ReadNumberAttribute(scene, s, description.radius, "Number wanted")) return nullptr;
       haveRadius = true;
-    } else if (std::strcmp(word, "div") == 0) {
+    } else if (zavo::TokenIs(s, "div")) {
       s.Next();
       if (!zavo::ReadIntAttribute(scene, s, description.div, "Number wanted")) return nullptr;
     } else {

@@ -1,0 +1,81 @@
+// Reading the scene text of benchmark B1 (k x k spheres on a slab; k = 100
+// gives 10 000 spheres, k = 316 about 100 000) with the full model registry,
+// preparing its trace entries, and dropping the scene. Each measures its own
+// step only.
+#include <benchmark/benchmark.h>
+
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+#include "bench_scenes.h"
+#include "models/registry.h"
+#include "scene/registry.h"
+#include "scene/scene.h"
+
+namespace {
+
+// Reads a string in place, so that the measurement holds no copy.
+class StringReader : public std::streambuf {
+public:
+  explicit StringReader(const std::string& s) {
+    char* p = const_cast<char*>(s.data());
+    setg(p, p, p + s.size());
+  }
+};
+
+struct B1 {
+  explicit B1(int k) : text(zavo::bench::B1Spheres(k)) { BuildRegistry(registry); }
+  std::unique_ptr<CG_GraphicScene> Read() const {
+    auto scene = std::make_unique<CG_GraphicScene>(const_cast<CG_ModelRegistry&>(registry));
+    StringReader reader(text);
+    std::istream in(&reader);
+    if (!scene->Load(in)) return nullptr;
+    return scene;
+  }
+  std::string text;
+  CG_ModelRegistry registry;
+};
+
+void BM_ReadB1(benchmark::State& state) {
+  const B1 b1(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::unique_ptr<CG_GraphicScene> scene = b1.Read();
+    if (!scene) state.SkipWithError("the scene did not read");
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(b1.text.size()) * state.iterations());
+}
+BENCHMARK(BM_ReadB1)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareTraceDataB1(benchmark::State& state) {
+  const B1 b1(static_cast<int>(state.range(0)));
+  std::unique_ptr<CG_GraphicScene> scene = b1.Read();
+  if (!scene) state.SkipWithError("the scene did not read");
+  for (auto _ : state) {
+    scene->PrepareTraceData();
+    state.PauseTiming();
+    scene->ReleaseTraceData();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PrepareTraceDataB1)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+// The scene's teardown, trace entries included.
+void BM_DropB1(benchmark::State& state) {
+  const B1 b1(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<CG_GraphicScene> scene = b1.Read();
+    if (!scene) state.SkipWithError("the scene did not read");
+    scene->PrepareTraceData();
+    state.ResumeTiming();
+    scene.reset();
+  }
+}
+BENCHMARK(BM_DropB1)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+}  // namespace
