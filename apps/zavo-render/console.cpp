@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 namespace zavo::cli {
 
@@ -11,13 +12,11 @@ volatile std::sig_atomic_t breakRequested = 0;
 
 void OnInterrupt(int) { breakRequested = 1; }
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // The integer at the start of text (an optional '-', then digits); false when
 // there is none.
-bool LeadingInt(const std::string& text, long long& value) {
+bool LeadingInt(std::string_view text, long long& value) {
   std::size_t i = 0;
   const bool negative = i < text.size() && text[i] == '-';
   if (negative) ++i;
@@ -53,7 +52,7 @@ bool BreakRequested() { return breakRequested != 0; }
 
 void SetBreakRequested(bool requested) { breakRequested = requested ? 1 : 0; }
 
-int RowProgress(const std::string& text, int rows) {
+int RowProgress(std::string_view text, int rows) {
   long long value = 0;
   if (StartsWith(text, "Line = ")) {
     return LeadingInt(text.substr(7), value) ? RowPercent(value, rows) : -1;
@@ -97,7 +96,7 @@ void Console::FlushLate() {
 
 void Console::Status(const char* text) {
   if (quiet_ || text == nullptr) return;
-  const std::string status = text;
+  const std::string_view status = text;
   std::lock_guard<std::mutex> lock(mutex_);
   if (status.empty()) {
     EndProgress();
@@ -108,7 +107,8 @@ void Console::Status(const char* text) {
   const int percent = RowProgress(status, rows_);
   if (percent < 0) {
     EndProgress();
-    err_ << status << '\n';
+    err_.write(status.data(), static_cast<std::streamsize>(status.size()));
+    err_.put('\n');
     const bool first = !linesHeld_;
     linesHeld_ = true;
     FlushWhenDue();

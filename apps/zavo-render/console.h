@@ -20,6 +20,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,6 @@ private:
 
 // The percentage of a per-row status text, or -1 when the text is not one.
 // rows is the image height (row texts count rows from 0).
-int RowProgress(const std::string& text, int rows);
+int RowProgress(std::string_view text, int rows);
 
 }  // namespace zavo::cli

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "console.h"
 #include "foundation/fd_stream_buffer.h"
@@ -135,7 +136,11 @@ public:
 
   int Execute() {
     const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(options_.scene, std::ios::binary);
+    // A large scene is read in large pieces, not in the stream's few kilobytes.
+    std::vector<char> readBuffer(256 * 1024);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(readBuffer.data(), static_cast<std::streamsize>(readBuffer.size()));
+    in.open(options_.scene, std::ios::binary);
     if (!in.is_open() || fs::is_directory(options_.scene)) {
       return Fail(options_.sceneArgument + ": cannot open the scene");
     }
