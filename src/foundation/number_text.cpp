@@ -62,15 +62,9 @@ bool CheckSyntax(std::string_view t, long long& magnitude, bool& zero) {
   return true;
 }
 
-// Decimal texts whose digits make an integer of at most 2^53 and whose
-// decimal exponent lies within 22 of the point: that integer and ten to the
-// power are both exact doubles, and one IEEE multiplication or division of
-// them rounds correctly, to the same double as from_chars. False, value
-// untouched, for any other text (which takes the general way).
+// Decimal texts of at most 19 digits that ExactDecimalValue converts. False,
+// value untouched, for any other text (which takes the general way).
 bool ExactDecimal(std::string_view t, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr std::ptrdiff_t kMaxDigits = 19;  // digits an unsigned 64-bit integer always holds
   const char* p = t.data();
   const char* const end = p + t.size();
@@ -103,14 +97,7 @@ bool ExactDecimal(std::string_view t, double& value) {
     exponent += negativeExponent ? -e : e;
   }
   if (p != end) return false;
-  double v = 0;
-  if (mantissa != 0) {
-    if (mantissa > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return false;
-    v = static_cast<double>(mantissa);
-    v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
-  }
-  value = negative ? -v : v;
-  return true;
+  return ExactDecimalValue(mantissa, exponent, negative, value);
 }
 
 }  // namespace

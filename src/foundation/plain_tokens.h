@@ -122,15 +122,10 @@ private:
     return text_.substr(start, at_ - start);
   }
 
-  // The token at the cursor when it is -?D+(.D*)? with at most 19 digits,
-  // which read as one integer are at most 2^53, and at most 22 of them after
-  // the point: that integer and the power of ten are doubles exactly, so
-  // their quotient, rounded once, is the double nearest to the number, which
-  // is what from_chars gives (Clinger's fast path). The cursor passes the
-  // token then; false, the cursor where it was, for any other token.
+  // The token at the cursor when it is -?D+(.D*)? with at most 19 digits
+  // that ExactDecimalValue converts. The cursor passes the token then; false,
+  // the cursor where it was, for any other token.
   bool ShortDecimal(double& value) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const std::size_t size = text_.size();
     std::size_t i = at_;
     const bool negative = i < size && text_[i] == '-';
@@ -148,9 +143,8 @@ private:
       digits += fraction;
     }
     // (m is of no use when it took more than 19 digits.)
-    if ((i < size && !IsBlank(text_[i])) || digits > 19 || fraction > 22 || m > (std::uint64_t{1} << 53)) return false;
-    const double v = static_cast<double>(m) / kPowers[fraction];
-    value = negative ? -v : v;
+    if ((i < size && !IsBlank(text_[i])) || digits > 19) return false;
+    if (!ExactDecimalValue(m, -static_cast<int>(fraction), negative, value)) return false;
     at_ = i;
     return true;
   }

@@ -14,8 +14,6 @@ constexpr std::ptrdiff_t kTokenLimit = 49;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 }  // namespace
@@ -64,7 +62,6 @@ const char* ScanWrittenReal(const char* p, const char* end, double& value) {
     if (scale == 0) return nullptr;
   }
   const std::ptrdiff_t digitCount = p - digits + (scale < 0 ? -1 : 0);
-  bool exponentWritten = false;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
     const bool down = p < end && *p == '-';
@@ -76,20 +73,11 @@ const char* ScanWrittenReal(const char* p, const char* end, double& value) {
     }
     if (p == exponentDigits) return nullptr;
     scale += down ? -exponent : exponent;
-    exponentWritten = true;
   }
   if (p - start > kTokenLimit) return nullptr;
-  if (digitCount > 19 || significand > (std::uint64_t{1} << 53) ||
-      (significand == 0 ? exponentWritten : (scale < -22 || scale > 22))) {
-    // Rare in a written cache: the conversion of every reader.
-    if (!NumberTextToDouble(std::string_view(start, static_cast<std::size_t>(p - start)), value)) return nullptr;
-    return p;
-  }
-  // Both factors exact: the one rounding of the product or quotient gives
-  // the nearest double, as the conversion of every reader does.
-  double v = static_cast<double>(significand);
-  if (significand != 0) v = scale >= 0 ? v * kPowersOfTen[scale] : v / kPowersOfTen[-scale];
-  value = negative ? -v : v;
+  if (digitCount <= 19 && ExactDecimalValue(significand, scale, negative, value)) return p;
+  // Rare in a written cache: the conversion of every reader.
+  if (!NumberTextToDouble(std::string_view(start, static_cast<std::size_t>(p - start)), value)) return nullptr;
   return p;
 }
 
