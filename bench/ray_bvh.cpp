@@ -1,11 +1,13 @@
 // The build of the ray queries' own hierarchy (RayBvh) over 10k and 100k
 // small random boxes on a huge ground box, as the B1 scenes give it: the cost
-// RayHierarchy::Make adds to every load of a scene.
+// RayHierarchy::Make adds to every load of a scene, on one thread and on one
+// a core (threads 0).
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
+#include "foundation/parallel_for.h"
 #include "scene/ray_bvh.h"
 
 namespace {
@@ -24,12 +26,18 @@ std::vector<zavo::RayBvh::Item> Items(int n) {
 
 void BM_RayBvhBuild(benchmark::State& state) {
   const std::vector<zavo::RayBvh::Item> items = Items(static_cast<int>(state.range(0)));
+  const int threads = zavo::ThreadsFor(static_cast<int>(state.range(1)));
   zavo::RayBvh bvh;
   for (auto _ : state) {
-    bvh.Build(items);
+    bvh.Build(items, threads);
     benchmark::DoNotOptimize(bvh.Size());
   }
+  state.counters["threads"] = threads;
 }
-BENCHMARK(BM_RayBvhBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RayBvhBuild)
+    ->ArgNames({"items", "threads"})
+    ->ArgsProduct({{10000, 100000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

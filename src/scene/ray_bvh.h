@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <span>
 
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 #include "geometry/hot_inline.h"
 #include "geometry/point3d.h"
@@ -88,12 +89,14 @@ public:
   // nodes.
   static constexpr int kMaxDepth = 64;
 
-  // Builds over the items (reordered); false (and empty) when a box is not
-  // finite within the range of floats.
-  bool Build(const std::vector<Item>& items);
+  // Builds over the items (reordered), on up to `threads` threads; false (and
+  // empty) when a box is not finite within the range of floats. The same
+  // items give the same hierarchy whatever the number of threads.
+  bool Build(std::span<const Item> items, int threads = 1);
   void Clear();
   bool Empty() const { return nodes_.empty(); }
   std::size_t Size() const { return entries_.size(); }
+  std::size_t NodeCount() const { return nodes_.size(); }
 
   const RayBvhNode& Node(std::uint32_t i) const { return nodes_[i]; }
   CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return entries_[i]; }
@@ -183,10 +186,10 @@ public:
   }
 
 private:
-  std::vector<RayBvhNode> nodes_;
-  std::vector<CG_GraphicObjectQZData*> entries_;
-  std::vector<std::uint32_t> ranks_;
-  std::vector<GEO_Box> boxes_;
+  RawVector<RayBvhNode> nodes_;
+  RawVector<CG_GraphicObjectQZData*> entries_;
+  RawVector<std::uint32_t> ranks_;
+  RawVector<GEO_Box> boxes_;
 };
 
 // Whether the point lies inside the box by more than margin on every axis.
