@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 #include "scene/ray_bvh.h"
 #include "scene/trace_data.h"
@@ -36,14 +37,18 @@ struct RayHierNode {
 
 class RayHierarchy {
 public:
-  // Lays out the tree below root (nothing for a null root).
-  void Make(const GlobalHierNode* root);
+  // Lays out the tree below root (nothing for a null root), on up to
+  // `threads` threads; the layout and the hierarchies below come out the same
+  // for every number of threads.
+  void Make(const GlobalHierNode* root, int threads);
   void Clear();
   // Whether the layout is that of the tree below root.
   bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && !nodes_.empty(); }
 
   const RayHierNode& Node(std::uint32_t i) const { return nodes_[i]; }
   CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return entries_[i]; }
+  std::size_t NodeCount() const { return nodes_.size(); }
+  std::size_t EntryCount() const { return entries_.size(); }
 
   // The hierarchies of the ray queries' own (see ray_bvh.h), null where the
   // tree's walks answer: for the nearest hit by the ordered walks (methods 1
@@ -58,11 +63,12 @@ public:
   const std::vector<RayBvh::Item>& Unboxed() const { return unboxed_; }
 
 private:
-  void MakeBvhs();
+  struct Shape;
+  void MakeBvhs(const Shape& shape, int threads);
 
   const GlobalHierNode* root_ = nullptr;
-  std::vector<RayHierNode> nodes_;
-  std::vector<CG_GraphicObjectQZData*> entries_;
+  RawVector<RayHierNode> nodes_;
+  RawVector<CG_GraphicObjectQZData*> entries_;
   RayBvh nearest_;
   RayBvh shadow_;
   std::vector<RayBvh::Item> unboxed_;

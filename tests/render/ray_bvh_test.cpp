@@ -2,7 +2,8 @@
 // (spheres, boxes, a ground box, duplicates, equal boxes, groups, transforms,
 // transparent materials) and every hierarchy method, the nearest hit and the
 // shadow search answer the same for thousands of rays, and images come out
-// the same byte for byte.
+// the same byte for byte. The layout and both hierarchies come out the same
+// for every number of threads that builds them.
 
 #include <gtest/gtest.h>
 
@@ -220,8 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, BvhQueries,
 
 // A tree as the builders never make one, but the cache reader may read: a
 // root without a box, nodes without boxes, entries in inner nodes as well.
-class HandMadeTree : public QueryComparison, public ::testing::Test {
-protected:
+struct HandMadeTreeMaker {
   GlobalHierNode* Make(std::vector<CG_GraphicObjectQZData*> entries, int depth) {
     auto* node = new GlobalHierNode();
     std::uniform_real_distribution<double> unit(0, 1);
@@ -257,6 +257,16 @@ protected:
   }
 
   std::mt19937 gen{31};
+};
+
+class HandMadeTree : public QueryComparison, public ::testing::Test {
+protected:
+  GlobalHierNode* Make(std::vector<CG_GraphicObjectQZData*> entries, int depth) {
+    return maker.Make(std::move(entries), depth);
+  }
+
+  HandMadeTreeMaker maker;
+  std::mt19937& gen = maker.gen;
 };
 
 TEST_F(HandMadeTree, AnswersAsTheTreeWalks) {
@@ -298,6 +308,181 @@ TEST(BvhImages, AreTheTreeWalksImagesByteForByte) {
       EXPECT_TRUE(RenderedBytes(text, threads, false) == tree) << threads << " threads";
     }
   }
+}
+
+// ---- The same layout and hierarchies on any number of threads ----
+
+// Everything a hierarchy of the queries holds, in a form that compares.
+struct BvhContents {
+  std::vector<std::vector<double>> nodes;  // box, index, count
+  std::vector<CG_GraphicObjectQZData*> entries;
+  std::vector<std::uint32_t> ranks;
+  std::vector<std::vector<double>> boxes;
+  bool operator==(const BvhContents&) const = default;
+};
+
+std::vector<double> Values(const GEO_Box& b) { return {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}; }
+
+BvhContents ContentsOf(const RayBvh* bvh) {
+  BvhContents c;
+  if (bvh == nullptr) return c;
+  for (std::uint32_t i = 0; i < bvh->NodeCount(); ++i) {
+    const RayBvhNode& n = bvh->Node(i);
+    c.nodes.push_back({n.b[0], n.b[1], n.b[2], n.b[3], n.b[4], n.b[5], double(n.index), double(n.count)});
+  }
+  for (std::uint32_t i = 0; i < bvh->Size(); ++i) {
+    c.entries.push_back(bvh->Entry(i));
+    c.ranks.push_back(bvh->Rank(i));
+    c.boxes.push_back(Values(bvh->ItemBox(i)));
+  }
+  return c;
+}
+
+// Item sets as the scenes give them, and worse, of about n items.
+std::vector<RayBvh::Item> Items(int kind, int n, std::uint32_t seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<RayBvh::Item> items;
+  const auto add = [&](double x, double y, double z, double sx, double sy, double sz) {
+    items.push_back({GEO_Box{x, x + sx, y, y + sy, z, z + sz}, nullptr, static_cast<std::uint32_t>(items.size())});
+  };
+  switch (kind) {
+    case 0:  // small boxes at random
+      for (int i = 0; i < n; ++i) add(unit(gen), unit(gen), unit(gen), 0.01, 0.02 * unit(gen), 0.01);
+      break;
+    case 1: {  // a huge ground under a grid of small spheres, in rows
+      add(-1000, -1, -1000, 2000, 1, 2000);
+      const int k = static_cast<int>(std::sqrt(n));
+      for (int i = 0; i < k; ++i) {
+        for (int j = 0; j < k; ++j) add(-1 + 0.02 * i, 0, -1 + 0.02 * j, 0.016, 0.016, 0.016);
+      }
+      break;
+    }
+    case 2:  // clusters of every size, some boxes flat, some equal
+      for (int i = 0; i < n; ++i) {
+        const double scale = std::pow(10.0, -4 * unit(gen));
+        const double c = std::floor(unit(gen) * 5);
+        if (unit(gen) < 0.1 && !items.empty()) {
+          items.push_back({items.back().box, nullptr, static_cast<std::uint32_t>(items.size())});
+          continue;
+        }
+        add(c + scale * unit(gen), c * c + scale * unit(gen), scale * unit(gen), scale, unit(gen) < 0.1 ? 0 : scale,
+            scale);
+      }
+      break;
+    default:  // every box the same: every centre at one point
+      for (int i = 0; i < n; ++i) add(1, 2, 3, 0.5, 0.5, 0.5);
+      break;
+  }
+  return items;
+}
+
+TEST(RayBvhBuild, IsTheSameOnAnyNumberOfThreads) {
+  for (const int kind : {0, 1, 2, 3}) {
+    for (const int n : {5000, 40000}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << n << " items");
+      const std::vector<RayBvh::Item> items = Items(kind, n, 11 + kind);
+      RayBvh one;
+      ASSERT_TRUE(one.Build(items, 1));
+      const BvhContents expected = ContentsOf(&one);
+      ASSERT_EQ(expected.entries.size(), items.size());
+      for (const int threads : {2, 3, 8}) {
+        RayBvh bvh;
+        ASSERT_TRUE(bvh.Build(items, threads));
+        EXPECT_TRUE(ContentsOf(&bvh) == expected) << threads << " threads";
+      }
+    }
+  }
+}
+
+TEST(RayBvhBuild, RefusesABoxBeyondFloatsOnAnyNumberOfThreads) {
+  std::vector<RayBvh::Item> items = Items(0, 30000, 3);
+  items[25000].box.xmax = 1e39;
+  for (const int threads : {1, 3, 8}) {
+    RayBvh bvh;
+    EXPECT_FALSE(bvh.Build(items, threads));
+    EXPECT_TRUE(bvh.Empty());
+    EXPECT_EQ(bvh.Size(), 0u);
+  }
+}
+
+// Everything the layout holds, in a form that compares.
+struct LayoutContents {
+  std::vector<std::vector<double>> nodes;
+  std::vector<const BoundingObject*> volumes;
+  std::vector<CG_GraphicObjectQZData*> entries;
+  BvhContents nearest, shadow;
+  bool shadowShared = false;
+  std::vector<std::pair<CG_GraphicObjectQZData*, std::uint32_t>> unboxed;
+  bool operator==(const LayoutContents&) const = default;
+};
+
+LayoutContents ContentsOf(const RayHierarchy& tree) {
+  LayoutContents c;
+  for (std::uint32_t i = 0; i < tree.NodeCount(); ++i) {
+    const RayHierNode& n = tree.Node(i);
+    std::vector<double> v = Values(n.box);
+    const std::vector<double> grown = Values(n.grown);
+    v.insert(v.end(), grown.begin(), grown.end());
+    v.insert(v.end(), {n.scale, n.grownScale, double(n.firstChild), double(n.childEnd), double(n.firstEntry),
+                       double(n.entryEnd), double(n.hasBox), double(n.plainBox), double(n.leaf)});
+    c.nodes.push_back(v);
+    c.volumes.push_back(n.volume);
+  }
+  for (std::uint32_t i = 0; i < tree.EntryCount(); ++i) c.entries.push_back(tree.Entry(i));
+  c.nearest = ContentsOf(tree.NearestBvh());
+  c.shadow = ContentsOf(tree.ShadowBvh());
+  c.shadowShared = tree.ShadowBvh() != nullptr && tree.ShadowBvh() == tree.NearestBvh();
+  for (const RayBvh::Item& item : tree.Unboxed()) c.unboxed.push_back({item.entry, item.rank});
+  return c;
+}
+
+// The scene's layout made again on each number of threads, against the one
+// of one thread.
+void ExpectTheSameLayouts(CG_GraphicScene& scene) {
+  scene.SetThreadCount(1);
+  scene.LayOutHierarchy();
+  ASSERT_NE(scene.GetRayHierarchy(), nullptr);
+  const LayoutContents expected = ContentsOf(*scene.GetRayHierarchy());
+  for (const int threads : {2, 3, 8}) {
+    scene.SetThreadCount(threads);
+    scene.LayOutHierarchy();
+    ASSERT_NE(scene.GetRayHierarchy(), nullptr);
+    EXPECT_TRUE(ContentsOf(*scene.GetRayHierarchy()) == expected) << threads << " threads";
+  }
+}
+
+class LayoutThreads : public QueryComparison, public ::testing::Test {};
+
+TEST_F(LayoutThreads, AreTheSameForBuiltTrees) {
+  ASSERT_EQ(fixture.Load(RandomScene(9000, 41)), 1);
+  scene.PrepareTraceData();
+  for (const Method method : {Method{"hier", 1}, Method{"median", 2}}) {
+    SCOPED_TRACE(method.optimiz);
+    scene.GetParam()._general_optimiz = method.optimiz;
+    scene.GetParam().buildhier = method.buildhier;
+    scene.BuildGlobalHierarchy();
+    ASSERT_GT(scene.GetRayHierarchy()->EntryCount(), 9000u);
+    ASSERT_NE(scene.GetRayHierarchy()->NearestBvh(), nullptr);
+    ExpectTheSameLayouts(scene);
+  }
+}
+
+TEST_F(LayoutThreads, AreTheSameForAHandMadeTree) {
+  // Boxless nodes, entries in inner nodes, items of the shadows apart from
+  // those of the nearest hit.
+  ASSERT_EQ(fixture.Load(RandomScene(9000, 43)), 1);
+  scene.PrepareTraceData();
+  HandMadeTreeMaker maker;
+  std::vector<CG_GraphicObjectQZData*> entries;
+  for (CG_GraphicObjectQZData& entry : scene.GetTraceList()) entries.push_back(&entry);
+  std::shuffle(entries.begin(), entries.end(), maker.gen);
+  scene.SetHierarchyRoot(GlobalHierarchyPtr(maker.Make(entries, 0)));
+  const RayHierarchy& tree = *scene.GetRayHierarchy();
+  ASSERT_NE(tree.ShadowBvh(), nullptr);
+  ASSERT_NE(tree.ShadowBvh(), tree.NearestBvh());
+  ASSERT_FALSE(tree.Unboxed().empty());
+  ExpectTheSameLayouts(scene);
 }
 
 }  // namespace
