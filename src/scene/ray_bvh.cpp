@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -26,28 +27,29 @@ float Up(double v) {
   return f;
 }
 
+// Four floats, worked on together where the processor can.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 Load(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The bounds of boxes and points in floats, x, y and z in the first three
+// lanes (the last one means nothing). Each lane of lo is what std::min, and
+// of hi what std::max, would make of the values added.
 struct Bounds {
-  float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                 std::numeric_limits<float>::infinity()};
-  float hi[3] = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                 -std::numeric_limits<float>::infinity()};
-  void Add(const float* b) {
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], b[a]);
-      hi[a] = std::max(hi[a], b[a + 3]);
-    }
-  }
-  void Add(const Bounds& o) {
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], o.lo[a]);
-      hi[a] = std::max(hi[a], o.hi[a]);
-    }
-  }
+  Float4 lo = Float4{} + std::numeric_limits<float>::infinity();
+  Float4 hi = Float4{} - std::numeric_limits<float>::infinity();
+  // A box: its low corner at b, its high one at b + 3 (one float read beyond
+  // each).
+  void Add(const float* b) { Add(Load(b), Load(b + 3)); }
+  void Add(const Bounds& o) { Add(o.lo, o.hi); }
+  // A point at p (one float read beyond it).
   void AddPoint(const float* p) {
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], p[a]);
-      hi[a] = std::max(hi[a], p[a]);
-    }
+    const Float4 v = Load(p);
+    Add(v, v);
   }
   bool Empty() const { return !(lo[0] <= hi[0]); }
   // Half the surface area.
@@ -55,6 +57,12 @@ struct Bounds {
     if (Empty()) return 0.0;
     const double x = double(hi[0]) - lo[0], y = double(hi[1]) - lo[1], z = double(hi[2]) - lo[2];
     return x * y + y * z + z * x;
+  }
+
+private:
+  void Add(Float4 low, Float4 high) {
+    lo = low < lo ? low : lo;
+    hi = high > hi ? high : hi;
   }
 };
 
