@@ -277,8 +277,6 @@ bool RayBvh::Build(std::span<const Item> items, int threads) {
   Clear();
   const std::uint32_t n = static_cast<std::uint32_t>(items.size());
   if (n == 0) return true;
-  // Below this, threads cost more than they save.
-  constexpr std::uint32_t kFewestShared = 4096;
   if (n < kFewestShared) threads = 1;
 
   // A part of the hierarchy: one node of the top (split into the parts left

@@ -11,8 +11,7 @@
 
 namespace zavo {
 
-// The order of the layout and what lies below each node, before the nodes
-// are filled.
+// The tree in the order of the layout, before the nodes are filled.
 struct RayHierarchy::Shape {
   std::vector<const GlobalHierNode*> order;  // breadth first
   // Node k's children are nodes [child[k], child[k + 1]), its entries
@@ -20,84 +19,50 @@ struct RayHierarchy::Shape {
   std::vector<std::uint32_t> child, entry;
   std::vector<std::uint8_t> flags;  // kBoxed, kLeaf
   static constexpr std::uint8_t kBoxed = 1, kLeaf = 2;
-};
 
-namespace {
-
-// Below this many nodes or entries, threads cost more than they save.
-constexpr std::size_t kFewestShared = 8192;
-
-int ThreadsForCount(std::size_t count, int threads) { return count < kFewestShared ? 1 : threads; }
-
-}  // namespace
-
-void RayHierarchy::Clear() {
-  root_ = nullptr;
-  nodes_.clear();
-  entries_.clear();
-  nearest_.Clear();
-  shadow_.Clear();
-  unboxed_.clear();
-  shadowOn_ = false;
-  shadowShared_ = false;
-}
-
-void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
-  Clear();
-  if (root == nullptr) return;
-  // Breadth first: the children of each node are laid out together. The
-  // order comes first, on this thread; the nodes and entries are filled
-  // after, on all threads.
-  Shape shape;
-  shape.order.push_back(root);
-  std::uint32_t entryCount = 0;
-  for (std::size_t k = 0; k < shape.order.size(); ++k) {
-    const GlobalHierNode* node = shape.order[k];
-    shape.child.push_back(static_cast<std::uint32_t>(shape.order.size()));
-    shape.entry.push_back(entryCount);
-    shape.flags.push_back(static_cast<std::uint8_t>((node->box != nullptr ? Shape::kBoxed : 0) |
-                                                    (node->children.Count() == 0 ? Shape::kLeaf : 0)));
-    for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
-      if (node->children[i] != nullptr) shape.order.push_back(node->children[i]);
+  // Breadth first: the children of each node are laid out together.
+  explicit Shape(const GlobalHierNode* root) {
+    order.push_back(root);
+    std::uint32_t entries = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const GlobalHierNode* node = order[k];
+      child.push_back(static_cast<std::uint32_t>(order.size()));
+      entry.push_back(entries);
+      flags.push_back(static_cast<std::uint8_t>((node->box != nullptr ? kBoxed : 0) |
+                                                (node->children.Count() == 0 ? kLeaf : 0)));
+      for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
+        if (node->children[i] != nullptr) order.push_back(node->children[i]);
+      }
+      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) entries += node->elements[i] != nullptr;
     }
-    for (std::uint32_t i = 0; i < node->elements.Count(); ++i) entryCount += node->elements[i] != nullptr;
+    child.push_back(static_cast<std::uint32_t>(order.size()));
+    entry.push_back(entries);
   }
-  const std::size_t count = shape.order.size();
-  shape.child.push_back(static_cast<std::uint32_t>(count));
-  shape.entry.push_back(entryCount);
 
-  nodes_.resize(count);
-  entries_.resize(entryCount);
-  constexpr std::size_t kPiece = 4096;
-  ParallelFor((count + kPiece - 1) / kPiece, ThreadsForCount(count, threads), [&](std::size_t piece) {
-    const std::size_t end = std::min(count, (piece + 1) * kPiece);
-    for (std::size_t k = piece * kPiece; k < end; ++k) {
-      const GlobalHierNode* node = shape.order[k];
-      RayHierNode laid;
-      laid.volume = node->box;
-      laid.hasBox = node->box != nullptr;
-      laid.plainBox = laid.hasBox && typeid(*node->box) == typeid(BoundingBox);
-      if (laid.hasBox) {
-        laid.box = node->box->GetBox();
-        laid.grown = GrownForRays(laid.box);
-        laid.scale = BoxScale(laid.box);
-        laid.grownScale = BoxScale(laid.grown);
-      }
-      laid.leaf = node->children.Count() == 0;
-      laid.firstChild = shape.child[k];
-      laid.childEnd = shape.child[k + 1];
-      laid.firstEntry = shape.entry[k];
-      laid.entryEnd = shape.entry[k + 1];
-      nodes_[k] = laid;
-      std::uint32_t at = laid.firstEntry;
-      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-        if (node->elements[i] != nullptr) entries_[at++] = node->elements[i];
-      }
+  bool Boxed(std::size_t k) const { return (flags[k] & kBoxed) != 0; }
+  bool Leaf(std::size_t k) const { return (flags[k] & kLeaf) != 0; }
+
+  // Node k laid out.
+  RayHierNode Laid(std::size_t k) const {
+    const GlobalHierNode* node = order[k];
+    RayHierNode laid;
+    laid.volume = node->box;
+    laid.hasBox = node->box != nullptr;
+    laid.plainBox = laid.hasBox && typeid(*node->box) == typeid(BoundingBox);
+    if (laid.hasBox) {
+      laid.box = node->box->GetBox();
+      laid.grown = GrownForRays(laid.box);
+      laid.scale = BoxScale(laid.box);
+      laid.grownScale = BoxScale(laid.grown);
     }
-  });
-  root_ = root;
-  MakeBvhs(shape, threads);
-}
+    laid.leaf = Leaf(k);
+    laid.firstChild = child[k];
+    laid.childEnd = child[k + 1];
+    laid.firstEntry = entry[k];
+    laid.entryEnd = entry[k + 1];
+    return laid;
+  }
+};
 
 namespace {
 
@@ -134,8 +99,8 @@ Visit Entered(Visit visit, const RayHierNode& node) {
   return visit;
 }
 
-// A piece of the preorder: a node's entries, or everything below a node,
-// with the rank of its first entry and where its first items go.
+// A piece of the preorder: a node with its entries, or everything below a
+// node, with the rank of its first entry and where its first items go.
 struct Piece {
   Visit visit;  // the node's own box not met yet
   bool whole;
@@ -144,31 +109,46 @@ struct Piece {
 
 }  // namespace
 
-void RayHierarchy::MakeBvhs(const Shape& shape, int threads) {
-  // A tree of a few entries (a mesh on a ground, whose faces have their own
-  // hierarchy) is walked as fast as a hierarchy of its own would be.
-  constexpr std::size_t kFewest = 8;
-  if (entries_.size() < kFewest) return;
-  threads = ThreadsForCount(entries_.size(), threads);
+void RayHierarchy::Clear() {
+  root_ = nullptr;
+  nodes_.clear();
+  entries_.clear();
+  nearest_.Clear();
+  shadow_.Clear();
+  unboxed_.clear();
+  shadowOn_ = false;
+  shadowShared_ = false;
+}
+
+// The order of the layout comes first, on this thread. Then the preorder of
+// the shadow walk is cut in pieces, whole subtrees and single nodes, each
+// with the places of its nodes (from the order) and of its items (from the
+// counts of entries below each node): the pieces are laid out and walked for
+// their items on all threads, each alone.
+void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
+  Clear();
+  if (root == nullptr) return;
+  const Shape shape(root);
+  const std::size_t count = shape.order.size();
+  if (count + shape.entry[count] < kFewestShared) threads = 1;
+  nodes_.resize(count);
+  entries_.resize(shape.entry[count]);
 
   // Below each node: its entries, and the items of the nearest hit among
   // them when the node is reached.
-  const std::size_t count = nodes_.size();
   RawVector<std::uint32_t> below(count), nearBelow(count);
   for (std::size_t k = count; k-- > 0;) {
     std::uint32_t entries = shape.entry[k + 1] - shape.entry[k];
-    std::uint32_t near = (shape.flags[k] & Shape::kLeaf) && (shape.flags[k] & Shape::kBoxed) ? entries : 0;
+    std::uint32_t near = shape.Leaf(k) && shape.Boxed(k) ? entries : 0;
     for (std::uint32_t c = shape.child[k]; c < shape.child[k + 1]; ++c) {
       entries += below[c];
-      if (shape.flags[c] & Shape::kBoxed) near += nearBelow[c];
+      if (shape.Boxed(c)) near += nearBelow[c];
     }
     below[k] = entries;
     nearBelow[k] = near;
   }
 
-  // The preorder cut in pieces: whole the nodes with a box and not too many
-  // entries below, the others one by one. The counts say where each piece's
-  // items go, so that the pieces can be walked on all threads.
+  // Whole the subtrees of nodes with a box and not too many entries below.
   const std::uint32_t wholeMost = threads <= 1 ? std::numeric_limits<std::uint32_t>::max()
                                                : std::max<std::uint32_t>(1024, below[0] / (8 * threads));
   std::vector<Piece> pieces;
@@ -178,40 +158,50 @@ void RayHierarchy::MakeBvhs(const Shape& shape, int threads) {
   while (!pending.empty()) {
     const Visit visit = pending.back();
     pending.pop_back();
-    const RayHierNode& node = nodes_[visit.node];
-    if (node.hasBox && below[visit.node] <= wholeMost) {
+    const std::uint32_t k = visit.node;
+    if (shape.Boxed(k) && below[k] <= wholeMost) {
       pieces.push_back({visit, true, rank, nearCount, shadowCount, unboxedCount});
-      rank += below[visit.node];
-      nearCount += visit.reached ? nearBelow[visit.node] : 0;
-      shadowCount += below[visit.node];
+      rank += below[k];
+      nearCount += visit.reached ? nearBelow[k] : 0;
+      shadowCount += below[k];
       continue;
     }
     pieces.push_back({visit, false, rank, nearCount, shadowCount, unboxedCount});
-    const Visit at = Entered(visit, node);
-    const std::uint32_t entries = node.entryEnd - node.firstEntry;
+    const Visit at = Entered(visit, shape.Laid(k));
+    const std::uint32_t entries = shape.entry[k + 1] - shape.entry[k];
     rank += entries;
     (at.boxedShadow ? shadowCount : unboxedCount) += entries;
-    if (node.leaf && at.reached && at.boxedNear) nearCount += entries;
-    for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) {
+    if (shape.Leaf(k) && at.reached && at.boxedNear) nearCount += entries;
+    for (std::uint32_t i = shape.child[k + 1]; i > shape.child[k]; --i) {
       Visit child = at;
       child.node = i - 1;
-      child.reached = at.reached && nodes_[i - 1].hasBox;
+      child.reached = at.reached && shape.Boxed(i - 1);
       pending.push_back(child);
     }
   }
 
-  // Walks a piece: writes its items of the nearest hit (near) or those of
-  // shadows and the unboxed ones (!near); when near, checks that the boxes
-  // of the items of both hold their entries.
+  // Walks a piece: lays out its nodes and entries (layOut) and writes its
+  // items of the nearest hit (near), checking that the boxes of the items of
+  // both queries hold their entries; or writes its items of shadows and the
+  // unboxed ones (!near).
   RawVector<RayBvh::Item> items;
   std::vector<char> nearSound(pieces.size(), 1), shadowSound(pieces.size(), 1);
-  const auto walk = [&](std::size_t p, bool near) {
+  const auto walk = [&](std::size_t p, bool layOut, bool near) {
     const Piece& piece = pieces[p];
     std::uint32_t r = piece.rank, nearAt = piece.near, shadowAt = piece.shadow, unboxedAt = piece.unboxed;
     bool nearHeld = true, shadowHeld = true;
     std::vector<Visit> stack{piece.visit};
     while (!stack.empty()) {
-      const RayHierNode& node = nodes_[stack.back().node];
+      const std::uint32_t k = stack.back().node;
+      if (layOut) {
+        nodes_[k] = shape.Laid(k);
+        const GlobalHierNode* tree = shape.order[k];
+        std::uint32_t at = shape.entry[k];
+        for (std::uint32_t i = 0; i < tree->elements.Count(); ++i) {
+          if (tree->elements[i] != nullptr) entries_[at++] = tree->elements[i];
+        }
+      }
+      const RayHierNode& node = nodes_[k];
       const Visit visit = Entered(stack.back(), node);
       stack.pop_back();
       for (std::uint32_t i = node.firstEntry; i < node.entryEnd; ++i, ++r) {
@@ -246,16 +236,21 @@ void RayHierarchy::MakeBvhs(const Shape& shape, int threads) {
       for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) {
         Visit child = visit;
         child.node = i - 1;
-        child.reached = visit.reached && nodes_[i - 1].hasBox;
+        child.reached = visit.reached && shape.Boxed(i - 1);
         stack.push_back(child);
       }
     }
     nearSound[p] = nearHeld;
     shadowSound[p] = shadowHeld;
   };
-
   items.resize(nearCount);
-  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true); });
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true, true); });
+  root_ = root;
+
+  // A tree of a few entries (a mesh on a ground, whose faces have their own
+  // hierarchy) is walked as fast as a hierarchy of its own would be.
+  constexpr std::size_t kFewest = 8;
+  if (entries_.size() < kFewest) return;
   const bool nearHeld = std::find(nearSound.begin(), nearSound.end(), 0) == nearSound.end();
   const bool shadowHeld = std::find(shadowSound.begin(), shadowSound.end(), 0) == shadowSound.end();
   if (nearHeld && nearCount != 0 && !nearest_.Build(items, threads)) nearest_.Clear();
@@ -272,7 +267,7 @@ void RayHierarchy::MakeBvhs(const Shape& shape, int threads) {
   items.clear();
   items.resize(shadowCount);
   unboxed_.resize(unboxedCount);
-  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false); });
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false, false); });
   shadowOn_ = shadow_.Build(items, threads);
   if (!shadowOn_) {
     shadow_.Clear();

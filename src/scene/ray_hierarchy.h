@@ -37,6 +37,9 @@ struct RayHierNode {
 
 class RayHierarchy {
 public:
+  // Below this many nodes and entries, threads cost more than they save.
+  static constexpr std::size_t kFewestShared = 8192;
+
   // Lays out the tree below root (nothing for a null root), on up to
   // `threads` threads; the layout and the hierarchies below come out the same
   // for every number of threads.
@@ -64,7 +67,6 @@ public:
 
 private:
   struct Shape;
-  void MakeBvhs(const Shape& shape, int threads);
 
   const GlobalHierNode* root_ = nullptr;
   RawVector<RayHierNode> nodes_;

@@ -382,6 +382,7 @@ TEST(RayBvhBuild, IsTheSameOnAnyNumberOfThreads) {
     for (const int n : {5000, 40000}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << n << " items");
       const std::vector<RayBvh::Item> items = Items(kind, n, 11 + kind);
+      ASSERT_GE(items.size(), RayBvh::kFewestShared) << "too few for threads";
       RayBvh one;
       ASSERT_TRUE(one.Build(items, 1));
       const BvhContents expected = ContentsOf(&one);
@@ -443,7 +444,9 @@ void ExpectTheSameLayouts(CG_GraphicScene& scene) {
   scene.SetThreadCount(1);
   scene.LayOutHierarchy();
   ASSERT_NE(scene.GetRayHierarchy(), nullptr);
-  const LayoutContents expected = ContentsOf(*scene.GetRayHierarchy());
+  const RayHierarchy& tree = *scene.GetRayHierarchy();
+  ASSERT_GE(tree.NodeCount() + tree.EntryCount(), RayHierarchy::kFewestShared) << "too small for threads";
+  const LayoutContents expected = ContentsOf(tree);
   for (const int threads : {2, 3, 8}) {
     scene.SetThreadCount(threads);
     scene.LayOutHierarchy();
