@@ -5,17 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <vector>
+#include <utility>
 
 #include "foundation/parallel_for.h"
 #include "scene/ray_bvh.h"
 
 namespace {
 
-std::vector<zavo::RayBvh::Item> Items(int n) {
+zavo::RawVector<zavo::RayBvh::Item> Items(int n) {
   std::mt19937 gen(5);
   std::uniform_real_distribution<double> pos(-1, 1);
-  std::vector<zavo::RayBvh::Item> items;
+  zavo::RawVector<zavo::RayBvh::Item> items;
   items.push_back({GEO_Box{-1000, 1000, -1, 0, -1000, 1000}, nullptr, 0});
   for (int i = 1; i < n; ++i) {
     const double x = pos(gen), z = pos(gen);
@@ -25,11 +25,15 @@ std::vector<zavo::RayBvh::Item> Items(int n) {
 }
 
 void BM_RayBvhBuild(benchmark::State& state) {
-  const std::vector<zavo::RayBvh::Item> items = Items(static_cast<int>(state.range(0)));
+  const zavo::RawVector<zavo::RayBvh::Item> items = Items(static_cast<int>(state.range(0)));
   const int threads = zavo::ThreadsFor(static_cast<int>(state.range(1)));
   zavo::RayBvh bvh;
   for (auto _ : state) {
-    bvh.Build(items, threads);
+    // The build keeps the items it is given: a copy each time, not timed.
+    state.PauseTiming();
+    zavo::RawVector<zavo::RayBvh::Item> copy = items;
+    state.ResumeTiming();
+    bvh.Build(std::move(copy), threads);
     benchmark::DoNotOptimize(bvh.Size());
   }
   state.counters["threads"] = threads;

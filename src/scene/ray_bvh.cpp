@@ -6,6 +6,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <span>
 
 #include "foundation/task_queue.h"
 
@@ -93,7 +94,37 @@ struct Cut {
   Bounds leftBox, rightBox, leftCentres, rightCentres;
 };
 
-Cut Choose(Prim* prims, const Span& span) {
+// The prims [begin, end) reordered, those that pred accepts first (by the
+// exchange from both ends of std::partition): where the others begin. With
+// items, the items go along with their prims, and each prim's item stays the
+// one at its place.
+template <class Pred>
+std::uint32_t Partition(Prim* prims, std::uint32_t begin, std::uint32_t end, RayBvh::Item* items, Pred pred) {
+  std::uint32_t first = begin, last = end;
+  for (;;) {
+    for (;;) {
+      if (first == last) return first;
+      if (!pred(prims[first])) break;
+      ++first;
+    }
+    --last;
+    for (;;) {
+      if (first == last) return first;
+      if (pred(prims[last])) break;
+      --last;
+    }
+    std::swap(prims[first], prims[last]);
+    if (items != nullptr) {
+      std::swap(items[first], items[last]);
+      prims[first].item = first;
+      prims[last].item = last;
+    }
+    ++first;
+  }
+}
+
+// items: as for Partition.
+Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
   Cut cut;
   const std::uint32_t count = span.end - span.begin;
   if (count <= 1 || span.depth >= RayBvh::kMaxDepth) {
@@ -167,9 +198,7 @@ Cut Choose(Prim* prims, const Span& span) {
         cut.rightCentres.Add(binCentres[b]);
       }
     }
-    middle = static_cast<std::uint32_t>(
-        std::partition(prims + span.begin, prims + span.end, [&](const Prim& prim) { return binOf(prim) < bestBin; }) -
-        prims);
+    middle = Partition(prims, span.begin, span.end, items, [&](const Prim& prim) { return binOf(prim) < bestBin; });
   } else if (count <= kLeafMost) {
     // Every centre at one point: no split helps.
     cut.leaf = true;
@@ -212,7 +241,7 @@ void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes) {
     const Task task = tasks.back();
     tasks.pop_back();
     SetBox(nodes[task.node], task.span.box);
-    const Cut cut = Choose(prims, task.span);
+    const Cut cut = Choose(prims, task.span, nullptr);
     if (cut.leaf) {
       nodes[task.node].index = task.span.begin;
       nodes[task.node].count = task.span.end - task.span.begin;
@@ -261,9 +290,7 @@ bool TreeWalksForced() { return treeWalksForced.load(std::memory_order_relaxed);
 
 void RayBvh::Clear() {
   nodes_.clear();
-  entries_.clear();
-  ranks_.clear();
-  boxes_.clear();
+  items_.clear();
 }
 
 // On several threads: the prims are made in pieces; then the nodes of many
@@ -273,8 +300,10 @@ void RayBvh::Clear() {
 // of the builder of one thread. The choice of each node depends on its items
 // and their order only, which are the same whoever makes it: the hierarchy
 // comes out the same for every number of threads.
-bool RayBvh::Build(std::span<const Item> items, int threads) {
+bool RayBvh::Build(RawVector<Item> list, int threads) {
   Clear();
+  items_ = std::move(list);
+  const std::span<const Item> items(items_);
   const std::uint32_t n = static_cast<std::uint32_t>(items.size());
   if (n == 0) return true;
   if (n < kFewestShared) threads = 1;
@@ -295,9 +324,6 @@ bool RayBvh::Build(std::span<const Item> items, int threads) {
   const std::uint32_t pieces = (n + kPrimPiece - 1) / kPrimPiece;
 
   RawVector<Prim> prims(n);
-  entries_.resize(n);
-  ranks_.resize(n);
-  boxes_.resize(n);
   std::deque<Part> parts(1);
   std::mutex partsMutex;
   std::vector<Bounds> pieceBoxes(pieces), pieceCentres(pieces);
@@ -317,13 +343,23 @@ bool RayBvh::Build(std::span<const Item> items, int threads) {
     parts.back().top = span.end - span.begin >= topLeast;
     return static_cast<std::uint32_t>(parts.size() - 1);
   };
-  // The items of the leaves of prims [begin, end), in their order.
+  // The items of prims [begin, end) (those of the part) put in the order of
+  // the prims, in place, a cycle of the reordering at a time (each prim's
+  // item is its own place once there).
   const auto gather = [&](std::uint32_t begin, std::uint32_t end) {
     for (std::uint32_t k = begin; k < end; ++k) {
-      const Item& item = items[prims[k].item];
-      entries_[k] = item.entry;
-      ranks_[k] = item.rank;
-      boxes_[k] = item.box;
+      std::uint32_t from = prims[k].item;
+      if (from == k) continue;
+      const Item held = items_[k];
+      std::uint32_t at = k;
+      while (from != k) {
+        items_[at] = items_[from];
+        prims[at].item = at;
+        at = from;
+        from = prims[at].item;
+      }
+      items_[at] = held;
+      prims[at].item = at;
     }
   };
   const auto makePrims = [&](std::uint32_t piece) {
@@ -353,7 +389,9 @@ bool RayBvh::Build(std::span<const Item> items, int threads) {
         gather(part.span.begin, part.span.end);
         return;
       }
-      const Cut cut = Choose(prims.data(), part.span);
+      // The items go along, so that the prims below each part hold just
+      // its items.
+      const Cut cut = Choose(prims.data(), part.span, items_.data());
       if (cut.leaf) {
         part.leaf = true;
         gather(part.span.begin, part.span.end);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <span>
 
 #include "foundation/raw_vector.h"
 #include "geometry/box.h"
@@ -91,19 +90,20 @@ public:
   // Below this many items, threads cost more than they save.
   static constexpr std::size_t kFewestShared = 4096;
 
-  // Builds over the items (reordered), on up to `threads` threads; false (and
-  // empty) when a box is not finite within the range of floats. The same
-  // items give the same hierarchy whatever the number of threads.
-  bool Build(std::span<const Item> items, int threads = 1);
+  // Builds over the items, which it keeps (reordered), on up to `threads`
+  // threads; false (and empty) when a box is not finite within the range of
+  // floats. The same items give the same hierarchy whatever the number of
+  // threads.
+  bool Build(RawVector<Item> items, int threads = 1);
   void Clear();
   bool Empty() const { return nodes_.empty(); }
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return items_.size(); }
   std::size_t NodeCount() const { return nodes_.size(); }
 
   const RayBvhNode& Node(std::uint32_t i) const { return nodes_[i]; }
-  CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return entries_[i]; }
-  std::uint32_t Rank(std::uint32_t i) const { return ranks_[i]; }
-  const GEO_Box& ItemBox(std::uint32_t i) const { return boxes_[i]; }
+  CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return items_[i].entry; }
+  std::uint32_t Rank(std::uint32_t i) const { return items_[i].rank; }
+  const GEO_Box& ItemBox(std::uint32_t i) const { return items_[i].box; }
 
   // Front to back: calls leaf(first, end) for each leaf whose box the ray
   // crosses at a distance not beyond limit, nearer boxes first; leaf may
@@ -189,9 +189,7 @@ public:
 
 private:
   RawVector<RayBvhNode> nodes_;
-  RawVector<CG_GraphicObjectQZData*> entries_;
-  RawVector<std::uint32_t> ranks_;
-  RawVector<GEO_Box> boxes_;
+  RawVector<Item> items_;  // in the order of the leaves
 };
 
 // Whether the point lies inside the box by more than margin on every axis.

@@ -253,7 +253,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   if (entries_.size() < kFewest) return;
   const bool nearHeld = std::find(nearSound.begin(), nearSound.end(), 0) == nearSound.end();
   const bool shadowHeld = std::find(shadowSound.begin(), shadowSound.end(), 0) == shadowSound.end();
-  if (nearHeld && nearCount != 0 && !nearest_.Build(items, threads)) nearest_.Clear();
+  if (nearHeld && nearCount != 0 && !nearest_.Build(std::move(items), threads)) nearest_.Clear();
   if (!shadowHeld) return;
   // Where both have the same items (every entry in a leaf below boxed nodes
   // only, as the builders make them), the shadows use the nearest hit's
@@ -264,11 +264,10 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     shadowShared_ = true;
     return;
   }
-  items.clear();
-  items.resize(shadowCount);
+  items = RawVector<RayBvh::Item>(shadowCount);
   unboxed_.resize(unboxedCount);
   ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false, false); });
-  shadowOn_ = shadow_.Build(items, threads);
+  shadowOn_ = shadow_.Build(std::move(items), threads);
   if (!shadowOn_) {
     shadow_.Clear();
     unboxed_.clear();

@@ -339,10 +339,10 @@ BvhContents ContentsOf(const RayBvh* bvh) {
 }
 
 // Item sets as the scenes give them, and worse, of about n items.
-std::vector<RayBvh::Item> Items(int kind, int n, std::uint32_t seed) {
+RawVector<RayBvh::Item> Items(int kind, int n, std::uint32_t seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> unit(0, 1);
-  std::vector<RayBvh::Item> items;
+  RawVector<RayBvh::Item> items;
   const auto add = [&](double x, double y, double z, double sx, double sy, double sz) {
     items.push_back({GEO_Box{x, x + sx, y, y + sy, z, z + sz}, nullptr, static_cast<std::uint32_t>(items.size())});
   };
@@ -381,7 +381,7 @@ TEST(RayBvhBuild, IsTheSameOnAnyNumberOfThreads) {
   for (const int kind : {0, 1, 2, 3}) {
     for (const int n : {5000, 40000}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << n << " items");
-      const std::vector<RayBvh::Item> items = Items(kind, n, 11 + kind);
+      const RawVector<RayBvh::Item> items = Items(kind, n, 11 + kind);
       ASSERT_GE(items.size(), RayBvh::kFewestShared) << "too few for threads";
       RayBvh one;
       ASSERT_TRUE(one.Build(items, 1));
@@ -397,7 +397,7 @@ TEST(RayBvhBuild, IsTheSameOnAnyNumberOfThreads) {
 }
 
 TEST(RayBvhBuild, RefusesABoxBeyondFloatsOnAnyNumberOfThreads) {
-  std::vector<RayBvh::Item> items = Items(0, 30000, 3);
+  RawVector<RayBvh::Item> items = Items(0, 30000, 3);
   items[25000].box.xmax = 1e39;
   for (const int threads : {1, 3, 8}) {
     RayBvh bvh;
