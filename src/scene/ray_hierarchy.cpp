@@ -51,9 +51,8 @@ struct RayHierarchy::Shape {
     laid.plainBox = laid.hasBox && typeid(*node->box) == typeid(BoundingBox);
     if (laid.hasBox) {
       laid.box = node->box->GetBox();
-      laid.grown = GrownForRays(laid.box);
       laid.scale = BoxScale(laid.box);
-      laid.grownScale = BoxScale(laid.grown);
+      laid.grownScale = BoxScale(laid.Grown());
     }
     laid.leaf = Leaf(k);
     laid.firstChild = child[k];
@@ -92,7 +91,8 @@ struct Visit {
 // The visit with the node's own box met.
 Visit Entered(Visit visit, const RayHierNode& node) {
   if (node.hasBox) {
-    visit.nearBox = visit.boxedNear ? Meet(visit.nearBox, node.grown) : node.grown;
+    const GEO_Box grown = node.Grown();
+    visit.nearBox = visit.boxedNear ? Meet(visit.nearBox, grown) : grown;
     visit.shadowBox = visit.boxedShadow ? Meet(visit.shadowBox, node.box) : node.box;
     visit.boxedNear = visit.boxedShadow = true;
   }

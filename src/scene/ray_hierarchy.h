@@ -20,9 +20,8 @@ namespace zavo {
 
 struct RayHierNode {
   GEO_Box box;             // the node's volume
-  GEO_Box grown;           // GrownForRays(box)
   double scale = 1.0;      // BoxScale(box)
-  double grownScale = 1.0;  // BoxScale(grown)
+  double grownScale = 1.0;  // BoxScale(Grown())
   // The children that are there, in order: nodes [firstChild, childEnd).
   std::uint32_t firstChild = 0;
   std::uint32_t childEnd = 0;
@@ -33,6 +32,10 @@ struct RayHierNode {
   bool hasBox = false;    // the node has a volume
   bool plainBox = false;  // of the class BoundingBox: its ray test is box's own
   bool leaf = false;    // the node has no child slot at all
+
+  // GrownForRays(box), made when asked: the layout keeps 48 bytes a node
+  // fewer.
+  GEO_Box Grown() const { return GrownForRaysOfScale(box, scale); }
 };
 
 class RayHierarchy {

@@ -423,8 +423,6 @@ LayoutContents ContentsOf(const RayHierarchy& tree) {
   for (std::uint32_t i = 0; i < tree.NodeCount(); ++i) {
     const RayHierNode& n = tree.Node(i);
     std::vector<double> v = Values(n.box);
-    const std::vector<double> grown = Values(n.grown);
-    v.insert(v.end(), grown.begin(), grown.end());
     v.insert(v.end(), {n.scale, n.grownScale, double(n.firstChild), double(n.childEnd), double(n.firstEntry),
                        double(n.entryEnd), double(n.hasBox), double(n.plainBox), double(n.leaf)});
     c.nodes.push_back(v);
