@@ -306,7 +306,7 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
   const std::span<const Item> items(items_);
   const std::uint32_t n = static_cast<std::uint32_t>(items.size());
   if (n == 0) return true;
-  if (n < kFewestShared) threads = 1;
+  threads = static_cast<int>(std::clamp<std::size_t>(n / kPerThread, 1, std::max(threads, 1)));
 
   // A part of the hierarchy: one node of the top (split into the parts left
   // and right, or a leaf), or the hierarchy below a node, built on one thread.

@@ -87,8 +87,9 @@ public:
   // The depth the builder never goes beyond; the walks' stacks hold that many
   // nodes.
   static constexpr int kMaxDepth = 64;
-  // Below this many items, threads cost more than they save.
-  static constexpr std::size_t kFewestShared = 4096;
+  // Each thread gets at least this many items: for fewer, starting it costs
+  // more than it saves.
+  static constexpr std::size_t kPerThread = 4096;
 
   // Builds over the items, which it keeps (reordered), on up to `threads`
   // threads; false (and empty) when a box is not finite within the range of

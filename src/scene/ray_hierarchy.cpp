@@ -130,7 +130,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   if (root == nullptr) return;
   const Shape shape(root);
   const std::size_t count = shape.order.size();
-  if (count + shape.entry[count] < kFewestShared) threads = 1;
+  threads = static_cast<int>(std::clamp<std::size_t>((count + shape.entry[count]) / kPerThread, 1, std::max(threads, 1)));
   nodes_.resize(count);
   entries_.resize(shape.entry[count]);
 

@@ -40,8 +40,9 @@ struct RayHierNode {
 
 class RayHierarchy {
 public:
-  // Below this many nodes and entries, threads cost more than they save.
-  static constexpr std::size_t kFewestShared = 8192;
+  // Each thread gets at least this many nodes and entries to lay out: for
+  // less, starting it costs more than it saves.
+  static constexpr std::size_t kPerThread = 4096;
 
   // Lays out the tree below root (nothing for a null root), on up to
   // `threads` threads; the layout and the hierarchies below come out the same

@@ -379,10 +379,10 @@ RawVector<RayBvh::Item> Items(int kind, int n, std::uint32_t seed) {
 
 TEST(RayBvhBuild, IsTheSameOnAnyNumberOfThreads) {
   for (const int kind : {0, 1, 2, 3}) {
-    for (const int n : {5000, 40000}) {
+    for (const int n : {9000, 40000}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << n << " items");
       const RawVector<RayBvh::Item> items = Items(kind, n, 11 + kind);
-      ASSERT_GE(items.size(), RayBvh::kFewestShared) << "too few for threads";
+      ASSERT_GE(items.size(), 2 * RayBvh::kPerThread) << "too few for threads";
       RayBvh one;
       ASSERT_TRUE(one.Build(items, 1));
       const BvhContents expected = ContentsOf(&one);
@@ -443,7 +443,7 @@ void ExpectTheSameLayouts(CG_GraphicScene& scene) {
   scene.LayOutHierarchy();
   ASSERT_NE(scene.GetRayHierarchy(), nullptr);
   const RayHierarchy& tree = *scene.GetRayHierarchy();
-  ASSERT_GE(tree.NodeCount() + tree.EntryCount(), RayHierarchy::kFewestShared) << "too small for threads";
+  ASSERT_GE(tree.NodeCount() + tree.EntryCount(), 3 * RayHierarchy::kPerThread) << "too small for threads";
   const LayoutContents expected = ContentsOf(tree);
   for (const int threads : {2, 3, 8}) {
     scene.SetThreadCount(threads);
