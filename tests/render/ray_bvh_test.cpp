@@ -379,7 +379,7 @@ RawVector<RayBvh::Item> Items(int kind, int n, std::uint32_t seed) {
 
 TEST(RayBvhBuild, IsTheSameOnAnyNumberOfThreads) {
   for (const int kind : {0, 1, 2, 3}) {
-    for (const int n : {9000, 40000}) {
+    for (const int n : {20000, 50000}) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << n << " items");
       const RawVector<RayBvh::Item> items = Items(kind, n, 11 + kind);
       ASSERT_GE(items.size(), 2 * RayBvh::kPerThread) << "too few for threads";
@@ -443,7 +443,7 @@ void ExpectTheSameLayouts(CG_GraphicScene& scene) {
   scene.LayOutHierarchy();
   ASSERT_NE(scene.GetRayHierarchy(), nullptr);
   const RayHierarchy& tree = *scene.GetRayHierarchy();
-  ASSERT_GE(tree.NodeCount() + tree.EntryCount(), 3 * RayHierarchy::kPerThread) << "too small for threads";
+  ASSERT_GE(tree.NodeCount() + tree.EntryCount(), 2 * RayHierarchy::kPerThread) << "too small for threads";
   const LayoutContents expected = ContentsOf(tree);
   for (const int threads : {2, 3, 8}) {
     scene.SetThreadCount(threads);
@@ -456,14 +456,14 @@ void ExpectTheSameLayouts(CG_GraphicScene& scene) {
 class LayoutThreads : public QueryComparison, public ::testing::Test {};
 
 TEST_F(LayoutThreads, AreTheSameForBuiltTrees) {
-  ASSERT_EQ(fixture.Load(RandomScene(9000, 41)), 1);
+  ASSERT_EQ(fixture.Load(RandomScene(40000, 41)), 1);
   scene.PrepareTraceData();
   for (const Method method : {Method{"hier", 1}, Method{"median", 2}}) {
     SCOPED_TRACE(method.optimiz);
     scene.GetParam()._general_optimiz = method.optimiz;
     scene.GetParam().buildhier = method.buildhier;
     scene.BuildGlobalHierarchy();
-    ASSERT_GT(scene.GetRayHierarchy()->EntryCount(), 9000u);
+    ASSERT_GT(scene.GetRayHierarchy()->EntryCount(), 40000u);
     ASSERT_NE(scene.GetRayHierarchy()->NearestBvh(), nullptr);
     ExpectTheSameLayouts(scene);
   }
@@ -472,7 +472,7 @@ TEST_F(LayoutThreads, AreTheSameForBuiltTrees) {
 TEST_F(LayoutThreads, AreTheSameForAHandMadeTree) {
   // Boxless nodes, entries in inner nodes, items of the shadows apart from
   // those of the nearest hit.
-  ASSERT_EQ(fixture.Load(RandomScene(9000, 43)), 1);
+  ASSERT_EQ(fixture.Load(RandomScene(40000, 43)), 1);
   scene.PrepareTraceData();
   HandMadeTreeMaker maker;
   std::vector<CG_GraphicObjectQZData*> entries;
