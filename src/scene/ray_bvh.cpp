@@ -7,6 +7,8 @@
 #include <limits>
 #include <mutex>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "foundation/task_queue.h"
 
@@ -123,7 +125,9 @@ std::uint32_t Partition(Prim* prims, std::uint32_t begin, std::uint32_t end, Ray
   }
 }
 
-// items: as for Partition.
+// The choice for the node of span: the axis along which the centres spread
+// most, cut at the best of the bin boundaries by the surface-area heuristic,
+// or a leaf where no cut pays. items: as for Partition.
 Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
   Cut cut;
   const std::uint32_t count = span.end - span.begin;
@@ -131,8 +135,6 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
     cut.leaf = true;
     return cut;
   }
-  // The axis along which the centres spread most, cut at the best of the bin
-  // boundaries.
   int axis = 0;
   double extent = -1.0;
   for (int a = 0; a < 3; ++a) {
@@ -294,12 +296,13 @@ void RayBvh::Clear() {
 }
 
 // On several threads: the prims are made in pieces; then the nodes of many
-// items (the top of the tree) are chosen one by one, each on a thread, and
-// the hierarchies below those of fewer items, each on a thread, in arrays of
-// their own; at last, the top and those arrays go into one array in the order
-// of the builder of one thread. The choice of each node depends on its items
-// and their order only, which are the same whoever makes it: the hierarchy
-// comes out the same for every number of threads.
+// items (the top of the tree) are chosen one by one, each on a thread, their
+// items moved along with their prims, and the hierarchies below those of
+// fewer items, each on a thread, in arrays of their own, their items then
+// put in the order of their leaves; at last, the top and those arrays go into
+// one array in the order of the builder of one thread. The choice of each
+// node depends on its prims and their order only, which are the same whoever
+// makes it: the hierarchy comes out the same for every number of threads.
 bool RayBvh::Build(RawVector<Item> list, int threads) {
   Clear();
   items_ = std::move(list);

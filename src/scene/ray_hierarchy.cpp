@@ -130,7 +130,8 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   if (root == nullptr) return;
   const Shape shape(root);
   const std::size_t count = shape.order.size();
-  threads = static_cast<int>(std::clamp<std::size_t>((count + shape.entry[count]) / kPerThread, 1, std::max(threads, 1)));
+  const std::size_t work = count + shape.entry[count];
+  threads = static_cast<int>(std::clamp<std::size_t>(work / kPerThread, 1, std::max(threads, 1)));
   nodes_.resize(count);
   entries_.resize(shape.entry[count]);
 
