@@ -299,10 +299,11 @@ void RayBvh::Clear() {
 // items (the top of the tree) are chosen one by one, each on a thread, their
 // items moved along with their prims, and the hierarchies below those of
 // fewer items, each on a thread, in arrays of their own, their items then
-// put in the order of their leaves; at last, the top and those arrays go into
-// one array in the order of the builder of one thread. The choice of each
-// node depends on its prims and their order only, which are the same whoever
-// makes it: the hierarchy comes out the same for every number of threads.
+// put in the order of their leaves; once the last part is made, the top and
+// those arrays go into one array in the order of the builder of one thread,
+// the arrays copied each on a thread. The choice of each node depends on its
+// prims and their order only, which are the same whoever makes it: the
+// hierarchy comes out the same for every number of threads.
 bool RayBvh::Build(RawVector<Item> list, int threads) {
   Clear();
   items_ = std::move(list);
@@ -319,6 +320,7 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
     bool leaf = false;
     std::uint32_t left = 0, right = 0;
     RawVector<RayBvhNode> nodes;
+    std::uint32_t at = 0, shift = 0;  // where its nodes go: node 0, nodes 1, 2, ...
   };
   // The nodes of at least this many items are the top.
   const std::uint32_t topLeast =
@@ -327,14 +329,19 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
   const std::uint32_t pieces = (n + kPrimPiece - 1) / kPrimPiece;
 
   RawVector<Prim> prims(n);
+  // Guarded by partsMutex: the parts (their number; each is written by the
+  // one task that makes it), the boxes of the pieces, what is left to make.
   std::deque<Part> parts(1);
   std::mutex partsMutex;
   std::vector<Bounds> pieceBoxes(pieces), pieceCentres(pieces);
-  std::uint32_t piecesLeft = pieces;
+  std::uint32_t piecesLeft = pieces, partsLeft = 0;
   bool bad = false;
 
-  // A task: the prims of a piece (below pieces), or a part (pieces + index).
-  TaskQueue<std::uint32_t> queue;
+  struct Task {
+    enum Kind : std::uint8_t { kPrims, kPart, kCopy } kind;
+    std::uint32_t index;  // of the piece or the part
+  };
+  TaskQueue<Task> queue;
   const auto partAt = [&](std::uint32_t i) -> Part& {
     const std::lock_guard<std::mutex> lock(partsMutex);
     return parts[i];
@@ -344,7 +351,61 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
     parts.emplace_back();
     parts.back().span = span;
     parts.back().top = span.end - span.begin >= topLeast;
+    ++partsLeft;
     return static_cast<std::uint32_t>(parts.size() - 1);
+  };
+  // Each part where the builder of one thread puts its nodes: a node's
+  // children next, then everything below the first child, then below the
+  // second. The top is written at once, the arrays are copied by tasks.
+  const auto place = [&] {
+    if (!parts[0].top) {
+      nodes_ = std::move(parts[0].nodes);
+      return;
+    }
+    std::size_t total = 0;
+    for (const Part& part : parts) total += part.top ? 1 : part.nodes.size();
+    nodes_.resize(total);
+    std::uint32_t next = 1;
+    const auto put = [&](const auto& self, std::uint32_t i, std::uint32_t at) -> void {
+      Part& part = parts[i];
+      if (!part.top) {
+        part.at = at;
+        part.shift = next - 1;
+        next += static_cast<std::uint32_t>(part.nodes.size() - 1);
+        queue.Push({Task::kCopy, i});
+        return;
+      }
+      RayBvhNode& node = nodes_[at];
+      SetBox(node, part.span.box);
+      if (part.leaf) {
+        node.index = part.span.begin;
+        node.count = part.span.end - part.span.begin;
+        return;
+      }
+      const std::uint32_t first = next;
+      next += 2;
+      node.index = first;
+      node.count = 0;
+      self(self, part.left, first);
+      self(self, part.right, first + 1);
+    };
+    put(put, 0, 0);
+  };
+  // A part made: the last one places them all.
+  const auto made = [&] {
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    if (--partsLeft == 0) place();
+  };
+  // The nodes of a part below the top where they go.
+  const auto copy = [&](std::uint32_t i) {
+    Part& part = partAt(i);
+    const auto moved = [&](RayBvhNode local) {
+      if (local.count == 0) local.index += part.shift;
+      return local;
+    };
+    nodes_[part.at] = moved(part.nodes[0]);
+    for (std::size_t k = 1; k < part.nodes.size(); ++k) nodes_[k + part.shift] = moved(part.nodes[k]);
+    RawVector<RayBvhNode>().swap(part.nodes);
   };
   // The items of prims [begin, end) (those of the part) put in the order of
   // the prims, in place, a cycle of the reordering at a time (each prim's
@@ -382,7 +443,8 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
       root.centres.Add(pieceCentres[p]);
     }
     parts[0].top = n >= topLeast;
-    queue.Push(pieces);
+    partsLeft = 1;
+    queue.Push({Task::kPart, 0});
   };
   const auto makePart = [&](std::uint32_t i) {
     for (;;) {
@@ -390,6 +452,7 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
       if (!part.top) {
         BuildBelow(prims.data(), part.span, part.nodes);
         gather(part.span.begin, part.span.end);
+        made();
         return;
       }
       // The items go along, so that the prims below each part hold just
@@ -397,68 +460,29 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
       const Cut cut = Choose(prims.data(), part.span, items_.data());
       if (cut.leaf) {
         part.leaf = true;
-        gather(part.span.begin, part.span.end);
+        made();
         return;
       }
       const int depth = part.span.depth + 1;
       part.left = newPart({part.span.begin, cut.middle, depth, cut.leftBox, cut.leftCentres});
       part.right = newPart({cut.middle, part.span.end, depth, cut.rightBox, cut.rightCentres});
-      queue.Push(pieces + part.right);
+      queue.Push({Task::kPart, part.right});
+      made();
       i = part.left;
     }
   };
-  for (std::uint32_t p = pieces; p > 0; --p) queue.Push(p - 1);
-  queue.Run(threads, [&](std::uint32_t task) {
-    if (task < pieces) {
-      makePrims(task);
-    } else {
-      makePart(task - pieces);
+  for (std::uint32_t p = pieces; p > 0; --p) queue.Push({Task::kPrims, p - 1});
+  queue.Run(threads, [&](const Task& task) {
+    switch (task.kind) {
+      case Task::kPrims: makePrims(task.index); break;
+      case Task::kPart: makePart(task.index); break;
+      case Task::kCopy: copy(task.index); break;
     }
   });
   if (bad) {
     Clear();
     return false;
   }
-
-  if (!parts[0].top) {
-    nodes_ = std::move(parts[0].nodes);
-    return true;
-  }
-  std::size_t total = 0;
-  for (const Part& part : parts) total += part.top ? 1 : part.nodes.size();
-  nodes_.resize(total);
-  // Each part where the builder of one thread puts it: a node's children
-  // next, then everything below the first child, then below the second.
-  std::uint32_t next = 1;
-  const auto place = [&](const auto& self, std::uint32_t i, std::uint32_t at) -> void {
-    const Part& part = parts[i];
-    RayBvhNode& node = nodes_[at];
-    if (!part.top) {
-      // The part's nodes 1, 2, ... go to next, next + 1, ...
-      const std::uint32_t shift = next - 1;
-      const auto moved = [&](RayBvhNode local) {
-        if (local.count == 0) local.index += shift;
-        return local;
-      };
-      node = moved(part.nodes[0]);
-      for (std::size_t k = 1; k < part.nodes.size(); ++k) nodes_[k + shift] = moved(part.nodes[k]);
-      next += static_cast<std::uint32_t>(part.nodes.size() - 1);
-      return;
-    }
-    SetBox(node, part.span.box);
-    if (part.leaf) {
-      node.index = part.span.begin;
-      node.count = part.span.end - part.span.begin;
-      return;
-    }
-    const std::uint32_t first = next;
-    next += 2;
-    node.index = first;
-    node.count = 0;
-    self(self, part.left, first);
-    self(self, part.right, first + 1);
-  };
-  place(place, 0, 0);
   return true;
 }
 
