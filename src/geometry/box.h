@@ -99,6 +99,13 @@ private:
   }
 };
 
+// GrownForRays(b) below, given m: the largest of 1 and the absolute
+// coordinates of b (as zavo::BoxScale(b) finds it).
+inline GEO_Box GrownForRaysOfScale(const GEO_Box& b, double m) {
+  const double pad = 1e-9 * m;
+  return {b.xmin - pad, b.xmax + pad, b.ymin - pad, b.ymax + pad, b.zmin - pad, b.zmax + pad};
+}
+
 // The box grown on every side by 1e-9 of its largest coordinate (at least
 // 1e-9). The hierarchy walks cross node boxes so grown: a ray through an edge
 // or a corner of what a node holds, which the face tests hit, is then never
@@ -106,8 +113,7 @@ private:
 inline GEO_Box GrownForRays(const GEO_Box& b) {
   double m = 1.0;
   for (double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) m = std::max(m, v < 0.0 ? -v : v);
-  const double pad = 1e-9 * m;
-  return {b.xmin - pad, b.xmax + pad, b.ymin - pad, b.ymax + pad, b.zmin - pad, b.zmax + pad};
+  return GrownForRaysOfScale(b, m);
 }
 
 // xmin <= x <= xmax and likewise on y and z.

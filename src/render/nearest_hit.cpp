@@ -102,7 +102,7 @@ struct Walk {
 
   // Where the ray enters the node's box grown for rays; false when it misses.
   ZAVO_INLINE bool Cross(const RayHierNode& node, double& entry) const {
-    return slabs.Cross<kOctant>(node.grown, node.grownScale, entry) != 0;
+    return slabs.Cross<kOctant>(node.Grown(), node.grownScale, entry) != 0;
   }
 
   // Calls visit (i, entry) for each child i of the node, in order, whose box

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "foundation/task_queue.h"
 
 namespace zavo {
 
@@ -22,28 +30,29 @@ float Up(double v) {
   return f;
 }
 
+// Four floats, worked on together where the processor can.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 Load(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The bounds of boxes and points in floats, x, y and z in the first three
+// lanes (the last one means nothing). Each lane of lo is what std::min, and
+// of hi what std::max, would make of the values added.
 struct Bounds {
-  float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                 std::numeric_limits<float>::infinity()};
-  float hi[3] = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                 -std::numeric_limits<float>::infinity()};
-  void Add(const float* b) {
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], b[a]);
-      hi[a] = std::max(hi[a], b[a + 3]);
-    }
-  }
-  void Add(const Bounds& o) {
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], o.lo[a]);
-      hi[a] = std::max(hi[a], o.hi[a]);
-    }
-  }
+  Float4 lo = Float4{} + std::numeric_limits<float>::infinity();
+  Float4 hi = Float4{} - std::numeric_limits<float>::infinity();
+  // A box: its low corner at b, its high one at b + 3 (one float read beyond
+  // each).
+  void Add(const float* b) { Add(Load(b), Load(b + 3)); }
+  void Add(const Bounds& o) { Add(o.lo, o.hi); }
+  // A point at p (one float read beyond it).
   void AddPoint(const float* p) {
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], p[a]);
-      hi[a] = std::max(hi[a], p[a]);
-    }
+    const Float4 v = Load(p);
+    Add(v, v);
   }
   bool Empty() const { return !(lo[0] <= hi[0]); }
   // Half the surface area.
@@ -51,6 +60,12 @@ struct Bounds {
     if (Empty()) return 0.0;
     const double x = double(hi[0]) - lo[0], y = double(hi[1]) - lo[1], z = double(hi[2]) - lo[2];
     return x * y + y * z + z * x;
+  }
+
+private:
+  void Add(Float4 low, Float4 high) {
+    lo = low < lo ? low : lo;
+    hi = high > hi ? high : hi;
   }
 };
 
@@ -65,26 +80,192 @@ constexpr std::uint32_t kLeafMost = 4;
 constexpr double kTraverseCost = 1.0;
 constexpr double kItemCost = 1.5;
 
-}  // namespace
+// A node to make: the prims [begin, end), their box and the box of their
+// centres.
+struct Span {
+  std::uint32_t begin = 0, end = 0;
+  int depth = 0;
+  Bounds box, centres;
+};
 
-void ForceTreeWalks(bool force) { treeWalksForced.store(force, std::memory_order_relaxed); }
-bool TreeWalksForced() { return treeWalksForced.load(std::memory_order_relaxed); }
+// What becomes of a node: a leaf, or two children (its prims reordered, those
+// of the first child before middle).
+struct Cut {
+  bool leaf = false;
+  std::uint32_t middle = 0;
+  Bounds leftBox, rightBox, leftCentres, rightCentres;
+};
 
-void RayBvh::Clear() {
-  nodes_.clear();
-  entries_.clear();
-  ranks_.clear();
-  boxes_.clear();
+// The prims [begin, end) reordered, those that pred accepts first (by the
+// exchange from both ends of std::partition): where the others begin. With
+// items, the items go along with their prims, and each prim's item stays the
+// one at its place.
+template <class Pred>
+std::uint32_t Partition(Prim* prims, std::uint32_t begin, std::uint32_t end, RayBvh::Item* items, Pred pred) {
+  std::uint32_t first = begin, last = end;
+  for (;;) {
+    for (;;) {
+      if (first == last) return first;
+      if (!pred(prims[first])) break;
+      ++first;
+    }
+    --last;
+    for (;;) {
+      if (first == last) return first;
+      if (pred(prims[last])) break;
+      --last;
+    }
+    std::swap(prims[first], prims[last]);
+    if (items != nullptr) {
+      std::swap(items[first], items[last]);
+      prims[first].item = first;
+      prims[last].item = last;
+    }
+    ++first;
+  }
 }
 
-bool RayBvh::Build(const std::vector<Item>& items) {
-  Clear();
-  const std::uint32_t n = static_cast<std::uint32_t>(items.size());
-  if (n == 0) return true;
+// The choice for the node of span: the axis along which the centres spread
+// most, cut at the best of the bin boundaries by the surface-area heuristic,
+// or a leaf where no cut pays. items: as for Partition.
+Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
+  Cut cut;
+  const std::uint32_t count = span.end - span.begin;
+  if (count <= 1 || span.depth >= RayBvh::kMaxDepth) {
+    cut.leaf = true;
+    return cut;
+  }
+  int axis = 0;
+  double extent = -1.0;
+  for (int a = 0; a < 3; ++a) {
+    const double e = double(span.centres.hi[a]) - span.centres.lo[a];
+    if (e > extent) {
+      extent = e;
+      axis = a;
+    }
+  }
+  std::uint32_t middle = span.begin + count / 2;
+  if (extent > 0.0) {
+    // Fewer bins for a few items: as good a choice for less work.
+    const int binCount = static_cast<int>(std::min<std::uint32_t>(kBins, std::max<std::uint32_t>(4, count)));
+    const double lo = span.centres.lo[axis], scale = binCount / extent;
+    const auto binOf = [&](const Prim& prim) {
+      return std::min(binCount - 1, static_cast<int>((prim.c[axis] - lo) * scale));
+    };
+    Bounds bins[kBins], binCentres[kBins];
+    std::uint32_t counts[kBins] = {};
+    for (std::uint32_t k = span.begin; k < span.end; ++k) {
+      const Prim& prim = prims[k];
+      const int bin = binOf(prim);
+      bins[bin].Add(prim.b);
+      binCentres[bin].AddPoint(prim.c);
+      ++counts[bin];
+    }
+    double rightArea[kBins];
+    std::uint32_t rightCount[kBins];
+    Bounds right;
+    std::uint32_t rc = 0;
+    for (int b = binCount - 1; b > 0; --b) {
+      right.Add(bins[b]);
+      rc += counts[b];
+      rightArea[b] = right.Area();
+      rightCount[b] = rc;
+    }
+    double bestCost = std::numeric_limits<double>::infinity();
+    int bestBin = 0;
+    Bounds left;
+    std::uint32_t lc = 0;
+    for (int b = 1; b < binCount; ++b) {
+      left.Add(bins[b - 1]);
+      lc += counts[b - 1];
+      if (lc == 0 || rightCount[b] == 0) continue;
+      const double cost = left.Area() * lc + rightArea[b] * rightCount[b];
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestBin = b;
+      }
+    }
+    const double area = span.box.Area();
+    const double splitCost = kTraverseCost + (area > 0.0 ? bestCost / area : double(count)) * kItemCost;
+    if (count <= kLeafMost && splitCost >= count * kItemCost) {
+      cut.leaf = true;
+      return cut;
+    }
+    for (int b = 0; b < binCount; ++b) {
+      if (b < bestBin) {
+        cut.leftBox.Add(bins[b]);
+        cut.leftCentres.Add(binCentres[b]);
+      } else {
+        cut.rightBox.Add(bins[b]);
+        cut.rightCentres.Add(binCentres[b]);
+      }
+    }
+    middle = Partition(prims, span.begin, span.end, items, [&](const Prim& prim) { return binOf(prim) < bestBin; });
+  } else if (count <= kLeafMost) {
+    // Every centre at one point: no split helps.
+    cut.leaf = true;
+    return cut;
+  }
+  if (middle == span.begin || middle == span.end || cut.leftBox.Empty() || cut.rightBox.Empty()) {
+    // Cut in halves as the items come.
+    middle = span.begin + count / 2;
+    cut.leftBox = cut.rightBox = cut.leftCentres = cut.rightCentres = Bounds();
+    for (std::uint32_t k = span.begin; k < span.end; ++k) {
+      (k < middle ? cut.leftBox : cut.rightBox).Add(prims[k].b);
+      (k < middle ? cut.leftCentres : cut.rightCentres).AddPoint(prims[k].c);
+    }
+  }
+  cut.middle = middle;
+  return cut;
+}
+
+void SetBox(RayBvhNode& node, const Bounds& box) {
+  for (int a = 0; a < 3; ++a) {
+    node.b[a] = box.lo[a];
+    node.b[a + 3] = box.hi[a];
+  }
+}
+
+// Builds the hierarchy below the node of span on the calling thread: nodes
+// numbered from 0 (the node of span) as the builder of one thread numbers
+// them, each node's two children made together, those below the first child
+// before those below the second.
+void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes) {
+  nodes.reserve(2 * static_cast<std::size_t>(root.end - root.begin));
+  nodes.emplace_back(RayBvhNode{});
+  struct Task {
+    std::uint32_t node;
+    Span span;
+  };
+  std::vector<Task> tasks;
+  tasks.push_back({0, root});
+  while (!tasks.empty()) {
+    const Task task = tasks.back();
+    tasks.pop_back();
+    SetBox(nodes[task.node], task.span.box);
+    const Cut cut = Choose(prims, task.span, nullptr);
+    if (cut.leaf) {
+      nodes[task.node].index = task.span.begin;
+      nodes[task.node].count = task.span.end - task.span.begin;
+      continue;
+    }
+    const std::uint32_t first = static_cast<std::uint32_t>(nodes.size());
+    nodes.emplace_back(RayBvhNode{});
+    nodes.emplace_back(RayBvhNode{});
+    nodes[task.node].index = first;
+    nodes[task.node].count = 0;
+    const int depth = task.span.depth + 1;
+    tasks.push_back({first + 1, {cut.middle, task.span.end, depth, cut.rightBox, cut.rightCentres}});
+    tasks.push_back({first, {task.span.begin, cut.middle, depth, cut.leftBox, cut.leftCentres}});
+  }
+}
+
+// The prims of the items [begin, end) and their boxes; false when a box is
+// not finite within the range of floats, or is empty.
+bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::uint32_t end, Prim* prims, Bounds& box,
+               Bounds& centres) {
   constexpr double kFloatMost = 1e38;
-  std::vector<Prim> prims(n);
-  Bounds rootBox, rootCentres;
-  for (std::uint32_t i = 0; i < n; ++i) {
+  for (std::uint32_t i = begin; i < end; ++i) {
     const GEO_Box p = GrownForRays(items[i].box);
     const double v[6] = {p.xmin, p.ymin, p.zmin, p.xmax, p.ymax, p.zmax};
     for (int k = 0; k < 6; ++k) {
@@ -98,144 +279,209 @@ bool RayBvh::Build(const std::vector<Item>& items) {
       prim.c[a] = static_cast<float>(0.5 * (v[a] + v[a + 3]));
     }
     prim.item = i;
-    rootBox.Add(prim.b);
-    rootCentres.AddPoint(prim.c);
+    box.Add(prim.b);
+    centres.AddPoint(prim.c);
   }
+  return true;
+}
 
-  nodes_.reserve(2 * static_cast<std::size_t>(n));
-  nodes_.emplace_back();
+}  // namespace
 
-  // A node to make: the items [begin, end) of prims, their box and the box
-  // of their centres.
-  struct Task {
-    std::uint32_t node, begin, end;
-    int depth;
-    Bounds box, centres;
+void ForceTreeWalks(bool force) { treeWalksForced.store(force, std::memory_order_relaxed); }
+bool TreeWalksForced() { return treeWalksForced.load(std::memory_order_relaxed); }
+
+void RayBvh::Clear() {
+  nodes_.clear();
+  items_.clear();
+}
+
+// On several threads: the prims are made in pieces; then the nodes of many
+// items (the top of the tree) are chosen one by one, each on a thread, their
+// items moved along with their prims, and the hierarchies below those of
+// fewer items, each on a thread, in arrays of their own, their items then
+// put in the order of their leaves; once the last part is made, the top and
+// those arrays go into one array in the order of the builder of one thread,
+// the arrays copied each on a thread. The choice of each node depends on its
+// prims and their order only, which are the same whoever makes it: the
+// hierarchy comes out the same for every number of threads.
+bool RayBvh::Build(RawVector<Item> list, int threads) {
+  Clear();
+  items_ = std::move(list);
+  const std::span<const Item> items(items_);
+  const std::uint32_t n = static_cast<std::uint32_t>(items.size());
+  if (n == 0) return true;
+  threads = static_cast<int>(std::clamp<std::size_t>(n / kPerThread, 1, std::max(threads, 1)));
+
+  // A part of the hierarchy: one node of the top (split into the parts left
+  // and right, or a leaf), or the hierarchy below a node, built on one thread.
+  struct Part {
+    Span span;
+    bool top = false;
+    bool leaf = false;
+    std::uint32_t left = 0, right = 0;
+    RawVector<RayBvhNode> nodes;
+    std::uint32_t at = 0, shift = 0;  // where its nodes go: node 0, nodes 1, 2, ...
   };
-  std::vector<Task> tasks;
-  tasks.push_back({0, 0, n, 0, rootBox, rootCentres});
-  while (!tasks.empty()) {
-    const Task task = tasks.back();
-    tasks.pop_back();
-    RayBvhNode& node = nodes_[task.node];
-    for (int a = 0; a < 3; ++a) {
-      node.b[a] = task.box.lo[a];
-      node.b[a + 3] = task.box.hi[a];
+  // The nodes of at least this many items are the top.
+  const std::uint32_t topLeast =
+      threads <= 1 ? std::numeric_limits<std::uint32_t>::max() : std::max<std::uint32_t>(2048, n / (8 * threads));
+  constexpr std::uint32_t kPrimPiece = 16384;
+  const std::uint32_t pieces = (n + kPrimPiece - 1) / kPrimPiece;
+
+  RawVector<Prim> prims(n);
+  // Guarded by partsMutex: the parts (their number; each is written by the
+  // one task that makes it), the boxes of the pieces, what is left to make.
+  std::deque<Part> parts(1);
+  std::mutex partsMutex;
+  std::vector<Bounds> pieceBoxes(pieces), pieceCentres(pieces);
+  std::uint32_t piecesLeft = pieces, partsLeft = 0;
+  bool bad = false;
+
+  struct Task {
+    enum Kind : std::uint8_t { kPrims, kPart, kCopy } kind;
+    std::uint32_t index;  // of the piece or the part
+  };
+  TaskQueue<Task> queue;
+  const auto partAt = [&](std::uint32_t i) -> Part& {
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    return parts[i];
+  };
+  const auto newPart = [&](const Span& span) {
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    parts.emplace_back();
+    parts.back().span = span;
+    parts.back().top = span.end - span.begin >= topLeast;
+    ++partsLeft;
+    return static_cast<std::uint32_t>(parts.size() - 1);
+  };
+  // Each part where the builder of one thread puts its nodes: a node's
+  // children next, then everything below the first child, then below the
+  // second. The top is written at once, the arrays are copied by tasks.
+  const auto place = [&] {
+    if (!parts[0].top) {
+      nodes_ = std::move(parts[0].nodes);
+      return;
     }
-    const std::uint32_t count = task.end - task.begin;
-    const auto makeLeaf = [&] {
-      nodes_[task.node].index = task.begin;
-      nodes_[task.node].count = count;
+    std::size_t total = 0;
+    for (const Part& part : parts) total += part.top ? 1 : part.nodes.size();
+    nodes_.resize(total);
+    std::uint32_t next = 1;
+    const auto put = [&](const auto& self, std::uint32_t i, std::uint32_t at) -> void {
+      Part& part = parts[i];
+      if (!part.top) {
+        part.at = at;
+        part.shift = next - 1;
+        next += static_cast<std::uint32_t>(part.nodes.size() - 1);
+        queue.Push({Task::kCopy, i});
+        return;
+      }
+      RayBvhNode& node = nodes_[at];
+      SetBox(node, part.span.box);
+      if (part.leaf) {
+        node.index = part.span.begin;
+        node.count = part.span.end - part.span.begin;
+        return;
+      }
+      const std::uint32_t first = next;
+      next += 2;
+      node.index = first;
+      node.count = 0;
+      self(self, part.left, first);
+      self(self, part.right, first + 1);
     };
-    if (count <= 1 || task.depth >= kMaxDepth) {
-      makeLeaf();
-      continue;
+    put(put, 0, 0);
+  };
+  // A part made: the last one places them all.
+  const auto made = [&] {
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    if (--partsLeft == 0) place();
+  };
+  // The nodes of a part below the top where they go.
+  const auto copy = [&](std::uint32_t i) {
+    Part& part = partAt(i);
+    const auto moved = [&](RayBvhNode local) {
+      if (local.count == 0) local.index += part.shift;
+      return local;
+    };
+    nodes_[part.at] = moved(part.nodes[0]);
+    for (std::size_t k = 1; k < part.nodes.size(); ++k) nodes_[k + part.shift] = moved(part.nodes[k]);
+    RawVector<RayBvhNode>().swap(part.nodes);
+  };
+  // The items of prims [begin, end) (those of the part) put in the order of
+  // the prims, in place, a cycle of the reordering at a time (each prim's
+  // item is its own place once there).
+  const auto gather = [&](std::uint32_t begin, std::uint32_t end) {
+    for (std::uint32_t k = begin; k < end; ++k) {
+      std::uint32_t from = prims[k].item;
+      if (from == k) continue;
+      const Item held = items_[k];
+      std::uint32_t at = k;
+      while (from != k) {
+        items_[at] = items_[from];
+        prims[at].item = at;
+        at = from;
+        from = prims[at].item;
+      }
+      items_[at] = held;
+      prims[at].item = at;
     }
-
-    // The axis along which the centres spread most, cut at the best of the
-    // bin boundaries.
-    int axis = 0;
-    double extent = -1.0;
-    for (int a = 0; a < 3; ++a) {
-      const double e = double(task.centres.hi[a]) - task.centres.lo[a];
-      if (e > extent) {
-        extent = e;
-        axis = a;
-      }
+  };
+  const auto makePrims = [&](std::uint32_t piece) {
+    const std::uint32_t begin = piece * kPrimPiece, end = std::min(n, begin + kPrimPiece);
+    Bounds box, centres;
+    const bool good = MakePrims(items, begin, end, prims.data(), box, centres);
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    pieceBoxes[piece] = box;
+    pieceCentres[piece] = centres;
+    bad = bad || !good;
+    if (--piecesLeft != 0 || bad) return;
+    // The last piece: the root can be made.
+    Span& root = parts[0].span;
+    root = {0, n, 0, Bounds(), Bounds()};
+    for (std::uint32_t p = 0; p < pieces; ++p) {
+      root.box.Add(pieceBoxes[p]);
+      root.centres.Add(pieceCentres[p]);
     }
-    Bounds leftBox, rightBox, leftCentres, rightCentres;
-    std::uint32_t middle = task.begin + count / 2;
-    if (extent > 0.0) {
-      // Fewer bins for a few items: as good a choice for less work.
-      const int binCount = static_cast<int>(std::min<std::uint32_t>(kBins, std::max<std::uint32_t>(4, count)));
-      const double lo = task.centres.lo[axis], scale = binCount / extent;
-      const auto binOf = [&](const Prim& prim) {
-        return std::min(binCount - 1, static_cast<int>((prim.c[axis] - lo) * scale));
-      };
-      Bounds bins[kBins], binCentres[kBins];
-      std::uint32_t counts[kBins] = {};
-      for (std::uint32_t k = task.begin; k < task.end; ++k) {
-        const Prim& prim = prims[k];
-        const int bin = binOf(prim);
-        bins[bin].Add(prim.b);
-        binCentres[bin].AddPoint(prim.c);
-        ++counts[bin];
+    parts[0].top = n >= topLeast;
+    partsLeft = 1;
+    queue.Push({Task::kPart, 0});
+  };
+  const auto makePart = [&](std::uint32_t i) {
+    for (;;) {
+      Part& part = partAt(i);
+      if (!part.top) {
+        BuildBelow(prims.data(), part.span, part.nodes);
+        gather(part.span.begin, part.span.end);
+        made();
+        return;
       }
-      double rightArea[kBins];
-      std::uint32_t rightCount[kBins];
-      Bounds right;
-      std::uint32_t rc = 0;
-      for (int b = binCount - 1; b > 0; --b) {
-        right.Add(bins[b]);
-        rc += counts[b];
-        rightArea[b] = right.Area();
-        rightCount[b] = rc;
+      // The items go along, so that the prims below each part hold just
+      // its items.
+      const Cut cut = Choose(prims.data(), part.span, items_.data());
+      if (cut.leaf) {
+        part.leaf = true;
+        made();
+        return;
       }
-      double bestCost = std::numeric_limits<double>::infinity();
-      int bestBin = 0;
-      Bounds left;
-      std::uint32_t lc = 0;
-      for (int b = 1; b < binCount; ++b) {
-        left.Add(bins[b - 1]);
-        lc += counts[b - 1];
-        if (lc == 0 || rightCount[b] == 0) continue;
-        const double cost = left.Area() * lc + rightArea[b] * rightCount[b];
-        if (cost < bestCost) {
-          bestCost = cost;
-          bestBin = b;
-        }
-      }
-      const double area = task.box.Area();
-      const double splitCost = kTraverseCost + (area > 0.0 ? bestCost / area : double(count)) * kItemCost;
-      if (count <= kLeafMost && splitCost >= count * kItemCost) {
-        makeLeaf();
-        continue;
-      }
-      for (int b = 0; b < binCount; ++b) {
-        if (b < bestBin) {
-          leftBox.Add(bins[b]);
-          leftCentres.Add(binCentres[b]);
-        } else {
-          rightBox.Add(bins[b]);
-          rightCentres.Add(binCentres[b]);
-        }
-      }
-      middle = static_cast<std::uint32_t>(
-          std::partition(prims.begin() + task.begin, prims.begin() + task.end,
-                         [&](const Prim& prim) { return binOf(prim) < bestBin; }) -
-          prims.begin());
-    } else if (count <= kLeafMost) {
-      // Every centre at one point: no split helps.
-      makeLeaf();
-      continue;
+      const int depth = part.span.depth + 1;
+      part.left = newPart({part.span.begin, cut.middle, depth, cut.leftBox, cut.leftCentres});
+      part.right = newPart({cut.middle, part.span.end, depth, cut.rightBox, cut.rightCentres});
+      queue.Push({Task::kPart, part.right});
+      made();
+      i = part.left;
     }
-    if (middle == task.begin || middle == task.end || leftBox.Empty() || rightBox.Empty()) {
-      // Cut in halves as the items come.
-      middle = task.begin + count / 2;
-      leftBox = rightBox = leftCentres = rightCentres = Bounds();
-      for (std::uint32_t k = task.begin; k < task.end; ++k) {
-        (k < middle ? leftBox : rightBox).Add(prims[k].b);
-        (k < middle ? leftCentres : rightCentres).AddPoint(prims[k].c);
-      }
+  };
+  for (std::uint32_t p = pieces; p > 0; --p) queue.Push({Task::kPrims, p - 1});
+  queue.Run(threads, [&](const Task& task) {
+    switch (task.kind) {
+      case Task::kPrims: makePrims(task.index); break;
+      case Task::kPart: makePart(task.index); break;
+      case Task::kCopy: copy(task.index); break;
     }
-
-    const std::uint32_t first = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.emplace_back();
-    nodes_.emplace_back();
-    nodes_[task.node].index = first;
-    nodes_[task.node].count = 0;
-    tasks.push_back({first + 1, middle, task.end, task.depth + 1, rightBox, rightCentres});
-    tasks.push_back({first, task.begin, middle, task.depth + 1, leftBox, leftCentres});
-  }
-
-  entries_.resize(n);
-  ranks_.resize(n);
-  boxes_.resize(n);
-  for (std::uint32_t k = 0; k < n; ++k) {
-    const Item& item = items[prims[k].item];
-    entries_[k] = item.entry;
-    ranks_[k] = item.rank;
-    boxes_[k] = item.box;
+  });
+  if (bad) {
+    Clear();
+    return false;
   }
   return true;
 }

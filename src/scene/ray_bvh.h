@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 #include "geometry/hot_inline.h"
 #include "geometry/point3d.h"
@@ -87,18 +87,24 @@ public:
   // The depth the builder never goes beyond; the walks' stacks hold that many
   // nodes.
   static constexpr int kMaxDepth = 64;
+  // Each thread gets at least this many items: for fewer, starting it costs
+  // more than it saves.
+  static constexpr std::size_t kPerThread = 8192;
 
-  // Builds over the items (reordered); false (and empty) when a box is not
-  // finite within the range of floats.
-  bool Build(const std::vector<Item>& items);
+  // Builds over the items, which it keeps (reordered), on up to `threads`
+  // threads; false (and empty) when a box is not finite within the range of
+  // floats. The same items give the same hierarchy whatever the number of
+  // threads.
+  bool Build(RawVector<Item> items, int threads = 1);
   void Clear();
   bool Empty() const { return nodes_.empty(); }
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return items_.size(); }
+  std::size_t NodeCount() const { return nodes_.size(); }
 
   const RayBvhNode& Node(std::uint32_t i) const { return nodes_[i]; }
-  CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return entries_[i]; }
-  std::uint32_t Rank(std::uint32_t i) const { return ranks_[i]; }
-  const GEO_Box& ItemBox(std::uint32_t i) const { return boxes_[i]; }
+  CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return items_[i].entry; }
+  std::uint32_t Rank(std::uint32_t i) const { return items_[i].rank; }
+  const GEO_Box& ItemBox(std::uint32_t i) const { return items_[i].box; }
 
   // Front to back: calls leaf(first, end) for each leaf whose box the ray
   // crosses at a distance not beyond limit, nearer boxes first; leaf may
@@ -183,10 +189,8 @@ public:
   }
 
 private:
-  std::vector<RayBvhNode> nodes_;
-  std::vector<CG_GraphicObjectQZData*> entries_;
-  std::vector<std::uint32_t> ranks_;
-  std::vector<GEO_Box> boxes_;
+  RawVector<RayBvhNode> nodes_;
+  RawVector<Item> items_;  // in the order of the leaves
 };
 
 // Whether the point lies inside the box by more than margin on every axis.

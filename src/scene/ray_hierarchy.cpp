@@ -1,13 +1,113 @@
 #include "scene/ray_hierarchy.h"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
+#include "foundation/parallel_for.h"
 #include "geometry/bounding_object.h"
 #include "geometry/ray_slabs.h"
 #include "scene/graphic_object.h"
 
 namespace zavo {
+
+// The tree in the order of the layout, before the nodes are filled.
+struct RayHierarchy::Shape {
+  std::vector<const GlobalHierNode*> order;  // breadth first
+  // Node k's children are nodes [child[k], child[k + 1]), its entries
+  // [entry[k], entry[k + 1]) (one more at the end).
+  std::vector<std::uint32_t> child, entry;
+  std::vector<std::uint8_t> flags;  // kBoxed, kLeaf
+  static constexpr std::uint8_t kBoxed = 1, kLeaf = 2;
+
+  // Breadth first: the children of each node are laid out together.
+  explicit Shape(const GlobalHierNode* root) {
+    order.push_back(root);
+    std::uint32_t entries = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const GlobalHierNode* node = order[k];
+      child.push_back(static_cast<std::uint32_t>(order.size()));
+      entry.push_back(entries);
+      flags.push_back(static_cast<std::uint8_t>((node->box != nullptr ? kBoxed : 0) |
+                                                (node->children.Count() == 0 ? kLeaf : 0)));
+      for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
+        if (node->children[i] != nullptr) order.push_back(node->children[i]);
+      }
+      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) entries += node->elements[i] != nullptr;
+    }
+    child.push_back(static_cast<std::uint32_t>(order.size()));
+    entry.push_back(entries);
+  }
+
+  bool Boxed(std::size_t k) const { return (flags[k] & kBoxed) != 0; }
+  bool Leaf(std::size_t k) const { return (flags[k] & kLeaf) != 0; }
+
+  // Node k laid out.
+  RayHierNode Laid(std::size_t k) const {
+    const GlobalHierNode* node = order[k];
+    RayHierNode laid;
+    laid.volume = node->box;
+    laid.hasBox = node->box != nullptr;
+    laid.plainBox = laid.hasBox && typeid(*node->box) == typeid(BoundingBox);
+    if (laid.hasBox) {
+      laid.box = node->box->GetBox();
+      laid.scale = BoxScale(laid.box);
+      laid.grownScale = BoxScale(laid.Grown());
+    }
+    laid.leaf = Leaf(k);
+    laid.firstChild = child[k];
+    laid.childEnd = child[k + 1];
+    laid.firstEntry = entry[k];
+    laid.entryEnd = entry[k + 1];
+    return laid;
+  }
+};
+
+namespace {
+
+GEO_Box Meet(const GEO_Box& a, const GEO_Box& b) {
+  return {std::max(a.xmin, b.xmin), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin),
+          std::min(a.ymax, b.ymax), std::max(a.zmin, b.zmin), std::min(a.zmax, b.zmax)};
+}
+
+// The entry's object's box, when it has one and its hits are taken beyond
+// its tolerance only: one below 0 could lie behind the origin, where the
+// queries do not look.
+bool QueriedBox(const CG_GraphicObjectQZData* entry, GEO_Box& own) {
+  if (entry == nullptr || entry->object == nullptr || !CG_GraphicObject::GetBox(entry->object, own)) return false;
+  return entry->object->toll >= 0.0;
+}
+
+// A node reached in the preorder of the shadow walk: a node's entries, then
+// its children in order, each with everything below it.
+struct Visit {
+  std::uint32_t node;
+  bool reached;       // every node on the path but the root has a box
+  bool boxedNear;     // the grown boxes on the path: some, met in nearBox
+  bool boxedShadow;   // the boxes on the path: some, met in shadowBox
+  GEO_Box nearBox, shadowBox;
+};
+
+// The visit with the node's own box met.
+Visit Entered(Visit visit, const RayHierNode& node) {
+  if (node.hasBox) {
+    const GEO_Box grown = node.Grown();
+    visit.nearBox = visit.boxedNear ? Meet(visit.nearBox, grown) : grown;
+    visit.shadowBox = visit.boxedShadow ? Meet(visit.shadowBox, node.box) : node.box;
+    visit.boxedNear = visit.boxedShadow = true;
+  }
+  return visit;
+}
+
+// A piece of the preorder: a node with its entries, or everything below a
+// node, with the rank of its first entry and where its first items go.
+struct Piece {
+  Visit visit;  // the node's own box not met yet
+  bool whole;
+  std::uint32_t rank, near, shadow, unboxed;
+};
+
+}  // namespace
 
 void RayHierarchy::Clear() {
   root_ = nullptr;
@@ -20,146 +120,155 @@ void RayHierarchy::Clear() {
   shadowShared_ = false;
 }
 
-void RayHierarchy::Make(const GlobalHierNode* root) {
+// The order of the layout comes first, on this thread. Then the preorder of
+// the shadow walk is cut in pieces, whole subtrees and single nodes, each
+// with the places of its nodes (from the order) and of its items (from the
+// counts of entries below each node): the pieces are laid out and walked for
+// their items on all threads, each alone.
+void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   Clear();
   if (root == nullptr) return;
-  // Counted first, so that the arrays are made at their size.
-  std::size_t nodeCount = 0, entryCount = 0;
-  {
-    std::vector<const GlobalHierNode*> pending{root};
-    while (!pending.empty()) {
-      const GlobalHierNode* node = pending.back();
-      pending.pop_back();
-      ++nodeCount;
-      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) entryCount += node->elements[i] != nullptr;
-      for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
-        if (node->children[i] != nullptr) pending.push_back(node->children[i]);
+  const Shape shape(root);
+  const std::size_t count = shape.order.size();
+  const std::size_t work = count + shape.entry[count];
+  threads = static_cast<int>(std::clamp<std::size_t>(work / kPerThread, 1, std::max(threads, 1)));
+  nodes_.resize(count);
+  entries_.resize(shape.entry[count]);
+
+  // Below each node: its entries, and the items of the nearest hit among
+  // them when the node is reached.
+  RawVector<std::uint32_t> below(count), nearBelow(count);
+  for (std::size_t k = count; k-- > 0;) {
+    std::uint32_t entries = shape.entry[k + 1] - shape.entry[k];
+    std::uint32_t near = shape.Leaf(k) && shape.Boxed(k) ? entries : 0;
+    for (std::uint32_t c = shape.child[k]; c < shape.child[k + 1]; ++c) {
+      entries += below[c];
+      if (shape.Boxed(c)) near += nearBelow[c];
+    }
+    below[k] = entries;
+    nearBelow[k] = near;
+  }
+
+  // Whole the subtrees of nodes with a box and not too many entries below.
+  const std::uint32_t wholeMost = threads <= 1 ? std::numeric_limits<std::uint32_t>::max()
+                                               : std::max<std::uint32_t>(1024, below[0] / (8 * threads));
+  std::vector<Piece> pieces;
+  std::uint32_t rank = 0, nearCount = 0, shadowCount = 0, unboxedCount = 0;
+  std::vector<Visit> pending;
+  pending.push_back({0, true, false, false, {}, {}});
+  while (!pending.empty()) {
+    const Visit visit = pending.back();
+    pending.pop_back();
+    const std::uint32_t k = visit.node;
+    if (shape.Boxed(k) && below[k] <= wholeMost) {
+      pieces.push_back({visit, true, rank, nearCount, shadowCount, unboxedCount});
+      rank += below[k];
+      nearCount += visit.reached ? nearBelow[k] : 0;
+      shadowCount += below[k];
+      continue;
+    }
+    pieces.push_back({visit, false, rank, nearCount, shadowCount, unboxedCount});
+    const Visit at = Entered(visit, shape.Laid(k));
+    const std::uint32_t entries = shape.entry[k + 1] - shape.entry[k];
+    rank += entries;
+    (at.boxedShadow ? shadowCount : unboxedCount) += entries;
+    if (shape.Leaf(k) && at.reached && at.boxedNear) nearCount += entries;
+    for (std::uint32_t i = shape.child[k + 1]; i > shape.child[k]; --i) {
+      Visit child = at;
+      child.node = i - 1;
+      child.reached = at.reached && shape.Boxed(i - 1);
+      pending.push_back(child);
+    }
+  }
+
+  // Walks a piece: lays out its nodes and entries (layOut) and writes its
+  // items of the nearest hit (near), checking that the boxes of the items of
+  // both queries hold their entries; or writes its items of shadows and the
+  // unboxed ones (!near).
+  RawVector<RayBvh::Item> items;
+  std::vector<char> nearSound(pieces.size(), 1), shadowSound(pieces.size(), 1);
+  const auto walk = [&](std::size_t p, bool layOut, bool near) {
+    const Piece& piece = pieces[p];
+    std::uint32_t r = piece.rank, nearAt = piece.near, shadowAt = piece.shadow, unboxedAt = piece.unboxed;
+    bool nearHeld = true, shadowHeld = true;
+    std::vector<Visit> stack{piece.visit};
+    while (!stack.empty()) {
+      const std::uint32_t k = stack.back().node;
+      if (layOut) {
+        nodes_[k] = shape.Laid(k);
+        const GlobalHierNode* tree = shape.order[k];
+        std::uint32_t at = shape.entry[k];
+        for (std::uint32_t i = 0; i < tree->elements.Count(); ++i) {
+          if (tree->elements[i] != nullptr) entries_[at++] = tree->elements[i];
+        }
+      }
+      const RayHierNode& node = nodes_[k];
+      const Visit visit = Entered(stack.back(), node);
+      stack.pop_back();
+      for (std::uint32_t i = node.firstEntry; i < node.entryEnd; ++i, ++r) {
+        CG_GraphicObjectQZData* entry = entries_[i];
+        GEO_Box own;
+        int ownKnown = -1;  // not asked yet
+        const auto holds = [&](const GEO_Box& box) {
+          if (ownKnown < 0) ownKnown = QueriedBox(entry, own) ? 1 : 0;
+          return ownKnown != 0 && box.Contains(own) != 0;
+        };
+        if (!visit.boxedShadow) {
+          if (!near) unboxed_[unboxedAt] = {GEO_Box{}, entry, r};
+          ++unboxedAt;
+        } else {
+          if (near) {
+            shadowHeld = shadowHeld && holds(visit.shadowBox);
+          } else {
+            items[shadowAt] = {visit.shadowBox, entry, r};
+          }
+          ++shadowAt;
+        }
+        if (node.leaf && visit.reached) {
+          if (!visit.boxedNear) {
+            nearHeld = false;  // a leaf root without a box: nothing to hold its entries
+          } else if (near) {
+            nearHeld = nearHeld && holds(visit.nearBox);
+            items[nearAt++] = {visit.nearBox, entry, r};
+          }
+        }
+      }
+      if (!piece.whole) break;
+      for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) {
+        Visit child = visit;
+        child.node = i - 1;
+        child.reached = visit.reached && shape.Boxed(i - 1);
+        stack.push_back(child);
       }
     }
-  }
-  nodes_.reserve(nodeCount);
-  entries_.reserve(entryCount);
-  // Breadth first: the children of each node are laid out together.
-  std::vector<const GlobalHierNode*> order{root};
-  order.reserve(nodeCount);
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const GlobalHierNode* node = order[k];
-    RayHierNode laid;
-    laid.volume = node->box;
-    laid.hasBox = node->box != nullptr;
-    laid.plainBox = laid.hasBox && typeid(*node->box) == typeid(BoundingBox);
-    if (laid.hasBox) {
-      laid.box = node->box->GetBox();
-      laid.grown = GrownForRays(laid.box);
-      laid.scale = BoxScale(laid.box);
-      laid.grownScale = BoxScale(laid.grown);
-    }
-    laid.leaf = node->children.Count() == 0;
-    laid.firstChild = static_cast<std::uint32_t>(order.size());
-    for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
-      if (node->children[i] != nullptr) order.push_back(node->children[i]);
-    }
-    laid.childEnd = static_cast<std::uint32_t>(order.size());
-    laid.firstEntry = static_cast<std::uint32_t>(entries_.size());
-    for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-      if (node->elements[i] != nullptr) entries_.push_back(node->elements[i]);
-    }
-    laid.entryEnd = static_cast<std::uint32_t>(entries_.size());
-    nodes_.push_back(laid);
-  }
+    nearSound[p] = nearHeld;
+    shadowSound[p] = shadowHeld;
+  };
+  items.resize(nearCount);
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true, true); });
   root_ = root;
-  MakeBvhs();
-}
 
-namespace {
-
-GEO_Box Meet(const GEO_Box& a, const GEO_Box& b) {
-  return {std::max(a.xmin, b.xmin), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin),
-          std::min(a.ymax, b.ymax), std::max(a.zmin, b.zmin), std::min(a.zmax, b.zmax)};
-}
-
-// Whether the entry's object has a box and it lies within box.
-bool HeldBy(const CG_GraphicObjectQZData* entry, const GEO_Box& box) {
-  GEO_Box own;
-  if (entry == nullptr || entry->object == nullptr || !CG_GraphicObject::GetBox(entry->object, own)) return false;
-  // Hits are taken beyond the object's tolerance only: one below 0 could lie
-  // behind the origin, where the queries do not look.
-  if (!(entry->object->toll >= 0.0)) return false;
-  return box.Contains(own) != 0;
-}
-
-}  // namespace
-
-void RayHierarchy::MakeBvhs() {
   // A tree of a few entries (a mesh on a ground, whose faces have their own
   // hierarchy) is walked as fast as a hierarchy of its own would be.
   constexpr std::size_t kFewest = 8;
   if (entries_.size() < kFewest) return;
-  // The preorder of the shadow walk: a node's entries, then its children in
-  // order, each with everything below it.
-  struct Visit {
-    std::uint32_t node;
-    bool reached;       // every node on the path but the root has a box
-    bool boxedNear;     // the grown boxes on the path: some, met in nearBox
-    bool boxedShadow;   // the boxes on the path: some, met in shadowBox
-    GEO_Box nearBox, shadowBox;
-  };
-  std::vector<RayBvh::Item> nearItems, shadowItems;
-  nearItems.reserve(entries_.size());
-  shadowItems.reserve(entries_.size());
-  bool nearSound = true, shadowSound = true;
-  std::uint32_t rank = 0;
-  std::vector<Visit> pending;
-  pending.push_back({0, true, false, false, {}, {}});
-  while (!pending.empty()) {
-    Visit visit = pending.back();
-    pending.pop_back();
-    const RayHierNode& node = nodes_[visit.node];
-    if (node.hasBox) {
-      visit.nearBox = visit.boxedNear ? Meet(visit.nearBox, node.grown) : node.grown;
-      visit.shadowBox = visit.boxedShadow ? Meet(visit.shadowBox, node.box) : node.box;
-      visit.boxedNear = visit.boxedShadow = true;
-    }
-    for (std::uint32_t i = node.firstEntry; i < node.entryEnd; ++i) {
-      CG_GraphicObjectQZData* entry = entries_[i];
-      const std::uint32_t r = rank++;
-      if (!visit.boxedShadow) {
-        unboxed_.push_back({GEO_Box{}, entry, r});
-      } else {
-        shadowSound = shadowSound && HeldBy(entry, visit.shadowBox);
-        shadowItems.push_back({visit.shadowBox, entry, r});
-      }
-      if (node.leaf && visit.reached) {
-        if (!visit.boxedNear) {
-          nearSound = false;  // a leaf root without a box: nothing to hold its entries
-        } else {
-          nearSound = nearSound && HeldBy(entry, visit.nearBox);
-          nearItems.push_back({visit.nearBox, entry, r});
-        }
-      }
-    }
-    for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) {
-      Visit child = visit;
-      child.node = i - 1;
-      child.reached = visit.reached && nodes_[i - 1].hasBox;
-      pending.push_back(child);
-    }
-  }
-  if (nearSound && !nearItems.empty() && !nearest_.Build(nearItems)) nearest_.Clear();
-  if (!shadowSound) {
-    unboxed_.clear();
-    return;
-  }
+  const bool nearHeld = std::find(nearSound.begin(), nearSound.end(), 0) == nearSound.end();
+  const bool shadowHeld = std::find(shadowSound.begin(), shadowSound.end(), 0) == shadowSound.end();
+  if (nearHeld && nearCount != 0 && !nearest_.Build(std::move(items), threads)) nearest_.Clear();
+  if (!shadowHeld) return;
   // Where both have the same items (every entry in a leaf below boxed nodes
   // only, as the builders make them), the shadows use the nearest hit's
   // hierarchy: its boxes hold those of the shadow items, and the items come
   // in the same order with the same ranks.
-  if (!nearest_.Empty() && unboxed_.empty() && nearItems.size() == shadowItems.size()) {
+  if (!nearest_.Empty() && unboxedCount == 0 && nearCount == shadowCount) {
     shadowOn_ = true;
     shadowShared_ = true;
     return;
   }
-  shadowOn_ = shadow_.Build(shadowItems);
+  items = RawVector<RayBvh::Item>(shadowCount);
+  unboxed_.resize(unboxedCount);
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false, false); });
+  shadowOn_ = shadow_.Build(std::move(items), threads);
   if (!shadowOn_) {
     shadow_.Clear();
     unboxed_.clear();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 #include "scene/ray_bvh.h"
 #include "scene/trace_data.h"
@@ -19,9 +20,8 @@ namespace zavo {
 
 struct RayHierNode {
   GEO_Box box;             // the node's volume
-  GEO_Box grown;           // GrownForRays(box)
   double scale = 1.0;      // BoxScale(box)
-  double grownScale = 1.0;  // BoxScale(grown)
+  double grownScale = 1.0;  // BoxScale(Grown())
   // The children that are there, in order: nodes [firstChild, childEnd).
   std::uint32_t firstChild = 0;
   std::uint32_t childEnd = 0;
@@ -32,18 +32,30 @@ struct RayHierNode {
   bool hasBox = false;    // the node has a volume
   bool plainBox = false;  // of the class BoundingBox: its ray test is box's own
   bool leaf = false;    // the node has no child slot at all
+
+  // GrownForRays(box), made when asked: the layout keeps 48 bytes a node
+  // fewer.
+  GEO_Box Grown() const { return GrownForRaysOfScale(box, scale); }
 };
 
 class RayHierarchy {
 public:
-  // Lays out the tree below root (nothing for a null root).
-  void Make(const GlobalHierNode* root);
+  // Each thread gets at least this many nodes and entries to lay out: for
+  // less, starting it costs more than it saves.
+  static constexpr std::size_t kPerThread = 16384;
+
+  // Lays out the tree below root (nothing for a null root), on up to
+  // `threads` threads; the layout and the hierarchies below come out the same
+  // for every number of threads.
+  void Make(const GlobalHierNode* root, int threads);
   void Clear();
   // Whether the layout is that of the tree below root.
   bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && !nodes_.empty(); }
 
   const RayHierNode& Node(std::uint32_t i) const { return nodes_[i]; }
   CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return entries_[i]; }
+  std::size_t NodeCount() const { return nodes_.size(); }
+  std::size_t EntryCount() const { return entries_.size(); }
 
   // The hierarchies of the ray queries' own (see ray_bvh.h), null where the
   // tree's walks answer: for the nearest hit by the ordered walks (methods 1
@@ -58,11 +70,11 @@ public:
   const std::vector<RayBvh::Item>& Unboxed() const { return unboxed_; }
 
 private:
-  void MakeBvhs();
+  struct Shape;
 
   const GlobalHierNode* root_ = nullptr;
-  std::vector<RayHierNode> nodes_;
-  std::vector<CG_GraphicObjectQZData*> entries_;
+  RawVector<RayHierNode> nodes_;
+  RawVector<CG_GraphicObjectQZData*> entries_;
   RayBvh nearest_;
   RayBvh shadow_;
   std::vector<RayBvh::Item> unboxed_;

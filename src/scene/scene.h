@@ -23,6 +23,7 @@
 #include "foundation/fragmented_seq.h"
 #include "foundation/list.h"
 #include "foundation/name_index.h"
+#include "foundation/parallel_for.h"
 #include "geometry/bitmap_manager.h"
 #include "geometry/point3d.h"
 #include "geometry/ray.h"
@@ -354,7 +355,7 @@ public:
     LayOutHierarchy();
   }
   // Lays out the current tree for the ray walks (after every change of it).
-  void LayOutHierarchy() { rayHierarchy_.Make(hierarchyRoot_.get()); }
+  void LayOutHierarchy() { rayHierarchy_.Make(hierarchyRoot_.get(), zavo::ThreadsFor(threadCount_)); }
   // The layout of the current tree, when it fits it (a null pointer otherwise).
   const zavo::RayHierarchy* GetRayHierarchy() const {
     return rayHierarchy_.Fits(hierarchyRoot_.get()) ? &rayHierarchy_ : nullptr;

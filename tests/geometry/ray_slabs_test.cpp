@@ -213,6 +213,12 @@ TEST(RaySlabs, GrowsBoxesAsTheWalksDid) {
     const GEO_Box grown = zavo::GrownForRays(c.box, scale);
     EXPECT_EQ(grown, GrownForRays(c.box));
     EXPECT_GE(scale, BoxScale(grown));
+    EXPECT_EQ(GrownForRaysOfScale(c.box, BoxScale(c.box)), GrownForRays(c.box));
+  }
+  // Signed zeros, coordinates below 1 and far beyond it.
+  for (const GEO_Box& b : {GEO_Box{-0.0, 0.0, -0.0, -0.0, 0.0, 0.5}, GEO_Box{-0.3, 0.2, 1e-300, 1e-299, 0.1, 0.9},
+                           GEO_Box{-7e250, 3e251, 5.5, 6.5, -1e6, 1e6}}) {
+    EXPECT_EQ(GrownForRaysOfScale(b, BoxScale(b)), GrownForRays(b));
   }
 }
 
