@@ -1,5 +1,6 @@
 #include "geometry/real_text.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -50,43 +51,56 @@ bool SixDigits(double v, std::uint32_t& m, int& x) {
   return true;
 }
 
-// The text of m (six digits, first one at exponent x) as %g writes it.
-char* PutSixDigits(char* out, std::uint32_t m, int x) {
-  char d[6];
-  for (int i = 5; i >= 0; --i) {
-    d[i] = static_cast<char>('0' + m % 10);
-    m /= 10;
+// "000" to "999", three characters each.
+constexpr auto kThreeDigits = [] {
+  std::array<char, 3000> t{};
+  for (int i = 0; i < 1000; ++i) {
+    t[3 * i] = static_cast<char>('0' + i / 100);
+    t[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+    t[3 * i + 2] = static_cast<char>('0' + i % 10);
   }
+  return t;
+}();
+
+// The text of m (six digits, the first one at exponent x) as %g writes it.
+// out has room for kRealTextMax characters: some are written beyond the end
+// of the text.
+char* PutSixDigits(char* out, std::uint32_t m, int x) {
+  char d[8] = {};
+  std::memcpy(d, &kThreeDigits[3 * (m / 1000)], 3);
+  std::memcpy(d + 3, &kThreeDigits[3 * (m % 1000)], 3);
   int count = 6;  // the digits left after the trailing zeros
   while (count > 1 && d[count - 1] == '0') --count;
   if (x < -4 || x >= 6) {
-    *out++ = d[0];
-    if (count > 1) {
-      *out++ = '.';
-      std::memcpy(out, d + 1, static_cast<std::size_t>(count - 1));
-      out += count - 1;
-    }
-    *out++ = 'e';
-    *out++ = x < 0 ? '-' : '+';
+    // d.ddddd, then e, the sign and two digits.
+    out[0] = d[0];
+    out[1] = '.';
+    std::memcpy(out + 2, d + 1, 5);
+    out += count > 1 ? count + 1 : 1;
     const int e = x < 0 ? -x : x;
-    *out++ = static_cast<char>('0' + e / 10);
-    *out++ = static_cast<char>('0' + e % 10);
-    return out;
+    out[0] = 'e';
+    out[1] = x < 0 ? '-' : '+';
+    out[2] = static_cast<char>('0' + e / 10);
+    out[3] = static_cast<char>('0' + e % 10);
+    return out + 4;
   }
   if (x >= 0) {
-    std::memcpy(out, d, static_cast<std::size_t>(x + 1));
-    out += x + 1;
-    if (count > x + 1) {
-      *out++ = '.';
-      std::memcpy(out, d + x + 1, static_cast<std::size_t>(count - x - 1));
-      out += count - x - 1;
+    // The digits with the point after the one of exponent 0.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t digits;
+      std::memcpy(&digits, d, 8);
+      const std::uint64_t before = (std::uint64_t{1} << (8 * (x + 1))) - 1;
+      const std::uint64_t text = (digits & before) | (std::uint64_t{'.'} << (8 * (x + 1))) | ((digits & ~before) << 8);
+      std::memcpy(out, &text, 8);
+    } else {
+      for (int i = 0; i < 7; ++i) out[i] = i <= x ? d[i] : (i == x + 1 ? '.' : d[i - 1]);
     }
-    return out;
+    return out + (count > x + 1 ? count + 1 : x + 1);
   }
-  *out++ = '0';
-  *out++ = '.';
-  for (int i = -1; i > x; --i) *out++ = '0';
-  std::memcpy(out, d, static_cast<std::size_t>(count));
+  // 0.000 and the digits after -x - 1 zeros.
+  std::memcpy(out, "0.0000", 6);
+  out += 1 - x;
+  std::memcpy(out, d, 6);
   return out + count;
 }
 

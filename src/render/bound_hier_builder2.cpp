@@ -1,15 +1,17 @@
 #include "render/bound_hier_builder2.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ios>
 #include <memory>
 #include <numeric>
-#include <sstream>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 
+#include "foundation/address_numbers.h"
+#include "foundation/ordered_pieces.h"
 #include "foundation/runtime_error_box.h"
 #include "foundation/side_file.h"
 #include "geometry/geo_text.h"
@@ -236,22 +238,33 @@ zavo::GlobalHierarchyPtr Builder2::MedianNode(const std::uint32_t* run, std::uin
 
 void Builder2::WriteGridLog(const Level& leaves) const {
   if (zavo::BreakRequested()) return;  // the tree of a broken build is thrown away
-  std::ostringstream os;
-  std::unordered_map<const CG_GraphicObjectQZData*, std::uint32_t> index;
-  for (std::uint32_t i = 0; i < ElementCount(); ++i) index.try_emplace((*objects_)[i], i);
-  for (std::size_t l = 0; l < leaves.size(); ++l) {
-    const zavo::GlobalHierNode* leaf = leaves[l].get();
-    os << "S) " << zavo::NodeIdentity(l) << "  (";
-    WriteBound(os, *leaf->box);
-    os << ")\nV=";
-    zavo::WriteReal(os, leaf->box->Volume());
-    os << "\n[ ";
-    for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
-      if (e > 0) os << " , ";
-      os << std::to_string(index[leaf->elements[e]]);
-    }
-    os << " ]\n";
-  }
   // A diagnostic file: not writing it is no failure.
-  (void)zavo::WriteLogFile("hierbl2.log", os.str());
+  zavo::LogFile log("hierbl2.log");
+  if (!log.Good()) return;
+  // An element's number is its first place in the sequence.
+  zavo::AddressNumbers index(ElementCount());
+  for (std::uint32_t i = 0; i < ElementCount(); ++i) (void)index.Add((*objects_)[i], i);
+  constexpr std::size_t kLeavesPerPiece = 256;
+  zavo::FormatInOrder(
+      (leaves.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads_,
+      [&](std::size_t piece, std::string& text) {
+        const std::size_t last = std::min(leaves.size(), (piece + 1) * kLeavesPerPiece);
+        for (std::size_t l = piece * kLeavesPerPiece; l < last; ++l) {
+          const zavo::GlobalHierNode* leaf = leaves[l].get();
+          text += "S) ";
+          text += zavo::NodeIdentity(l);
+          text += "  (";
+          AppendBound(text, *leaf->box);
+          text += ")\nV=";
+          zavo::AppendReal(text, leaf->box->Volume());
+          text += "\n[ ";
+          char digits[16];
+          for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
+            if (e > 0) text += " , ";
+            text.append(digits, std::to_chars(digits, digits + sizeof digits, index.Find(leaf->elements[e], 0)).ptr);
+          }
+          text += " ]\n";
+        }
+      },
+      [&](std::string_view text) { return log.Write(text); });
 }

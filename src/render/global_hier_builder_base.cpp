@@ -9,7 +9,7 @@
 
 namespace zavo {
 
-void GlobalHierBuilderBase::Save(std::ostream& os, const Node* root) const { SaveGlobalHierarchy(os, root); }
+void GlobalHierBuilderBase::Save(std::ostream& os, const Node* root) const { SaveGlobalHierarchy(os, root, threads_); }
 
 GlobalHierarchyPtr GlobalHierBuilderBase::Load(std::istream& in) const {
   static const List<BoundingObjectModule> none;

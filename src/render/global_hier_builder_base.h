@@ -52,6 +52,11 @@ public:
   // LoadGlobalHierarchy says; null when the text does not fit.
   GlobalHierarchyPtr Load(std::istream& in) const;
 
+  // The threads a build may use (at least 1, the default): the tree, the
+  // texts and the files are the same for every count.
+  void SetThreads(int threads) { threads_ = threads > 1 ? threads : 1; }
+  int Threads() const { return threads_; }
+
   // The number of the level last built (0: the leaves).
   std::int32_t CurrentLevel() const { return level_; }
   void SetCurrentLevel(std::int32_t level) { level_ = level; }
@@ -83,6 +88,7 @@ protected:
   std::vector<BoundRef> refs_;  // the elements' volumes, while a build runs
   std::int32_t level_ = 0;
   BuildBreak stop_;
+  int threads_ = 1;
 };
 
 template <class Index>
