@@ -23,7 +23,13 @@
 // greatest and least limits per axis, then the product of the three), so the
 // bound never exceeds a volume that a member gives. A search leaves out a
 // node whose bound (or, at an equal bound, whose least key) cannot beat what
-// it has found. A member taken out updates the nodes above it.
+// it has found. A member taken out updates the nodes above it, at once
+// (Take) or when the index is told to (TakeLater, then Refresh): until then
+// the nodes know of more free members than there are, and their bounds stay
+// lower bounds.
+//
+// Partners, PartnersOf and JoinersOf only read the index: any number of them
+// may run at once on several threads while nothing is taken.
 //
 // The bound holds for boxes with min <= max on every axis and finite limits
 // of at most 1e100 in size (no volume overflows). When a member's box is
@@ -48,6 +54,7 @@
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/grid.h"
+#include "foundation/work_team.h"
 
 namespace zavo {
 
@@ -76,6 +83,18 @@ struct GroupQuery {
   // Only the members whose cells meet these (null: all); ties then go by the
   // first of these cells a member is met in.
   const CellBox* cells = nullptr;
+  // Members left out as if they were taken (-1: none).
+  std::int64_t skip[2] = {-1, -1};
+};
+
+// The partners a search ranks, best first: the free members of least
+// (union volume, key), at most kMaxRanked of them.
+struct RankedPartners {
+  static constexpr int kMaxRanked = 8;
+  int count = 0;
+  std::uint32_t member[kMaxRanked];
+  double volume[kMaxRanked];
+  std::uint64_t key[kMaxRanked];
 };
 
 // Whether a box is one the lower bound holds for.
@@ -100,8 +119,9 @@ public:
 
   // Over items[0 .. n - 1] (not owned; they must stay while the index is
   // used), all free; cells, when given, one per item (copied). The storage
-  // of the last use is kept.
-  void Reset(const Item* items, std::uint32_t n, const CellBox* cells = nullptr) {
+  // of the last use is kept. The tree is built on the team's threads when
+  // one is given.
+  void Reset(const Item* items, std::uint32_t n, const CellBox* cells = nullptr, WorkTeam* team = nullptr) {
     items_ = items;
     n_ = n;
     free_.assign(n, 1);
@@ -112,11 +132,13 @@ public:
     }
     indexed_ = true;
     for (std::uint32_t i = 0; i < n && indexed_; ++i) indexed_ = P::Bounded(items[i]);
-    if (indexed_) BuildTree();
+    stale_.clear();
+    if (indexed_) BuildTree(team);
   }
 
   // Whether the searches use the tree (every member bounded).
   bool Indexed() const { return indexed_; }
+  std::uint32_t Count() const { return n_; }
   bool Free(std::uint32_t i) const { return free_[i] != 0; }
 
   // Takes a member out of every later search.
@@ -129,49 +151,116 @@ public:
     RefreshLeaf(k);
     for (k >>= 1; k >= 1; k >>= 1) Merge(k);
   }
+  // The same, the nodes above it updated by the next Refresh.
+  void TakeLater(std::uint32_t i) {
+    if (free_[i] == 0) return;
+    free_[i] = 0;
+    if (!indexed_) return;
+    slotFree_[itemSlot_[i]] = 0;
+    stale_.push_back(leafOf_[i]);
+  }
+  // Updates the nodes above the members taken by TakeLater.
+  void Refresh() {
+    if (stale_.empty()) return;
+    std::sort(stale_.begin(), stale_.end());
+    stale_.erase(std::unique(stale_.begin(), stale_.end()), stale_.end());
+    for (const std::size_t k : stale_) RefreshLeaf(k);
+    // Level by level up the tree, each node merged once.
+    while (stale_.front() > 1) {
+      std::size_t out = 0;
+      for (const std::size_t k : stale_) {
+        const std::size_t parent = k >> 1;
+        if (out > 0 && stale_[out - 1] == parent) continue;
+        Merge(parent);
+        stale_[out++] = parent;
+      }
+      stale_.resize(out);
+    }
+    stale_.clear();
+  }
 
   // The free member of least (union volume with `with`, key) among those the
-  // query admits; -1 when there is none.
-  long Partner(const Item& with, const GroupQuery& query) {
-    query_ = &query;
-    with_ = &with;
-    found_ = -1;
+  // query admits; -1 when there is none. A search given a member `near`
+  // (whose box is, or lies close to, `with`) starts among the members next
+  // to it in the tree: it finds the same member sooner.
+  long Partner(const Item& with, const GroupQuery& query, std::int64_t near = -1) {
     if (indexed_) {
-      queryBox_ = P::BoxOf(with);
-      for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
-      if (Admits(1)) SearchPartner(1);
-      return found_;
+      RankedPartners ranked;
+      Partners(with, query, 1, ranked, near);
+      return ranked.count > 0 ? static_cast<long>(ranked.member[0]) : -1;
     }
-    Candidates(candidates_);
+    Candidates(query, candidates_);
+    long found = -1;
     double best = 0.0;
     for (const std::uint32_t i : candidates_) {
       const double v = P::UnionVolume(with, items_[i]);
-      if (found_ < 0 || v < best) {
-        found_ = i;
+      if (found < 0 || v < best) {
+        found = i;
         best = v;
       }
     }
-    return found_;
+    return found;
   }
 
   // The free members the query admits whose union with `pair` has a volume
-  // below limit, in key order (they stay free).
-  void Joiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out) {
-    query_ = &query;
-    with_ = &pair;
-    out.clear();
+  // below limit, in key order (they stay free). `near` as for Partner.
+  void Joiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
+               std::int64_t near = -1) {
     if (indexed_) {
-      queryBox_ = P::BoxOf(pair);
-      for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
-      limit_ = limit;
-      if (Admits(1)) CollectJoiners(1, out);
-      SortByKey(out);
+      JoinersOf(pair, limit, query, out, near);
       return;
     }
-    Candidates(candidates_);
+    out.clear();
+    Candidates(query, candidates_);
     for (const std::uint32_t i : candidates_) {
       if (P::UnionVolume(pair, items_[i]) < limit) out.push_back(i);
     }
+  }
+
+  // While indexed: the `want` (1 .. kMaxRanked) best partners of `with`
+  // among the members the query admits, best first (fewer when there are
+  // fewer). Every partner after the first is the best of those the query
+  // admits once the ones before it are left out.
+  void Partners(const Item& with, const GroupQuery& query, int want, RankedPartners& out,
+                std::int64_t near = -1) const {
+    Search search(query, P::BoxOf(with));
+    search.with = &with;
+    search.ranked = &out;
+    search.want = want;
+    out.count = 0;
+    if (near < 0) {
+      if (Admits(1, query)) SearchPartner(1, search);
+      return;
+    }
+    // The leaf of `near`, then the other child of each node above it: every
+    // leaf once, the nearest first.
+    std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+    if (Admits(k, query)) SearchPartner(k, search);
+    for (; k > 1; k >>= 1) {
+      const std::size_t other = k ^ 1;
+      if (!Admits(other, query)) continue;
+      if (Beaten(out, want, VolumeBound(other, search), KeyBound(other, query))) continue;
+      SearchPartner(other, search);
+    }
+  }
+
+  // While indexed: Joiners without changing the index.
+  void JoinersOf(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
+                 std::int64_t near = -1) const {
+    Search search(query, P::BoxOf(pair));
+    search.with = &pair;
+    search.limit = limit;
+    out.clear();
+    if (near < 0) {
+      if (Admits(1, query)) CollectJoiners(1, search, out);
+    } else {
+      std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+      if (Admits(k, query)) CollectJoiners(k, search, out);
+      for (; k > 1; k >>= 1) {
+        if (Admits(k ^ 1, query)) CollectJoiners(k ^ 1, search, out);
+      }
+    }
+    SortByKey(query, out);
   }
 
 private:
@@ -188,6 +277,20 @@ private:
     std::uint32_t minNumber;
     std::uint32_t maxNumber;
     std::uint32_t count;
+  };
+
+  // One search running.
+  struct Search {
+    Search(const GroupQuery& q, const GEO_Box& b) : query(q), box(b) {
+      for (int a = 0; a < 3; ++a) extent[a] = Hi(box, a) - Lo(box, a);
+    }
+    const GroupQuery& query;
+    GEO_Box box;
+    double extent[3];
+    const Item* with = nullptr;
+    double limit = 0.0;
+    RankedPartners* ranked = nullptr;
+    int want = 1;
   };
 
   static double Lo(const GEO_Box& b, int a) { return a == 0 ? b.xmin : (a == 1 ? b.ymin : b.zmin); }
@@ -256,51 +359,98 @@ private:
 
   // A complete binary tree of 2^d leaves over the members ordered so that
   // every node's members are contiguous: node k (1 the root) has children 2k
-  // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1.
-  void BuildTree() {
+  // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1. The nodes of a level,
+  // and then whole subtrees, are split on the team's threads: each split
+  // only orders its own run of members.
+  void BuildTree(WorkTeam* team) {
     leaves_ = 1;
     while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
     order_.resize(n_);
     std::iota(order_.begin(), order_.end(), 0u);
-    centre_.resize(n_);
+    // The doubled centre of every member's box on each axis.
+    centre_.resize(3 * static_cast<std::size_t>(n_));
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      const GEO_Box b = P::BoxOf(items_[i]);
+      double* c = &centre_[3 * static_cast<std::size_t>(i)];
+      c[0] = b.xmin + b.xmax;
+      c[1] = b.ymin + b.ymax;
+      c[2] = b.zmin + b.zmax;
+    }
     leafStart_.resize(leaves_ + 1);
-    Split(1, 0, n_);
+    const int threads = team != nullptr ? team->Threads() : 1;
+    // Node k of the current level covers bounds[k - first] .. bounds[k - first + 1].
+    std::vector<std::uint32_t> bounds{0, n_};
+    std::size_t first = 1;
+    // Levels shared out node by node while they have fewer nodes than a few
+    // per thread, then whole subtrees.
+    while (threads > 1 && first < leaves_ && first < static_cast<std::size_t>(4 * threads)) {
+      const std::size_t nodes = first;
+      std::vector<std::uint32_t> next(2 * nodes + 1);
+      team->Run(nodes, [&](std::size_t j) {
+        const std::uint32_t begin = bounds[j];
+        const std::uint32_t end = bounds[j + 1];
+        next[2 * j] = begin;
+        next[2 * j + 1] = SplitOnce(begin, end);
+      });
+      next[2 * nodes] = n_;
+      bounds = std::move(next);
+      first *= 2;
+    }
+    if (threads > 1 && first > 1) {
+      team->Run(first, [&](std::size_t j) { Split(first + j, bounds[j], bounds[j + 1]); });
+    } else {
+      Split(1, 0, n_);
+    }
     leafStart_[leaves_] = n_;
     leafOf_.resize(n_);
-    for (std::size_t leaf = 0; leaf < leaves_; ++leaf) {
-      for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) leafOf_[order_[p]] = static_cast<std::uint32_t>(leaves_ + leaf);
-    }
     // The members again in slot order, so that a leaf's members lie together.
     slotItems_.resize(n_);
     slotFree_.assign(n_, 1);
     itemSlot_.resize(n_);
     slotCells_.resize(cells_.empty() ? 0 : n_);
-    for (std::uint32_t p = 0; p < n_; ++p) {
-      const std::uint32_t i = order_[p];
-      slotItems_[p] = items_[i];
-      itemSlot_[i] = p;
-      if (!cells_.empty()) slotCells_[p] = cells_[i];
-    }
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
-    for (std::size_t k = leaves_; k < 2 * leaves_; ++k) RefreshLeaf(k);
-    for (std::size_t k = leaves_ - 1; k >= 1; --k) Merge(k);
+    const auto fillLeaves = [&](std::size_t from, std::size_t to) {
+      for (std::size_t leaf = from; leaf < to; ++leaf) {
+        for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
+          const std::uint32_t i = order_[p];
+          leafOf_[i] = static_cast<std::uint32_t>(leaves_ + leaf);
+          slotItems_[p] = items_[i];
+          itemSlot_[i] = p;
+          if (!cells_.empty()) slotCells_[p] = cells_[i];
+        }
+        RefreshLeaf(leaves_ + leaf);
+      }
+    };
+    // Subtrees of the first level with enough nodes, each on one thread.
+    if (threads > 1 && first > 1) {
+      const std::size_t span = leaves_ / first;
+      team->Run(first, [&](std::size_t j) {
+        fillLeaves(j * span, (j + 1) * span);
+        // The nodes of the subtree under first + j, bottom up: at each depth
+        // `width` of them from (first + j) * width on.
+        for (std::size_t width = span / 2; width >= 1; width /= 2) {
+          const std::size_t base = (first + j) * width;
+          for (std::size_t k = base; k < base + width; ++k) Merge(k);
+        }
+      });
+      for (std::size_t k = first - 1; k >= 1; --k) Merge(k);
+    } else {
+      fillLeaves(0, leaves_);
+      for (std::size_t k = leaves_ - 1; k >= 1; --k) Merge(k);
+    }
   }
 
-  // Orders order_[begin .. end) for node k: split at the middle along the
-  // axis on which the box centres spread most (the shape of the tree only
-  // matters for speed).
-  void Split(std::size_t k, std::uint32_t begin, std::uint32_t end) {
-    if (k >= leaves_) {
-      leafStart_[k - leaves_] = begin;
-      return;
-    }
+  // Orders order_[begin .. end) so that the first half (begin + (end -
+  // begin) / 2 members) has the lesser centres along the axis on which the
+  // box centres spread most (the shape of the tree only matters for speed);
+  // the middle.
+  std::uint32_t SplitOnce(std::uint32_t begin, std::uint32_t end) {
     const std::uint32_t mid = begin + (end - begin) / 2;
     if (end - begin > 1) {
       double lo[3] = {kInf, kInf, kInf};
       double hi[3] = {-kInf, -kInf, -kInf};
       for (std::uint32_t p = begin; p < end; ++p) {
-        const GEO_Box b = P::BoxOf(items_[order_[p]]);
-        const double c[3] = {b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax};
+        const double* c = &centre_[3 * static_cast<std::size_t>(order_[p])];
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], c[a]);
           hi[a] = std::max(hi[a], c[a]);
@@ -310,69 +460,84 @@ private:
       for (int a = 1; a < 3; ++a) {
         if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
       }
-      for (std::uint32_t p = begin; p < end; ++p) {
-        const GEO_Box b = P::BoxOf(items_[order_[p]]);
-        centre_[order_[p]] = Lo(b, axis) + Hi(b, axis);
-      }
+      const double* centre = centre_.data() + axis;
       std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                       [&](std::uint32_t x, std::uint32_t y) { return centre_[x] < centre_[y]; });
+                       [centre](std::uint32_t x, std::uint32_t y) {
+                         return centre[3 * static_cast<std::size_t>(x)] < centre[3 * static_cast<std::size_t>(y)];
+                       });
     }
+    return mid;
+  }
+
+  // Orders order_[begin .. end) for node k and the nodes below it.
+  void Split(std::size_t k, std::uint32_t begin, std::uint32_t end) {
+    if (k >= leaves_) {
+      leafStart_[k - leaves_] = begin;
+      return;
+    }
+    const std::uint32_t mid = SplitOnce(begin, end);
     Split(2 * k, begin, mid);
     Split(2 * k + 1, mid, end);
   }
 
-  // The tie key of member i under the current query.
-  std::uint64_t Key(std::uint32_t i) const {
-    if (query_->cells == nullptr) return i;
-    const CellBox& q = *query_->cells;
-    const CellBox& c = cells_[i];
-    return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
-                   std::max(c.first[2], q.first[2]), i);
-  }
   static std::uint64_t PackKey(int x, int y, int z, std::uint32_t number) {
     const auto cell = (static_cast<std::uint64_t>(x) << 14) | (static_cast<std::uint64_t>(y) << 7) |
                       static_cast<std::uint64_t>(z);
     return (cell << 32) | number;
   }
+  // The tie key of member i under the query.
+  std::uint64_t Key(const GroupQuery& query, std::uint32_t i) const {
+    if (query.cells == nullptr) return i;
+    const CellBox& q = *query.cells;
+    const CellBox& c = cells_[i];
+    return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
+                   std::max(c.first[2], q.first[2]), i);
+  }
   // No member below node k has a smaller key.
-  std::uint64_t KeyBound(std::size_t k) const {
+  std::uint64_t KeyBound(std::size_t k, const GroupQuery& query) const {
     const Summary& s = tree_[k];
-    if (query_->cells == nullptr) return s.minNumber;
-    const CellBox& q = *query_->cells;
+    if (query.cells == nullptr) return s.minNumber;
+    const CellBox& q = *query.cells;
     return PackKey(std::max(s.cellMin[0], q.first[0]), std::max(s.cellMin[1], q.first[1]),
                    std::max(s.cellMin[2], q.first[2]), s.minNumber);
   }
 
   // Whether node k may hold a member the query admits.
-  bool Admits(std::size_t k) const {
+  bool Admits(std::size_t k, const GroupQuery& query) const {
     const Summary& s = tree_[k];
     if (s.count == 0) return false;
-    if (query_->after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query_->after) return false;
-    if (query_->cells != nullptr) {
-      const CellBox& q = *query_->cells;
+    if (query.after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query.after) return false;
+    if (query.cells != nullptr) {
+      const CellBox& q = *query.cells;
       for (int a = 0; a < 3; ++a) {
         if (s.cellMin[a] > q.last[a] || s.cellMax[a] < q.first[a]) return false;
       }
     }
     return true;
   }
-  // Whether the query admits the member in slot p.
-  bool AdmitsSlot(std::uint32_t p) const {
-    if (slotFree_[p] == 0) return false;
-    if (query_->after >= 0 && static_cast<std::int64_t>(order_[p]) <= query_->after) return false;
-    return query_->cells == nullptr || slotCells_[p].Meets(*query_->cells);
+  static bool Skipped(const GroupQuery& query, std::uint32_t i) {
+    return static_cast<std::int64_t>(i) == query.skip[0] || static_cast<std::int64_t>(i) == query.skip[1];
   }
-  std::uint64_t SlotKey(std::uint32_t p) const {
-    if (query_->cells == nullptr) return order_[p];
-    const CellBox& q = *query_->cells;
+  // Whether the query admits the member in slot p.
+  bool AdmitsSlot(std::uint32_t p, const GroupQuery& query) const {
+    if (slotFree_[p] == 0) return false;
+    const std::uint32_t i = order_[p];
+    if (query.after >= 0 && static_cast<std::int64_t>(i) <= query.after) return false;
+    if (Skipped(query, i)) return false;
+    return query.cells == nullptr || slotCells_[p].Meets(*query.cells);
+  }
+  std::uint64_t SlotKey(std::uint32_t p, const GroupQuery& query) const {
+    if (query.cells == nullptr) return order_[p];
+    const CellBox& q = *query.cells;
     const CellBox& c = slotCells_[p];
     return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
                    std::max(c.first[2], q.first[2]), order_[p]);
   }
-  bool AdmitsMember(std::uint32_t i) const {
+  bool AdmitsMember(std::uint32_t i, const GroupQuery& query) const {
     if (free_[i] == 0) return false;
-    if (query_->after >= 0 && static_cast<std::int64_t>(i) <= query_->after) return false;
-    return query_->cells == nullptr || cells_[i].Meets(*query_->cells);
+    if (query.after >= 0 && static_cast<std::int64_t>(i) <= query.after) return false;
+    if (Skipped(query, i)) return false;
+    return query.cells == nullptr || cells_[i].Meets(*query.cells);
   }
 
   // No free member below node k gives a smaller union volume with the query
@@ -381,32 +546,48 @@ private:
   // maximum and the members' least maximum, and at least the query's and the
   // least member extent; rounding keeps the order of these differences and
   // products.
-  double VolumeBound(std::size_t k) const {
+  double VolumeBound(std::size_t k, const Search& search) const {
     const Summary& s = tree_[k];
     double e[3];
     for (int a = 0; a < 3; ++a) {
-      const double hi = Hi(queryBox_, a) > s.hiMin[a] ? Hi(queryBox_, a) : s.hiMin[a];
-      const double lo = Lo(queryBox_, a) < s.loMax[a] ? Lo(queryBox_, a) : s.loMax[a];
+      const double hi = Hi(search.box, a) > s.hiMin[a] ? Hi(search.box, a) : s.hiMin[a];
+      const double lo = Lo(search.box, a) < s.loMax[a] ? Lo(search.box, a) : s.loMax[a];
       double v = hi - lo;
-      if (queryExtent_[a] > v) v = queryExtent_[a];
+      if (search.extent[a] > v) v = search.extent[a];
       if (s.extMin[a] > v) v = s.extMin[a];
       e[a] = v;
     }
     return e[0] * e[1] * e[2];
   }
 
-  void SearchPartner(std::size_t k) {
+  // Whether (v, key) would not make the ranking: it is full and its last is
+  // at least as good.
+  static bool Beaten(const RankedPartners& r, int want, double v, std::uint64_t key) {
+    if (r.count < want) return false;
+    const int last = r.count - 1;
+    return v > r.volume[last] || (v == r.volume[last] && key >= r.key[last]);
+  }
+  static void Rank(RankedPartners& r, int want, std::uint32_t member, double v, std::uint64_t key) {
+    int at = r.count < want ? r.count++ : r.count - 1;
+    for (; at > 0 && (v < r.volume[at - 1] || (v == r.volume[at - 1] && key < r.key[at - 1])); --at) {
+      r.member[at] = r.member[at - 1];
+      r.volume[at] = r.volume[at - 1];
+      r.key[at] = r.key[at - 1];
+    }
+    r.member[at] = member;
+    r.volume[at] = v;
+    r.key[at] = key;
+  }
+
+  void SearchPartner(std::size_t k, Search& search) const {
+    RankedPartners& ranked = *search.ranked;
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (!AdmitsSlot(p)) continue;
-        const double v = P::UnionVolume(*with_, slotItems_[p]);
-        const std::uint64_t key = SlotKey(p);
-        if (found_ < 0 || v < best_ || (v == best_ && key < bestKey_)) {
-          found_ = order_[p];
-          best_ = v;
-          bestKey_ = key;
-        }
+        if (!AdmitsSlot(p, search.query)) continue;
+        const double v = P::UnionVolume(*search.with, slotItems_[p]);
+        const std::uint64_t key = SlotKey(p, search.query);
+        if (!Beaten(ranked, search.want, v, key)) Rank(ranked, search.want, order_[p], v, key);
       }
       return;
     }
@@ -415,10 +596,10 @@ private:
     std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
     for (int c = 0; c < 2; ++c) {
-      open[c] = Admits(child[c]);
+      open[c] = Admits(child[c], search.query);
       if (!open[c]) continue;
-      bound[c] = VolumeBound(child[c]);
-      keyBound[c] = KeyBound(child[c]);
+      bound[c] = VolumeBound(child[c], search);
+      keyBound[c] = KeyBound(child[c], search.query);
     }
     // The more promising child first.
     if (open[0] && open[1] &&
@@ -430,39 +611,42 @@ private:
     }
     for (int c = 0; c < 2; ++c) {
       if (!open[c]) continue;
-      if (found_ >= 0 && (bound[c] > best_ || (bound[c] == best_ && keyBound[c] >= bestKey_))) continue;
-      SearchPartner(child[c]);
+      if (Beaten(ranked, search.want, bound[c], keyBound[c])) continue;
+      SearchPartner(child[c], search);
     }
   }
 
-  void CollectJoiners(std::size_t k, std::vector<std::uint32_t>& out) const {
-    if (!(VolumeBound(k) < limit_)) return;
+  void CollectJoiners(std::size_t k, const Search& search, std::vector<std::uint32_t>& out) const {
+    if (!(VolumeBound(k, search) < search.limit)) return;
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (AdmitsSlot(p) && P::UnionVolume(*with_, slotItems_[p]) < limit_) out.push_back(order_[p]);
+        if (AdmitsSlot(p, search.query) && P::UnionVolume(*search.with, slotItems_[p]) < search.limit) {
+          out.push_back(order_[p]);
+        }
       }
       return;
     }
-    if (Admits(2 * k)) CollectJoiners(2 * k, out);
-    if (Admits(2 * k + 1)) CollectJoiners(2 * k + 1, out);
+    if (Admits(2 * k, search.query)) CollectJoiners(2 * k, search, out);
+    if (Admits(2 * k + 1, search.query)) CollectJoiners(2 * k + 1, search, out);
   }
 
-  void SortByKey(std::vector<std::uint32_t>& members) const {
-    if (query_->cells == nullptr) {
+  void SortByKey(const GroupQuery& query, std::vector<std::uint32_t>& members) const {
+    if (query.cells == nullptr) {
       std::sort(members.begin(), members.end());
     } else {
-      std::sort(members.begin(), members.end(), [&](std::uint32_t x, std::uint32_t y) { return Key(x) < Key(y); });
+      std::sort(members.begin(), members.end(),
+                [&](std::uint32_t x, std::uint32_t y) { return Key(query, x) < Key(query, y); });
     }
   }
 
   // Every free member the query admits, in key order.
-  void Candidates(std::vector<std::uint32_t>& out) const {
+  void Candidates(const GroupQuery& query, std::vector<std::uint32_t>& out) const {
     out.clear();
     for (std::uint32_t i = 0; i < n_; ++i) {
-      if (AdmitsMember(i)) out.push_back(i);
+      if (AdmitsMember(i, query)) out.push_back(i);
     }
-    if (query_->cells != nullptr) SortByKey(out);
+    if (query.cells != nullptr) SortByKey(query, out);
   }
 
   const Item* items_ = nullptr;
@@ -474,7 +658,7 @@ private:
   // The tree (while indexed).
   std::size_t leaves_ = 1;
   std::vector<std::uint32_t> order_;
-  std::vector<double> centre_;  // while the tree is built
+  std::vector<double> centre_;  // while the tree is built: three per member
   std::vector<std::uint32_t> leafStart_;
   std::vector<std::uint32_t> leafOf_;
   // By slot (the members in tree order): a copy of the member, its cells,
@@ -484,17 +668,10 @@ private:
   std::vector<std::uint8_t> slotFree_;
   std::vector<std::uint32_t> itemSlot_;
   std::vector<Summary> tree_;
+  // The leaves of members taken by TakeLater since the last Refresh.
+  std::vector<std::size_t> stale_;
 
-  // The search running.
-  const GroupQuery* query_ = nullptr;
-  const Item* with_ = nullptr;
-  GEO_Box queryBox_;
-  double queryExtent_[3] = {0.0, 0.0, 0.0};
-  double limit_ = 0.0;
-  long found_ = -1;
-  double best_ = 0.0;
-  std::uint64_t bestKey_ = 0;
-  std::vector<std::uint32_t> candidates_;
+  std::vector<std::uint32_t> candidates_;  // the scans' list
 };
 
 // The members of the face-hierarchy builders: boxes of type B weighed by the

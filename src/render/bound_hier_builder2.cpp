@@ -20,6 +20,7 @@
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
 #include "render/bound_grouping.h"
+#include "render/grouping_ahead.h"
 
 using Builder2 = BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>;
 
@@ -61,6 +62,8 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
   TakeElements();
   level_ = 0;
   stop_ = {};
+  zavo::WorkTeam team(threads_);
+  team_ = &team;
   Level level = BuildLeaves(factor);
   refs_.clear();
   WriteGridLog(level);
@@ -68,6 +71,7 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
     Status("hierarchy level " + std::to_string(level_ + 1));
     level = BuildNextLevel(std::move(level), factor);
   }
+  team_ = nullptr;
   return std::move(level[0]);
 }
 
@@ -80,6 +84,12 @@ zavo::SeedPicker Builder2::Seeds(const std::vector<zavo::BoundRef>& refs) const 
   return zavo::SeedPicker(std::move(keys), refs.size());
 }
 
+zavo::WorkTeam* Builder2::TeamFor(std::uint32_t members) const {
+  // Below this the threads cost more than they save.
+  constexpr std::uint32_t kLeastMembers = 4096;
+  return members >= kLeastMembers ? team_ : nullptr;
+}
+
 Builder2::Level Builder2::BuildLeaves(double factor) {
   const std::uint32_t n = ElementCount();
   Status("Creating grid");
@@ -89,8 +99,9 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   std::vector<zavo::CellBox> cells(n);
   for (std::uint32_t i = 0; i < n; ++i) cells[i] = zavo::CellBox::Of(span, refs_[i].box);
   zavo::BoundGroupingIndex& index = index_;
-  index.Reset(refs_.data(), n, cells.data());
+  index.Reset(refs_.data(), n, cells.data(), TeamFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
+  zavo::GroupingAhead ahead(index, refs_.data(), factor, &span, cells.data(), TeamFor(n));
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   Level leaves;
@@ -102,10 +113,9 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     ++placed;
     Status(LevelText(0, static_cast<double>(placed), n) + "  [" + std::to_string(seed) + "]");
-    index.Take(seed);
-    zavo::GroupQuery query;
-    query.cells = &cells[seed];
-    const long partner = index.Partner(refs_[seed], query);
+    ahead.Reach(seed, seeds);
+    ahead.Take(seed);
+    const long partner = ahead.Partner(seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs_[seed]);
@@ -114,17 +124,15 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     const auto p = static_cast<std::uint32_t>(partner);
     ++placed;
-    index.Take(p);
+    ahead.Take(p);
     const zavo::BoundUnion pair(refs_[seed], refs_[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
     zavo::BoundUnion bound(refs_[seed], refs_[p]);
     members_.assign({seed, p});
-    const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
-    query.cells = &pairCells;
-    index.Joiners(pairRef, limit, query, joining_);
+    ahead.Joiners(seed, p, pairRef, limit, joining_);
     for (const std::uint32_t k : joining_) {
-      index.Take(k);
+      ahead.Take(k);
       ++placed;
       bound.Add(refs_[k]);
       members_.push_back(k);
@@ -140,8 +148,10 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   const std::vector<zavo::BoundRef> refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   zavo::BoundGroupingIndex& index = index_;
-  index.Reset(refs.data(), m);
+  index.Reset(refs.data(), m, nullptr, TeamFor(m));
   zavo::SeedPicker seeds = Seeds(refs);
+  // Partner and joiners come from after the seed's place only.
+  zavo::GroupingAhead ahead(index, refs.data(), factor, nullptr, nullptr, TeamFor(m));
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   Level next;
@@ -153,11 +163,9 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     }
     ++placed;
     Status(LevelText(level_ + 1, static_cast<double>(placed), m));
-    index.Take(seed);
-    // Partner and joiners come from after the seed's place only.
-    zavo::GroupQuery query;
-    query.after = seed;
-    const long partner = index.Partner(refs[seed], query);
+    ahead.Reach(seed, seeds);
+    ahead.Take(seed);
+    const long partner = ahead.Partner(seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs[seed]);
@@ -165,16 +173,16 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       continue;
     }
     const auto p = static_cast<std::uint32_t>(partner);
-    index.Take(p);
+    ahead.Take(p);
     ++placed;
     const zavo::BoundUnion pair(refs[seed], refs[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
     zavo::BoundUnion bound(refs[seed], refs[p]);
     members_.assign({seed, p});
-    index.Joiners(pairRef, limit, query, joining_);
+    ahead.Joiners(seed, p, pairRef, limit, joining_);
     for (const std::uint32_t k : joining_) {
-      index.Take(k);
+      ahead.Take(k);
       ++placed;
       bound.Add(refs[k]);
       members_.push_back(k);
