@@ -1,7 +1,10 @@
 #include "foundation/ordered_pieces.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "foundation/parallel_for.h"
 
@@ -18,45 +21,60 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
     }
     return;
   }
-  // Pieces are handed out in increasing order, so the piece whose turn it is
-  // has always been taken by a thread that does not wait.
+  // Pieces formatted ahead of the one to put wait in a ring of slots. No
+  // thread waits for its turn to put: whoever stores the piece to put next
+  // puts it, and every stored piece after it.
+  const std::size_t slots = 4 * static_cast<std::size_t>(threads);
+  std::vector<std::string> ring(slots);
+  std::vector<std::uint8_t> stored(slots, 0);
   std::mutex mutex;
-  std::condition_variable turn;
+  std::condition_variable room;
   std::size_t next = 0;  // the piece to put next
-  bool ended = false;
-  const auto end = [&] {
-    const std::lock_guard<std::mutex> lock(mutex);
-    ended = true;
-    turn.notify_all();
-  };
+  bool putting = false;  // whether a thread is putting pieces
+  bool ended = false;    // a put failed or something threw
   ParallelFor(count, threads, [&](std::size_t i) {
     thread_local std::string text;
+    std::unique_lock<std::mutex> lock(mutex);
+    // Pieces are handed out in increasing order: the slot of this one is
+    // free once the piece a ring before it was put.
+    room.wait(lock, [&] { return ended || i < next + slots; });
+    if (ended) return;
+    lock.unlock();
     text.clear();
-    bool ok = false;
     try {
-      {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (ended) return;
-      }
       format(i, text);
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        turn.wait(lock, [&] { return next == i || ended; });
-        if (ended) return;
-      }
-      // Only this thread may put now: next moves on after it.
-      ok = put(text);
     } catch (...) {
-      end();
+      lock.lock();
+      ended = true;
+      room.notify_all();
       throw;
     }
-    if (!ok) {
-      end();
-      return;
+    lock.lock();
+    if (ended) return;
+    std::swap(ring[i % slots], text);
+    stored[i % slots] = 1;
+    if (putting) return;
+    putting = true;
+    while (!ended && stored[next % slots] != 0) {
+      std::swap(text, ring[next % slots]);
+      stored[next % slots] = 0;
+      lock.unlock();
+      bool ok = false;
+      try {
+        ok = put(text);
+      } catch (...) {
+        lock.lock();
+        ended = true;
+        putting = false;
+        room.notify_all();
+        throw;
+      }
+      lock.lock();
+      if (!ok) ended = true;
+      ++next;
+      room.notify_all();
     }
-    const std::lock_guard<std::mutex> lock(mutex);
-    next = i + 1;
-    turn.notify_all();
+    putting = false;
   });
 }
 

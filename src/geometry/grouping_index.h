@@ -23,13 +23,12 @@
 // greatest and least limits per axis, then the product of the three), so the
 // bound never exceeds a volume that a member gives. A search leaves out a
 // node whose bound (or, at an equal bound, whose least key) cannot beat what
-// it has found. A member taken out updates the nodes above it, at once
-// (Take) or when the index is told to (TakeLater, then Refresh): until then
-// the nodes know of more free members than there are, and their bounds stay
-// lower bounds.
-//
-// Partners, PartnersOf and JoinersOf only read the index: any number of them
-// may run at once on several threads while nothing is taken.
+// it has found. A search may start from the leaf of a member near what it
+// looks for and go up from there, looking at the other child of each node
+// on the way: it then meets what it looks for early and leaves out more. A
+// member taken out updates the nodes above it, at once (Take) or at the next
+// Refresh (TakeLater): until then the nodes know of more free members than
+// there are, and their bounds stay lower bounds.
 //
 // The bound holds for boxes with min <= max on every axis and finite limits
 // of at most 1e100 in size (no volume overflows). When a member's box is
@@ -44,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -51,10 +51,10 @@
 
 #include <type_traits>
 
+#include "foundation/parallel_for.h"
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/grid.h"
-#include "foundation/work_team.h"
 
 namespace zavo {
 
@@ -83,18 +83,6 @@ struct GroupQuery {
   // Only the members whose cells meet these (null: all); ties then go by the
   // first of these cells a member is met in.
   const CellBox* cells = nullptr;
-  // Members left out as if they were taken (-1: none).
-  std::int64_t skip[2] = {-1, -1};
-};
-
-// The partners a search ranks, best first: the free members of least
-// (union volume, key), at most kMaxRanked of them.
-struct RankedPartners {
-  static constexpr int kMaxRanked = 8;
-  int count = 0;
-  std::uint32_t member[kMaxRanked];
-  double volume[kMaxRanked];
-  std::uint64_t key[kMaxRanked];
 };
 
 // Whether a box is one the lower bound holds for.
@@ -119,9 +107,9 @@ public:
 
   // Over items[0 .. n - 1] (not owned; they must stay while the index is
   // used), all free; cells, when given, one per item (copied). The storage
-  // of the last use is kept. The tree is built on the team's threads when
-  // one is given.
-  void Reset(const Item* items, std::uint32_t n, const CellBox* cells = nullptr, WorkTeam* team = nullptr) {
+  // of the last use is kept. The tree is built on up to `threads` threads
+  // (the same tree for every count).
+  void Reset(const Item* items, std::uint32_t n, const CellBox* cells = nullptr, int threads = 1) {
     items_ = items;
     n_ = n;
     free_.assign(n, 1);
@@ -133,12 +121,11 @@ public:
     indexed_ = true;
     for (std::uint32_t i = 0; i < n && indexed_; ++i) indexed_ = P::Bounded(items[i]);
     stale_.clear();
-    if (indexed_) BuildTree(team);
+    if (indexed_) BuildTree(threads);
   }
 
   // Whether the searches use the tree (every member bounded).
   bool Indexed() const { return indexed_; }
-  std::uint32_t Count() const { return n_; }
   bool Free(std::uint32_t i) const { return free_[i] != 0; }
 
   // Takes a member out of every later search.
@@ -159,13 +146,13 @@ public:
     slotFree_[itemSlot_[i]] = 0;
     stale_.push_back(leafOf_[i]);
   }
-  // Updates the nodes above the members taken by TakeLater.
+  // Updates the nodes above the members taken by TakeLater, each node once.
   void Refresh() {
     if (stale_.empty()) return;
     std::sort(stale_.begin(), stale_.end());
     stale_.erase(std::unique(stale_.begin(), stale_.end()), stale_.end());
     for (const std::size_t k : stale_) RefreshLeaf(k);
-    // Level by level up the tree, each node merged once.
+    // Level by level up the tree (the leaves are all at one depth).
     while (stale_.front() > 1) {
       std::size_t out = 0;
       for (const std::size_t k : stale_) {
@@ -180,87 +167,67 @@ public:
   }
 
   // The free member of least (union volume with `with`, key) among those the
-  // query admits; -1 when there is none. A search given a member `near`
-  // (whose box is, or lies close to, `with`) starts among the members next
-  // to it in the tree: it finds the same member sooner.
+  // query admits; -1 when there is none. `near`, when given, is a member
+  // whose box is `with` or lies close to it: the search starts from its leaf.
   long Partner(const Item& with, const GroupQuery& query, std::int64_t near = -1) {
+    query_ = &query;
+    with_ = &with;
+    found_ = -1;
     if (indexed_) {
-      RankedPartners ranked;
-      Partners(with, query, 1, ranked, near);
-      return ranked.count > 0 ? static_cast<long>(ranked.member[0]) : -1;
+      queryBox_ = P::BoxOf(with);
+      for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
+      if (near < 0) {
+        if (Admits(1)) SearchPartner(1);
+        return found_;
+      }
+      // The leaf of `near`, then the other child of each node above it:
+      // every leaf once, the nearest first.
+      std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+      if (Admits(k)) SearchPartner(k);
+      for (; k > 1; k >>= 1) {
+        if (Admits(k ^ 1) && !Beaten(k ^ 1)) SearchPartner(k ^ 1);
+      }
+      return found_;
     }
-    Candidates(query, candidates_);
-    long found = -1;
+    Candidates(candidates_);
     double best = 0.0;
     for (const std::uint32_t i : candidates_) {
       const double v = P::UnionVolume(with, items_[i]);
-      if (found < 0 || v < best) {
-        found = i;
+      if (found_ < 0 || v < best) {
+        found_ = i;
         best = v;
       }
     }
-    return found;
+    return found_;
   }
 
   // The free members the query admits whose union with `pair` has a volume
   // below limit, in key order (they stay free). `near` as for Partner.
   void Joiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
                std::int64_t near = -1) {
+    query_ = &query;
+    with_ = &pair;
+    out.clear();
     if (indexed_) {
-      JoinersOf(pair, limit, query, out, near);
+      queryBox_ = P::BoxOf(pair);
+      for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
+      limit_ = limit;
+      if (near < 0) {
+        if (Admits(1)) CollectJoiners(1, out);
+      } else {
+        std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+        if (Admits(k)) CollectJoiners(k, out);
+        for (; k > 1; k >>= 1) {
+          if (Admits(k ^ 1)) CollectJoiners(k ^ 1, out);
+        }
+      }
+      SortByKey(out);
       return;
     }
-    out.clear();
-    Candidates(query, candidates_);
+    Candidates(candidates_);
     for (const std::uint32_t i : candidates_) {
       if (P::UnionVolume(pair, items_[i]) < limit) out.push_back(i);
     }
-  }
-
-  // While indexed: the `want` (1 .. kMaxRanked) best partners of `with`
-  // among the members the query admits, best first (fewer when there are
-  // fewer). Every partner after the first is the best of those the query
-  // admits once the ones before it are left out.
-  void Partners(const Item& with, const GroupQuery& query, int want, RankedPartners& out,
-                std::int64_t near = -1) const {
-    Search search(query, P::BoxOf(with));
-    search.with = &with;
-    search.ranked = &out;
-    search.want = want;
-    out.count = 0;
-    if (near < 0) {
-      if (Admits(1, query)) SearchPartner(1, search);
-      return;
-    }
-    // The leaf of `near`, then the other child of each node above it: every
-    // leaf once, the nearest first.
-    std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-    if (Admits(k, query)) SearchPartner(k, search);
-    for (; k > 1; k >>= 1) {
-      const std::size_t other = k ^ 1;
-      if (!Admits(other, query)) continue;
-      if (Beaten(out, want, VolumeBound(other, search), KeyBound(other, query))) continue;
-      SearchPartner(other, search);
-    }
-  }
-
-  // While indexed: Joiners without changing the index.
-  void JoinersOf(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
-                 std::int64_t near = -1) const {
-    Search search(query, P::BoxOf(pair));
-    search.with = &pair;
-    search.limit = limit;
-    out.clear();
-    if (near < 0) {
-      if (Admits(1, query)) CollectJoiners(1, search, out);
-    } else {
-      std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-      if (Admits(k, query)) CollectJoiners(k, search, out);
-      for (; k > 1; k >>= 1) {
-        if (Admits(k ^ 1, query)) CollectJoiners(k ^ 1, search, out);
-      }
-    }
-    SortByKey(query, out);
   }
 
 private:
@@ -277,20 +244,6 @@ private:
     std::uint32_t minNumber;
     std::uint32_t maxNumber;
     std::uint32_t count;
-  };
-
-  // One search running.
-  struct Search {
-    Search(const GroupQuery& q, const GEO_Box& b) : query(q), box(b) {
-      for (int a = 0; a < 3; ++a) extent[a] = Hi(box, a) - Lo(box, a);
-    }
-    const GroupQuery& query;
-    GEO_Box box;
-    double extent[3];
-    const Item* with = nullptr;
-    double limit = 0.0;
-    RankedPartners* ranked = nullptr;
-    int want = 1;
   };
 
   static double Lo(const GEO_Box& b, int a) { return a == 0 ? b.xmin : (a == 1 ? b.ymin : b.zmin); }
@@ -349,20 +302,24 @@ private:
   }
 
   void RefreshLeaf(std::size_t k) {
+    const std::size_t leaf = k - leaves_;
+    RefreshLeaf(k, leafStart_[leaf], leafStart_[leaf + 1]);
+  }
+  // Leaf k holding slots begin .. end - 1.
+  void RefreshLeaf(std::size_t k, std::uint32_t begin, std::uint32_t end) {
     Summary& s = tree_[k];
     Clear(s);
-    const std::size_t leaf = k - leaves_;
-    for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
+    for (std::uint32_t p = begin; p < end; ++p) {
       if (slotFree_[p] != 0) Add(s, p);
     }
   }
 
   // A complete binary tree of 2^d leaves over the members ordered so that
   // every node's members are contiguous: node k (1 the root) has children 2k
-  // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1. The nodes of a level,
-  // and then whole subtrees, are split on the team's threads: each split
-  // only orders its own run of members.
-  void BuildTree(WorkTeam* team) {
+  // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1. A split only orders its
+  // own run of members: the subtrees below the top levels are made on
+  // several threads as they would be on one.
+  void BuildTree(int threads) {
     leaves_ = 1;
     while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
     order_.resize(n_);
@@ -377,73 +334,54 @@ private:
       c[2] = b.zmin + b.zmax;
     }
     leafStart_.resize(leaves_ + 1);
-    const int threads = team != nullptr ? team->Threads() : 1;
-    // Node k of the current level covers bounds[k - first] .. bounds[k - first + 1].
-    std::vector<std::uint32_t> bounds{0, n_};
-    std::size_t first = 1;
-    // Levels shared out node by node while they have fewer nodes than a few
-    // per thread, then whole subtrees.
-    while (threads > 1 && first < leaves_ && first < static_cast<std::size_t>(4 * threads)) {
-      const std::size_t nodes = first;
-      std::vector<std::uint32_t> next(2 * nodes + 1);
-      team->Run(nodes, [&](std::size_t j) {
-        const std::uint32_t begin = bounds[j];
-        const std::uint32_t end = bounds[j + 1];
-        next[2 * j] = begin;
-        next[2 * j + 1] = SplitOnce(begin, end);
-      });
-      next[2 * nodes] = n_;
-      bounds = std::move(next);
-      first *= 2;
-    }
-    if (threads > 1 && first > 1) {
-      team->Run(first, [&](std::size_t j) { Split(first + j, bounds[j], bounds[j + 1]); });
-    } else {
-      Split(1, 0, n_);
-    }
-    leafStart_[leaves_] = n_;
     leafOf_.resize(n_);
-    // The members again in slot order, so that a leaf's members lie together.
     slotItems_.resize(n_);
     slotFree_.assign(n_, 1);
     itemSlot_.resize(n_);
     slotCells_.resize(cells_.empty() ? 0 : n_);
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
-    const auto fillLeaves = [&](std::size_t from, std::size_t to) {
-      for (std::size_t leaf = from; leaf < to; ++leaf) {
-        for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
+    // The top levels, split on this thread until there are a few nodes a
+    // thread; then each subtree below on one thread: its splits, its leaves
+    // and its nodes.
+    std::size_t top = 1;  // the first node of the level reached
+    std::vector<std::uint32_t> bounds{0, n_};  // node top + j covers bounds[j] .. bounds[j + 1]
+    while (top < leaves_ && top < 2 * static_cast<std::size_t>(threads)) {
+      std::vector<std::uint32_t> next(2 * top + 1, n_);
+      for (std::size_t j = 0; j < top; ++j) {
+        next[2 * j] = bounds[j];
+        next[2 * j + 1] = SplitOnce(bounds[j], bounds[j + 1]);
+      }
+      bounds = std::move(next);
+      top *= 2;
+    }
+    const std::size_t span = leaves_ / top;  // leaves per subtree
+    leafStart_[leaves_] = n_;
+    ParallelFor(top, threads, [&](std::size_t j) {
+      Split(top + j, bounds[j], bounds[j + 1]);
+      for (std::size_t leaf = j * span; leaf < (j + 1) * span; ++leaf) {
+        // The start of the next subtree's first leaf is another thread's.
+        const std::uint32_t end = leaf + 1 < (j + 1) * span ? leafStart_[leaf + 1] : bounds[j + 1];
+        for (std::uint32_t p = leafStart_[leaf]; p < end; ++p) {
           const std::uint32_t i = order_[p];
           leafOf_[i] = static_cast<std::uint32_t>(leaves_ + leaf);
           slotItems_[p] = items_[i];
           itemSlot_[i] = p;
           if (!cells_.empty()) slotCells_[p] = cells_[i];
         }
-        RefreshLeaf(leaves_ + leaf);
+        RefreshLeaf(leaves_ + leaf, leafStart_[leaf], end);
       }
-    };
-    // Subtrees of the first level with enough nodes, each on one thread.
-    if (threads > 1 && first > 1) {
-      const std::size_t span = leaves_ / first;
-      team->Run(first, [&](std::size_t j) {
-        fillLeaves(j * span, (j + 1) * span);
-        // The nodes of the subtree under first + j, bottom up: at each depth
-        // `width` of them from (first + j) * width on.
-        for (std::size_t width = span / 2; width >= 1; width /= 2) {
-          const std::size_t base = (first + j) * width;
-          for (std::size_t k = base; k < base + width; ++k) Merge(k);
-        }
-      });
-      for (std::size_t k = first - 1; k >= 1; --k) Merge(k);
-    } else {
-      fillLeaves(0, leaves_);
-      for (std::size_t k = leaves_ - 1; k >= 1; --k) Merge(k);
-    }
+      // The nodes under top + j, bottom up: `width` of them at each depth.
+      for (std::size_t width = span / 2; width >= 1; width /= 2) {
+        for (std::size_t k = (top + j) * width; k < (top + j + 1) * width; ++k) Merge(k);
+      }
+    });
+    for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
   }
 
-  // Orders order_[begin .. end) so that the first half (begin + (end -
-  // begin) / 2 members) has the lesser centres along the axis on which the
-  // box centres spread most (the shape of the tree only matters for speed);
-  // the middle.
+  // Orders order_[begin .. end) so that its first half (end - begin) / 2
+  // members) holds the lesser centres along the axis on which the box
+  // centres spread most (the shape of the tree only matters for speed);
+  // answers where the second half begins.
   std::uint32_t SplitOnce(std::uint32_t begin, std::uint32_t end) {
     const std::uint32_t mid = begin + (end - begin) / 2;
     if (end - begin > 1) {
@@ -480,64 +418,58 @@ private:
     Split(2 * k + 1, mid, end);
   }
 
+  // The tie key of member i under the current query.
+  std::uint64_t Key(std::uint32_t i) const {
+    if (query_->cells == nullptr) return i;
+    const CellBox& q = *query_->cells;
+    const CellBox& c = cells_[i];
+    return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
+                   std::max(c.first[2], q.first[2]), i);
+  }
   static std::uint64_t PackKey(int x, int y, int z, std::uint32_t number) {
     const auto cell = (static_cast<std::uint64_t>(x) << 14) | (static_cast<std::uint64_t>(y) << 7) |
                       static_cast<std::uint64_t>(z);
     return (cell << 32) | number;
   }
-  // The tie key of member i under the query.
-  std::uint64_t Key(const GroupQuery& query, std::uint32_t i) const {
-    if (query.cells == nullptr) return i;
-    const CellBox& q = *query.cells;
-    const CellBox& c = cells_[i];
-    return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
-                   std::max(c.first[2], q.first[2]), i);
-  }
   // No member below node k has a smaller key.
-  std::uint64_t KeyBound(std::size_t k, const GroupQuery& query) const {
+  std::uint64_t KeyBound(std::size_t k) const {
     const Summary& s = tree_[k];
-    if (query.cells == nullptr) return s.minNumber;
-    const CellBox& q = *query.cells;
+    if (query_->cells == nullptr) return s.minNumber;
+    const CellBox& q = *query_->cells;
     return PackKey(std::max(s.cellMin[0], q.first[0]), std::max(s.cellMin[1], q.first[1]),
                    std::max(s.cellMin[2], q.first[2]), s.minNumber);
   }
 
   // Whether node k may hold a member the query admits.
-  bool Admits(std::size_t k, const GroupQuery& query) const {
+  bool Admits(std::size_t k) const {
     const Summary& s = tree_[k];
     if (s.count == 0) return false;
-    if (query.after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query.after) return false;
-    if (query.cells != nullptr) {
-      const CellBox& q = *query.cells;
+    if (query_->after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query_->after) return false;
+    if (query_->cells != nullptr) {
+      const CellBox& q = *query_->cells;
       for (int a = 0; a < 3; ++a) {
         if (s.cellMin[a] > q.last[a] || s.cellMax[a] < q.first[a]) return false;
       }
     }
     return true;
   }
-  static bool Skipped(const GroupQuery& query, std::uint32_t i) {
-    return static_cast<std::int64_t>(i) == query.skip[0] || static_cast<std::int64_t>(i) == query.skip[1];
-  }
   // Whether the query admits the member in slot p.
-  bool AdmitsSlot(std::uint32_t p, const GroupQuery& query) const {
+  bool AdmitsSlot(std::uint32_t p) const {
     if (slotFree_[p] == 0) return false;
-    const std::uint32_t i = order_[p];
-    if (query.after >= 0 && static_cast<std::int64_t>(i) <= query.after) return false;
-    if (Skipped(query, i)) return false;
-    return query.cells == nullptr || slotCells_[p].Meets(*query.cells);
+    if (query_->after >= 0 && static_cast<std::int64_t>(order_[p]) <= query_->after) return false;
+    return query_->cells == nullptr || slotCells_[p].Meets(*query_->cells);
   }
-  std::uint64_t SlotKey(std::uint32_t p, const GroupQuery& query) const {
-    if (query.cells == nullptr) return order_[p];
-    const CellBox& q = *query.cells;
+  std::uint64_t SlotKey(std::uint32_t p) const {
+    if (query_->cells == nullptr) return order_[p];
+    const CellBox& q = *query_->cells;
     const CellBox& c = slotCells_[p];
     return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
                    std::max(c.first[2], q.first[2]), order_[p]);
   }
-  bool AdmitsMember(std::uint32_t i, const GroupQuery& query) const {
+  bool AdmitsMember(std::uint32_t i) const {
     if (free_[i] == 0) return false;
-    if (query.after >= 0 && static_cast<std::int64_t>(i) <= query.after) return false;
-    if (Skipped(query, i)) return false;
-    return query.cells == nullptr || cells_[i].Meets(*query.cells);
+    if (query_->after >= 0 && static_cast<std::int64_t>(i) <= query_->after) return false;
+    return query_->cells == nullptr || cells_[i].Meets(*query_->cells);
   }
 
   // No free member below node k gives a smaller union volume with the query
@@ -546,48 +478,39 @@ private:
   // maximum and the members' least maximum, and at least the query's and the
   // least member extent; rounding keeps the order of these differences and
   // products.
-  double VolumeBound(std::size_t k, const Search& search) const {
+  double VolumeBound(std::size_t k) const {
     const Summary& s = tree_[k];
     double e[3];
     for (int a = 0; a < 3; ++a) {
-      const double hi = Hi(search.box, a) > s.hiMin[a] ? Hi(search.box, a) : s.hiMin[a];
-      const double lo = Lo(search.box, a) < s.loMax[a] ? Lo(search.box, a) : s.loMax[a];
+      const double hi = Hi(queryBox_, a) > s.hiMin[a] ? Hi(queryBox_, a) : s.hiMin[a];
+      const double lo = Lo(queryBox_, a) < s.loMax[a] ? Lo(queryBox_, a) : s.loMax[a];
       double v = hi - lo;
-      if (search.extent[a] > v) v = search.extent[a];
+      if (queryExtent_[a] > v) v = queryExtent_[a];
       if (s.extMin[a] > v) v = s.extMin[a];
       e[a] = v;
     }
     return e[0] * e[1] * e[2];
   }
 
-  // Whether (v, key) would not make the ranking: it is full and its last is
-  // at least as good.
-  static bool Beaten(const RankedPartners& r, int want, double v, std::uint64_t key) {
-    if (r.count < want) return false;
-    const int last = r.count - 1;
-    return v > r.volume[last] || (v == r.volume[last] && key >= r.key[last]);
-  }
-  static void Rank(RankedPartners& r, int want, std::uint32_t member, double v, std::uint64_t key) {
-    int at = r.count < want ? r.count++ : r.count - 1;
-    for (; at > 0 && (v < r.volume[at - 1] || (v == r.volume[at - 1] && key < r.key[at - 1])); --at) {
-      r.member[at] = r.member[at - 1];
-      r.volume[at] = r.volume[at - 1];
-      r.key[at] = r.key[at - 1];
-    }
-    r.member[at] = member;
-    r.volume[at] = v;
-    r.key[at] = key;
+  // Whether nothing below node k can beat the partner found.
+  bool Beaten(std::size_t k) const {
+    if (found_ < 0) return false;
+    const double bound = VolumeBound(k);
+    return bound > best_ || (bound == best_ && KeyBound(k) >= bestKey_);
   }
 
-  void SearchPartner(std::size_t k, Search& search) const {
-    RankedPartners& ranked = *search.ranked;
+  void SearchPartner(std::size_t k) {
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (!AdmitsSlot(p, search.query)) continue;
-        const double v = P::UnionVolume(*search.with, slotItems_[p]);
-        const std::uint64_t key = SlotKey(p, search.query);
-        if (!Beaten(ranked, search.want, v, key)) Rank(ranked, search.want, order_[p], v, key);
+        if (!AdmitsSlot(p)) continue;
+        const double v = P::UnionVolume(*with_, slotItems_[p]);
+        const std::uint64_t key = SlotKey(p);
+        if (found_ < 0 || v < best_ || (v == best_ && key < bestKey_)) {
+          found_ = order_[p];
+          best_ = v;
+          bestKey_ = key;
+        }
       }
       return;
     }
@@ -596,10 +519,10 @@ private:
     std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
     for (int c = 0; c < 2; ++c) {
-      open[c] = Admits(child[c], search.query);
+      open[c] = Admits(child[c]);
       if (!open[c]) continue;
-      bound[c] = VolumeBound(child[c], search);
-      keyBound[c] = KeyBound(child[c], search.query);
+      bound[c] = VolumeBound(child[c]);
+      keyBound[c] = KeyBound(child[c]);
     }
     // The more promising child first.
     if (open[0] && open[1] &&
@@ -611,42 +534,39 @@ private:
     }
     for (int c = 0; c < 2; ++c) {
       if (!open[c]) continue;
-      if (Beaten(ranked, search.want, bound[c], keyBound[c])) continue;
-      SearchPartner(child[c], search);
+      if (found_ >= 0 && (bound[c] > best_ || (bound[c] == best_ && keyBound[c] >= bestKey_))) continue;
+      SearchPartner(child[c]);
     }
   }
 
-  void CollectJoiners(std::size_t k, const Search& search, std::vector<std::uint32_t>& out) const {
-    if (!(VolumeBound(k, search) < search.limit)) return;
+  void CollectJoiners(std::size_t k, std::vector<std::uint32_t>& out) const {
+    if (!(VolumeBound(k) < limit_)) return;
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (AdmitsSlot(p, search.query) && P::UnionVolume(*search.with, slotItems_[p]) < search.limit) {
-          out.push_back(order_[p]);
-        }
+        if (AdmitsSlot(p) && P::UnionVolume(*with_, slotItems_[p]) < limit_) out.push_back(order_[p]);
       }
       return;
     }
-    if (Admits(2 * k, search.query)) CollectJoiners(2 * k, search, out);
-    if (Admits(2 * k + 1, search.query)) CollectJoiners(2 * k + 1, search, out);
+    if (Admits(2 * k)) CollectJoiners(2 * k, out);
+    if (Admits(2 * k + 1)) CollectJoiners(2 * k + 1, out);
   }
 
-  void SortByKey(const GroupQuery& query, std::vector<std::uint32_t>& members) const {
-    if (query.cells == nullptr) {
+  void SortByKey(std::vector<std::uint32_t>& members) const {
+    if (query_->cells == nullptr) {
       std::sort(members.begin(), members.end());
     } else {
-      std::sort(members.begin(), members.end(),
-                [&](std::uint32_t x, std::uint32_t y) { return Key(query, x) < Key(query, y); });
+      std::sort(members.begin(), members.end(), [&](std::uint32_t x, std::uint32_t y) { return Key(x) < Key(y); });
     }
   }
 
   // Every free member the query admits, in key order.
-  void Candidates(const GroupQuery& query, std::vector<std::uint32_t>& out) const {
+  void Candidates(std::vector<std::uint32_t>& out) const {
     out.clear();
     for (std::uint32_t i = 0; i < n_; ++i) {
-      if (AdmitsMember(i, query)) out.push_back(i);
+      if (AdmitsMember(i)) out.push_back(i);
     }
-    if (query.cells != nullptr) SortByKey(query, out);
+    if (query_->cells != nullptr) SortByKey(out);
   }
 
   const Item* items_ = nullptr;
@@ -668,10 +588,19 @@ private:
   std::vector<std::uint8_t> slotFree_;
   std::vector<std::uint32_t> itemSlot_;
   std::vector<Summary> tree_;
-  // The leaves of members taken by TakeLater since the last Refresh.
+  // The leaves of the members taken by TakeLater since the last Refresh.
   std::vector<std::size_t> stale_;
 
-  std::vector<std::uint32_t> candidates_;  // the scans' list
+  // The search running.
+  const GroupQuery* query_ = nullptr;
+  const Item* with_ = nullptr;
+  GEO_Box queryBox_;
+  double queryExtent_[3] = {0.0, 0.0, 0.0};
+  double limit_ = 0.0;
+  long found_ = -1;
+  double best_ = 0.0;
+  std::uint64_t bestKey_ = 0;
+  std::vector<std::uint32_t> candidates_;
 };
 
 // The members of the face-hierarchy builders: boxes of type B weighed by the

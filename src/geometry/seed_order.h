@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -44,22 +43,6 @@ public:
     while (cursor_ < count_ && taken(keyed ? order_[cursor_] : cursor_)) ++cursor_;
     if (cursor_ == count_) return -1;
     return static_cast<long>(keyed ? order_[cursor_] : cursor_);
-  }
-
-  // Whether the seeds come in one order (every key a number, or no keys):
-  // then Upcoming can list them ahead.
-  bool Ordered() const { return !scan_; }
-
-  // While ordered: the members that Next would give from now on if nothing
-  // more were taken, at most `max` of them, the next seed first.
-  template <class Taken>
-  void Upcoming(const Taken& taken, std::size_t max, std::vector<std::uint32_t>& out) const {
-    out.clear();
-    const bool keyed = !keys_.empty();
-    for (std::size_t c = cursor_; c < count_ && out.size() < max; ++c) {
-      const std::size_t member = keyed ? order_[c] : c;
-      if (!taken(member)) out.push_back(static_cast<std::uint32_t>(member));
-    }
   }
 
 private:

@@ -20,7 +20,6 @@
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
 #include "render/bound_grouping.h"
-#include "render/grouping_ahead.h"
 
 using Builder2 = BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>;
 
@@ -57,13 +56,21 @@ double Builder2::SeedKey(const zavo::BoundRef& ref) const {
   return zavo::VolumeOf(ref);  // order 1, and any order but 0 and 2
 }
 
+namespace {
+
+// Seeds grouped between two updates of the index's nodes: the members they
+// take are only marked until then (the bounds stay lower bounds).
+constexpr int kRefreshEvery = 64;
+// Levels of fewer members build their index's tree on one thread.
+constexpr std::uint32_t kLeastMembersShared = 16384;
+
+}  // namespace
+
 zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
   if (ElementCount() == 0) return nullptr;
   TakeElements();
   level_ = 0;
   stop_ = {};
-  zavo::WorkTeam team(threads_);
-  team_ = &team;
   Level level = BuildLeaves(factor);
   refs_.clear();
   WriteGridLog(level);
@@ -71,7 +78,6 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
     Status("hierarchy level " + std::to_string(level_ + 1));
     level = BuildNextLevel(std::move(level), factor);
   }
-  team_ = nullptr;
   return std::move(level[0]);
 }
 
@@ -84,11 +90,7 @@ zavo::SeedPicker Builder2::Seeds(const std::vector<zavo::BoundRef>& refs) const 
   return zavo::SeedPicker(std::move(keys), refs.size());
 }
 
-zavo::WorkTeam* Builder2::TeamFor(std::uint32_t members) const {
-  // Below this the threads cost more than they save.
-  constexpr std::uint32_t kLeastMembers = 4096;
-  return members >= kLeastMembers ? team_ : nullptr;
-}
+int Builder2::ThreadsFor(std::uint32_t members) const { return members >= kLeastMembersShared ? threads_ : 1; }
 
 Builder2::Level Builder2::BuildLeaves(double factor) {
   const std::uint32_t n = ElementCount();
@@ -99,11 +101,11 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   std::vector<zavo::CellBox> cells(n);
   for (std::uint32_t i = 0; i < n; ++i) cells[i] = zavo::CellBox::Of(span, refs_[i].box);
   zavo::BoundGroupingIndex& index = index_;
-  index.Reset(refs_.data(), n, cells.data(), TeamFor(n));
+  index.Reset(refs_.data(), n, cells.data(), ThreadsFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
-  zavo::GroupingAhead ahead(index, refs_.data(), factor, &span, cells.data(), TeamFor(n));
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
+  int sinceRefresh = 0;
   Level leaves;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -113,9 +115,14 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     ++placed;
     Status(LevelText(0, static_cast<double>(placed), n) + "  [" + std::to_string(seed) + "]");
-    ahead.Reach(seed, seeds);
-    ahead.Take(seed);
-    const long partner = ahead.Partner(seed);
+    if (++sinceRefresh == kRefreshEvery) {
+      index.Refresh();
+      sinceRefresh = 0;
+    }
+    index.TakeLater(seed);
+    zavo::GroupQuery query;
+    query.cells = &cells[seed];
+    const long partner = index.Partner(refs_[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs_[seed]);
@@ -124,15 +131,17 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     const auto p = static_cast<std::uint32_t>(partner);
     ++placed;
-    ahead.Take(p);
+    index.TakeLater(p);
     const zavo::BoundUnion pair(refs_[seed], refs_[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
     zavo::BoundUnion bound(refs_[seed], refs_[p]);
     members_.assign({seed, p});
-    ahead.Joiners(seed, p, pairRef, limit, joining_);
+    const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
+    query.cells = &pairCells;
+    index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {
-      ahead.Take(k);
+      index.TakeLater(k);
       ++placed;
       bound.Add(refs_[k]);
       members_.push_back(k);
@@ -148,12 +157,11 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   const std::vector<zavo::BoundRef> refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   zavo::BoundGroupingIndex& index = index_;
-  index.Reset(refs.data(), m, nullptr, TeamFor(m));
+  index.Reset(refs.data(), m, nullptr, ThreadsFor(m));
   zavo::SeedPicker seeds = Seeds(refs);
-  // Partner and joiners come from after the seed's place only.
-  zavo::GroupingAhead ahead(index, refs.data(), factor, nullptr, nullptr, TeamFor(m));
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
+  int sinceRefresh = 0;
   Level next;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -163,9 +171,15 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     }
     ++placed;
     Status(LevelText(level_ + 1, static_cast<double>(placed), m));
-    ahead.Reach(seed, seeds);
-    ahead.Take(seed);
-    const long partner = ahead.Partner(seed);
+    if (++sinceRefresh == kRefreshEvery) {
+      index.Refresh();
+      sinceRefresh = 0;
+    }
+    index.TakeLater(seed);
+    // Partner and joiners come from after the seed's place only.
+    zavo::GroupQuery query;
+    query.after = seed;
+    const long partner = index.Partner(refs[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs[seed]);
@@ -173,16 +187,16 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       continue;
     }
     const auto p = static_cast<std::uint32_t>(partner);
-    ahead.Take(p);
+    index.TakeLater(p);
     ++placed;
     const zavo::BoundUnion pair(refs[seed], refs[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
     zavo::BoundUnion bound(refs[seed], refs[p]);
     members_.assign({seed, p});
-    ahead.Joiners(seed, p, pairRef, limit, joining_);
+    index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {
-      ahead.Take(k);
+      index.TakeLater(k);
       ++placed;
       bound.Add(refs[k]);
       members_.push_back(k);

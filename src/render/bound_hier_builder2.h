@@ -48,7 +48,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/work_team.h"
 #include "geometry/box.h"
 #include "geometry/seed_order.h"
 #include "render/bound_grouping.h"
@@ -89,9 +88,8 @@ private:
   Level BuildLeaves(double factor);
   zavo::GlobalHierarchyPtr MedianNode(const std::uint32_t* run, std::uint32_t count);
   void WriteGridLog(const Level& leaves) const;
-  // The team of the build for a level of so many members; null when the
-  // level is grouped on the calling thread alone.
-  zavo::WorkTeam* TeamFor(std::uint32_t members) const;
+  // The threads that build the index's tree for a level of so many members.
+  int ThreadsFor(std::uint32_t members) const;
   // The seed key of an element or node under orders 1 and 2.
   double SeedKey(const zavo::BoundRef& ref) const;
   // The seeds of members with these volumes under the seed order.
@@ -103,5 +101,4 @@ private:
   zavo::BoundGroupingIndex index_;
   std::vector<std::uint32_t> members_;
   std::vector<std::uint32_t> joining_;
-  zavo::WorkTeam* team_ = nullptr;  // while a build runs
 };
