@@ -114,7 +114,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
       break;
     }
     ++placed;
-    Status(LevelText(0, static_cast<double>(placed), n) + "  [" + std::to_string(seed) + "]");
+    ReportLevel(0, static_cast<double>(placed), n, seed);
     if (++sinceRefresh == kRefreshEvery) {
       index.Refresh();
       sinceRefresh = 0;
@@ -170,7 +170,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       break;
     }
     ++placed;
-    Status(LevelText(level_ + 1, static_cast<double>(placed), m));
+    ReportLevel(level_ + 1, static_cast<double>(placed), m);
     if (++sinceRefresh == kRefreshEvery) {
       index.Refresh();
       sinceRefresh = 0;

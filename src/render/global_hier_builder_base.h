@@ -68,6 +68,9 @@ protected:
 
   // name ": level " level " - " trunc(part * 100 / whole) "%".
   std::string LevelText(std::int32_t level, double part, double whole) const;
+  // Reports LevelText, followed by "  [" seed "]" for a seed of 0 or more;
+  // the text is made in a buffer kept from one report to the next.
+  void ReportLevel(std::int32_t level, double part, double whole, long seed = -1);
 
   // A leaf of the given elements with the bound.
   GlobalHierarchyPtr NewLeaf(const std::vector<std::uint32_t>& members, BoundUnion& bound) const;
@@ -89,6 +92,7 @@ protected:
   std::int32_t level_ = 0;
   BuildBreak stop_;
   int threads_ = 1;
+  std::string report_;  // the text of the last ReportLevel
 };
 
 template <class Index>
