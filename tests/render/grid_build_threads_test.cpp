@@ -1,6 +1,7 @@
-// The grid-first build on several threads gives what it gives on one: the
-// same tree, cache text, progress texts and "hierbl2.log", on random scenes
-// large enough for the threads to be used.
+// The grid-first build on several threads gives what it gives on one (which
+// hier_equivalence_test holds to the plain scans): the same tree, cache
+// text, progress texts and "hierbl2.log", on random scenes large enough for
+// the index's tree to be built on the threads.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(GridBuildThreads, SameAsOneThread) {
     double factor;
   };
   const Case cases[] = {{20000, 1, 1, 30, 1.1}, {20000, 2, 1, 30, 1.1}, {20000, 3, 1, 30, 1.1},
-                        {12000, 4, 0, 30, 1.1}, {12000, 5, 2, 30, 1.3}, {9000, 6, 1, 8, 1.6}};
+                        {17000, 4, 0, 30, 1.1}, {17000, 5, 2, 30, 1.3}, {17000, 6, 1, 8, 1.6}};
   for (const Case& c : cases) {
     Elements e(zavo::test::RandomBoxes(c.n, c.seed));
     const zavo::test::BuildOutcome one = GridBuild(e.seq, c.order, c.dimension, c.factor, 1);
