@@ -52,6 +52,25 @@ void BM_B1Auto(benchmark::State& state) {
 BENCHMARK(BM_B1Auto<Builder2>)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_B1Auto<RefBuilder2>)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same build on several threads (range 1), as a render with -j N runs
+// it: the same tree, texts and log.
+void BM_B1AutoThreads(benchmark::State& state) {
+  B1Scene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Builder2 builder(&scene.seq);
+    builder.SetSeedOrder(1);
+    builder.SetGridDimension(30);
+    builder.SetThreads(static_cast<int>(state.range(1)));
+    zavo::GlobalHierarchyPtr root = builder.Build(1.1);
+    benchmark::DoNotOptimize(root.get());
+  }
+  state.counters["objects"] = static_cast<double>(scene.seq.Count());
+}
+BENCHMARK(BM_B1AutoThreads)
+    ->ArgsProduct({{100, 316}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 template <class B>
 void BM_B1Hier(benchmark::State& state) {
   B1Scene scene(static_cast<int>(state.range(0)));

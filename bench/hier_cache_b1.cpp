@@ -5,6 +5,8 @@
 // LoadGlobalHierarchy and, beside it, by the scanner's reader of any text
 // alone (what a text of another layout costs) and by the reader as it was
 // before (tests/render/reference_hier_cache_reader.h).
+// Beside it, the time of writing that cache as a first run does, through the
+// atomic writer, on 1 to 8 threads.
 // The grid build writes "hierbl2.log" in the working directory.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "foundation/atomic_file.h"
 #include "geometry/bounding_module.h"
 #include "render/bound_hier_builder2.h"
 #include "render/global_hier_file.h"
@@ -29,13 +32,13 @@ namespace {
 namespace fs = std::filesystem;
 using Builder2 = BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>;
 
-// The scene of K x K spheres and its cache file, made once per K.
+// The scene of K x K spheres, its tree and its cache file, made once per K.
 struct Cached {
   explicit Cached(int k) : scene(k) {
     Builder2 builder(&scene.seq);
     builder.SetSeedOrder(1);
     builder.SetGridDimension(30);
-    zavo::GlobalHierarchyPtr root = builder.Build(1.1);
+    root = builder.Build(1.1);
     std::ostringstream text;
     zavo::SaveGlobalHierarchy(text, root.get());
     path = fs::temp_directory_path() / ("zavo-bench-b1-" + std::to_string(k) + "-" + std::to_string(getpid()) + ".qz_");
@@ -47,6 +50,7 @@ struct Cached {
     fs::remove(path, error);
   }
   zavo::bench::B1Scene scene;
+  zavo::GlobalHierarchyPtr root;
   fs::path path;
   List<BoundingObjectModule> modules;
 };
@@ -92,5 +96,22 @@ void BM_B1CacheLoadBefore(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_B1CacheLoadBefore)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+// The cache written as a first run writes it (range 1: threads).
+void BM_B1CacheSave(benchmark::State& state) {
+  Cached& cached = CacheOf(static_cast<int>(state.range(0)));
+  const fs::path target = cached.path.string() + ".saved";
+  const int threads = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    const bool saved = zavo::WriteFileAtomically(target, [&](std::ostream& os) {
+      zavo::SaveGlobalHierarchy(os, cached.root.get(), threads);
+      return true;
+    });
+    if (!saved) state.SkipWithError("the cache was not written");
+  }
+  std::error_code error;
+  fs::remove(target, error);
+}
+BENCHMARK(BM_B1CacheSave)->ArgsProduct({{100, 316}, {1, 2, 4, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -25,14 +25,32 @@ bool WriteAll(int fd, std::string_view text) {
 }  // namespace
 
 bool WriteLogFile(const std::filesystem::path& file, std::string_view text) {
+  LogFile log(file);
+  (void)log.Write(text);
+  return log.Close();
+}
+
+LogFile::LogFile(const std::filesystem::path& file) {
   // No O_TRUNC: nothing is cut before the name is known to be a file of ours.
   // O_NONBLOCK keeps a pipe without a reader from blocking the open.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) == 0 &&
-            WriteAll(fd, text);
-  if (::close(fd) != 0) ok = false;
+  ok_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd_, 0) == 0;
+}
+
+bool LogFile::Write(std::string_view text) {
+  if (!Good()) return false;
+  ok_ = WriteAll(fd_, text);
+  return ok_;
+}
+
+bool LogFile::Close() {
+  if (fd_ < 0) return false;
+  bool ok = ok_;
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  ok_ = false;
   return ok;
 }
 

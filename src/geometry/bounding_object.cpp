@@ -1,5 +1,6 @@
 #include "geometry/bounding_object.h"
 
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -34,21 +35,32 @@ std::unique_ptr<BoundingBox> BoundingObject::BoxOf(const BoundingObject& other) 
 }
 
 void BoundingBox::Save(std::ostream& os) const {
+  // The block goes out in one write (the hierarchy caches and logs write one
+  // per node).
+  std::string text;
+  AppendSaved(text);
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void BoundingBox::AppendSaved(std::string& out) const {
   const struct {
     const char* key;
     double value;
   } lines[] = {{"\t\txmin ", box.xmin}, {"\t\txmax ", box.xmax}, {"\t\tymin ", box.ymin},
                {"\t\tymax ", box.ymax}, {"\t\tzmin ", box.zmin}, {"\t\tzmax ", box.zmax}};
-  // The block goes out in one write (the hierarchy caches and logs write one
-  // per node).
-  std::string text;
-  text.reserve(192);
-  text += "\t{ box\n";
+  constexpr char kOpen[] = "\t{ box\n";
+  constexpr char kClose[] = "\t}\n";
+  char text[sizeof kOpen + 6 * (8 + zavo::kRealTextMax + 2) + sizeof kClose];
+  char* p = text;
+  std::memcpy(p, kOpen, sizeof kOpen - 1);
+  p += sizeof kOpen - 1;
   for (const auto& line : lines) {
-    text += line.key;
-    zavo::AppendReal(text, line.value);
-    text += ";\n";
+    std::memcpy(p, line.key, 7);  // a tab, a tab, the key and a blank
+    p = zavo::PutReal(p + 7, line.value);
+    *p++ = ';';
+    *p++ = '\n';
   }
-  text += "\t}\n";
-  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::memcpy(p, kClose, sizeof kClose - 1);
+  p += sizeof kClose - 1;
+  out.append(text, p);
 }

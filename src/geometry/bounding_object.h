@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "geometry/box.h"
 #include "geometry/ray.h"
@@ -48,5 +49,7 @@ public:
   // "\t{ box\n", one line "\t\t<key> <value>;\n" per limit in the order xmin,
   // xmax, ymin, ymax, zmin, zmax, then "\t}\n".
   void Save(std::ostream& os) const override;
+  // The same text added at the end of out.
+  void AppendSaved(std::string& out) const;
   std::unique_ptr<BoundingObject> Clone() const override { return std::make_unique<BoundingBox>(box); }
 };

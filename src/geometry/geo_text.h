@@ -42,6 +42,8 @@ void AppendNumberRecord6(std::string& out, double xmin, double xmax, double ymin
                          double zmax);
 // "{ bound\n\tmodel " then the volume's own block, then "}\n".
 void WriteBound(std::ostream& os, const BoundingObject& volume);
+// The same text added at the end of out.
+void AppendBound(std::string& out, const BoundingObject& volume);
 
 // "(" x "," y "," z ")", every value a number token.
 int ReadPoint3D(Point3D& point, ScannerMemo& scanner);

@@ -1,5 +1,7 @@
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "geometry/geo_text.h"
 #include "geometry/real_text.h"
@@ -71,4 +73,16 @@ void WriteBound(std::ostream& os, const BoundingObject& volume) {
   os << "{ bound\n\tmodel ";
   volume.Save(os);
   os << "}\n";
+}
+
+void AppendBound(std::string& out, const BoundingObject& volume) {
+  out += "{ bound\n\tmodel ";
+  if (typeid(volume) == typeid(BoundingBox)) {
+    static_cast<const BoundingBox&>(volume).AppendSaved(out);
+  } else {
+    std::ostringstream os;
+    volume.Save(os);
+    out += os.str();
+  }
+  out += "}\n";
 }

@@ -23,7 +23,12 @@
 // greatest and least limits per axis, then the product of the three), so the
 // bound never exceeds a volume that a member gives. A search leaves out a
 // node whose bound (or, at an equal bound, whose least key) cannot beat what
-// it has found. A member taken out updates the nodes above it.
+// it has found. A search may start from the leaf of a member near what it
+// looks for and go up from there, looking at the other child of each node
+// on the way: it then meets what it looks for early and leaves out more. A
+// member taken out updates the nodes above it, at once (Take) or at the next
+// Refresh (TakeLater): until then the nodes know of more free members than
+// there are, and their bounds stay lower bounds.
 //
 // The bound holds for boxes with min <= max on every axis and finite limits
 // of at most 1e100 in size (no volume overflows). When a member's box is
@@ -38,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -45,6 +51,7 @@
 
 #include <type_traits>
 
+#include "foundation/parallel_for.h"
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/grid.h"
@@ -100,8 +107,9 @@ public:
 
   // Over items[0 .. n - 1] (not owned; they must stay while the index is
   // used), all free; cells, when given, one per item (copied). The storage
-  // of the last use is kept.
-  void Reset(const Item* items, std::uint32_t n, const CellBox* cells = nullptr) {
+  // of the last use is kept. The tree is built on up to `threads` threads
+  // (the same tree for every count).
+  void Reset(const Item* items, std::uint32_t n, const CellBox* cells = nullptr, int threads = 1) {
     items_ = items;
     n_ = n;
     free_.assign(n, 1);
@@ -112,7 +120,8 @@ public:
     }
     indexed_ = true;
     for (std::uint32_t i = 0; i < n && indexed_; ++i) indexed_ = P::Bounded(items[i]);
-    if (indexed_) BuildTree();
+    stale_.clear();
+    if (indexed_) BuildTree(threads);
   }
 
   // Whether the searches use the tree (every member bounded).
@@ -129,17 +138,55 @@ public:
     RefreshLeaf(k);
     for (k >>= 1; k >= 1; k >>= 1) Merge(k);
   }
+  // The same, the nodes above it updated by the next Refresh.
+  void TakeLater(std::uint32_t i) {
+    if (free_[i] == 0) return;
+    free_[i] = 0;
+    if (!indexed_) return;
+    slotFree_[itemSlot_[i]] = 0;
+    stale_.push_back(leafOf_[i]);
+  }
+  // Updates the nodes above the members taken by TakeLater, each node once.
+  void Refresh() {
+    if (stale_.empty()) return;
+    std::sort(stale_.begin(), stale_.end());
+    stale_.erase(std::unique(stale_.begin(), stale_.end()), stale_.end());
+    for (const std::size_t k : stale_) RefreshLeaf(k);
+    // Level by level up the tree (the leaves are all at one depth).
+    while (stale_.front() > 1) {
+      std::size_t out = 0;
+      for (const std::size_t k : stale_) {
+        const std::size_t parent = k >> 1;
+        if (out > 0 && stale_[out - 1] == parent) continue;
+        Merge(parent);
+        stale_[out++] = parent;
+      }
+      stale_.resize(out);
+    }
+    stale_.clear();
+  }
 
   // The free member of least (union volume with `with`, key) among those the
-  // query admits; -1 when there is none.
-  long Partner(const Item& with, const GroupQuery& query) {
+  // query admits; -1 when there is none. `near`, when given, is a member
+  // whose box is `with` or lies close to it: the search starts from its leaf.
+  long Partner(const Item& with, const GroupQuery& query, std::int64_t near = -1) {
     query_ = &query;
     with_ = &with;
     found_ = -1;
     if (indexed_) {
       queryBox_ = P::BoxOf(with);
       for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
-      if (Admits(1)) SearchPartner(1);
+      if (near < 0) {
+        if (Admits(1)) SearchPartner(1);
+        return found_;
+      }
+      // The leaf of `near`, then the other child of each node above it:
+      // every leaf once, the nearest first.
+      std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+      if (Admits(k)) SearchPartner(k);
+      for (; k > 1; k >>= 1) {
+        if (Admits(k ^ 1) && !Beaten(k ^ 1)) SearchPartner(k ^ 1);
+      }
       return found_;
     }
     Candidates(candidates_);
@@ -155,8 +202,9 @@ public:
   }
 
   // The free members the query admits whose union with `pair` has a volume
-  // below limit, in key order (they stay free).
-  void Joiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out) {
+  // below limit, in key order (they stay free). `near` as for Partner.
+  void Joiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
+               std::int64_t near = -1) {
     query_ = &query;
     with_ = &pair;
     out.clear();
@@ -164,7 +212,15 @@ public:
       queryBox_ = P::BoxOf(pair);
       for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
       limit_ = limit;
-      if (Admits(1)) CollectJoiners(1, out);
+      if (near < 0) {
+        if (Admits(1)) CollectJoiners(1, out);
+      } else {
+        std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+        if (Admits(k)) CollectJoiners(k, out);
+        for (; k > 1; k >>= 1) {
+          if (Admits(k ^ 1)) CollectJoiners(k ^ 1, out);
+        }
+      }
       SortByKey(out);
       return;
     }
@@ -246,61 +302,93 @@ private:
   }
 
   void RefreshLeaf(std::size_t k) {
+    const std::size_t leaf = k - leaves_;
+    RefreshLeaf(k, leafStart_[leaf], leafStart_[leaf + 1]);
+  }
+  // Leaf k holding slots begin .. end - 1.
+  void RefreshLeaf(std::size_t k, std::uint32_t begin, std::uint32_t end) {
     Summary& s = tree_[k];
     Clear(s);
-    const std::size_t leaf = k - leaves_;
-    for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
+    for (std::uint32_t p = begin; p < end; ++p) {
       if (slotFree_[p] != 0) Add(s, p);
     }
   }
 
   // A complete binary tree of 2^d leaves over the members ordered so that
   // every node's members are contiguous: node k (1 the root) has children 2k
-  // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1.
-  void BuildTree() {
+  // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1. A split only orders its
+  // own run of members: the subtrees below the top levels are made on
+  // several threads as they would be on one.
+  void BuildTree(int threads) {
     leaves_ = 1;
     while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
     order_.resize(n_);
     std::iota(order_.begin(), order_.end(), 0u);
-    centre_.resize(n_);
-    leafStart_.resize(leaves_ + 1);
-    Split(1, 0, n_);
-    leafStart_[leaves_] = n_;
-    leafOf_.resize(n_);
-    for (std::size_t leaf = 0; leaf < leaves_; ++leaf) {
-      for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) leafOf_[order_[p]] = static_cast<std::uint32_t>(leaves_ + leaf);
+    // The doubled centre of every member's box on each axis.
+    centre_.resize(3 * static_cast<std::size_t>(n_));
+    for (std::uint32_t i = 0; i < n_; ++i) {
+      const GEO_Box b = P::BoxOf(items_[i]);
+      double* c = &centre_[3 * static_cast<std::size_t>(i)];
+      c[0] = b.xmin + b.xmax;
+      c[1] = b.ymin + b.ymax;
+      c[2] = b.zmin + b.zmax;
     }
-    // The members again in slot order, so that a leaf's members lie together.
+    leafStart_.resize(leaves_ + 1);
+    leafOf_.resize(n_);
     slotItems_.resize(n_);
     slotFree_.assign(n_, 1);
     itemSlot_.resize(n_);
     slotCells_.resize(cells_.empty() ? 0 : n_);
-    for (std::uint32_t p = 0; p < n_; ++p) {
-      const std::uint32_t i = order_[p];
-      slotItems_[p] = items_[i];
-      itemSlot_[i] = p;
-      if (!cells_.empty()) slotCells_[p] = cells_[i];
-    }
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
-    for (std::size_t k = leaves_; k < 2 * leaves_; ++k) RefreshLeaf(k);
-    for (std::size_t k = leaves_ - 1; k >= 1; --k) Merge(k);
+    // The top levels, split on this thread until there are a few nodes a
+    // thread; then each subtree below on one thread: its splits, its leaves
+    // and its nodes.
+    std::size_t top = 1;  // the first node of the level reached
+    std::vector<std::uint32_t> bounds{0, n_};  // node top + j covers bounds[j] .. bounds[j + 1]
+    while (top < leaves_ && top < 2 * static_cast<std::size_t>(threads)) {
+      std::vector<std::uint32_t> next(2 * top + 1, n_);
+      for (std::size_t j = 0; j < top; ++j) {
+        next[2 * j] = bounds[j];
+        next[2 * j + 1] = SplitOnce(bounds[j], bounds[j + 1]);
+      }
+      bounds = std::move(next);
+      top *= 2;
+    }
+    const std::size_t span = leaves_ / top;  // leaves per subtree
+    leafStart_[leaves_] = n_;
+    ParallelFor(top, threads, [&](std::size_t j) {
+      Split(top + j, bounds[j], bounds[j + 1]);
+      for (std::size_t leaf = j * span; leaf < (j + 1) * span; ++leaf) {
+        // The start of the next subtree's first leaf is another thread's.
+        const std::uint32_t end = leaf + 1 < (j + 1) * span ? leafStart_[leaf + 1] : bounds[j + 1];
+        for (std::uint32_t p = leafStart_[leaf]; p < end; ++p) {
+          const std::uint32_t i = order_[p];
+          leafOf_[i] = static_cast<std::uint32_t>(leaves_ + leaf);
+          slotItems_[p] = items_[i];
+          itemSlot_[i] = p;
+          if (!cells_.empty()) slotCells_[p] = cells_[i];
+        }
+        RefreshLeaf(leaves_ + leaf, leafStart_[leaf], end);
+      }
+      // The nodes under top + j, bottom up: `width` of them at each depth.
+      for (std::size_t width = span / 2; width >= 1; width /= 2) {
+        for (std::size_t k = (top + j) * width; k < (top + j + 1) * width; ++k) Merge(k);
+      }
+    });
+    for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
   }
 
-  // Orders order_[begin .. end) for node k: split at the middle along the
-  // axis on which the box centres spread most (the shape of the tree only
-  // matters for speed).
-  void Split(std::size_t k, std::uint32_t begin, std::uint32_t end) {
-    if (k >= leaves_) {
-      leafStart_[k - leaves_] = begin;
-      return;
-    }
+  // Orders order_[begin .. end) so that its first half (end - begin) / 2
+  // members) holds the lesser centres along the axis on which the box
+  // centres spread most (the shape of the tree only matters for speed);
+  // answers where the second half begins.
+  std::uint32_t SplitOnce(std::uint32_t begin, std::uint32_t end) {
     const std::uint32_t mid = begin + (end - begin) / 2;
     if (end - begin > 1) {
       double lo[3] = {kInf, kInf, kInf};
       double hi[3] = {-kInf, -kInf, -kInf};
       for (std::uint32_t p = begin; p < end; ++p) {
-        const GEO_Box b = P::BoxOf(items_[order_[p]]);
-        const double c[3] = {b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax};
+        const double* c = &centre_[3 * static_cast<std::size_t>(order_[p])];
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], c[a]);
           hi[a] = std::max(hi[a], c[a]);
@@ -310,13 +398,22 @@ private:
       for (int a = 1; a < 3; ++a) {
         if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
       }
-      for (std::uint32_t p = begin; p < end; ++p) {
-        const GEO_Box b = P::BoxOf(items_[order_[p]]);
-        centre_[order_[p]] = Lo(b, axis) + Hi(b, axis);
-      }
+      const double* centre = centre_.data() + axis;
       std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                       [&](std::uint32_t x, std::uint32_t y) { return centre_[x] < centre_[y]; });
+                       [centre](std::uint32_t x, std::uint32_t y) {
+                         return centre[3 * static_cast<std::size_t>(x)] < centre[3 * static_cast<std::size_t>(y)];
+                       });
     }
+    return mid;
+  }
+
+  // Orders order_[begin .. end) for node k and the nodes below it.
+  void Split(std::size_t k, std::uint32_t begin, std::uint32_t end) {
+    if (k >= leaves_) {
+      leafStart_[k - leaves_] = begin;
+      return;
+    }
+    const std::uint32_t mid = SplitOnce(begin, end);
     Split(2 * k, begin, mid);
     Split(2 * k + 1, mid, end);
   }
@@ -393,6 +490,13 @@ private:
       e[a] = v;
     }
     return e[0] * e[1] * e[2];
+  }
+
+  // Whether nothing below node k can beat the partner found.
+  bool Beaten(std::size_t k) const {
+    if (found_ < 0) return false;
+    const double bound = VolumeBound(k);
+    return bound > best_ || (bound == best_ && KeyBound(k) >= bestKey_);
   }
 
   void SearchPartner(std::size_t k) {
@@ -474,7 +578,7 @@ private:
   // The tree (while indexed).
   std::size_t leaves_ = 1;
   std::vector<std::uint32_t> order_;
-  std::vector<double> centre_;  // while the tree is built
+  std::vector<double> centre_;  // while the tree is built: three per member
   std::vector<std::uint32_t> leafStart_;
   std::vector<std::uint32_t> leafOf_;
   // By slot (the members in tree order): a copy of the member, its cells,
@@ -484,6 +588,8 @@ private:
   std::vector<std::uint8_t> slotFree_;
   std::vector<std::uint32_t> itemSlot_;
   std::vector<Summary> tree_;
+  // The leaves of the members taken by TakeLater since the last Refresh.
+  std::vector<std::size_t> stale_;
 
   // The search running.
   const GroupQuery* query_ = nullptr;

@@ -1,40 +1,148 @@
 #include "geometry/real_text.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
 
 namespace zavo {
 namespace {
 
-// Formats into buf; to_chars with a precision formats as the C locale's %g.
-std::size_t Format(double v, char (&buf)[32]) {
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-  return static_cast<std::size_t>(r.ptr - buf);
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// v * 10^k for |k| <= 22: one rounded operation with an exact power.
+double Scaled(double v, int k) { return k >= 0 ? v * kPowersOfTen[k] : v / kPowersOfTen[-k]; }
+
+// The six significant digits of v > 0 rounded to nearest as m in
+// [100000, 999999] and the decimal exponent x of the first one, when the
+// value lies between about 1e-15 and 1e24 and the rounding is
+// clear. s = v * 10^(5 - x) is computed with one rounding: off by less than
+// 1e-9 for s < 1e7, so whenever s lies farther than kMargin from a half (or
+// from the bounds of the range of x) it rounds as the exact value does.
+// False otherwise (ties among them): the general conversion decides then.
+bool SixDigits(double v, std::uint32_t& m, int& x) {
+  constexpr double kMargin = 1e-8;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  if (binary < -50 || binary > 80) return false;  // 5 - x stays within the table
+  // floor(binary * log10(2)): the exponent x, or one less.
+  x = (binary * 78913) >> 18;
+  double s = Scaled(v, 5 - x);
+  if (s >= 999999.5 - kMargin) {
+    if (s < 999999.5 + kMargin) return false;
+    ++x;
+    s = Scaled(v, 5 - x);
+    if (s >= 999999.5 - kMargin) {
+      if (s < 999999.5 + kMargin) return false;
+      ++x;
+      s = Scaled(v, 5 - x);
+    }
+  }
+  const auto whole = static_cast<std::uint32_t>(s);
+  const double fraction = s - whole;  // exact
+  if (fraction > 0.5 - kMargin && fraction < 0.5 + kMargin) return false;
+  m = whole + (fraction > 0.5 ? 1 : 0);
+  if (m < 100000 || m > 999999) return false;
+  return true;
+}
+
+// "000" to "999", three characters each.
+constexpr auto kThreeDigits = [] {
+  std::array<char, 3000> t{};
+  for (int i = 0; i < 1000; ++i) {
+    t[3 * i] = static_cast<char>('0' + i / 100);
+    t[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+    t[3 * i + 2] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The text of m (six digits, the first one at exponent x) as %g writes it.
+// out has room for kRealTextMax characters: some are written beyond the end
+// of the text.
+char* PutSixDigits(char* out, std::uint32_t m, int x) {
+  char d[8] = {};
+  std::memcpy(d, &kThreeDigits[3 * (m / 1000)], 3);
+  std::memcpy(d + 3, &kThreeDigits[3 * (m % 1000)], 3);
+  int count = 6;  // the digits left after the trailing zeros
+  while (count > 1 && d[count - 1] == '0') --count;
+  if (x < -4 || x >= 6) {
+    // d.ddddd, then e, the sign and two digits.
+    out[0] = d[0];
+    out[1] = '.';
+    std::memcpy(out + 2, d + 1, 5);
+    out += count > 1 ? count + 1 : 1;
+    const int e = x < 0 ? -x : x;
+    out[0] = 'e';
+    out[1] = x < 0 ? '-' : '+';
+    out[2] = static_cast<char>('0' + e / 10);
+    out[3] = static_cast<char>('0' + e % 10);
+    return out + 4;
+  }
+  if (x >= 0) {
+    // The digits with the point after the one of exponent 0.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t digits;
+      std::memcpy(&digits, d, 8);
+      const std::uint64_t before = (std::uint64_t{1} << (8 * (x + 1))) - 1;
+      const std::uint64_t text = (digits & before) | (std::uint64_t{'.'} << (8 * (x + 1))) | ((digits & ~before) << 8);
+      std::memcpy(out, &text, 8);
+    } else {
+      for (int i = 0; i < 7; ++i) out[i] = i <= x ? d[i] : (i == x + 1 ? '.' : d[i - 1]);
+    }
+    return out + (count > x + 1 ? count + 1 : x + 1);
+  }
+  // 0.000 and the digits after -x - 1 zeros.
+  std::memcpy(out, "0.0000", 6);
+  out += 1 - x;
+  std::memcpy(out, d, 6);
+  return out + count;
 }
 
 }  // namespace
 
+char* PutReal(char* out, double v) {
+  if (v == 0.0) {
+    if (std::signbit(v)) *out++ = '-';
+    *out++ = '0';
+    return out;
+  }
+  std::uint32_t m = 0;
+  int x = 0;
+  if (SixDigits(v < 0 ? -v : v, m, x)) {
+    if (v < 0) *out++ = '-';
+    return PutSixDigits(out, m, x);
+  }
+  // to_chars with a precision formats as the C locale's %g.
+  return std::to_chars(out, out + kRealTextMax, v, std::chars_format::general, 6).ptr;
+}
+
 std::string RealText(double v) {
-  char buf[32];
-  return std::string(buf, Format(v, buf));
+  char buf[kRealTextMax];
+  return std::string(buf, PutReal(buf, v));
 }
 
 void WriteReal(std::ostream& os, double v) {
-  char buf[32];
-  os.write(buf, static_cast<std::streamsize>(Format(v, buf)));
+  char buf[kRealTextMax];
+  os.write(buf, PutReal(buf, v) - buf);
 }
 
 void AppendReal(std::string& out, double v) {
-  char buf[32];
-  out.append(buf, Format(v, buf));
+  char buf[kRealTextMax];
+  out.append(buf, PutReal(buf, v));
 }
 
 bool WrittenAlike(double a, double b) {
-  char x[32];
-  char y[32];
-  const std::size_t n = Format(a, x);
-  return n == Format(b, y) && std::string_view(x, n) == std::string_view(y, n);
+  char x[kRealTextMax];
+  char y[kRealTextMax];
+  const std::string_view ta(x, static_cast<std::size_t>(PutReal(x, a) - x));
+  const std::string_view tb(y, static_cast<std::size_t>(PutReal(y, b) - y));
+  return ta == tb;
 }
 
 }  // namespace zavo

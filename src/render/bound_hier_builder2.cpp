@@ -1,15 +1,17 @@
 #include "render/bound_hier_builder2.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ios>
 #include <memory>
 #include <numeric>
-#include <sstream>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 
+#include "foundation/address_numbers.h"
+#include "foundation/ordered_pieces.h"
 #include "foundation/runtime_error_box.h"
 #include "foundation/side_file.h"
 #include "geometry/geo_text.h"
@@ -54,6 +56,16 @@ double Builder2::SeedKey(const zavo::BoundRef& ref) const {
   return zavo::VolumeOf(ref);  // order 1, and any order but 0 and 2
 }
 
+namespace {
+
+// Seeds grouped between two updates of the index's nodes: the members they
+// take are only marked until then (the bounds stay lower bounds).
+constexpr int kRefreshEvery = 64;
+// Levels of fewer members build their index's tree on one thread.
+constexpr std::uint32_t kLeastMembersShared = 16384;
+
+}  // namespace
+
 zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
   if (ElementCount() == 0) return nullptr;
   TakeElements();
@@ -78,6 +90,8 @@ zavo::SeedPicker Builder2::Seeds(const std::vector<zavo::BoundRef>& refs) const 
   return zavo::SeedPicker(std::move(keys), refs.size());
 }
 
+int Builder2::ThreadsFor(std::uint32_t members) const { return members >= kLeastMembersShared ? threads_ : 1; }
+
 Builder2::Level Builder2::BuildLeaves(double factor) {
   const std::uint32_t n = ElementCount();
   Status("Creating grid");
@@ -87,10 +101,11 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   std::vector<zavo::CellBox> cells(n);
   for (std::uint32_t i = 0; i < n; ++i) cells[i] = zavo::CellBox::Of(span, refs_[i].box);
   zavo::BoundGroupingIndex& index = index_;
-  index.Reset(refs_.data(), n, cells.data());
+  index.Reset(refs_.data(), n, cells.data(), ThreadsFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
+  int sinceRefresh = 0;
   Level leaves;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -99,11 +114,15 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
       break;
     }
     ++placed;
-    Status(LevelText(0, static_cast<double>(placed), n) + "  [" + std::to_string(seed) + "]");
-    index.Take(seed);
+    ReportLevel(0, static_cast<double>(placed), n, seed);
+    if (++sinceRefresh == kRefreshEvery) {
+      index.Refresh();
+      sinceRefresh = 0;
+    }
+    index.TakeLater(seed);
     zavo::GroupQuery query;
     query.cells = &cells[seed];
-    const long partner = index.Partner(refs_[seed], query);
+    const long partner = index.Partner(refs_[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs_[seed]);
@@ -112,7 +131,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     const auto p = static_cast<std::uint32_t>(partner);
     ++placed;
-    index.Take(p);
+    index.TakeLater(p);
     const zavo::BoundUnion pair(refs_[seed], refs_[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
@@ -120,9 +139,9 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     members_.assign({seed, p});
     const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
     query.cells = &pairCells;
-    index.Joiners(pairRef, limit, query, joining_);
+    index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {
-      index.Take(k);
+      index.TakeLater(k);
       ++placed;
       bound.Add(refs_[k]);
       members_.push_back(k);
@@ -138,10 +157,11 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   const std::vector<zavo::BoundRef> refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   zavo::BoundGroupingIndex& index = index_;
-  index.Reset(refs.data(), m);
+  index.Reset(refs.data(), m, nullptr, ThreadsFor(m));
   zavo::SeedPicker seeds = Seeds(refs);
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
+  int sinceRefresh = 0;
   Level next;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -150,12 +170,16 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       break;
     }
     ++placed;
-    Status(LevelText(level_ + 1, static_cast<double>(placed), m));
-    index.Take(seed);
+    ReportLevel(level_ + 1, static_cast<double>(placed), m);
+    if (++sinceRefresh == kRefreshEvery) {
+      index.Refresh();
+      sinceRefresh = 0;
+    }
+    index.TakeLater(seed);
     // Partner and joiners come from after the seed's place only.
     zavo::GroupQuery query;
     query.after = seed;
-    const long partner = index.Partner(refs[seed], query);
+    const long partner = index.Partner(refs[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs[seed]);
@@ -163,16 +187,16 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       continue;
     }
     const auto p = static_cast<std::uint32_t>(partner);
-    index.Take(p);
+    index.TakeLater(p);
     ++placed;
     const zavo::BoundUnion pair(refs[seed], refs[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
     zavo::BoundUnion bound(refs[seed], refs[p]);
     members_.assign({seed, p});
-    index.Joiners(pairRef, limit, query, joining_);
+    index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {
-      index.Take(k);
+      index.TakeLater(k);
       ++placed;
       bound.Add(refs[k]);
       members_.push_back(k);
@@ -236,22 +260,33 @@ zavo::GlobalHierarchyPtr Builder2::MedianNode(const std::uint32_t* run, std::uin
 
 void Builder2::WriteGridLog(const Level& leaves) const {
   if (zavo::BreakRequested()) return;  // the tree of a broken build is thrown away
-  std::ostringstream os;
-  std::unordered_map<const CG_GraphicObjectQZData*, std::uint32_t> index;
-  for (std::uint32_t i = 0; i < ElementCount(); ++i) index.try_emplace((*objects_)[i], i);
-  for (std::size_t l = 0; l < leaves.size(); ++l) {
-    const zavo::GlobalHierNode* leaf = leaves[l].get();
-    os << "S) " << zavo::NodeIdentity(l) << "  (";
-    WriteBound(os, *leaf->box);
-    os << ")\nV=";
-    zavo::WriteReal(os, leaf->box->Volume());
-    os << "\n[ ";
-    for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
-      if (e > 0) os << " , ";
-      os << std::to_string(index[leaf->elements[e]]);
-    }
-    os << " ]\n";
-  }
   // A diagnostic file: not writing it is no failure.
-  (void)zavo::WriteLogFile("hierbl2.log", os.str());
+  zavo::LogFile log("hierbl2.log");
+  if (!log.Good()) return;
+  // An element's number is its first place in the sequence.
+  zavo::AddressNumbers index(ElementCount());
+  for (std::uint32_t i = 0; i < ElementCount(); ++i) (void)index.Add((*objects_)[i], i);
+  constexpr std::size_t kLeavesPerPiece = 256;
+  zavo::FormatInOrder(
+      (leaves.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads_,
+      [&](std::size_t piece, std::string& text) {
+        const std::size_t last = std::min(leaves.size(), (piece + 1) * kLeavesPerPiece);
+        for (std::size_t l = piece * kLeavesPerPiece; l < last; ++l) {
+          const zavo::GlobalHierNode* leaf = leaves[l].get();
+          text += "S) ";
+          text += zavo::NodeIdentity(l);
+          text += "  (";
+          AppendBound(text, *leaf->box);
+          text += ")\nV=";
+          zavo::AppendReal(text, leaf->box->Volume());
+          text += "\n[ ";
+          char digits[16];
+          for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
+            if (e > 0) text += " , ";
+            text.append(digits, std::to_chars(digits, digits + sizeof digits, index.Find(leaf->elements[e], 0)).ptr);
+          }
+          text += " ]\n";
+        }
+      },
+      [&](std::string_view text) { return log.Write(text); });
 }

@@ -88,6 +88,8 @@ private:
   Level BuildLeaves(double factor);
   zavo::GlobalHierarchyPtr MedianNode(const std::uint32_t* run, std::uint32_t count);
   void WriteGridLog(const Level& leaves) const;
+  // The threads that build the index's tree for a level of so many members.
+  int ThreadsFor(std::uint32_t members) const;
   // The seed key of an element or node under orders 1 and 2.
   double SeedKey(const zavo::BoundRef& ref) const;
   // The seeds of members with these volumes under the seed order.

@@ -1,5 +1,6 @@
 #include "render/global_hier_builder_base.h"
 
+#include <charconv>
 #include <istream>
 #include <ostream>
 
@@ -9,7 +10,7 @@
 
 namespace zavo {
 
-void GlobalHierBuilderBase::Save(std::ostream& os, const Node* root) const { SaveGlobalHierarchy(os, root); }
+void GlobalHierBuilderBase::Save(std::ostream& os, const Node* root) const { SaveGlobalHierarchy(os, root, threads_); }
 
 GlobalHierarchyPtr GlobalHierBuilderBase::Load(std::istream& in) const {
   static const List<BoundingObjectModule> none;
@@ -30,6 +31,25 @@ void GlobalHierBuilderBase::TakeElements() {
 std::string GlobalHierBuilderBase::LevelText(std::int32_t level, double part, double whole) const {
   return std::string(Name()) + ": level " + std::to_string(level) + " - " +
          std::to_string(SaturateToInt(part * 100.0 / whole)) + "%";
+}
+
+void GlobalHierBuilderBase::ReportLevel(std::int32_t level, double part, double whole, long seed) {
+  char digits[24];
+  const auto number = [&](long long value) {
+    report_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  report_.assign(Name());
+  report_ += ": level ";
+  number(level);
+  report_ += " - ";
+  number(SaturateToInt(part * 100.0 / whole));
+  report_ += '%';
+  if (seed >= 0) {
+    report_ += "  [";
+    number(seed);
+    report_ += ']';
+  }
+  Interface()->Status(report_.c_str());
 }
 
 GlobalHierarchyPtr GlobalHierBuilderBase::NewLeaf(const std::vector<std::uint32_t>& members,

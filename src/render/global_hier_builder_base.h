@@ -52,6 +52,11 @@ public:
   // LoadGlobalHierarchy says; null when the text does not fit.
   GlobalHierarchyPtr Load(std::istream& in) const;
 
+  // The threads a build may use (at least 1, the default): the tree, the
+  // texts and the files are the same for every count.
+  void SetThreads(int threads) { threads_ = threads > 1 ? threads : 1; }
+  int Threads() const { return threads_; }
+
   // The number of the level last built (0: the leaves).
   std::int32_t CurrentLevel() const { return level_; }
   void SetCurrentLevel(std::int32_t level) { level_ = level; }
@@ -63,6 +68,9 @@ protected:
 
   // name ": level " level " - " trunc(part * 100 / whole) "%".
   std::string LevelText(std::int32_t level, double part, double whole) const;
+  // Reports LevelText, followed by "  [" seed "]" for a seed of 0 or more;
+  // the text is made in a buffer kept from one report to the next.
+  void ReportLevel(std::int32_t level, double part, double whole, long seed = -1);
 
   // A leaf of the given elements with the bound.
   GlobalHierarchyPtr NewLeaf(const std::vector<std::uint32_t>& members, BoundUnion& bound) const;
@@ -83,6 +91,8 @@ protected:
   std::vector<BoundRef> refs_;  // the elements' volumes, while a build runs
   std::int32_t level_ = 0;
   BuildBreak stop_;
+  int threads_ = 1;
+  std::string report_;  // the text of the last ReportLevel
 };
 
 template <class Index>

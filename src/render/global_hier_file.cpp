@@ -1,5 +1,6 @@
 #include "render/global_hier_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <ios>
@@ -7,65 +8,65 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "foundation/address_numbers.h"
+#include "foundation/ordered_pieces.h"
 #include "geometry/geo_text.h"
 #include "render/hier_cache_readers.h"
 
 namespace zavo {
 
-void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root) {
-  // Pre-order: a node, then each child's subtree in child order.
+namespace {
+
+// Entries formatted as one piece: some 50 KiB of text.
+constexpr std::size_t kEntriesPerPiece = 256;
+
+void AppendNumber(std::string& text, std::size_t value, char after) {
+  char digits[24];
+  char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  *end = after;
+  text.append(digits, end + 1);
+}
+
+}  // namespace
+
+void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threads) {
+  // Pre-order: a node, then each child's subtree in child order; a node met
+  // again keeps its first number.
   std::vector<const GlobalHierNode*> order{nullptr};
-  std::unordered_map<const GlobalHierNode*, int> index;
   std::vector<const GlobalHierNode*> pending;
   if (root != nullptr) pending.push_back(root);
+  AddressNumbers index;
   while (!pending.empty()) {
     const GlobalHierNode* node = pending.back();
     pending.pop_back();
-    if (node == nullptr || !index.try_emplace(node, static_cast<int>(order.size())).second) continue;
+    if (node == nullptr || !index.Add(node, static_cast<std::uint32_t>(order.size()))) continue;
     order.push_back(node);
     for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
   }
-  const auto indexOf = [&](const GlobalHierNode* node) {
-    const auto it = index.find(node);
-    return it == index.end() ? 0 : it->second;
-  };
+  const auto indexOf = [&](const GlobalHierNode* node) -> std::size_t { return index.Find(node, 0); };
   const std::size_t n = order.size();
-  // The text between two bounds goes out in one write.
-  std::string text;
-  const auto number = [&text](std::size_t value, char after) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
-    text += after;
-  };
-  const auto flush = [&] {
-    os.write(text.data(), static_cast<std::streamsize>(text.size()));
-    text.clear();
-  };
-  number(n, '\n');
-  text += n > 1 ? "1\n" : "0\n";
-  for (std::size_t i = 1; i < n; ++i) {
+  std::string header;
+  AppendNumber(header, n, '\n');
+  header += n > 1 ? "1\n" : "0\n";
+  os.write(header.data(), static_cast<std::streamsize>(header.size()));
+
+  const auto entry = [&](std::string& text, std::size_t i) {
     const GlobalHierNode* node = order[i];
-    number(i, '\n');
-    if (node->box != nullptr) {
-      flush();
-      WriteBound(os, *node->box);
-    }
+    AppendNumber(text, i, '\n');
+    if (node->box != nullptr) AppendBound(text, *node->box);
     text += '\n';
-    number(static_cast<std::size_t>(indexOf(node->next)), '\n');
+    AppendNumber(text, indexOf(node->next), '\n');
     if (node->children.Count() > 0) {
       text += "1\n";
-      number(node->children.Count(), '\n');
-      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-        number(static_cast<std::size_t>(indexOf(node->children[c])), ' ');
-      }
+      AppendNumber(text, node->children.Count(), '\n');
+      for (std::uint32_t c = 0; c < node->children.Count(); ++c) AppendNumber(text, indexOf(node->children[c]), ' ');
     } else {
       text += "0\n";
-      number(node->elements.Count(), '\n');
+      AppendNumber(text, node->elements.Count(), '\n');
       for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
         const char* name = BoundContMan::Name(node->elements[e]);
         if (name != nullptr) text += name;
@@ -73,9 +74,19 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root) {
       }
     }
     text += '\n';
-    if (text.size() >= (1u << 16)) flush();
-  }
-  flush();
+  };
+  const std::size_t entries = n - 1;
+  FormatInOrder(
+      (entries + kEntriesPerPiece - 1) / kEntriesPerPiece, threads,
+      [&](std::size_t piece, std::string& text) {
+        const std::size_t first = 1 + piece * kEntriesPerPiece;
+        const std::size_t last = std::min(n, first + kEntriesPerPiece);
+        for (std::size_t i = first; i < last; ++i) entry(text, i);
+      },
+      [&](std::string_view text) {
+        os.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return true;
+      });
 }
 
 GlobalHierarchyPtr LoadGlobalHierarchy(std::istream& in, const SeqGraphicObject& objects,

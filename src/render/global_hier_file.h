@@ -43,8 +43,10 @@ inline constexpr ScannerConfig kHierarchyCacheScannerConfig = {
     {'/', '*', '*', '/'}, {'/', '/', '\n', 0}, 1, kIdentifierClassTable, -3, 2, 49, true};
 
 // Writes the cache text of the tree (nothing but the header "1\n0\n" for no
-// tree). A null object name is written as an empty text.
-void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root);
+// tree). A null object name is written as an empty text. The entries are
+// formatted in blocks on up to `threads` threads and written in order: the
+// text is the same for every thread count.
+void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threads = 1);
 
 // The tree of a cache text over the elements of objects, its bounds read with
 // the reader list; null when the text does not fit as said above (nothing

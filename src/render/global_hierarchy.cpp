@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/atomic_file.h"
+#include "foundation/parallel_for.h"
 #include "foundation/user_break.h"
 #include "render/bound_hier_builder.h"
 #include "render/bound_hier_builder2.h"
@@ -36,7 +37,7 @@ constexpr const char* kHierarchyName = "Global hierarchy";
 
 // The build by the method, reporting to the interface.
 zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, const GParam& param,
-                                   GeoInterface& reporter) {
+                                   GeoInterface& reporter, int threads) {
   if (method == Method::kPairing) {
     BoundHierBuilder<CG_GraphicObjectQZData*, SeqGraphicObject> builder(&objects);
     builder.SetInterface(&reporter);
@@ -46,6 +47,7 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
   BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject> builder(&objects);
   builder.SetInterface(&reporter);
   builder.SetName(kHierarchyName);
+  builder.SetThreads(threads);
   if (method == Method::kMedian) return builder.BuildMedian();
   builder.SetSeedOrder(param._general_hsort);
   builder.SetGridDimension(param._general_grid_dim);
@@ -82,9 +84,12 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
   for (std::size_t i = 0; i < bounded.size(); ++i) objects[static_cast<std::uint32_t>(i)] = bounded[i];
 
   GeoInterface& reporter = GetInterface();
+  // A large scene's hierarchy is built and written on as many threads as it
+  // is rendered with.
+  const int threads = zavo::ThreadsFor(GetThreadCount());
   const char* name = GetName();
   if (name == nullptr || name[0] == '\0') {
-    hierarchyRoot_ = BuildTree(method, objects, param_, reporter);
+    hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads);
     return;
   }
   const std::string path = std::string(name) + ".qz_";
@@ -109,13 +114,13 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
     }
   }
   reporter.Status("Creating hierarchy");
-  hierarchyRoot_ = BuildTree(method, objects, param_, reporter);
+  hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads);
   if (zavo::BreakRequested()) return;  // a broken build is thrown away with the run
   reporter.Status(("Saving hierarchy " + path).c_str());
   const zavo::GlobalHierNode* root = hierarchyRoot_.get();
   // A cache that cannot be written is only mentioned: the tree serves all the same.
   const bool saved = zavo::WriteFileAtomically(std::filesystem::path(path), [&](std::ostream& os) {
-    zavo::SaveGlobalHierarchy(os, root);
+    zavo::SaveGlobalHierarchy(os, root, threads);
     return true;
   });
   if (!saved && !zavo::BreakRequested()) reporter.Message(("Cannot write the cache " + path).c_str());

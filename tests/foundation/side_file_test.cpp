@@ -28,6 +28,28 @@ TEST(WriteLogFile, ReplacesItsOwnFileAndMakesANewOne) {
   EXPECT_EQ(ReadFile(dir / "hierbl2.log"), "second\n");
 }
 
+// A log written piece by piece holds the pieces in order; one that cannot
+// be opened takes nothing and reports it.
+TEST(LogFile, WritesItsPiecesInOrder) {
+  TempDir dir;
+  WriteFile(dir / "hierbl2.log", "an older and longer log\n");
+  {
+    zavo::LogFile log(dir / "hierbl2.log");
+    ASSERT_TRUE(log.Good());
+    EXPECT_TRUE(log.Write("S) 0 "));
+    EXPECT_TRUE(log.Write(""));
+    EXPECT_TRUE(log.Write("[ 1 , 2 ]\n"));
+    EXPECT_TRUE(log.Close());
+    EXPECT_FALSE(log.Good());
+  }
+  EXPECT_EQ(ReadFile(dir / "hierbl2.log"), "S) 0 [ 1 , 2 ]\n");
+  fs::create_directory(dir / "d.log");
+  zavo::LogFile refused(dir / "d.log");
+  EXPECT_FALSE(refused.Good());
+  EXPECT_FALSE(refused.Write("text"));
+  EXPECT_FALSE(refused.Close());
+}
+
 // Nothing that is not a plain file of its own is written through: the link,
 // the file it points to, a second name of a file, a directory, a pipe.
 TEST(WriteLogFile, NeverWritesThroughANameThatIsNotItsOwn) {

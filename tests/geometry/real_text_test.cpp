@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <locale>
+#include <random>
 #include <sstream>
+#include <string>
 
 #include "geometry/box.h"
 #include "geometry/geo_text.h"
@@ -26,6 +31,37 @@ TEST(RealText, MatchesTheClassicDefaultStreamFormat) {
   EXPECT_EQ(zavo::RealText(12.345678), "12.3457");
   EXPECT_EQ(zavo::RealText(1e-7), "1e-07");
   EXPECT_EQ(zavo::RealText(3), "3");
+}
+
+std::string GeneralSix(double v) {
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
+}
+
+// The text is made without the general conversion where the rounding is
+// clear: values at the edges of its range, exact halves and near-halves at
+// every scale, and random numbers all read as the general conversion writes
+// them.
+TEST(RealText, WritesAsTheGeneralConversionEverywhere) {
+  const double edges[] = {999999.5,  999999.4999999, 999999.5000001, 99999.95, 9999995.0, 0.1,     1e-5,
+                          1e-4,      9.999995e-5,    1e5,            1e6,      999999.0,  1e15,    1e-15,
+                          1.5e24,    9.9999949e23,   5e-324,         2.2250738585072014e-308, 123456.5,
+                          1234565.0, 0.0001234565,   8.5,            0.5,      -0.5,      6.103515625e-5};
+  for (const double v : edges) {
+    EXPECT_EQ(zavo::RealText(v), GeneralSix(v)) << v;
+    EXPECT_EQ(zavo::RealText(-v), GeneralSix(-v)) << v;
+  }
+  std::mt19937_64 gen(7);
+  for (int i = 0; i < 100000; ++i) {
+    const double any = std::bit_cast<double>(gen());
+    ASSERT_EQ(zavo::RealText(any), GeneralSix(any)) << any;
+    const double scale = std::pow(10.0, static_cast<int>(gen() % 44) - 18);
+    // Seven digits ending in 5: halves of the sixth digit, exact or nearly.
+    const double half = static_cast<double>(1000005 + 10 * (gen() % 900000)) * scale;
+    ASSERT_EQ(zavo::RealText(half), GeneralSix(half)) << half;
+    const double decimal = static_cast<double>(gen() % 10000000000) * scale;
+    ASSERT_EQ(zavo::RealText(decimal), GeneralSix(decimal)) << decimal;
+  }
 }
 
 // A locale that writes a decimal comma and groups thousands, as a user's

@@ -1,0 +1,26 @@
+#pragma once
+
+// A long text made of pieces that are formatted independently, on several
+// threads, and handed over one after the other in order: the large files
+// that a build writes (hierarchy caches and logs) go out in blocks without
+// being held whole in memory.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zavo {
+
+// Calls format(i, text) for every i in [0, count) with text empty, on up to
+// `threads` threads (the calling thread among them), and put(text) with each
+// formatted piece in the order of i, never two at once, on any of them. A
+// put that answers false ends the work: no later piece is put. At most a
+// few pieces a thread are held at once, in buffers kept from piece to
+// piece. With one thread, every call runs on the calling thread in order.
+// An exception of format or put ends the work and comes out of
+// FormatInOrder after every thread ended.
+void FormatInOrder(std::size_t count, int threads, const std::function<void(std::size_t, std::string&)>& format,
+                   const std::function<bool(std::string_view)>& put);
+
+}  // namespace zavo
