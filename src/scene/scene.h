@@ -503,10 +503,10 @@ private:
   int BeginTracing();
   void EndTracing();
   Point3D SampleAt(double x, double y);
-  // With several threads, gives tracing workers 1 .. threads their state
-  // (worker 0's state, the scene's own, stays with the calling thread);
-  // Release drops them. Each worker binds its record slots when it starts a
-  // piece of work, making them the first time.
+  // With several threads, makes room for the state of tracing workers 1 ..
+  // threads (worker 0's state, the scene's own, stays with the calling
+  // thread); Release drops them. Each worker binds its state when it starts a
+  // piece of work, making it on its own thread the first time.
   void PrepareWorkers(int threads);
   void ReleaseWorkers();
   void BindWorker();

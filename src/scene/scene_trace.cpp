@@ -36,14 +36,7 @@ SceneHitRecord::~SceneHitRecord() = default;
 void CG_GraphicScene::PrepareWorkers(int threads) {
   ReleaseWorkers();
   if (threads <= 1) return;
-  for (int w = 1; w <= threads; ++w) {
-    auto state = std::make_unique<zavo::TraceWorkerState>();
-    if (shadingMethod_ != nullptr) {
-      state->hitMaterial = shadingMethod_->NewMaterial();
-      state->hitRecord.material = shadingMethod_->NewMaterial();
-    }
-    workers_.push_back(std::move(state));
-  }
+  workers_.resize(static_cast<std::size_t>(threads));
 }
 
 void CG_GraphicScene::ReleaseWorkers() { workers_.clear(); }
@@ -51,9 +44,19 @@ void CG_GraphicScene::ReleaseWorkers() { workers_.clear(); }
 void CG_GraphicScene::BindWorker() {
   const int worker = zavo::TraceWorker();
   if (worker == 0) return;
-  zavo::TraceWorkerState& state = *workers_[static_cast<std::size_t>(worker) - 1];
-  if (!state.records) state.records = std::make_unique<std::unique_ptr<CG_GraphicObjectIntrInfo>[]>(traceEntries_);
-  zavo::traceWorkerRecords = state.records.get();
+  std::unique_ptr<zavo::TraceWorkerState>& slot = workers_[static_cast<std::size_t>(worker) - 1];
+  // Made on the worker's own thread, from its own heap: the states of two
+  // workers, written at every hit, never share a cache line.
+  if (!slot) {
+    auto state = std::make_unique<zavo::TraceWorkerState>();
+    if (shadingMethod_ != nullptr) {
+      state->hitMaterial = shadingMethod_->NewMaterial();
+      state->hitRecord.material = shadingMethod_->NewMaterial();
+    }
+    state->records = std::make_unique<std::unique_ptr<CG_GraphicObjectIntrInfo>[]>(traceEntries_);
+    slot = std::move(state);
+  }
+  zavo::traceWorkerRecords = slot->records.get();
 }
 
 void CG_GraphicScene::PrepareTraceData() {
