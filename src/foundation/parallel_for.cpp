@@ -5,7 +5,8 @@
 #include <exception>
 #include <mutex>
 #include <thread>
-#include <vector>
+
+#include "foundation/task_group.h"
 
 namespace zavo {
 
@@ -45,11 +46,11 @@ void ParallelFor(std::size_t count, int threads, const std::function<void(std::s
       failed.store(true, std::memory_order_relaxed);
     }
   };
-  std::vector<std::thread> pool;
-  pool.reserve(helpers);
-  for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(run);
+  TaskGroup group(helpers, [&](std::size_t) { run(); });
   run();
-  for (std::thread& thread : pool) thread.join();
+  // Every item is taken once the calling thread's run returns: a helper that
+  // has not begun would find nothing left.
+  group.Cancel();
   if (error) std::rethrow_exception(error);
 }
 

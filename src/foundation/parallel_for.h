@@ -14,7 +14,7 @@ namespace zavo {
 int ThreadsFor(int requested);
 
 // Calls fn(i) for every i in [0, count) on up to `threads` threads, the
-// calling thread among them, handing the indices out in increasing order;
+// calling thread and the process's worker threads (TaskGroup), handing the indices out in increasing order;
 // returns when every call has returned. With one thread, or one item, every
 // call runs on the calling thread in order. The calls must not depend on one
 // another's order. An exception of a call comes out of ParallelFor after

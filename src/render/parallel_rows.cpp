@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "foundation/task_group.h"
 #include "geometry/box.h"
 #include "geometry/face3.h"
 #include "scene/trace_data.h"
@@ -30,6 +30,21 @@ public:
 private:
   const RowDelivery& deliver_;
   bool stopped_ = false;
+};
+
+// The ray statistics that this thread has counted so far (its workers run on
+// threads that the process keeps from one render to the next).
+struct Counts {
+  std::uint64_t boxTests = BoxNIntr;
+  std::uint64_t boxHitTests = TestBoxNIntr;
+  std::uint64_t faceTests = FaceNIntr;
+  Counts operator-(const Counts& earlier) const {
+    Counts d = *this;
+    d.boxTests -= earlier.boxTests;
+    d.boxHitTests -= earlier.boxHitTests;
+    d.faceTests -= earlier.faceTests;
+    return d;
+  }
 };
 
 // The rows done so far, shared by the workers and the calling thread.
@@ -57,12 +72,12 @@ public:
     boxHitTests_ = &TestBoxNIntr;
     faceTests_ = &FaceNIntr;
   }
-  void WorkerEnded(std::exception_ptr error) {
+  void WorkerEnded(const Counts& counted, std::exception_ptr error) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      *boxTests_ += BoxNIntr;
-      *boxHitTests_ += TestBoxNIntr;
-      *faceTests_ += FaceNIntr;
+      *boxTests_ += counted.boxTests;
+      *boxHitTests_ += counted.boxHitTests;
+      *faceTests_ += counted.faceTests;
       --running_;
       if (error && !error_) error_ = error;
     }
@@ -109,40 +124,48 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
   shared.SetRunning(threads);
   shared.SetCounters();
   std::atomic<int> nextBand{0};
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<std::size_t>(threads));
   // Worker 0's state is the scene's own: it stays with the calling thread, and
   // the workers, numbered from 1, write nothing that it or they share.
-  for (int w = 1; w <= threads; ++w) {
-    workers.emplace_back([&, w] {
-      std::exception_ptr error;
-      try {
-        SetTraceWorker(w);
-        while (!shared.Stopped()) {
-          const int b = nextBand.fetch_add(1);
-          if (b >= bands) break;
-          work(w, b * band, std::min(rows, (b + 1) * band), shared);
-        }
-      } catch (...) {
-        error = std::current_exception();
+  TaskGroup workers(static_cast<std::size_t>(threads), [&](std::size_t index) {
+    const int w = static_cast<int>(index) + 1;
+    const Counts before;
+    std::exception_ptr error;
+    try {
+      SetTraceWorker(w);
+      while (!shared.Stopped()) {
+        const int b = nextBand.fetch_add(1);
+        if (b >= bands) break;
+        work(w, b * band, std::min(rows, (b + 1) * band), shared);
       }
-      SetTraceWorker(0);
-      shared.WorkerEnded(error);
-    });
-  }
+    } catch (...) {
+      error = std::current_exception();
+    }
+    SetTraceWorker(0);
+    shared.WorkerEnded(Counts() - before, error);
+  });
+  // However the delivery ends, the workers stop before the call returns.
+  struct StopWorkers {
+    SharedRows& shared;
+    TaskGroup& workers;
+    ~StopWorkers() {
+      shared.Stop();
+      workers.Wait();
+    }
+  };
   int result = 1;
-  for (int row = 0; row < rows; ++row) {
-    if (!shared.WaitFor(row)) {
-      result = 0;
-      break;
-    }
-    if (deliver(row) == 0) {
-      result = 0;
-      break;
+  {
+    const StopWorkers stop{shared, workers};
+    for (int row = 0; row < rows; ++row) {
+      if (!shared.WaitFor(row)) {
+        result = 0;
+        break;
+      }
+      if (deliver(row) == 0) {
+        result = 0;
+        break;
+      }
     }
   }
-  shared.Stop();
-  for (std::thread& worker : workers) worker.join();
   if (std::exception_ptr error = shared.Error()) std::rethrow_exception(error);
   return result;
 }

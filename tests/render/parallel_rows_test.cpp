@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "geometry/box.h"
 #include "render/parallel_rows.h"
 #include "scene/trace_data.h"
 
@@ -99,6 +101,26 @@ TEST(RunRows, AWorkersExceptionComesOutAfterEveryWorkerEnded) {
     };
     EXPECT_THROW(RunRows(40, 1, threads, work, deliver), std::runtime_error);
     EXPECT_LE(delivered, 5);
+  }
+}
+
+// The box tests counted by the workers join the calling thread's count, once
+// each, in every render of the process (the workers' threads are kept from
+// one render to the next).
+TEST(RunRows, TheWorkersBoxTestsJoinTheCallersOncePerRender) {
+  for (int threads : {1, 4}) {
+    for (int render = 0; render < 3; ++render) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, render " << render);
+      const std::uint64_t before = BoxNIntr;
+      auto work = [&](int, int first, int end, RowSink& sink) {
+        for (int y = first; y < end; ++y) {
+          BoxNIntr += 10;
+          if (!sink.Done(y)) return;
+        }
+      };
+      EXPECT_EQ(RunRows(37, 2, threads, work, [](int) { return 1; }), 1);
+      EXPECT_EQ(BoxNIntr - before, 370u);
+    }
   }
 }
 

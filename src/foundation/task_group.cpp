@@ -1,0 +1,176 @@
+#include "foundation/task_group.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace zavo {
+
+struct TaskGroup::Shared {
+  std::function<void(std::size_t)> task;
+  std::size_t count = 0;
+  std::size_t next = 0;  // the next task to begin; guarded by the pool's mutex
+  std::size_t ends = 0;  // the tasks that will have run: count, or fewer once cancelled
+  bool closed = false;   // ends is set; guarded by the pool's mutex
+  std::mutex mutex;
+  std::condition_variable finishedChanged;
+  std::size_t finished = 0;  // guarded by mutex
+};
+
+namespace {
+
+class Pool {
+public:
+  // Queues the group's tasks and starts threads for those that no idle or
+  // starting thread will take.
+  void Submit(const std::shared_ptr<TaskGroup::Shared>& group) {
+    std::size_t start = 0;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(group);
+      waiting_ += group->count;
+      start = Reserve(waiting_);
+    }
+    work_.notify_all();
+    if (start == 0) return;
+    try {
+      Spawn(start);
+    } catch (const std::system_error&) {
+      // No thread could be started: the tasks wait for a busy one, unless
+      // there is none at all.
+      const std::lock_guard<std::mutex> lock(mutex_);
+      Unreserve(start);
+      if (threads_ == 0) {
+        Remove(*group);
+        throw;
+      }
+    }
+  }
+
+  // Closes the group: every task will have run (cancel false), or only the
+  // begun ones; returns how many.
+  std::size_t Close(TaskGroup::Shared& group, bool cancel) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!group.closed) {
+      if (cancel) Remove(group);
+      group.ends = cancel ? group.next : group.count;
+      group.closed = true;
+    }
+    return group.ends;
+  }
+
+private:
+  // Counts the threads to start so that `wanted` tasks find one free each.
+  std::size_t Reserve(std::size_t wanted) {
+    const std::size_t free = idle_ + starting_;
+    if (wanted <= free) return 0;
+    const std::size_t start = wanted - free;
+    threads_ += start;
+    starting_ += start;
+    return start;
+  }
+  void Unreserve(std::size_t count) {
+    threads_ -= count;
+    starting_ -= count;
+  }
+
+  // Drops the group's tasks that no thread has begun (under the mutex).
+  void Remove(TaskGroup::Shared& group) {
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+      if (it->get() != &group) continue;
+      waiting_ -= group.count - group.next;
+      queue_.erase(it);
+      return;
+    }
+  }
+
+  // Starts `count` threads. The calling thread starts one; each new thread
+  // starts half of those left to start, so that the calling thread pays for
+  // one and the last one runs after a few starts, not after all of them.
+  void Spawn(std::size_t count) {
+    std::thread([this, count] { Grow(count); }).detach();
+  }
+  void Grow(std::size_t count) {
+    while (count > 1) {
+      const std::size_t half = count / 2;
+      try {
+        std::thread([this, half] { Grow(half); }).detach();
+      } catch (const std::system_error&) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Unreserve(half);
+      }
+      count -= half;
+    }
+    Work();
+  }
+
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    --starting_;
+    for (;;) {
+      while (queue_.empty()) {
+        ++idle_;
+        work_.wait(lock);
+        --idle_;
+      }
+      std::shared_ptr<TaskGroup::Shared> group = queue_.front();
+      const std::size_t index = group->next++;
+      --waiting_;
+      if (group->next == group->count) queue_.pop_front();
+      lock.unlock();
+      group->task(index);
+      {
+        const std::lock_guard<std::mutex> finishedLock(group->mutex);
+        ++group->finished;
+      }
+      group->finishedChanged.notify_all();
+      group.reset();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::deque<std::shared_ptr<TaskGroup::Shared>> queue_;
+  std::size_t waiting_ = 0;   // queued tasks not begun
+  std::size_t threads_ = 0;   // threads started or starting
+  std::size_t idle_ = 0;      // threads waiting for a task
+  std::size_t starting_ = 0;  // threads not yet waiting or working
+};
+
+// Never destroyed: its threads sleep on it until the process ends.
+Pool& ThePool() {
+  static Pool* const pool = new Pool;
+  return *pool;
+}
+
+}  // namespace
+
+TaskGroup::TaskGroup(std::size_t count, std::function<void(std::size_t)> task) : shared_(std::make_shared<Shared>()) {
+  shared_->task = std::move(task);
+  shared_->count = count;
+  if (count == 0) {
+    shared_->closed = true;
+    return;
+  }
+  ThePool().Submit(shared_);
+}
+
+TaskGroup::~TaskGroup() { Wait(); }
+
+void TaskGroup::Wait() {
+  const std::size_t ends = ThePool().Close(*shared_, false);
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->finishedChanged.wait(lock, [&] { return shared_->finished == ends; });
+}
+
+void TaskGroup::Cancel() {
+  const std::size_t ends = ThePool().Close(*shared_, true);
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->finishedChanged.wait(lock, [&] { return shared_->finished == ends; });
+}
+
+}  // namespace zavo

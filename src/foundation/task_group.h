@@ -1,0 +1,36 @@
+#pragma once
+
+// The process's worker threads: started when work first asks for them and
+// kept, asleep, for the next work, so that a render or a loading step does
+// not pay again for starting threads.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace zavo {
+
+// Tasks 0 .. count-1 of a piece of work, each run once on a worker thread of
+// its own (never on the thread that made the group), as soon as one is free:
+// the process starts more threads when every one is busy, so that all tasks
+// of a group can run at once. A task must not throw.
+class TaskGroup {
+public:
+  TaskGroup(std::size_t count, std::function<void(std::size_t)> task);
+  TaskGroup(const TaskGroup&) = delete;
+  TaskGroup& operator=(const TaskGroup&) = delete;
+  // Waits for every task.
+  ~TaskGroup();
+
+  // Returns when every task has run.
+  void Wait();
+  // Drops the tasks that no thread has begun, then waits for those begun.
+  void Cancel();
+
+  struct Shared;
+
+private:
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace zavo
