@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <system_error>
 
@@ -11,6 +12,15 @@
 #include "scene/scene.h"
 
 namespace zavo::bench {
+
+// Reads a string in place, so that the measurement holds no copy.
+class StringReader : public std::streambuf {
+public:
+  explicit StringReader(const std::string& s) {
+    char* p = const_cast<char*>(s.data());
+    setg(p, p, p + s.size());
+  }
+};
 
 // The scene text of n boxes spread over the default window (-10..10), with
 // the closing ".".

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "b1_scene.h"
 #include "geometry/bounding_module.h"
 #include "geometry/bounding_object.h"
 #include "render/bound_hier_builder.h"
@@ -22,24 +23,8 @@
 
 namespace {
 
-// An object that only has a name and a box volume.
-class BoxObject : public CG_GraphicObject {
-public:
-  BoxObject(const CG_GraphicObjectCommData& data, const GEO_Box& box) : CG_GraphicObject(data), volume_(box) {}
-  int GetCommData(CG_GraphicObjectCommData&) override { return 0; }
-  int SetCommData(CG_GraphicObjectCommData&) override { return 0; }
-  void Write(std::ostream&) const override {}
-  const BoundingObject* GetBoundingObject() const override { return &volume_; }
-
-private:
-  BoundingBox volume_;
-};
-
-class NoHits : public CG_GraphicObjectIntrInfo {
-public:
-  double Value(int) const override { return 0.0; }
-  int Count() const override { return 0; }
-};
+using zavo::bench::BoxObject;
+using zavo::bench::NoHits;
 
 // n boxes of sides up to 2 with corners in a cube of side 100 (10^4) or
 // 215 (10^5): the same density of objects.

@@ -16,14 +16,7 @@
 
 namespace {
 
-// Reads a string in place, so that the measurement holds no copy.
-class StringReader : public std::streambuf {
-public:
-  explicit StringReader(const std::string& s) {
-    char* p = const_cast<char*>(s.data());
-    setg(p, p, p + s.size());
-  }
-};
+using zavo::bench::StringReader;
 
 struct B1 {
   explicit B1(int k) : text(zavo::bench::B1Spheres(k)) { BuildRegistry(registry); }

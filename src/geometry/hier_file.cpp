@@ -77,8 +77,7 @@ public:
 private:
   // A number token truncated toward zero into an int.
   bool Number(int& value) {
-    double x = 0;
-    if (!TokenToDouble(scanner_, x) || !TruncateToInt(x, value)) return false;
+    if (!TokenToInt(scanner_, value)) return false;
     scanner_.Next();
     return true;
   }

@@ -46,8 +46,7 @@ public:
 private:
   // A number token, read as a real and truncated.
   bool Number(int& value) {
-    double x = 0;
-    if (!TokenToDouble(scanner_, x) || !TruncateToInt(x, value)) return false;
+    if (!TokenToInt(scanner_, value)) return false;
     scanner_.Next();
     return true;
   }
