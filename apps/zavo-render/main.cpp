@@ -39,7 +39,7 @@ const char kUsage[] =
     "Renders or exports a scene as its render parameters say, beside the scene.\n"
     "options:\n"
     "  -o NAME       name of the output file (default: the scene's name)\n"
-    "  -j N          trace on N threads (default: one a core)\n"
+    "  -j N          load and trace on N threads (default: one a core)\n"
     "  -q, --quiet   print errors only\n"
     "  --help        show this text and exit\n"
     "  --version     show the program's version and exit\n";
