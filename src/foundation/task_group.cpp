@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include <pthread.h>
+
 namespace zavo {
 
 struct TaskGroup::Shared {
@@ -63,19 +65,16 @@ public:
   }
 
 private:
-  // Counts the threads to start so that `wanted` tasks find one free each.
+  // Counts the threads to start so that `wanted` tasks find one free each: a
+  // thread is free from the moment its task has returned.
   std::size_t Reserve(std::size_t wanted) {
-    const std::size_t free = idle_ + starting_;
+    const std::size_t free = threads_ - busy_;
     if (wanted <= free) return 0;
     const std::size_t start = wanted - free;
     threads_ += start;
-    starting_ += start;
     return start;
   }
-  void Unreserve(std::size_t count) {
-    threads_ -= count;
-    starting_ -= count;
-  }
+  void Unreserve(std::size_t count) { threads_ -= count; }
 
   // Drops the group's tasks that no thread has begun (under the mutex).
   void Remove(TaskGroup::Shared& group) {
@@ -109,41 +108,45 @@ private:
 
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
-    --starting_;
     for (;;) {
-      while (queue_.empty()) {
-        ++idle_;
-        work_.wait(lock);
-        --idle_;
-      }
+      work_.wait(lock, [&] { return !queue_.empty(); });
       std::shared_ptr<TaskGroup::Shared> group = queue_.front();
       const std::size_t index = group->next++;
       --waiting_;
       if (group->next == group->count) queue_.pop_front();
+      ++busy_;
       lock.unlock();
       group->task(index);
+      lock.lock();
+      // Free again before the group hears of it, so that work submitted
+      // next finds this thread.
+      --busy_;
       {
         const std::lock_guard<std::mutex> finishedLock(group->mutex);
         ++group->finished;
       }
       group->finishedChanged.notify_all();
-      group.reset();
-      lock.lock();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable work_;
   std::deque<std::shared_ptr<TaskGroup::Shared>> queue_;
-  std::size_t waiting_ = 0;   // queued tasks not begun
-  std::size_t threads_ = 0;   // threads started or starting
-  std::size_t idle_ = 0;      // threads waiting for a task
-  std::size_t starting_ = 0;  // threads not yet waiting or working
+  std::size_t waiting_ = 0;  // queued tasks not begun
+  std::size_t threads_ = 0;  // threads started or starting
+  std::size_t busy_ = 0;     // threads running a task
 };
 
-// Never destroyed: its threads sleep on it until the process ends.
+// Never destroyed: its threads sleep on it until the process ends. A child
+// made by fork has none of its parent's threads: it starts a pool of its own.
+Pool* pool = nullptr;
+
 Pool& ThePool() {
-  static Pool* const pool = new Pool;
+  static std::once_flag made;
+  std::call_once(made, [] {
+    pool = new Pool;
+    pthread_atfork(nullptr, nullptr, [] { pool = new Pool; });
+  });
   return *pool;
 }
 

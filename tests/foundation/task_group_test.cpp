@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "foundation/parallel_for.h"
 #include "foundation/task_group.h"
 
@@ -49,24 +52,37 @@ TEST(TaskGroup, TheTasksOfAGroupRunAtOnce) {
   }
 }
 
+// Runs check in a child process, which has a pool of its own whatever this
+// process did before; true when it answered true in time.
+template <class Check>
+bool InAChild(Check check) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(20);  // a child that waits for threads that are not there is killed
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Twenty groups of four tasks one after the other: the threads started for
+// the first run the next ones. Without kept threads every task would have a
+// thread never seen before (the system's thread numbers only grow).
 TEST(TaskGroup, ThreadsAreKeptForLaterWork) {
-  std::mutex mutex;
-  std::set<std::thread::id> first;
-  std::set<std::thread::id> later;
-  auto runOn = [&](std::set<std::thread::id>& ids) {
-    std::atomic<std::size_t> begun{0};
-    TaskGroup group(4, [&](std::size_t) {
-      ++begun;
-      while (begun.load() < 4) std::this_thread::yield();
-      const std::lock_guard<std::mutex> lock(mutex);
-      ids.insert(std::this_thread::get_id());
-    });
-  };
-  runOn(first);
-  runOn(later);
-  ASSERT_EQ(first.size(), 4u);
-  // The second group finds the threads of the first idle.
-  for (const std::thread::id& id : later) EXPECT_EQ(first.count(id), 1u);
+  EXPECT_TRUE(InAChild([] {
+    std::mutex mutex;
+    std::set<pid_t> seen;
+    for (int round = 0; round < 20; ++round) {
+      std::atomic<std::size_t> begun{0};
+      TaskGroup group(4, [&](std::size_t) {
+        ++begun;
+        while (begun.load() < 4) std::this_thread::yield();
+        const std::lock_guard<std::mutex> lock(mutex);
+        seen.insert(::gettid());
+      });
+    }
+    return seen.size() == 4;
+  }));
 }
 
 TEST(TaskGroup, TasksMayShareOutWorkOfTheirOwn) {
@@ -93,6 +109,21 @@ TEST(TaskGroup, AfterCancelNoTaskRuns) {
     EXPECT_EQ(begun.load(), seen);
     EXPECT_LE(seen, 64);
   }
+}
+
+// A child made by fork, which has none of the parent's kept threads, still
+// gets a thread for every task of a group.
+TEST(TaskGroup, AForkedChildStartsThreadsOfItsOwn) {
+  { TaskGroup warm(2, [](std::size_t) {}); }
+  EXPECT_TRUE(InAChild([] {
+    std::atomic<std::size_t> begun{0};
+    TaskGroup group(2, [&](std::size_t) {
+      ++begun;
+      while (begun.load() < 2) std::this_thread::yield();
+    });
+    group.Wait();
+    return begun.load() == 2;
+  }));
 }
 
 }  // namespace
