@@ -5,9 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -52,37 +55,45 @@ TEST(TaskGroup, TheTasksOfAGroupRunAtOnce) {
   }
 }
 
-// Runs check in a child process, which has a pool of its own whatever this
-// process did before; true when it answered true in time.
-template <class Check>
-bool InAChild(Check check) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(20);  // a child that waits for threads that are not there is killed
-    ::_exit(check() ? 0 : 1);
+// The threads of this process now.
+std::set<pid_t> LiveThreads() {
+  std::set<pid_t> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    ids.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
   }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return ids;
 }
 
-// Twenty groups of four tasks one after the other: the threads started for
-// the first run the next ones. Without kept threads every task would have a
-// thread never seen before (the system's thread numbers only grow).
+// Groups of four tasks one after the other: once the first has run, the next
+// ones start no thread (a thread is free again as soon as its task returns), and every task runs on a thread that is still alive
+// afterwards (threads started for each group and ended with it would not be).
 TEST(TaskGroup, ThreadsAreKeptForLaterWork) {
-  EXPECT_TRUE(InAChild([] {
-    std::mutex mutex;
-    std::set<pid_t> seen;
-    for (int round = 0; round < 20; ++round) {
-      std::atomic<std::size_t> begun{0};
-      TaskGroup group(4, [&](std::size_t) {
-        ++begun;
-        while (begun.load() < 4) std::this_thread::yield();
-        const std::lock_guard<std::mutex> lock(mutex);
-        seen.insert(::gettid());
-      });
-    }
-    return seen.size() == 4;
-  }));
+  std::mutex mutex;
+  std::set<pid_t> seen;
+  auto round = [&] {
+    std::atomic<std::size_t> begun{0};
+    TaskGroup group(4, [&](std::size_t) {
+      ++begun;
+      while (begun.load() < 4) std::this_thread::yield();
+      const std::lock_guard<std::mutex> lock(mutex);
+      seen.insert(::gettid());
+    });
+  };
+  round();
+  // Threads that earlier work asked for may still be starting: wait until
+  // the process's threads stay the same for a while.
+  std::set<pid_t> before = LiveThreads();
+  for (int settled = 0; settled < 5;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::set<pid_t> now = LiveThreads();
+    settled = now == before ? settled + 1 : 0;
+    before = std::move(now);
+  }
+  for (int i = 0; i < 20; ++i) round();
+  const std::set<pid_t> after = LiveThreads();
+  EXPECT_EQ(after, before);
+  EXPECT_GE(seen.size(), 4u);
+  for (const pid_t id : seen) EXPECT_EQ(after.count(id), 1u) << id;
 }
 
 TEST(TaskGroup, TasksMayShareOutWorkOfTheirOwn) {
@@ -114,16 +125,29 @@ TEST(TaskGroup, AfterCancelNoTaskRuns) {
 // A child made by fork, which has none of the parent's kept threads, still
 // gets a thread for every task of a group.
 TEST(TaskGroup, AForkedChildStartsThreadsOfItsOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator can be left locked in a child forked
+  // while another thread frees memory.
+  GTEST_SKIP() << "fork of a process with threads under the address sanitizer";
+#else
   { TaskGroup warm(2, [](std::size_t) {}); }
-  EXPECT_TRUE(InAChild([] {
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    ::alarm(20);  // a child that waits for threads that are not there is killed
     std::atomic<std::size_t> begun{0};
     TaskGroup group(2, [&](std::size_t) {
       ++begun;
       while (begun.load() < 2) std::this_thread::yield();
     });
     group.Wait();
-    return begun.load() == 2;
-  }));
+    ::_exit(begun.load() == 2 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 }  // namespace
