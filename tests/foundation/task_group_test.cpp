@@ -19,6 +19,17 @@
 #include "foundation/parallel_for.h"
 #include "foundation/task_group.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZAVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZAVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ZAVO_ADDRESS_SANITIZER
+#define ZAVO_ADDRESS_SANITIZER 0
+#endif
+
 namespace zavo {
 namespace {
 
@@ -125,7 +136,7 @@ TEST(TaskGroup, AfterCancelNoTaskRuns) {
 // A child made by fork, which has none of the parent's kept threads, still
 // gets a thread for every task of a group.
 TEST(TaskGroup, AForkedChildStartsThreadsOfItsOwn) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZAVO_ADDRESS_SANITIZER
   // The address sanitizer's allocator can be left locked in a child forked
   // while another thread frees memory.
   GTEST_SKIP() << "fork of a process with threads under the address sanitizer";
