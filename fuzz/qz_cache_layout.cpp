@@ -21,6 +21,7 @@
 #include "render/global_hier_file.h"
 #include "render/hier_cache_readers.h"
 #include "render/reference_hier_cache_reader.h"
+#include "render/tree_dump.h"
 #include "scene/registry.h"
 #include "scene/scene.h"
 
@@ -61,35 +62,6 @@ struct Fixture {
 };
 Fixture* fixture = nullptr;
 
-std::string Dump(const zavo::GlobalHierNode* root, const SeqGraphicObject& seq) {
-  if (root == nullptr) return "null";
-  std::vector<const zavo::GlobalHierNode*> order;
-  std::vector<const zavo::GlobalHierNode*> pending{root};
-  while (!pending.empty()) {
-    const zavo::GlobalHierNode* node = pending.back();
-    pending.pop_back();
-    order.push_back(node);
-    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
-  }
-  std::map<const zavo::GlobalHierNode*, int> number{{nullptr, 0}};
-  for (std::size_t i = 0; i < order.size(); ++i) number[order[i]] = static_cast<int>(i) + 1;
-  std::map<const CG_GraphicObjectQZData*, std::uint32_t> place;
-  for (std::uint32_t i = 0; i < seq.Count(); ++i) place[seq[i]] = i;
-  std::ostringstream out;
-  out << std::hex;
-  for (const zavo::GlobalHierNode* node : order) {
-    const GEO_Box b = node->box->GetBox();
-    out << typeid(*node->box).name();
-    for (double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) out << ' ' << std::bit_cast<std::uint64_t>(v);
-    out << " next " << number.at(node->next) << " children";
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) out << ' ' << number.at(node->children[c]);
-    out << " elements";
-    for (std::uint32_t e = 0; e < node->elements.Count(); ++e) out << ' ' << place.at(node->elements[e]);
-    out << '\n';
-  }
-  return out.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -115,13 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream before(text);
   const std::string expected =
-      Dump(zavo::reference::ReferenceLoadGlobalHierarchy(before, objects, fixture->modules).get(), objects);
+      zavo::test::DumpTree(zavo::reference::ReferenceLoadGlobalHierarchy(before, objects, fixture->modules).get(), objects);
   std::istringstream in(text);
-  Check(Dump(zavo::LoadGlobalHierarchy(in, objects, fixture->modules).get(), objects) == expected);
+  Check(zavo::test::DumpTree(zavo::LoadGlobalHierarchy(in, objects, fixture->modules).get(), objects) == expected);
   for (std::size_t block : {std::size_t{1}, std::size_t{5}, std::size_t{64}, zavo::kWrittenCacheBlockBytes}) {
     std::istringstream layout(text);
     zavo::LayoutLoad load = zavo::LoadWrittenCache(layout, objects, fixture->modules, block);
-    if (load.verdict == zavo::LayoutVerdict::kTree) Check(Dump(load.tree.get(), objects) == expected);
+    if (load.verdict == zavo::LayoutVerdict::kTree) Check(zavo::test::DumpTree(load.tree.get(), objects) == expected);
     if (load.verdict == zavo::LayoutVerdict::kRefused) Check(expected == "null" && load.tree == nullptr);
   }
   return 0;

@@ -26,8 +26,8 @@ namespace {
 
 class Pool {
 public:
-  // Queues the group's tasks and starts threads for those that no idle or
-  // starting thread will take.
+  // Queues the group's tasks and starts threads for those that no free
+  // thread will take.
   void Submit(const std::shared_ptr<TaskGroup::Shared>& group) {
     std::size_t start = 0;
     {
@@ -164,14 +164,12 @@ TaskGroup::TaskGroup(std::size_t count, std::function<void(std::size_t)> task) :
 
 TaskGroup::~TaskGroup() { Wait(); }
 
-void TaskGroup::Wait() {
-  const std::size_t ends = ThePool().Close(*shared_, false);
-  std::unique_lock<std::mutex> lock(shared_->mutex);
-  shared_->finishedChanged.wait(lock, [&] { return shared_->finished == ends; });
-}
+void TaskGroup::Wait() { Finish(false); }
 
-void TaskGroup::Cancel() {
-  const std::size_t ends = ThePool().Close(*shared_, true);
+void TaskGroup::Cancel() { Finish(true); }
+
+void TaskGroup::Finish(bool cancel) {
+  const std::size_t ends = ThePool().Close(*shared_, cancel);
   std::unique_lock<std::mutex> lock(shared_->mutex);
   shared_->finishedChanged.wait(lock, [&] { return shared_->finished == ends; });
 }

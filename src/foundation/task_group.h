@@ -30,6 +30,10 @@ public:
   struct Shared;
 
 private:
+  // Closes the group (dropping the tasks not begun when cancelling) and waits
+  // for the tasks that will run.
+  void Finish(bool cancel);
+
   std::shared_ptr<Shared> shared_;
 };
 

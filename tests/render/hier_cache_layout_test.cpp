@@ -36,34 +36,10 @@ namespace {
 using zavo::GlobalHierarchyPtr;
 using zavo::GlobalHierNode;
 using zavo::LayoutVerdict;
+using zavo::test::DumpTree;
 using zavo::test::MakeEntry;
 using zavo::test::OtherBox;
 using zavo::test::VolumeObject;
-
-// Everything about a tree, as text: per node in pre-order the class and the
-// bits of its bound, its level link, and its children's pre-order numbers or
-// its elements' places in the sequence.
-std::string Dump(const GlobalHierNode* root, const SeqGraphicObject& seq) {
-  if (root == nullptr) return "null";
-  const std::vector<const GlobalHierNode*> order = zavo::test::PreOrder(root);
-  std::map<const GlobalHierNode*, int> number{{nullptr, 0}};
-  for (std::size_t i = 0; i < order.size(); ++i) number[order[i]] = static_cast<int>(i) + 1;
-  std::map<const CG_GraphicObjectQZData*, std::uint32_t> place;
-  for (std::uint32_t i = 0; i < seq.Count(); ++i) place[seq[i]] = i;
-  std::ostringstream out;
-  out << std::hex;
-  for (const GlobalHierNode* node : order) {
-    const GEO_Box b = node->box->GetBox();
-    out << typeid(*node->box).name();
-    for (double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) out << ' ' << std::bit_cast<std::uint64_t>(v);
-    out << " next " << number.at(node->next) << " children";
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) out << ' ' << number.at(node->children[c]);
-    out << " elements";
-    for (std::uint32_t e = 0; e < node->elements.Count(); ++e) out << ' ' << place.at(node->elements[e]);
-    out << '\n';
-  }
-  return out.str();
-}
 
 // A "ball" bound of the same body as a box, read as a box of another class.
 class BallModule : public BoundingObjectModule {
@@ -156,8 +132,8 @@ protected:
     SCOPED_TRACE(what);
     std::istringstream before(text);
     const std::string expected =
-        Dump(zavo::reference::ReferenceLoadGlobalHierarchy(before, seq, modules).get(), seq);
-    EXPECT_EQ(Dump(Scanned(text, seq).get(), seq), expected);
+        DumpTree(zavo::reference::ReferenceLoadGlobalHierarchy(before, seq, modules).get(), seq);
+    EXPECT_EQ(DumpTree(Scanned(text, seq).get(), seq), expected);
     LayoutVerdict verdict = LayoutVerdict::kOtherLayout;
     for (std::size_t block : {zavo::kWrittenCacheBlockBytes, std::size_t{1}, std::size_t{61}}) {
       std::istringstream in(text);
@@ -165,7 +141,7 @@ protected:
       if (block == zavo::kWrittenCacheBlockBytes) verdict = load.verdict;
       EXPECT_EQ(load.verdict, verdict) << "blocks of " << block;
       if (load.verdict == LayoutVerdict::kTree) {
-        EXPECT_EQ(Dump(load.tree.get(), seq), expected) << "blocks of " << block;
+        EXPECT_EQ(DumpTree(load.tree.get(), seq), expected) << "blocks of " << block;
       } else {
         EXPECT_EQ(load.tree, nullptr);
         if (load.verdict == LayoutVerdict::kRefused) {
@@ -176,7 +152,7 @@ protected:
     // Behind the loader, from where the stream stands.
     std::istringstream in("ahead " + text);
     in.seekg(6);
-    EXPECT_EQ(Dump(zavo::LoadGlobalHierarchy(in, seq, modules).get(), seq), expected);
+    EXPECT_EQ(DumpTree(zavo::LoadGlobalHierarchy(in, seq, modules).get(), seq), expected);
     return verdict;
   }
 

@@ -22,6 +22,7 @@
 #include "geometry/bounding_object.h"
 #include "geometry/box.h"
 #include "render/seq_graphic_object.h"
+#include "render/tree_dump.h"
 #include "scene/comm_data.h"
 #include "scene/graphic_object.h"
 #include "scene/fakes.h"
@@ -113,20 +114,6 @@ inline std::string Describe(const GlobalHierNode* node, const SeqGraphicObject& 
     text += std::to_string(IndexOf(seq, node->elements[e]));
   }
   return text + "]";
-}
-
-// The nodes in pre-order.
-inline std::vector<const GlobalHierNode*> PreOrder(const GlobalHierNode* root) {
-  std::vector<const GlobalHierNode*> order;
-  std::vector<const GlobalHierNode*> pending;
-  if (root != nullptr) pending.push_back(root);
-  while (!pending.empty()) {
-    const GlobalHierNode* node = pending.back();
-    pending.pop_back();
-    order.push_back(node);
-    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
-  }
-  return order;
 }
 
 // Each node's level link as the pre-order number of its target (0 for none).
