@@ -15,6 +15,10 @@ class ScannerMemo;
 
 namespace zavo {
 
+// The powers of ten that doubles hold exactly: 10^0 .. 10^22.
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The double nearest to the decimal number (-1 when negative) *
 // significand * 10^scale, where one IEEE operation gives it: a significand of
 // at most 2^53 and a scale within 22 of 0 make both factors exact doubles, and
@@ -24,13 +28,11 @@ namespace zavo {
 // convert the general way. (The readers' fast paths for common texts; the
 // significand must hold every digit of the text, 19 at most, unwrapped.)
 inline bool ExactDecimalValue(std::uint64_t significand, int scale, bool negative, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   double v = 0;
   if (significand != 0) {
     if (significand > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
     v = static_cast<double>(significand);
-    v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+    v = scale < 0 ? v / kPowersOfTen[-scale] : v * kPowersOfTen[scale];
   }
   value = negative ? -v : v;
   return true;

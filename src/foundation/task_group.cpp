@@ -36,7 +36,11 @@ public:
       waiting_ += group->count;
       start = Reserve(waiting_);
     }
-    work_.notify_all();
+    if (group->count == 1) {
+      work_.notify_one();
+    } else {
+      work_.notify_all();
+    }
     if (start == 0) return;
     try {
       Spawn(start);

@@ -96,9 +96,10 @@ bool BoxOfContents(const Node* node, const Seqf& seqf, GEO_Box& box) {
 // tolerance for either. A node with nothing below it keeps its box. The file
 // itself is not written again.
 //
-// Each face's box is computed once, where its node is checked and fitted;
-// the nodes without children, which hold the faces, are done on up to
-// `threads` threads, then the others from the bottom up.
+// Every node's faces are checked on up to `threads` threads, and the nodes
+// without children, which hold most faces, fitted there; then the nodes with
+// children are fitted from the bottom up (their own faces' boxes computed
+// again there).
 bool CheckAndFitBoxes(Node* root, const Seqf& seqf, int threads) {
   std::vector<Node*> order{root};  // breadth first: every parent before its children
   for (std::size_t i = 0; i < order.size(); ++i) {

@@ -1,7 +1,6 @@
 #include "geometry/face_layout.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <vector>
 
 #include "foundation/parallel_for.h"
@@ -22,15 +21,13 @@ FaceLayout::FaceLayout(const HierNode<int, GEO_Box>* root, int threads) : root_(
     }
   }
   first.push_back(static_cast<std::uint32_t>(order.size()));
-  static_assert(std::is_trivially_destructible_v<FaceLayoutNode>);
-  nodes_.reset(static_cast<FaceLayoutNode*>(::operator new(sizeof(FaceLayoutNode) * order.size())));
-  count_ = static_cast<std::uint32_t>(order.size());
+  nodes_.resize(order.size());
   constexpr std::size_t kBlock = 8192;  // a small tree stays on one thread
   ParallelFor((order.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::size_t end = std::min(order.size(), (block + 1) * kBlock);
     for (std::size_t k = block * kBlock; k < end; ++k) {
       const HierNode<int, GEO_Box>* node = order[k];
-      FaceLayoutNode& laid = *::new (nodes_.get() + k) FaceLayoutNode;
+      FaceLayoutNode& laid = nodes_[k];
       laid.node = node;
       laid.box = node->box;
       laid.grown = GrownForRays(node->box, laid.grownScale);

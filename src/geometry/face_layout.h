@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <new>
 
 #include "foundation/hier_node.h"
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 
 namespace zavo {
@@ -35,19 +35,14 @@ public:
   explicit FaceLayout(const HierNode<int, GEO_Box>* root, int threads = 1);
   // Whether this is the layout of the tree below root.
   bool Fits(const HierNode<int, GEO_Box>* root) const { return root == root_; }
-  bool Empty() const { return count_ == 0; }
-  std::uint32_t Count() const { return count_; }
-  const FaceLayoutNode& Node(std::uint32_t i) const { return nodes_.get()[i]; }
+  bool Empty() const { return nodes_.empty(); }
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(nodes_.size()); }
+  const FaceLayoutNode& Node(std::uint32_t i) const { return nodes_[i]; }
 
 private:
-  // The nodes' storage is first written by the threads that lay them out.
-  struct Release {
-    void operator()(FaceLayoutNode* nodes) const { ::operator delete(nodes); }
-  };
-
   const HierNode<int, GEO_Box>* root_ = nullptr;
-  std::unique_ptr<FaceLayoutNode, Release> nodes_;
-  std::uint32_t count_ = 0;
+  // First written by the threads that lay the nodes out.
+  RawVector<FaceLayoutNode> nodes_;
 };
 
 // The layout of a mesh's current tree: made when the tree is made or loaded

@@ -332,21 +332,19 @@ decltype(auto) ForOctant(const RaySlabs& slabs, F&& f) {
   }
 }
 
-// GrownForRays(b), made with the same operations, and in scale a bound of
-// the grown box's absolute coordinates (as BoxScale, within rounding above).
-inline GEO_Box GrownForRays(const GEO_Box& b, double& scale) {
-  double m = 1.0;
-  for (double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) m = std::max(m, v < 0.0 ? -v : v);
-  const double pad = 1e-9 * m;
-  scale = m + 2.0 * pad;
-  return {b.xmin - pad, b.xmax + pad, b.ymin - pad, b.ymax + pad, b.zmin - pad, b.zmax + pad};
-}
-
 // The largest absolute coordinate of the box, at least 1.
 inline double BoxScale(const GEO_Box& b) {
   double m = 1.0;
   for (double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) m = std::max(m, std::fabs(v));
   return m;
+}
+
+// GrownForRays(b), made with the same operations, and in scale a bound of
+// the grown box's absolute coordinates (as BoxScale, within rounding above).
+inline GEO_Box GrownForRays(const GEO_Box& b, double& scale) {
+  const double m = BoxScale(b);
+  scale = m + 2.0 * (1e-9 * m);
+  return GrownForRaysOfScale(b, m);
 }
 
 }  // namespace zavo

@@ -9,11 +9,10 @@
 #include <ostream>
 #include <string_view>
 
+#include "foundation/number_text.h"
+
 namespace zavo {
 namespace {
-
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // v * 10^k for |k| <= 22: one rounded operation with an exact power.
 double Scaled(double v, int k) { return k >= 0 ? v * kPowersOfTen[k] : v / kPowersOfTen[-k]; }

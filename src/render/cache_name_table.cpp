@@ -1,10 +1,12 @@
 #include "render/cache_name_table.h"
 
+#include "render/written_real.h"
+
 namespace zavo {
 namespace {
 
 // The longest text of a token of the cache.
-constexpr std::size_t kLongestName = 49;
+constexpr std::size_t kLongestName = kCacheTokenLimit;
 
 // FNV-1a over the name, its bits mixed down for the low bits of the mask.
 std::uint64_t NameHash(std::string_view text) {

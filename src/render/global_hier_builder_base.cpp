@@ -28,25 +28,33 @@ void GlobalHierBuilderBase::TakeElements() {
   }
 }
 
+void GlobalHierBuilderBase::AppendLevelText(std::string& text, std::int32_t level, double part,
+                                            double whole) const {
+  char digits[24];
+  const auto number = [&](long long value) {
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  text += Name();
+  text += ": level ";
+  number(level);
+  text += " - ";
+  number(SaturateToInt(part * 100.0 / whole));
+  text += '%';
+}
+
 std::string GlobalHierBuilderBase::LevelText(std::int32_t level, double part, double whole) const {
-  return std::string(Name()) + ": level " + std::to_string(level) + " - " +
-         std::to_string(SaturateToInt(part * 100.0 / whole)) + "%";
+  std::string text;
+  AppendLevelText(text, level, part, whole);
+  return text;
 }
 
 void GlobalHierBuilderBase::ReportLevel(std::int32_t level, double part, double whole, long seed) {
-  char digits[24];
-  const auto number = [&](long long value) {
-    report_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-  };
-  report_.assign(Name());
-  report_ += ": level ";
-  number(level);
-  report_ += " - ";
-  number(SaturateToInt(part * 100.0 / whole));
-  report_ += '%';
+  report_.clear();
+  AppendLevelText(report_, level, part, whole);
   if (seed >= 0) {
     report_ += "  [";
-    number(seed);
+    char digits[24];
+    report_.append(digits, std::to_chars(digits, digits + sizeof digits, seed).ptr);
     report_ += ']';
   }
   Interface()->Status(report_.c_str());

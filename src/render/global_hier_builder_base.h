@@ -68,6 +68,8 @@ protected:
 
   // name ": level " level " - " trunc(part * 100 / whole) "%".
   std::string LevelText(std::int32_t level, double part, double whole) const;
+  // LevelText added at the end of text.
+  void AppendLevelText(std::string& text, std::int32_t level, double part, double whole) const;
   // Reports LevelText, followed by "  [" seed "]" for a seed of 0 or more;
   // the text is made in a buffer kept from one report to the next.
   void ReportLevel(std::int32_t level, double part, double whole, long seed = -1);

@@ -24,11 +24,9 @@
 namespace zavo {
 namespace {
 
-// The slot length of the cache's scanner: a longer token ends its input.
-constexpr std::ptrdiff_t kTokenLimit = 49;
 // A token and the character after it fit in this many characters; a number
 // or name that does not is not of the layout.
-constexpr std::ptrdiff_t kTokenWindow = kTokenLimit + 1;
+constexpr std::ptrdiff_t kTokenWindow = kCacheTokenLimit + 1;
 // An entry longer than this is left to the scanned reader.
 constexpr std::size_t kLongestEntry = std::size_t{64} << 20;
 
@@ -91,7 +89,7 @@ public:
     return Real(value) && (p_ == end_ || *p_ == ';' || IsBlank(*p_)) && Special(';');
   }
 
-  // An identifier of at most kTokenLimit characters, then a blank or the end.
+  // An identifier of at most kCacheTokenLimit characters, then a blank or the end.
   bool Name(std::string_view& name) {
     SkipBlanks();
     return NameHere(name) && (p_ == end_ || IsBlank(*p_));
@@ -127,13 +125,13 @@ public:
     return true;
   }
 
-  // An identifier of at most kTokenLimit characters at the cursor.
+  // An identifier of at most kCacheTokenLimit characters at the cursor.
   bool NameHere(std::string_view& name) {
     if (!Need(kTokenWindow)) return false;
     const char* const start = p_;
     if (p_ == end_ || !IsWordStart(*p_)) return false;
     while (p_ < end_ && IsWordChar(*p_)) ++p_;
-    if (p_ - start > kTokenLimit) return false;
+    if (p_ - start > kCacheTokenLimit) return false;
     name = std::string_view(start, static_cast<std::size_t>(p_ - start));
     return true;
   }

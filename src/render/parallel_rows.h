@@ -4,6 +4,7 @@
 // band of rows, while the calling thread hands every finished row, in row
 // order, to the one who reports and draws it, and decides on a break.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -57,8 +58,11 @@ public:
       if (spare_.empty()) {
         slot = std::make_unique<T[]>(width_);
       } else {
+        // Cleared as a fresh one is: a row that a break cuts short is
+        // delivered with the rest of it empty, not with another row's values.
         slot = std::move(spare_.back());
         spare_.pop_back();
+        std::fill(slot.get(), slot.get() + width_, T{});
       }
     }
     return slot.get();

@@ -9,8 +9,6 @@
 namespace zavo {
 namespace {
 
-// The slot length of the cache's scanner: a longer token ends its input.
-constexpr std::ptrdiff_t kTokenLimit = 49;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -74,7 +72,7 @@ const char* ScanWrittenReal(const char* p, const char* end, double& value) {
     if (p == exponentDigits) return nullptr;
     scale += down ? -exponent : exponent;
   }
-  if (p - start > kTokenLimit) return nullptr;
+  if (p - start > kCacheTokenLimit) return nullptr;
   if (digitCount <= 19 && ExactDecimalValue(significand, scale, negative, value)) return p;
   // Rare in a written cache: the conversion of every reader.
   if (!NumberTextToDouble(std::string_view(start, static_cast<std::size_t>(p - start)), value)) return nullptr;

@@ -181,20 +181,20 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     }
   }
 
-  // Walks a piece: lays out its nodes and entries (layOut) and writes its
-  // items of the nearest hit (near), checking that the boxes of the items of
-  // both queries hold their entries; or writes its items of shadows and the
-  // unboxed ones (!near).
+  // Walks a piece: the first walk (near) lays out its nodes and entries and
+  // writes its items of the nearest hit, checking that the boxes of the items
+  // of both queries hold their entries; the second (!near) writes its items
+  // of shadows and the unboxed ones.
   RawVector<RayBvh::Item> items;
   std::vector<char> nearSound(pieces.size(), 1), shadowSound(pieces.size(), 1);
-  const auto walk = [&](std::size_t p, bool layOut, bool near) {
+  const auto walk = [&](std::size_t p, bool near) {
     const Piece& piece = pieces[p];
     std::uint32_t r = piece.rank, nearAt = piece.near, shadowAt = piece.shadow, unboxedAt = piece.unboxed;
     bool nearHeld = true, shadowHeld = true;
     std::vector<Visit> stack{piece.visit};
     while (!stack.empty()) {
       const std::uint32_t k = stack.back().node;
-      if (layOut) {
+      if (near) {
         nodes_[k] = shape.Laid(k);
         const GlobalHierNode* tree = shape.order[k];
         std::uint32_t at = shape.entry[k];
@@ -245,7 +245,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     shadowSound[p] = shadowHeld;
   };
   items.resize(nearCount);
-  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true, true); });
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true); });
   root_ = root;
 
   // A tree of a few entries (a mesh on a ground, whose faces have their own
@@ -267,7 +267,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   }
   items = RawVector<RayBvh::Item>(shadowCount);
   unboxed_.resize(unboxedCount);
-  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false, false); });
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false); });
   shadowOn_ = shadow_.Build(std::move(items), threads);
   if (!shadowOn_) {
     shadow_.Clear();

@@ -5,6 +5,7 @@
 // without a bounding volume kept beside it, and the hit record of the shadow
 // search.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,7 +65,12 @@ public:
   // The record of the worker running on this thread.
   CG_GraphicObjectIntrInfo* Record() const {
     std::unique_ptr<CG_GraphicObjectIntrInfo>* const slots = zavo::traceWorkerRecords;
-    if (slots == nullptr) return record.get();
+    if (slots == nullptr) {
+      // Workers 1, 2, ... bind their slots (CG_GraphicScene::BindWorker)
+      // before they trace: the entry's own record is worker 0's.
+      assert(zavo::traceWorker == 0);
+      return record.get();
+    }
     std::unique_ptr<CG_GraphicObjectIntrInfo>& slot = slots[index];
     return slot ? slot.get() : MakeWorkerRecord(slot);
   }

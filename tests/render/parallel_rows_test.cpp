@@ -140,6 +140,8 @@ TEST(RowBuffers, EachRowInFlightHasItsOwnBufferAndDeliveredOnesAreReused) {
   EXPECT_EQ(buffers.Take(1), b);  // taking a row again keeps its buffer
   buffers.Give(0);
   EXPECT_EQ(buffers.Take(2), a);  // the delivered row's buffer serves the next
+  // cleared, as a fresh one: a row cut short by a break shows nothing of row 0
+  EXPECT_EQ(a[2], 0);
   buffers.Give(1);
   buffers.Give(1);  // giving twice does no harm
   EXPECT_EQ(buffers.Take(3), b);
