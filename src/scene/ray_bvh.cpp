@@ -304,8 +304,10 @@ void RayBvh::MakeWide() {
     const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
     return x * y + y * z + z * x;
   };
+  // At least 1: a ray's inverse direction that passes FloatSafe then fits a
+  // float too (and a ray of unit direction has an origin that does).
   const RayBvhNode& root = nodes_[0];
-  bound_ = 0.0;
+  bound_ = 1.0;
   for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
   wide_.reserve(nodes_.size() / 2 + 1);
   // The wide node for binary node `at` (the root: its one child when a

@@ -82,8 +82,8 @@ public:
     reach_ = reach;
   }
 
-  // Whether the float tests are sound for boxes within [-bound, bound] on
-  // every axis: every slab value stays far within the range of floats.
+  // Whether the float tests are sound for boxes within [-bound, bound] (bound
+  // >= 1) on every axis, for a ray of unit direction: no slab value overflows.
   bool FloatSafe(double bound) const {
     for (int a = 0; a < 3; ++a) {
       if (!((bound + std::fabs(o_[a])) * std::fabs(inv_[a]) < 1e30)) return false;
