@@ -65,12 +65,12 @@ bool Close(const Point3D& a, const Point3D& b, double tolerance) {
 
 }  // namespace
 
-std::vector<Point3D> WeldOutline(const std::vector<Point3D>& outline, double tolerance) {
+std::vector<Point3D> WeldOutline(const std::vector<Point3D>& outline, double tolerance, bool closed) {
   std::vector<Point3D> kept;
   for (const Point3D& p : outline) {
     if (kept.empty() || !Close(kept.back(), p, tolerance)) kept.push_back(p);
   }
-  while (kept.size() > 1 && Close(kept.back(), kept.front(), tolerance)) kept.pop_back();
+  while (closed && kept.size() > 1 && Close(kept.back(), kept.front(), tolerance)) kept.pop_back();
   return kept;
 }
 

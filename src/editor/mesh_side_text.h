@@ -51,9 +51,9 @@ std::vector<std::uint32_t> ProperLoop(const std::vector<std::uint32_t>& loop);
 double WeldTolerance(const std::vector<Point3D>& points);
 
 // The outline with each point closer than tolerance (in every coordinate)
-// to the point kept before it left out, and the last point left out too
-// when it is that close to the first (a closed outline that repeats its
+// to the point kept before it left out; when closed, the last points too
+// while they are that close to the first (an outline that repeats its
 // start).
-std::vector<Point3D> WeldOutline(const std::vector<Point3D>& outline, double tolerance);
+std::vector<Point3D> WeldOutline(const std::vector<Point3D>& outline, double tolerance, bool closed);
 
 }  // namespace zavo
