@@ -83,5 +83,44 @@ TEST_F(ImportEndToEnd, RawTriangleSavedAndRendered) {
   ExpectShapeInTheMiddle("withtri");
 }
 
+// The mesh written into the working folder travels with the scene saved
+// elsewhere: zavo-render finds it beside the scene there.
+TEST_F(ImportEndToEnd, RawMeshTravelsWithTheSceneSavedIntoAnotherFolder) {
+  EditorDriver driver(*editor);
+  ASSERT_EQ(driver.Request(66, "house").result, 1);
+  WriteFile(dir / "tri.raw", "-1.5 -1 0  1.5 -1 0  0 1.5 0\n");
+  ASSERT_EQ(driver.Request(71, "tri").result, 1);
+  std::filesystem::create_directory(dir / "out");
+  ASSERT_EQ(driver.Request(68, "out/withtri").result, 1);
+  EXPECT_EQ(ReadFile(dir / "out" / "tri.brp"), ReadFile(dir / "tri.brp"));
+  const Outcome run = RunIn(dir / "out", {"withtri.qz"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  BitmapManager image;
+  ASSERT_EQ(image.Load(dir / "out" / "withtri.bmp"), 1);
+  EXPECT_NE(Pixel(image, 16, 12), (Rgb{25, 51, 153}));
+}
+
+// Cubes of a DXF file written by ezdxf (R2000, subclass markers, layers
+// with blanks), inserted and rendered from above: the eye looks down on the
+// top of the upper cube; beside the cubes lies the background.
+TEST_F(ImportEndToEnd, DxfCubesOfALibraryFileAreRendered) {
+  const char lamp[] = "{ lamp\n\tname L;\n\tmodel { pointlamp\npos ( 1236 , 570 , 14 );\n\tcolor (1,1,1);\n}\n}\n";
+  WriteFile(dir / "site.qz", EditorSceneText(33, 25, lamp, "1234.6 , 567.8 , 4.45", "0 , 0 , 10"));
+  EditorDriver driver(*editor);
+  ASSERT_EQ(driver.Request(66, "site").result, 1);
+  std::filesystem::copy_file(DataPath("import/dxf/cubes_r2000.dxf"), dir / "cubes.dxf");
+  fakes.dialog.Answer({});
+  ASSERT_EQ(driver.Request(70, "cubes").result, 1);
+  driver.Request(69, "__ZAVO__.qz");
+  ASSERT_EQ(driver.Request(68, "withcubes").result, 1);
+  const Outcome run = RunIn(dir.path(), {"withcubes.qz"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  BitmapManager image;
+  ASSERT_EQ(image.Load(dir / "withcubes.bmp"), 1);
+  const Rgb background{25, 51, 153};
+  EXPECT_NE(Pixel(image, 16, 12), background);  // the upper cube, from above
+  EXPECT_EQ(Pixel(image, 2, 2), background);
+}
+
 }  // namespace
 }  // namespace zavo::test
