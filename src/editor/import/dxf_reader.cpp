@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "foundation/number_text.h"
 
@@ -39,6 +40,8 @@ bool DxfPairs::ReadLine(std::string& line) {
     if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
   }
   if (!any) return false;
+  // A text saved with a byte-order mark starts with it.
+  if (line_ == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
   ++line_;
   Trim(line);
   return true;
@@ -151,9 +154,9 @@ int* VertexInteger(DxfVertexRecord& r, int code) {
 // Whether the reading ended without an error.
 int Done(const DxfPairs& pairs) { return pairs.Error().empty() ? 1 : 0; }
 
-}  // namespace
-
-int ReadDxfPolylineHeader(DxfPairs& pairs, DxfPolylineHeader& header) {
+// The pairs of one entity up to the next entity (its code 0 handed back),
+// each given to take. 1, or 0 after a reading error.
+int ReadEntityPairs(DxfPairs& pairs, const std::function<void(int, const std::string&)>& take) {
   int code = 0;
   std::string value;
   while (pairs.Next(code, value)) {
@@ -161,6 +164,15 @@ int ReadDxfPolylineHeader(DxfPairs& pairs, DxfPolylineHeader& header) {
       pairs.PutBack();
       break;
     }
+    take(code, value);
+  }
+  return Done(pairs);
+}
+
+}  // namespace
+
+int ReadDxfPolylineHeader(DxfPairs& pairs, DxfPolylineHeader& header) {
+  return ReadEntityPairs(pairs, [&](int code, const std::string& value) {
     if (code == 8) {
       header.layer = value;
     } else if (code == 40 || code == 41) {
@@ -168,18 +180,11 @@ int ReadDxfPolylineHeader(DxfPairs& pairs, DxfPolylineHeader& header) {
     } else if (int* field = HeaderField(header, code); field != nullptr) {
       *field = DxfInteger(value);
     }
-  }
-  return Done(pairs);
+  });
 }
 
 int ReadDxfVertex(DxfPairs& pairs, DxfVertexRecord& record) {
-  int code = 0;
-  std::string value;
-  while (pairs.Next(code, value)) {
-    if (code == 0) {
-      pairs.PutBack();
-      break;
-    }
+  return ReadEntityPairs(pairs, [&](int code, const std::string& value) {
     if (code == 8) {
       record.layer = value;
     } else if (double* real = VertexReal(record, code); real != nullptr) {
@@ -187,8 +192,7 @@ int ReadDxfVertex(DxfPairs& pairs, DxfVertexRecord& record) {
     } else if (int* integer = VertexInteger(record, code); integer != nullptr) {
       *integer = DxfInteger(value);
     }
-  }
-  return Done(pairs);
+  });
 }
 
 int ReadDxfVertices(DxfPairs& pairs, DxfPolyline& polyline) {

@@ -63,8 +63,8 @@ TEST(DxfConversion, PolylinesBecomeNamedMeshes) {
        1, {"roof"}, {kTri}, 0},
       {"a handle that reads POLYLINE is no entity", "  5\n" + Header("roof").substr(4) + kSquare + Face(1, 2, 3, 0) + kEnd,
        1, {}, {}, 0},
-      {"layer names with blanks, CR-LF line ends",
-       "  0\r\nPOLYLINE\r\n  8\r\nWall A \r\n 70\r\n    64\r\n" + kSquare + Face(1, 2, 3, 4) + kEnd + Header("Wall B") +
+      {"layer names with blanks, CR-LF line ends, a byte-order mark",
+       "\xEF\xBB\xBF  0\r\nPOLYLINE\r\n  8\r\nWall A \r\n 70\r\n    64\r\n" + kSquare + Face(1, 2, 3, 4) + kEnd + Header("Wall B") +
            kSquare + Face(1, 2, 3, 0) + kEnd,
        1, {"Wall_A", "Wall_B"}, {kQuad, kTri}, 0},
       {"a polyline without SEQEND ends at the next entity",

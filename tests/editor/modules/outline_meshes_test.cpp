@@ -152,6 +152,12 @@ TEST(OutlineMeshes, RevolutionTexts) {
        "{ 1\n\t{ 3 0 3 1}\n\n}\n{ 1\n\t{ 3 3 4 1}\n\n}\n{ 1\n\t{ 3 1 4 2}\n\n}\n{ 1\n\t{ 3 4 5 2}\n\n}\n"
        "{ 1\n\t{ 3 2 5 0}\n\n}\n{ 1\n\t{ 3 5 3 0}\n\n}\n"
        "}\n.\n"},
+      {"an outline a rounding error off the axis lies on it",
+       {{1e-17, -0.4, 0}, {2.3, -0.4, 0}, {1.6, 1.1, 0}},
+       false,
+       4,
+       360.0,
+       "{ pbrep\n\tvertices\n9\n0 0 -0.4\n"},
       {"a closed outline touching the axis: one vertex there, no faces of no area",
        {{0, -0.4, 0}, {2.3, -0.4, 0}, {1.6, 1.1, 0}},
        false,

@@ -188,6 +188,19 @@ TEST_F(SweepFiles, OneSquareWithoutPathIsAPrismOfHeightOne) {
   EXPECT_EQ(log[4], log[0]);
 }
 
+// A sampled outline that ends a rounding error off its start, with a doubled
+// point: the same prism as the plain square, no side face of no area.
+TEST_F(SweepFiles, RepeatedOutlinePointsAreWelded) {
+  std::vector<std::string> names;
+  ASSERT_EQ(SweepToBRep({{{0.3, 0.2, 0}, {1.7, 0.2, 0}, {1.7, 0.2, 0}, {1.7, 1.4, 0}, {0.3, 1.4, 0},
+                          {0.3 + 1e-15, 0.2, 0}}},
+                        nullptr, nullptr, "tile", names),
+            1);
+  const std::string text = ReadFile(dir / "tile.brp");
+  EXPECT_TRUE(text.starts_with("{pbrep\n\tvertices\n8\n")) << text;
+  EXPECT_NE(text.find("faces\n10\n"), std::string::npos) << text;
+}
+
 TEST_F(SweepFiles, TwoRegionsGoToNumberedFilesAndTheLogIsRewrittenForEach) {
   std::vector<std::string> names;
   const std::vector<Point3D> path{{0.5, 0.2, 0.1}, {0.5, 0.2, 1.3}, {0.9, 0.7, 2.2}};
