@@ -12,6 +12,7 @@
 #include "editor/graphic_editor.h"
 #include "editor/layers.h"
 #include "editor/load_error_text.h"
+#include "editor/side_file_carry.h"
 #include "foundation/atomic_file.h"
 #include "foundation/path_resolver.h"
 
@@ -180,6 +181,7 @@ int CG_GraphicEditor::SaveScene() {
   }
   SaveEditorState();
   modified = 0;
+  zavo::CarrySideFiles(*this, target);
   return 1;
 }
 
@@ -198,6 +200,7 @@ int CG_GraphicEditor::SaveSceneAs(const char* documentName) {
   modified = 0;
   UpdateTitle();
   scene.SetName(documentName);
+  zavo::CarrySideFiles(*this, target);
   return 1;
 }
 
