@@ -49,12 +49,11 @@ void ScaleRow(ViewMatrix& matrix, int r, double f) {
 ViewMatrix PreviewMapping(const CG_GraphicScene& scene, int halfW, int halfH) {
   CG_ViewReference view = scene.GetViewReference();
   if (const CG_GraphicObject* camera = scene.GetCurrentCamera()) camera->GetView(view);
+  // The renderers trace every record from its projection reference point
+  // through the window, whatever its projection type says: so does the
+  // Preview, which shows what the image will show.
   Transformation product;
-  if (view.type == 0) {
-    ComposeTransformations(product, ParallelProjectionMatrix(), view.ParallelMatrix());
-  } else {
-    ComposeTransformations(product, PerspectiveProjectionMatrix(), view.PerspectiveMatrix());
-  }
+  ComposeTransformations(product, PerspectiveProjectionMatrix(), view.PerspectiveMatrix());
   ViewMatrix matrix = ViewMatrix::From(product);
   const GParam& param = scene.GetParam();
   if (param.dimy < param.dimx && param.dimx > 0) {
@@ -62,10 +61,10 @@ ViewMatrix PreviewMapping(const CG_GraphicScene& scene, int halfW, int halfH) {
   } else if (param.dimx < param.dimy && param.dimy > 0) {
     ScaleRow(matrix, 0, static_cast<double>(param.dimx) / param.dimy);
   }
-  const int low = std::min(halfW, halfH);
-  const int high = std::max(halfW, halfH);
-  // A view one pixel wide or high has a half size of 0: no stretch then.
-  if (low > 0) ScaleRow(matrix, 1, static_cast<double>(high) / low);
+  // One pixel of the view is as tall as it is wide: the vertical axis takes
+  // the horizontal one's scale (stretched in a wide view, shrunk in a tall
+  // one). A view one pixel high has a half size of 0: no scaling then.
+  if (halfH > 0) ScaleRow(matrix, 1, static_cast<double>(halfW) / halfH);
   return matrix;
 }
 

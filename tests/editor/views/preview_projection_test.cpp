@@ -1,4 +1,5 @@
-// Projection into the Preview view: the camera mapping with both aspects,
+// Projection into the Preview view: the camera mapping with both aspects
+// (the image frame spans the view's width; a pixel is as tall as wide),
 // points at and behind the eye, mirrored columns, and what is never shown.
 
 #include <gtest/gtest.h>
@@ -51,12 +52,12 @@ struct AspectCase {
   Extent expected;
 };
 
-TEST_F(ViewTest, PreviewKeepsTheImageAspectAndStretchesTheVerticalAxis) {
+TEST_F(ViewTest, PreviewKeepsTheImageAspectWithSquarePixels) {
   const AspectCase cases[] = {
       // The square spans 0.5074 of the normalised range across.
       {200, 100, 300, 300, {51, 51}},   // as many rows as columns
       {200, 100, 400, 200, {51, 25}},   // a wide image: half as tall
-      {100, 200, 300, 300, {25, 101}},  // a tall view: four times as tall
+      {100, 200, 300, 300, {25, 25}},   // a tall view: as many rows as columns
       {200, 100, 200, 400, {25, 51}},   // a tall image: half as wide
   };
   CG_SceneEditorItem* item = Add(Square("sq"));
