@@ -822,6 +822,9 @@ public:
   // Every view that is not off projected again, filled with the background
   // colour and refreshed (after the options changed).
   void ShowViewsAnew();
+  // One view projected again, filled with the background colour and
+  // refreshed.
+  void ShowViewAnew(int view);
 
   // ---- Fly menus: the creation menu and the object menu's special commands ----
 

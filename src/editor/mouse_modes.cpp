@@ -102,9 +102,7 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
       const int height = views[view] != nullptr ? views[view]->GetHeight() : 0;
       if (width >= 1 && height >= 1 &&
           SetViewCenter(view, static_cast<double>(x) / width, static_cast<double>(y) / height) != 0) {
-        RedrawView(view);
-        FillView(view);
-        RefreshView(view);
+        ShowViewAnew(view);
       }
       break;
     }
@@ -297,9 +295,7 @@ void ScaleBox(double box[6], double factor) {
 int CG_GraphicEditor::ZoomActiveView(double factor) {
   if (activeView < 0 || activeView > 3) return 0;
   ScaleBox(viewBoxes[activeView], factor);
-  RedrawView(activeView);
-  FillView(activeView);
-  RefreshView(activeView);
+  ShowViewAnew(activeView);
   return 1;
 }
 

@@ -66,9 +66,6 @@ int CG_GraphicEditor::ModifyExtraInfo(const char* objectName) {
 
   EraseItem(item);
   item->display = display;
-  // The edge tables were built with the old style's face step (KeepEdge
-  // keeps them): the new style and fastview value build them anew.
-  item->FreeEdges();
   InsertItem(item);
   ProjectItem(item);
   DrawItem(item);

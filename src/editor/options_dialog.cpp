@@ -67,18 +67,9 @@ int CG_GraphicEditor::OptionsDialog() {
   if (zavo::HasText(libraryDir.text)) scene.SetLibraryDir(libraryDir.text);
   if (zavo::HasText(previewType.selected)) o.PreviewType = previewType.selected;
   if (previewSize != nullptr) o.PreviewSize = zavo::TextToInt(previewSize->text);
-  ShowViewsAnew();
-  return 1;
-}
-
-void CG_GraphicEditor::ShowViewsAnew() {
   // The options change how items are projected (InvertY, DirectBox) and
   // painted (colours): every view is projected and painted again, as the
   // views of a document opened with these options are.
-  for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] == 0) continue;
-    RedrawView(v);
-    FillView(v);
-    RefreshView(v);
-  }
+  ShowViewsAnew();
+  return 1;
 }

@@ -55,16 +55,19 @@ ViewMatrix PreviewMapping(const CG_GraphicScene& scene, int halfW, int halfH) {
   Transformation product;
   ComposeTransformations(product, PerspectiveProjectionMatrix(), view.PerspectiveMatrix());
   ViewMatrix matrix = ViewMatrix::From(product);
+  // The window fills -1..1 on both axes; the image frame is the largest
+  // rectangle of the image's proportions that the view holds, centred, with
+  // square pixels. A view less than two pixels wide or high keeps -1..1.
   const GParam& param = scene.GetParam();
-  if (param.dimy < param.dimx && param.dimx > 0) {
-    ScaleRow(matrix, 1, static_cast<double>(param.dimy) / param.dimx);
-  } else if (param.dimx < param.dimy && param.dimy > 0) {
-    ScaleRow(matrix, 0, static_cast<double>(param.dimx) / param.dimy);
+  if (halfW > 0 && halfH > 0 && param.dimx > 0 && param.dimy > 0) {
+    const double image = static_cast<double>(param.dimx) / param.dimy;
+    const double view = static_cast<double>(halfW) / halfH;
+    if (view > image) {
+      ScaleRow(matrix, 0, image / view);
+    } else {
+      ScaleRow(matrix, 1, view / image);
+    }
   }
-  // One pixel of the view is as tall as it is wide: the vertical axis takes
-  // the horizontal one's scale (stretched in a wide view, shrunk in a tall
-  // one). A view one pixel high has a half size of 0: no scaling then.
-  if (halfH > 0) ScaleRow(matrix, 1, static_cast<double>(halfW) / halfH);
   return matrix;
 }
 

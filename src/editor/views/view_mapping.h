@@ -6,12 +6,11 @@
 // Preview view: M = perspective projection x perspective matrix of the
 // camera's view record, for a parallel record too (the renderers trace every
 // record from its projection reference point through its window, and the
-// Preview shows the image's picture), then the image aspect (the image frame
-// keeps the image's proportions: for a wide image the vertical axis is scaled
-// by dimy/dimx, for a tall one the horizontal axis by dimx/dimy), then the
-// vertical axis scaled by halfW / halfH, so that a view pixel is square: the
-// image frame spans the view's width. A point is in front of the eye when its
-// w' < 0; its normalised coordinates are (x'/w', y'/w').
+// Preview shows the image's picture); then the image frame is fitted to the
+// view: the largest rectangle of the image's proportions (dimx by dimy) that
+// the view holds, centred, with square pixels (one axis scaled by the ratio of
+// the two aspects). A point is in front of the eye when its w' < 0; its
+// normalised coordinates are (x'/w', y'/w').
 //
 // Top, Side and Front views: the view's window, fitted to the view's aspect,
 // maps onto -1..1 on every axis; u and v are the rows of the horizontal and

@@ -1,6 +1,7 @@
 // The Preview view shows what the ray-traced image shows: the pixels that
 // its wire frame covers lie on the objects of the image, scaled to the view
-// (the image frame spans the view's width, centred), and reach as far as
+// (the image frame is the largest rectangle of its proportions in the view,
+// centred), and reach as far as
 // they do, for a parallel (type 0) and a perspective (type 1) view record.
 
 #include <gtest/gtest.h>
@@ -91,9 +92,9 @@ TEST(PreviewImageFraming, TheWireFrameCoversWhatTheImageShows) {
     };
 
     // Image pixel (x, y) lies at view pixel (halfW + s (x - dimx/2), halfH + s (y - dimy/2)),
-    // s = 2 halfW / dimx.
+    // s = min(2 halfW / dimx, 2 halfH / dimy).
     const int halfW = f.width / 2, halfH = f.height / 2;
-    const double s = 2.0 * halfW / dimx;
+    const double s = std::min(2.0 * halfW / dimx, 2.0 * halfH / dimy);
     Box2 image;
     for (int y = 0; y < dimy; ++y) {
       for (int x = 0; x < dimx; ++x) {

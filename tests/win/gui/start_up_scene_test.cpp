@@ -48,8 +48,10 @@ TEST(StartUpScene, TheSceneOnTheCommandLineOpensAfterTheFirstLayoutAndStaysOpen)
   })) << (frame ? frame->title : std::string("no window"));
   ASSERT_TRUE(zavo.Running()) << "zavo ended";
 
-  // The Top view (lower left) draws the ball in its green material.
+  // The Top view (lower left) draws the ball in its green material; the
+  // window is found again each time (a window manager may still move it).
   const auto greenInTop = [&] {
+    if (const std::optional<Placed> now = FindWindow(display, "ZI Rizeda")) frame = now;
     const int half = frame->width / 2;
     const int middle = frame->y + frame->height / 2;
     for (int y = middle + 10; y < frame->y + frame->height - 30; y += 2) {
