@@ -59,8 +59,9 @@ void CG_GraphicEditor::BecomeNewDocument() {
   AddStandardMaterial(scene);
   CreateItems();
   ProjectAllItems();
+  // The views take the background colour, as every whole painting does.
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0 && views[v] != nullptr) views[v]->Clear();
+    if (viewModes[v] != 0) FillView(v);
   }
   RefreshViews();
   UpdateTitle();
