@@ -43,6 +43,8 @@ bool Named(const pObj* t, const char* name) {
   return own != nullptr && std::strcmp(own, name) == 0;
 }
 
+bool IsSection(const pObj* t) { return t->IsCompound() && Named(t, "nsection") && static_cast<const Functor*>(t)->Arity() >= 1; }
+
 void AppendSceneText(PrologSystem& sys, pObj* t, int frame, int depth, std::string& text) {
   if (depth > kSceneTextDepth) return;
   const zavo::FramedTerm at = zavo::Deref(sys, t, frame);
@@ -58,7 +60,21 @@ void AppendSceneText(PrologSystem& sys, pObj* t, int frame, int depth, std::stri
   };
   if (Named(compound, "attribute") && compound->Arity() >= 2) {
     text += keyName() + " ";
-    AppendSceneText(sys, compound->args[1], at.frame, depth + 1, text);
+    const zavo::FramedTerm value = zavo::Deref(sys, compound->args[1], at.frame);
+    if (IsSection(value.term)) {
+      // A block ("model { box ... }") ends with its brace: a ";" after it
+      // is refused by the scene reader.
+      AppendSceneText(sys, value.term, value.frame, depth + 1, text);
+      text += "\n";
+      return;
+    }
+    // A word value (a name, a material, a render mode) as written.
+    if (value.term->IsCallable() && !value.term->IsCompound()) {
+      const char* word = zavo::TermName(value.term);
+      text += std::string(word != nullptr ? word : "") + " ";
+    } else {
+      AppendSceneText(sys, value.term, value.frame, depth + 1, text);
+    }
     text += ";\n";
   } else if (Named(compound, "nsection") && compound->Arity() >= 1) {
     text += "{ " + keyName();

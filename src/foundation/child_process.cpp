@@ -88,4 +88,64 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
   return child.Wait();
 }
 
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& error,
+               std::string& errorOutput) {
+  constexpr std::size_t kKept = 64 * 1024;
+  errorOutput.clear();
+  std::vector<std::string> args;
+  args.push_back(program);
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipeFds[2] = {-1, -1};
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return -2;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (failed != 0) {
+    close(pipeFds[0]);
+    error = std::strerror(failed);
+    return -2;
+  }
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    errorOutput.append(buffer, static_cast<std::size_t>(n));
+    if (errorOutput.size() > 2 * kKept) errorOutput.erase(0, errorOutput.size() - kKept);
+  }
+  close(pipeFds[0]);
+  if (errorOutput.size() > kKept) errorOutput.erase(0, errorOutput.size() - kKept);
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(pid, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  if (done < 0 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string LastLine(const std::string& output) {
+  std::size_t end = output.size();
+  while (end > 0) {
+    const std::size_t start = output.rfind('\n', end - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    std::string line = output.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") != std::string::npos) return line;
+    if (start == std::string::npos) break;
+    end = start;
+  }
+  return {};
+}
+
 }  // namespace zavo

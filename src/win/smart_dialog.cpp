@@ -67,6 +67,14 @@ wxBitmap Thumbnail(const BitmapManager& image) {
   return wxBitmap(out);
 }
 
+bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
+  const wxImage x = a.ConvertToImage();
+  const wxImage y = b.ConvertToImage();
+  if (x.GetWidth() != y.GetWidth() || x.GetHeight() != y.GetHeight()) return false;
+  const std::size_t bytes = static_cast<std::size_t>(x.GetWidth()) * static_cast<std::size_t>(x.GetHeight()) * 3;
+  return std::memcmp(x.GetData(), y.GetData(), bytes) == 0;
+}
+
 }  // namespace
 
 wxColourData& SmartCustomColours() {
@@ -268,6 +276,7 @@ void SmartDialog::OnCommand(wxCommandEvent& event) {
         StoreValues();
         if (auto& action = static_cast<Button_obj&>(*c.item).action) action(items_);
         LoadValues();
+        RefreshPictures();
         Refresh();
         return;
       case SmartKind::Check:
@@ -279,11 +288,13 @@ void SmartDialog::OnCommand(wxCommandEvent& event) {
           static_cast<ListBox_obj&>(*c.item).selected =
               static_cast<wxChoice*>(c.windows[1])->GetStringSelection().utf8_str().data();
           if (c.item->afterChange) c.item->afterChange(items_);
+          RefreshPictures();
         }
         return;
       case SmartKind::LogicalSet: {
         SmartDialog nested(this, c.item->label, static_cast<LogicalSet_obj&>(*c.item).children, false);
         nested.Run();
+        RefreshPictures();
         Refresh();
         return;
       }
@@ -323,8 +334,22 @@ void SmartDialog::OnScroll(wxScrollEvent& event) {
     static_cast<wxStaticText*>(c.windows[0])
         ->SetLabel(WxText(s.label) + "(" + SmartNumberText(s.value) + ")");
     if (s.afterChange) s.afterChange(items_);
+    RefreshPictures();
   }
   event.Skip();
+}
+
+void SmartDialog::RefreshPictures() {
+  for (Control& c : controls_) {
+    if (c.row->kind != SmartKind::Bitmap) continue;
+    auto* picture = static_cast<wxStaticBitmap*>(c.windows[1]);
+    const wxBitmap now = Thumbnail(static_cast<Bitmap_obj&>(*c.item).image);
+    // Only a picture whose pixels changed is painted again.
+    if (picture->GetBitmap().IsOk() && SamePixels(picture->GetBitmap(), now)) continue;
+    picture->SetBitmap(now);
+    picture->Refresh();
+    picture->Update();
+  }
 }
 
 SmartColourChooser SetSmartColourChooser(SmartColourChooser chooser) {
