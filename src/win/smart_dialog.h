@@ -16,6 +16,8 @@
 #include "win/smart_layout.h"
 
 class wxButton;
+class wxKeyEvent;
+class wxScrollBar;
 class wxColourData;
 class wxWindow;
 
@@ -45,6 +47,9 @@ private:
   void RefillListsAndChecks();
   void OnCommand(wxCommandEvent& event);
   void OnScroll(wxScrollEvent& event);
+  // The keys on a scroll bar: the arrows one step of the field, the page
+  // keys ten, Home and End to the ends.
+  void StepScrollBar(wxScrollBar* bar, wxKeyEvent& key);
   void ChooseColour(Control& c);
   // Every picture shows its item's image again where the image changed: the
   // actions and hooks of the dialog draw into the images.

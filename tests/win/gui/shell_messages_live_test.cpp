@@ -13,7 +13,10 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/statbmp.h>
+#include <wx/scrolbar.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #ifdef ZAVO_HAVE_GTK
@@ -182,6 +185,45 @@ TEST_F(ManagedWindows, APictureFollowsItsImage) {
                                 return c == wxColour(220, 30, 20);
                               });
   EXPECT_TRUE(red) << "the picture kept its first image";
+}
+
+// The keys move a scroll bar by one step of its field's own units (a field of
+// -5 to 20 by 0.1), and the row's label shows the value as the user reads it.
+class ScrollBarRows : public OwnerFrameTest {};
+
+TEST_F(ScrollBarRows, StepInTheFieldsOwnUnits) {
+  gcg_list items;
+  auto* falloff = new ScrollBar_obj("Falloff", -5.0, 20.0, 1.3);
+  items.Append(falloff);
+  SmartDialog dialog(owner_, "Modify Field", items, true);
+  wxScrollBar* bar = nullptr;
+  wxStaticText* label = nullptr;
+  for (wxWindow* child : dialog.GetChildren()) {
+    if (auto* b = dynamic_cast<wxScrollBar*>(child)) bar = b;
+    if (auto* t = dynamic_cast<wxStaticText*>(child); t != nullptr && t->GetLabel() == "Falloff") label = t;
+  }
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(label, nullptr);
+  std::vector<std::string> seen;
+  int presses = 0;
+  WhileModal([&] { dialog.Run(); },
+             [&] {
+               if (!bar->IsShownOnScreen()) return false;
+               if (presses == 0) {
+                 FocusTopLevelOf(bar);
+                 bar->SetFocus();
+                 if (wxWindow::FindFocus() != bar) return false;
+               }
+               if (presses < 3) {
+                 wxUIActionSimulator().Char(presses < 2 ? WXK_RIGHT : WXK_LEFT);
+                 ++presses;
+                 return false;
+               }
+               seen.push_back(label->GetLabel().utf8_string());
+               return true;
+             });
+  EXPECT_EQ(seen, std::vector<std::string>{"Falloff(1.4)"});
+  EXPECT_NEAR(falloff->value, 1.4, 1e-12);
 }
 
 // The real document behind the editing window: a cancelled command ends the

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <wx/frame.h>
+#include <wx/toplevel.h>
 #include <wx/image.h>
 
 // Before the X11 headers, whose macros clash with the test framework's names.
@@ -14,6 +15,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#ifdef ZAVO_HAVE_GTK
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+#endif
 
 extern char** environ;
 
@@ -166,6 +172,21 @@ std::optional<ManagedWindow> FindManagedWindow(const std::string& text) {
     if (m.title.find(text) != std::string::npos) return m;
   }
   return std::nullopt;
+}
+
+void FocusTopLevelOf(wxWindow* window) {
+#ifdef ZAVO_HAVE_GTK
+  Display* d = OurDisplay();
+  wxWindow* top = window != nullptr ? wxGetTopLevelParent(window) : nullptr;
+  if (d == nullptr || top == nullptr) return;
+  GdkWindow* gdk = gtk_widget_get_window(top->GetHandle());
+  if (gdk == nullptr || !GDK_IS_X11_WINDOW(gdk)) return;
+  XSetInputFocus(d, gdk_x11_window_get_xid(gdk), RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  Settle();
+#else
+  (void)window;
+#endif
 }
 
 void SaveScreen(const std::string& name) {

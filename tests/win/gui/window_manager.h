@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class wxWindow;
+
 namespace zavo::test {
 
 // Starts openbox on the test display for its lifetime (nothing when a window
@@ -42,6 +44,10 @@ struct ManagedWindow {
 std::vector<ManagedWindow> ManagedWindows();
 // The first managed window whose title holds the text.
 std::optional<ManagedWindow> FindManagedWindow(const std::string& text);
+
+// Gives the X input focus to the top-level window of the window (what a
+// click of the user does): the keys the tests press go there.
+void FocusTopLevelOf(wxWindow* window);
 
 // The screen as a PNG file in the folder named by ZAVO_SCREENSHOTS (nothing
 // when it is not set): the pictures of a run for a person to look at.
