@@ -176,6 +176,8 @@ TEST_F(PrologBridge, SceneTextOfTerms) {
       // after it does not read).
       {"?-scene_text(nsection(object, attribute(name, crate), attribute(model, nsection(box, attribute(xmax, 2.5))))).",
        "{ object name crate ;\n model { box xmax 2.5 ;\n} \n} \n.\n"},
+      {"?-scene_text(nsection(box, attribute(xmin, -1.5), attribute(zmin, - 2))).",
+       "{ box xmin -1.5 ;\n zmin -2 ;\n} \n.\n"},
       {"?-scene_text(attribute(a)).", "\n.\n"},
       {"?-scene_text(nsection).", "\n.\n"},
   };
