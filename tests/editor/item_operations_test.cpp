@@ -228,7 +228,8 @@ TEST_F(ItemOperations, MergeAddsItemsOnceAndMarksTheDocument) {
   EXPECT_EQ(entries[2], b2);
   EXPECT_EQ(editor->modified, 1);
   ASSERT_FALSE(top.calls.empty());
-  EXPECT_EQ(top.calls.front(), "Clear");
+  // The view takes the background colour before it is painted again.
+  EXPECT_EQ(top.calls.front(), "Fill 255 255 255");
 
   // The same file again: its objects go in beside the first ones under new
   // names, one item and one entry each; the first ones keep theirs.
