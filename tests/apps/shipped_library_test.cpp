@@ -108,7 +108,7 @@ TEST_F(ShippedLibrary, EveryParameterSetSetsTheRender) {
 TEST_F(ShippedLibrary, EveryFieldExampleInsertsAField) {
   for (const std::string& f : Entries(kShipped / "field")) {
     SCOPED_TRACE(f);
-    for (const std::string name : {f, f + "_2"}) {
+    for (const std::string& name : {f, f + "_2"}) {
       fakes.dialog.Answer({{{"Field", f}}, {}, true});
       EXPECT_EQ(driver.Request(85).result, 1);
       CG_GraphicObject* field = editor->scene.FindObject(name.c_str());

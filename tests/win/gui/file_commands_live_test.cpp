@@ -1,5 +1,5 @@
 // The file commands of the main frame over the real editor document, as a
-// user meets them on a changed scene: Open after agreeing to drop it, Save of
+// user meets them on a changed scene: Open and New after agreeing to drop it, Save of
 // a scene that has no name, a dropped file and the command-line scene; the
 // Prolog console building an object; the material library's pictures; and
 // what the animation export says once it has ended.
@@ -104,6 +104,25 @@ TEST_F(LiveDocument, OpenAfterYesReplacesTheChangedScene) {
       EXPECT_EQ(Document().modified, 0);
     }
   }
+}
+
+// New on a changed scene asks first and starts a scene without a name once
+// the user agreed.
+TEST_F(LiveDocument, NewAfterYesDropsTheChangedScene) {
+  OpenMain(0);
+  OpenAndChange("ball.qz");
+  for (BoxAnswer reply : {BoxAnswer::No, BoxAnswer::Yes}) {
+    SCOPED_TRACE(reply == BoxAnswer::Yes ? "yes" : "no");
+    answer = reply;
+    boxes.clear();
+    main->Command(24331);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Scene not saved.Delete it ?");
+    EXPECT_EQ(Document().scene.FindObject("crate") == nullptr, reply == BoxAnswer::Yes);
+    EXPECT_EQ(Document().named, reply == BoxAnswer::Yes ? 0 : 1);
+    EXPECT_EQ(TitleEndsWith("ball.qz [ default ] "), reply == BoxAnswer::No) << Title();
+  }
+  EXPECT_EQ(Document().modified, 0);
 }
 
 // A dropped file and the scene of the command line ask the same question
