@@ -84,45 +84,42 @@ private:
   FileChooser oldChooser_;
 };
 
-TEST_F(LiveDocument, OpenAfterYesReplacesTheChangedScene) {
+// Open and New on a changed scene ask first; No keeps the scene, Yes drops
+// it for the scene chosen or for one without a name.
+TEST_F(LiveDocument, OpenAndNewAfterYesReplaceTheChangedScene) {
+  struct Case {
+    const char* what;
+    int command;
+    const char* question;
+    const char* titleAfterYes;  // the end of the title; null: no name
+  };
+  const Case cases[] = {
+      {"open", 24332, "File not saved.\nClose anyway ?", "shelf.qz [ default ] "},
+      {"new", 24331, "Scene not saved.Delete it ?", nullptr},
+  };
   OpenMain(0);
-  OpenAndChange("ball.qz");
-  for (BoxAnswer reply : {BoxAnswer::No, BoxAnswer::Yes}) {
-    SCOPED_TRACE(reply == BoxAnswer::Yes ? "yes" : "no");
-    answer = reply;
-    boxes.clear();
-    chosen = (scenes / "shelf.qz").string();
-    main->Command(24332);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "File not saved.\nClose anyway ?");
-    if (reply == BoxAnswer::No) {
-      EXPECT_TRUE(TitleEndsWith("ball.qz [ default ] ")) << Title();
-      EXPECT_NE(Document().scene.FindObject("crate"), nullptr);
-    } else {
-      EXPECT_TRUE(TitleEndsWith("shelf.qz [ default ] ")) << Title();
-      EXPECT_EQ(Document().scene.FindObject("crate"), nullptr);
-      EXPECT_EQ(Document().modified, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenAndChange("ball.qz");
+    for (BoxAnswer reply : {BoxAnswer::No, BoxAnswer::Yes}) {
+      SCOPED_TRACE(reply == BoxAnswer::Yes ? "yes" : "no");
+      const bool yes = reply == BoxAnswer::Yes;
+      answer = reply;
+      boxes.clear();
+      chosen = (scenes / "shelf.qz").string();
+      main->Command(c.command);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.question);
+      EXPECT_EQ(Document().scene.FindObject("crate") == nullptr, yes);
+      EXPECT_EQ(Document().modified, yes ? 0 : 1);
+      if (!yes || c.titleAfterYes == nullptr) {
+        EXPECT_EQ(TitleEndsWith("ball.qz [ default ] "), !yes) << Title();
+        EXPECT_EQ(Document().named, yes ? 0 : 1);
+      } else {
+        EXPECT_TRUE(TitleEndsWith(c.titleAfterYes)) << Title();
+      }
     }
   }
-}
-
-// New on a changed scene asks first and starts a scene without a name once
-// the user agreed.
-TEST_F(LiveDocument, NewAfterYesDropsTheChangedScene) {
-  OpenMain(0);
-  OpenAndChange("ball.qz");
-  for (BoxAnswer reply : {BoxAnswer::No, BoxAnswer::Yes}) {
-    SCOPED_TRACE(reply == BoxAnswer::Yes ? "yes" : "no");
-    answer = reply;
-    boxes.clear();
-    main->Command(24331);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Scene not saved.Delete it ?");
-    EXPECT_EQ(Document().scene.FindObject("crate") == nullptr, reply == BoxAnswer::Yes);
-    EXPECT_EQ(Document().named, reply == BoxAnswer::Yes ? 0 : 1);
-    EXPECT_EQ(TitleEndsWith("ball.qz [ default ] "), reply == BoxAnswer::No) << Title();
-  }
-  EXPECT_EQ(Document().modified, 0);
 }
 
 // A dropped file and the scene of the command line ask the same question
