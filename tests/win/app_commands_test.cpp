@@ -261,6 +261,8 @@ TEST_F(AppCommandsTest, DroppedFilesOpenInTheirDirectoryAndRenderEach) {
 
 // Save of a scene without a name asks for one and saves under it.
 TEST_F(AppCommandsTest, SaveOfAnUnnamedSceneRunsSaveAs) {
+  // The dialog leaves another directory current: the test's own comes back.
+  ScopedCwd cwd(start.path());
   for (bool unnamed : {false, true}) {
     SCOPED_TRACE(unnamed);
     host.requests.clear();
