@@ -7,6 +7,7 @@
 
 #include "foundation/fragmented_seq.h"
 #include "foundation/number_text.h"
+#include "geometry/exact_point_index.h"
 #include "geometry/real_text.h"
 
 namespace {
@@ -25,15 +26,14 @@ bool ReadTriangle(std::istream& in, XTri& t) {
   return true;
 }
 
-// The index of a vertex exactly equal to p, or of p appended.
-int VertexIndex(FragmentedSeq<Point3D, long>& vertices, const Point3D& p) {
-  for (long i = 0; i < vertices.Size(); ++i) {
-    const Point3D& q = vertices[i];
-    if (q.x == p.x && q.y == p.y && q.z == p.z) return static_cast<int>(i);
-  }
+// The index of the first vertex exactly equal to p, or of p appended.
+int VertexIndex(FragmentedSeq<Point3D, long>& vertices, zavo::ExactPointIndex& index, const Point3D& p) {
+  const long found = index.Find(p);
+  if (found >= 0) return static_cast<int>(found);
   const long i = vertices.Size();
   vertices.SetSize(i + 1);
   vertices[i] = p;
+  index.Add(p, i);
   return static_cast<int>(i);
 }
 
@@ -52,11 +52,12 @@ int RawToBRep(std::istream& raw, std::ostream& pbrep) {
   }
 
   FragmentedSeq<Point3D, long> vertices;
+  zavo::ExactPointIndex index;
   FragmentedSeq<Xqztri, long> faces;
   long proper = 0;
   for (const XTri& t : triangles) {
-    const Xqztri f{VertexIndex(vertices, t.corners[0]), VertexIndex(vertices, t.corners[1]),
-                   VertexIndex(vertices, t.corners[2])};
+    const Xqztri f{VertexIndex(vertices, index, t.corners[0]), VertexIndex(vertices, index, t.corners[1]),
+                   VertexIndex(vertices, index, t.corners[2])};
     faces.SetSize(faces.Size() + 1);
     faces[faces.Size() - 1] = f;
     if (f.first != f.second && f.second != f.third && f.first != f.third) ++proper;
