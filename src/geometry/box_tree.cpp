@@ -1,6 +1,7 @@
 #include "geometry/box_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -10,13 +11,45 @@ namespace zavo {
 
 namespace {
 
-// A coordinate for ordering: NaN counts as 0, so that the order stays strict.
-double Ordered(double v) { return std::isnan(v) ? 0.0 : v; }
-
-double Axis(const Point3D& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
-
 // Subtrees of at most this many items are built by one thread.
 constexpr std::uint32_t kTaskItems = 4096;
+
+// Cells along each axis of the Morton order: 2^21, so that the three
+// interleaved cell numbers fit in 63 bits.
+constexpr int kCellBits = 21;
+
+// The bits of v spread to every third place.
+std::uint64_t Spread(std::uint64_t v) {
+  v &= 0x1FFFFF;
+  v = (v | v << 32) & 0x1F00000000FFFFull;
+  v = (v | v << 16) & 0x1F0000FF0000FFull;
+  v = (v | v << 8) & 0x100F00F00F00F00Full;
+  v = (v | v << 4) & 0x10C30C30C30C30C3ull;
+  v = (v | v << 2) & 0x1249249249249249ull;
+  return v;
+}
+
+// The cell of c within [lo, lo + extent]: 0 for anything not finite in it.
+std::uint64_t Cell(double c, double lo, double extent) {
+  const double f = (c - lo) / extent * ((1 << kCellBits) - 1);
+  if (!(f > 0.0)) return 0;
+  if (!(f < (1 << kCellBits) - 1)) return (1 << kCellBits) - 1;
+  return static_cast<std::uint64_t>(f);
+}
+
+// Sorts the (key, item) pairs by key, equal keys in their order, 16 bits a
+// pass.
+void RadixSort(std::vector<std::pair<std::uint64_t, std::uint32_t>>& pairs) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> other(pairs.size());
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::vector<std::uint32_t> count((1 << 16) + 1, 0);
+    for (const auto& p : pairs) ++count[((p.first >> shift) & 0xFFFF) + 1];
+    if (count[1] == pairs.size()) continue;  // every digit 0
+    for (std::size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
+    for (const auto& p : pairs) other[count[(p.first >> shift) & 0xFFFF]++] = p;
+    pairs.swap(other);
+  }
+}
 
 }  // namespace
 
@@ -28,69 +61,78 @@ std::uint32_t BoxTree::Nodes(std::uint32_t items) {
 BoxTree::BoxTree(std::vector<GEO_Box> boxes, int threads) : boxes_(std::move(boxes)) {
   // A box with a NaN limit holds no point: its item is left out, so that it
   // cannot spoil the boxes of the nodes above it.
-  const auto total = static_cast<std::uint32_t>(boxes_.size());
-  std::vector<Point3D> centres(total);
-  for (std::uint32_t i = 0; i < total; ++i) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  std::array<double, 3> lo{0, 0, 0}, hi{0, 0, 0};
+  bool any = false;
+  for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
     const GEO_Box& b = boxes_[i];
     bool plain = true;
     for (const double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) plain = plain && !std::isnan(v);
     if (!plain) continue;
-    items_.push_back(i);
-    centres[i] = {Ordered(b.xmin * 0.5 + b.xmax * 0.5), Ordered(b.ymin * 0.5 + b.ymax * 0.5),
-                  Ordered(b.zmin * 0.5 + b.zmax * 0.5)};
+    order.push_back({0, i});
+    const std::array<double, 3> c{b.xmin * 0.5 + b.xmax * 0.5, b.ymin * 0.5 + b.ymax * 0.5, b.zmin * 0.5 + b.zmax * 0.5};
+    if (!(std::isfinite(c[0]) && std::isfinite(c[1]) && std::isfinite(c[2]))) continue;
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = any ? std::min(lo[a], c[a]) : c[a];
+      hi[a] = any ? std::max(hi[a], c[a]) : c[a];
+    }
+    any = true;
   }
-  const auto n = static_cast<std::uint32_t>(items_.size());
+  const auto n = static_cast<std::uint32_t>(order.size());
   if (n == 0) return;
+  // The items along the Morton order of their centres; the tree halves that
+  // order down to the leaves.
+  for (auto& [key, item] : order) {
+    const GEO_Box& b = boxes_[item];
+    const double c[3] = {b.xmin * 0.5 + b.xmax * 0.5, b.ymin * 0.5 + b.ymax * 0.5, b.zmin * 0.5 + b.zmax * 0.5};
+    std::uint64_t code = 0;
+    for (int a = 0; a < 3; ++a) {
+      const double extent = hi[static_cast<std::size_t>(a)] - lo[static_cast<std::size_t>(a)];
+      code |= Spread(extent > 0.0 ? Cell(c[a], lo[static_cast<std::size_t>(a)], extent) : 0) << (2 - a);
+    }
+    key = code;
+  }
+  RadixSort(order);
+  items_.resize(n);
+  for (std::uint32_t k = 0; k < n; ++k) items_[k] = order[k].second;
+
   nodes_.resize(Nodes(n));
-  // The top of the tree on this thread, the subtrees below it on the threads,
-  // then the boxes of the top.
   std::vector<Range> subtrees;
-  Split(0, 1, 0, n, centres, &subtrees);
-  ParallelFor(subtrees.size(), threads, [&](std::size_t k) {
-    const Range& r = subtrees[k];
-    Split(r.node, r.children, r.begin, r.end, centres, nullptr);
-  });
+  Link({0, 1, 0, n}, subtrees);
+  ParallelFor(subtrees.size(), threads, [&](std::size_t k) { Build(subtrees[k]); });
   JoinTop(0, n);
 }
 
-void BoxTree::Split(std::uint32_t node, std::uint32_t children, std::uint32_t begin, std::uint32_t end,
-                    const std::vector<Point3D>& centres, std::vector<Range>* subtrees) {
-  Node& here = nodes_[node];
-  if (end - begin <= kLeafSize) {
-    here.first = begin;
-    here.count = end - begin;
-    here.box = boxes_[items_[begin]];
-    for (std::uint32_t k = begin + 1; k < end; ++k) here.box.ExtendBox(boxes_[items_[k]]);
+void BoxTree::Link(const Range& r, std::vector<Range>& subtrees) {
+  if (r.end - r.begin <= kTaskItems) {
+    subtrees.push_back(r);
     return;
   }
-  if (subtrees != nullptr && end - begin <= kTaskItems) {
-    subtrees->push_back({node, children, begin, end});
+  nodes_[r.node].first = r.children;
+  nodes_[r.node].count = 0;
+  const std::uint32_t middle = r.begin + (r.end - r.begin) / 2;
+  Link({r.children, r.children + 2, r.begin, middle}, subtrees);
+  Link({r.children + 1, r.children + 1 + Nodes(middle - r.begin), middle, r.end}, subtrees);
+}
+
+void BoxTree::Build(const Range& r) {
+  Node& here = nodes_[r.node];
+  if (r.end - r.begin <= kLeafSize) {
+    here.first = r.begin;
+    here.count = r.end - r.begin;
+    here.box = boxes_[items_[r.begin]];
+    for (std::uint32_t k = r.begin + 1; k < r.end; ++k) here.box.ExtendBox(boxes_[items_[k]]);
     return;
   }
-  Point3D lo = centres[items_[begin]], hi = lo;
-  for (std::uint32_t k = begin + 1; k < end; ++k) {
-    const Point3D& c = centres[items_[k]];
-    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
-  }
-  const Point3D spread = hi - lo;
-  const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-  const std::uint32_t middle = begin + (end - begin) / 2;
-  std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
-                   [&centres, axis](std::uint32_t a, std::uint32_t b) {
-                     const double ca = Axis(centres[a], axis), cb = Axis(centres[b], axis);
-                     return ca < cb || (ca == cb && a < b);
-                   });
-  here.first = children;
+  here.first = r.children;
   here.count = 0;
   // The children side by side; the left one's descendants next, then the
   // right one's.
-  Split(children, children + 2, begin, middle, centres, subtrees);
-  Split(children + 1, children + 1 + Nodes(middle - begin), middle, end, centres, subtrees);
-  if (subtrees == nullptr) {
-    here.box = nodes_[children].box;
-    here.box.ExtendBox(nodes_[children + 1].box);
-  }
+  const std::uint32_t middle = r.begin + (r.end - r.begin) / 2;
+  Build({r.children, r.children + 2, r.begin, middle});
+  Build({r.children + 1, r.children + 1 + Nodes(middle - r.begin), middle, r.end});
+  here.box = nodes_[r.children].box;
+  here.box.ExtendBox(nodes_[r.children + 1].box);
 }
 
 void BoxTree::JoinTop(std::uint32_t node, std::uint32_t items) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// A tree of boxes over numbered items (0 .. n - 1), built once: a node splits
-// its items at the median of their box centres along the axis where the
-// centres spread most, down to a few items a leaf. A walk visits the nodes
+// A tree of boxes over numbered items (0 .. n - 1), built once: the items
+// in the Morton order of their box centres (a curve through the cells of a
+// grid over them that keeps near cells near), each node holding half of its
+// parent's run of that order, down to a few items a leaf. A walk visits the nodes
 // whose box a test accepts and hands out the items of the accepted leaves
 // whose own box the test accepts as well; the order is the tree's, not the
 // items' numbers.
@@ -83,12 +84,12 @@ private:
   // The nodes of a tree over this many items: the halves of a range go to
   // the two children of its node, down to leaves of kLeafSize items or fewer.
   static std::uint32_t Nodes(std::uint32_t items);
-  // Builds the node of the items [begin, end), its children at children and
-  // children + 1; with subtrees, the ranges of kTaskItems items or fewer are
-  // put there instead (the boxes of the nodes above them are left).
-  void Split(std::uint32_t node, std::uint32_t children, std::uint32_t begin, std::uint32_t end,
-             const std::vector<Point3D>& centres, std::vector<Range>* subtrees);
-  // The boxes of the nodes that Split left.
+  // Links the node of the range to its children, down to the ranges of
+  // kTaskItems items or fewer, which go to subtrees.
+  void Link(const Range& r, std::vector<Range>& subtrees);
+  // Builds the node and the nodes below it, boxes included.
+  void Build(const Range& r);
+  // The boxes of the nodes above the ranges that Build built.
   void JoinTop(std::uint32_t node, std::uint32_t items);
 
   std::vector<GEO_Box> boxes_;

@@ -19,6 +19,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Triangles of the first mesh handed to a thread at once, and blocks a
 // thread takes between two progress reports.
 constexpr std::uint32_t kBlock = 64;
+// Triangles a thread prepares at once.
+constexpr std::uint32_t kPrepare = 4096;
 constexpr std::uint32_t kBlocksPerThread = 16;
 
 // The largest absolute coordinate of the triangles (NaN and infinities
@@ -134,18 +136,36 @@ std::vector<std::vector<std::uint32_t>> SliverPartners(const Seq<Tri3D>& first, 
   }
   if (slivers.empty()) return {};
   std::vector<Point3D> normals(std::size_t{n} + m);
+  ParallelFor((n + m + kPrepare - 1) / kPrepare, threads, [&](std::size_t b) {
+    for (std::size_t k = b * kPrepare; k < std::min<std::size_t>(n + m, (b + 1) * kPrepare); ++k) {
+      if (!std::isnan(reach[k].box.xmin)) {
+        normals[k] = UnitNormal(k < n ? first[static_cast<std::uint32_t>(k)] : second[static_cast<std::uint32_t>(k - n)]);
+      }
+    }
+  });
+  // Each mesh's triangles by the x of their normals: unit normals within
+  // 1e-8 of parallel have x within 2e-8 of each other or of each other's
+  // negation.
+  std::vector<std::pair<double, std::uint32_t>> byX[2];
   for (std::uint32_t k = 0; k < n + m; ++k) {
-    if (!std::isnan(reach[k].box.xmin)) normals[k] = UnitNormal(k < n ? first[k] : second[k - n]);
+    if (!std::isnan(reach[k].box.xmin) && !std::isnan(normals[k].x)) byX[k < n ? 0 : 1].push_back({normals[k].x, k});
   }
+  for (auto& sorted : byX) std::sort(sorted.begin(), sorted.end());
   // Each sliver's pairs (first, second), found on the threads.
   std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> pairs(slivers.size());
   ParallelFor(slivers.size(), threads, [&](std::size_t s) {
     const std::uint32_t k = slivers[s];
-    const std::uint32_t from = k < n ? n : 0, to = k < n ? n + m : n;
-    for (std::uint32_t o = from; o < to; ++o) {
-      if (std::isnan(reach[o].box.xmin) || !Parallel(normals[k], normals[o])) continue;
-      pairs[s].push_back(k < n ? std::pair{k, o - n} : std::pair{o, k - n});
+    const std::vector<std::pair<double, std::uint32_t>>& other = byX[k < n ? 1 : 0];
+    std::vector<std::uint32_t> found;
+    for (const double x : {normals[k].x, -normals[k].x}) {
+      auto it = std::lower_bound(other.begin(), other.end(), std::pair{x - 2e-8, std::uint32_t{0}});
+      for (; it != other.end() && it->first <= x + 2e-8; ++it) {
+        if (Parallel(normals[k], normals[it->second])) found.push_back(it->second);
+      }
     }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (const std::uint32_t o : found) pairs[s].push_back(k < n ? std::pair{k, o - n} : std::pair{o, k - n});
   });
   std::vector<std::vector<std::uint32_t>> partners(n);
   for (const auto& found : pairs) {
@@ -161,14 +181,14 @@ bool CutTriangles(Seq<Tri3D>& first, Seq<Tri3D>& second, int threads,
   const std::uint32_t n = first.Count(), m = second.Count();
   const double scale = Scale(first, second);
   std::vector<Reach> reach(std::size_t{n} + m);
-  ParallelFor((n + m + 1023) / 1024, threads, [&](std::size_t b) {
-    for (std::size_t k = b * 1024; k < std::min<std::size_t>(n + m, (b + 1) * 1024); ++k) {
+  ParallelFor((n + m + kPrepare - 1) / kPrepare, threads, [&](std::size_t b) {
+    for (std::size_t k = b * kPrepare; k < std::min<std::size_t>(n + m, (b + 1) * kPrepare); ++k) {
       reach[k] = ReachOf(k < n ? first[static_cast<std::uint32_t>(k)] : second[static_cast<std::uint32_t>(k - n)], scale);
     }
   });
   std::vector<GEO_Box> boxes(m);
   for (std::uint32_t j = 0; j < m; ++j) boxes[j] = reach[n + j].box;
-  const BoxTree tree(std::move(boxes));
+  const BoxTree tree(std::move(boxes), threads);
   const std::vector<std::vector<std::uint32_t>> coplanar = SliverPartners(first, second, reach, threads);
 
   const std::uint32_t blocks = (n + kBlock - 1) / kBlock;

@@ -64,8 +64,9 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
   orientation_ = VolumeSign(triangles, mesh.GetBox().Center());
   const std::uint32_t n = triangles.Count();
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
-  // Each triangle with a normal, on the threads; then those in order.
-  std::vector<Triangle> all(n);
+  // Each triangle's plane, unit normal and projected corners, on the
+  // threads; a triangle without a normal takes no part.
+  triangles_.resize(n);
   std::vector<double> lengths(n);
   std::vector<double> scales(blocks, 1.0);
   ParallelFor(blocks, threads, [&](std::size_t b) {
@@ -74,7 +75,7 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
       const Plane p = TrianglePlane(t.corners[0], t.corners[1], t.corners[2]);
       lengths[i] = Length(p.Normal());
       if (!(lengths[i] > 0.0)) continue;
-      Triangle& f = all[i];
+      Triangle& f = triangles_[i];
       f.normal = p.Normal() * (1.0 / lengths[i]);
       f.d = p.d / lengths[i];
       KeptAxes(t.axis, f.k1, f.k2);
@@ -85,37 +86,34 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
     }
   });
   for (const double m : scales) scale_ = std::max(scale_, m);
-  std::vector<std::uint32_t> sources;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (lengths[i] > 0.0) sources.push_back(i);
-  }
-  triangles_.resize(sources.size());
-  for (std::size_t k = 0; k < sources.size(); ++k) triangles_[k] = all[sources[k]];
 
   // A point passes for a triangle only within ToleranceReach of it; a
   // triangle of no area in its projection never passes. A sliver reaches
   // far, or its plane (the cross product of two nearly parallel sides) may
   // be off its corners: it is looked at for every point.
   const double eps = 1e-9 * scale_;
-  std::vector<GEO_Box> boxes(triangles_.size());
-  std::vector<char> sliver(triangles_.size(), 0);
-  ParallelFor((triangles_.size() + kBlock - 1) / kBlock, threads, [&](std::size_t b) {
-    for (std::size_t i = b * kBlock; i < std::min(triangles_.size(), (b + 1) * kBlock); ++i) {
+  std::vector<GEO_Box> boxes(n);
+  std::vector<char> sliver(n, 0);
+  ParallelFor(blocks, threads, [&](std::size_t b) {
+    for (std::uint32_t i = static_cast<std::uint32_t>(b) * kBlock; i < std::min(n, static_cast<std::uint32_t>(b + 1) * kBlock); ++i) {
+      boxes[i] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+      if (!(lengths[i] > 0.0)) continue;
       const Point2D (&c)[3] = triangles_[i].corners;
       const double area = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y);
-      boxes[i] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
       if (area == 0.0) continue;
-      const Point3D (&corners)[3] = triangles[sources[i]].corners;
+      const Point3D (&corners)[3] = triangles[i].corners;
       const double reach = ToleranceReach(corners, eps);
-      if (lengths[sources[i]] >= 1e-3 && reach <= kSliverReach * scale_) {
+      if (lengths[i] >= 1e-3 && reach <= kSliverReach * scale_) {
         boxes[i] = BoxTree::Grown(CornerBox(corners), reach + 2 * eps);
       } else {
         sliver[i] = 1;
       }
     }
   });
-  for (std::size_t i = 0; i < sliver.size(); ++i) {
-    if (sliver[i] != 0) slivers_.push_back(static_cast<std::uint32_t>(i));
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (sliver[i] == 0) continue;
+    slivers_.push_back(i);
+    sliverPlanes_.push_back({triangles_[i].normal, triangles_[i].d});
   }
   triangleTree_ = BoxTree(std::move(boxes), threads);
 
@@ -160,11 +158,17 @@ int MeshSides::Side(const Point3D& p, const Point3D& normal) const {
   const double eps = 1e-9 * scale_;
   // The first triangle in order that the point lies on.
   std::uint32_t first = std::numeric_limits<std::uint32_t>::max();
-  const auto test = [&](std::uint32_t i) {
-    if (i < first && OnTriangle(triangles_[i], p, eps)) first = i;
-  };
-  triangleTree_.ForEach([&p](const GEO_Box& b) { return b.Contains(p) != 0; }, test);
-  for (const std::uint32_t i : slivers_) test(i);
+  triangleTree_.ForEach([&p](const GEO_Box& b) { return b.Contains(p) != 0; },
+                        [&](std::uint32_t i) {
+                          if (i < first && OnTriangle(triangles_[i], p, eps)) first = i;
+                        });
+  // The slivers in order, each first by its plane alone (as OnTriangle
+  // tests it first).
+  for (std::size_t k = 0; k < slivers_.size() && slivers_[k] < first; ++k) {
+    const SliverPlane& s = sliverPlanes_[k];
+    if (!(std::fabs(Dot(s.normal, p) + s.d) <= eps)) continue;
+    if (OnTriangle(triangles_[slivers_[k]], p, eps)) first = slivers_[k];
+  }
   if (first == std::numeric_limits<std::uint32_t>::max()) return 0;
   return Dot(triangles_[first].normal, normal) > 0.0 ? 1 : -1;
 }

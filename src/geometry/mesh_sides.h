@@ -65,10 +65,17 @@ private:
   bool OnTriangle(const Triangle& f, const Point3D& p, double eps) const;
 
   const BRepModel3& mesh_;
+  // One a triangle; those without a normal take no part.
   std::vector<Triangle> triangles_;
   double scale_ = 1.0;
   BoxTree triangleTree_;
+  // The slivers in order and their planes (unit normals).
   std::vector<std::uint32_t> slivers_;
+  struct SliverPlane {
+    Point3D normal;
+    double d;
+  };
+  std::vector<SliverPlane> sliverPlanes_;
   // The faces' boxes with x left out (every x range is [0, 0]).
   BoxTree faceTree_;
   double facePad_ = 0.0;

@@ -1,9 +1,11 @@
 #include "geometry/raw_to_brep.h"
 
+#include <charconv>
 #include <istream>
-#include <locale>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/fragmented_seq.h"
 #include "foundation/number_text.h"
@@ -12,18 +14,37 @@
 
 namespace {
 
-// The next white-space separated number of the text; false at the end or at
-// a text that is no number.
-bool ReadNumber(std::istream& in, double& value) {
-  std::string token;
-  return static_cast<bool>(in >> token) && zavo::NumberTextToDouble(token, value);
-}
+// White space as the C locale's streams skip it.
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool ReadTriangle(std::istream& in, XTri& t) {
+// The white-space separated numbers of a text, one after the other.
+class Numbers {
+public:
+  explicit Numbers(std::string_view text) : text_(text) {}
+
+  // The next one; false at the end or at a text that is no number.
+  bool Next(double& value) {
+    while (at_ < text_.size() && Blank(text_[at_])) ++at_;
+    const std::size_t start = at_;
+    while (at_ < text_.size() && !Blank(text_[at_])) ++at_;
+    return at_ > start && zavo::NumberTextToDouble(text_.substr(start, at_ - start), value);
+  }
+
+private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+bool ReadTriangle(Numbers& in, XTri& t) {
   for (Point3D& p : t.corners) {
-    if (!ReadNumber(in, p.x) || !ReadNumber(in, p.y) || !ReadNumber(in, p.z)) return false;
+    if (!in.Next(p.x) || !in.Next(p.y) || !in.Next(p.z)) return false;
   }
   return true;
+}
+
+void AppendInt(std::string& out, long v) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 // The index of the first vertex exactly equal to p, or of p appended.
@@ -40,45 +61,53 @@ int VertexIndex(FragmentedSeq<Point3D, long>& vertices, zavo::ExactPointIndex& i
 }  // namespace
 
 int RawToBRep(std::istream& raw, std::ostream& pbrep) {
-  raw.imbue(std::locale::classic());
-  List<XTri> triangles;
-  for (;;) {
-    auto* t = new XTri;
-    if (!ReadTriangle(raw, *t)) {
-      delete t;
-      break;
-    }
-    triangles.Append(t);
-  }
+  std::string text;
+  char chunk[1 << 16];
+  while (raw.read(chunk, sizeof chunk) || raw.gcount() > 0) text.append(chunk, static_cast<std::size_t>(raw.gcount()));
+  Numbers numbers(text);
+  std::vector<XTri> triangles;
+  for (XTri t; ReadTriangle(numbers, t);) triangles.push_back(t);
 
   FragmentedSeq<Point3D, long> vertices;
   zavo::ExactPointIndex index;
-  FragmentedSeq<Xqztri, long> faces;
+  index.Reserve(triangles.size());
+  std::vector<Xqztri> faces;
+  faces.reserve(triangles.size());
   long proper = 0;
   for (const XTri& t : triangles) {
     const Xqztri f{VertexIndex(vertices, index, t.corners[0]), VertexIndex(vertices, index, t.corners[1]),
                    VertexIndex(vertices, index, t.corners[2])};
-    faces.SetSize(faces.Size() + 1);
-    faces[faces.Size() - 1] = f;
+    faces.push_back(f);
     if (f.first != f.second && f.second != f.third && f.first != f.third) ++proper;
   }
 
-  pbrep << "{ pbrep\nvertices\n" << std::to_string(vertices.Size()) << "\n";
+  std::string out;
+  out.reserve(static_cast<std::size_t>(vertices.Size()) * 3 * (zavo::kRealTextMax + 1) + faces.size() * 48 + 64);
+  out = "{ pbrep\nvertices\n";
+  AppendInt(out, vertices.Size());
+  out += '\n';
   for (long i = 0; i < vertices.Size(); ++i) {
-    zavo::WriteReal(pbrep, vertices[i].x);
-    pbrep << ' ';
-    zavo::WriteReal(pbrep, vertices[i].y);
-    pbrep << ' ';
-    zavo::WriteReal(pbrep, vertices[i].z);
-    pbrep << '\n';
+    zavo::AppendReal(out, vertices[i].x);
+    out += ' ';
+    zavo::AppendReal(out, vertices[i].y);
+    out += ' ';
+    zavo::AppendReal(out, vertices[i].z);
+    out += '\n';
   }
-  pbrep << "faces\n" << std::to_string(proper) << "\n";
-  for (long i = 0; i < faces.Size(); ++i) {
-    const Xqztri& f = faces[i];
+  out += "faces\n";
+  AppendInt(out, proper);
+  out += '\n';
+  for (const Xqztri& f : faces) {
     if (f.first == f.second || f.second == f.third || f.first == f.third) continue;
-    pbrep << "{ 1\n\t{ 3 " << std::to_string(f.first) << ' ' << std::to_string(f.second) << ' '
-          << std::to_string(f.third) << "}\n\n}\n";
+    out += "{ 1\n\t{ 3 ";
+    AppendInt(out, f.first);
+    out += ' ';
+    AppendInt(out, f.second);
+    out += ' ';
+    AppendInt(out, f.third);
+    out += "}\n\n}\n";
   }
-  pbrep << "}\n";
+  out += "}\n";
+  pbrep.write(out.data(), static_cast<std::streamsize>(out.size()));
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/runtime_error_box.h"
+#include "foundation/user_break.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ public:
   void AddAllEdges() {
     const int n = static_cast<int>(p_.size());
     for (int i = 0; i < n; ++i) {
+      if (zavo::BreakRequested()) return;
       for (int j = 0; j < n; ++j) {
         if (j != i) TryAddEdge(i, j);
       }
@@ -96,6 +98,7 @@ public:
   // triangle, so the others are passed over without a try.
   void CollectTriangles() {
     for (const Edge& e1 : edges_) {
+      if (zavo::BreakRequested()) return;
       for (const Edge& e2 : edges_) {
         if (&e2 == &e1 || !(e2.Has(e1.a) || e2.Has(e1.b))) continue;
         for (const Edge& e3 : edges_) {

@@ -35,6 +35,12 @@ TEST(RawToBRep, MergesEqualCornersAndDropsFacesWithARepeatedVertex) {
   for (const Row& r : rows) EXPECT_EQ(Convert(r.raw), kTwoTriangles) << r.what;
 }
 
+TEST(RawToBRep, NegativeZeroIsZeroAndTheFirstWrittenStays) {
+  EXPECT_EQ(Convert("-0 0 0 1 0 0 0 1 0 0 -0 0 1 0 0 0 0 1"),
+            "{ pbrep\nvertices\n4\n-0 0 0\n1 0 0\n0 1 0\n0 0 1\nfaces\n2\n"
+            "{ 1\n\t{ 3 0 1 2}\n\n}\n{ 1\n\t{ 3 0 1 3}\n\n}\n}\n");
+}
+
 TEST(RawToBRep, NoTriangleGivesAnEmptyBlock) {
   EXPECT_EQ(Convert(""), "{ pbrep\nvertices\n0\nfaces\n0\n}\n");
   EXPECT_EQ(Convert("1 2 3 4 5 6 7 8"), "{ pbrep\nvertices\n0\nfaces\n0\n}\n");
