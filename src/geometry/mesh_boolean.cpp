@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,13 +226,10 @@ std::unique_ptr<BRepModel3> Combine(const BRepModel3& first, const BRepModel3& s
     raw = RawText(batches, threads);
   }
 
-  std::istringstream rawIn(std::move(raw));
-  std::ostringstream pbrep;
-  pbrep.imbue(std::locale::classic());
-  RawToBRep(rawIn, pbrep);
-
+  std::istringstream pbrepIn(zavo::RawTextToBRep(raw));
+  raw.clear();
+  raw.shrink_to_fit();
   auto result = std::make_unique<BRepModel3>("intr");
-  std::istringstream pbrepIn(pbrep.str());
   GeoScanner scanner(pbrepIn);
   scanner.Next();
   result->Read(scanner);

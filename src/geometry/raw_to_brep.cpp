@@ -60,12 +60,11 @@ int VertexIndex(FragmentedSeq<Point3D, long>& vertices, zavo::ExactPointIndex& i
 
 }  // namespace
 
-int RawToBRep(std::istream& raw, std::ostream& pbrep) {
-  std::string text;
-  char chunk[1 << 16];
-  while (raw.read(chunk, sizeof chunk) || raw.gcount() > 0) text.append(chunk, static_cast<std::size_t>(raw.gcount()));
-  Numbers numbers(text);
+std::string zavo::RawTextToBRep(std::string_view raw) {
+  Numbers numbers(raw);
   std::vector<XTri> triangles;
+  // A line of nine short numbers a triangle, as the mesh booleans write it.
+  triangles.reserve(raw.size() / 64 + 1);
   for (XTri t; ReadTriangle(numbers, t);) triangles.push_back(t);
 
   FragmentedSeq<Point3D, long> vertices;
@@ -108,6 +107,14 @@ int RawToBRep(std::istream& raw, std::ostream& pbrep) {
     out += "}\n\n}\n";
   }
   out += "}\n";
+  return out;
+}
+
+int RawToBRep(std::istream& raw, std::ostream& pbrep) {
+  std::string text;
+  char chunk[1 << 16];
+  while (raw.read(chunk, sizeof chunk) || raw.gcount() > 0) text.append(chunk, static_cast<std::size_t>(raw.gcount()));
+  const std::string out = zavo::RawTextToBRep(text);
   pbrep.write(out.data(), static_cast<std::streamsize>(out.size()));
   return 1;
 }
