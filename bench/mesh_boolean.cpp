@@ -16,25 +16,9 @@
 #include "foundation/table.h"
 #include "geometry/mesh_boolean.h"
 #include "geometry/mesh_builders.h"
+#include "geometry/solid_meshes.h"
 
 namespace {
-
-// A sphere as GSphere::Tessellate makes it.
-std::unique_ptr<BRepModel3> Sphere(const Point3D& centre, double radius, int div) {
-  const int n = div + 1;
-  const double step = 2.0 * std::numbers::pi / (n - 1);
-  const auto size = static_cast<std::uint32_t>(n);
-  Table<Point3D> table(size, size);
-  for (std::uint32_t j = 0; j < size; ++j) {
-    const double phi = j * step;
-    for (std::uint32_t i = 0; i < size; ++i) {
-      const double theta = i * step / 2.0;
-      table(j, i) = centre + radius * Point3D{std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta),
-                                              std::cos(theta)};
-    }
-  }
-  return MakeGridBRep("sphere", table);
-}
 
 double SixDecimals(double v) { return std::round(v * 1e6) / 1e6; }
 
@@ -73,8 +57,8 @@ const zavo::MeshBoolean kOperations[] = {MeshUnion, MeshIntersect, MeshSubtract}
 void BM_TwoSpheres(benchmark::State& state) {
   const auto div = static_cast<int>(state.range(0));
   zavo::SetLoadingThreads(static_cast<int>(state.range(2)));
-  const auto a = Sphere({0, 0, 0}, 1.0, div);
-  const auto b = Sphere({0.71, 0.29, 0.13}, 0.83, div);
+  const auto a = zavo::test::SphereMesh({0, 0, 0}, 1.0, div);
+  const auto b = zavo::test::SphereMesh({0.71, 0.29, 0.13}, 0.83, div);
   Run(state, *a, *b, kOperations[state.range(1)]);
   zavo::SetLoadingThreads(0);
 }

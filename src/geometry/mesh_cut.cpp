@@ -96,11 +96,13 @@ Reach ReachOf(const Tri3D& t, double scale) {
 // The unit normal of the triangle as IntersectTriangles finds it.
 Point3D UnitNormal(const Tri3D& t) {
   const Point3D n = TrianglePlane(t.corners[0], t.corners[1], t.corners[2]).Normal();
-  return n * (1.0 / Length(n));
+  const double l = Length(n);
+  return {n.x / l, n.y / l, n.z / l};
 }
 
-// Whether IntersectTriangles takes the two normals for parallel.
-bool Parallel(const Point3D& a, const Point3D& b) { return Length(Cross(a, b)) < 1e-8; }
+// Whether IntersectTriangles may take the two normals for parallel (it does
+// below 1e-8).
+bool Parallel(const Point3D& a, const Point3D& b) { return Length(Cross(a, b)) < 2e-8; }
 
 // A segment that a pair left on a triangle of the second mesh.
 struct SecondSegment {
@@ -144,7 +146,7 @@ std::vector<std::vector<std::uint32_t>> SliverPartners(const Seq<Tri3D>& first, 
     }
   });
   // Each mesh's triangles by the x of their normals: unit normals within
-  // 1e-8 of parallel have x within 2e-8 of each other or of each other's
+  // 2e-8 of parallel have x within 3e-8 of each other or of each other's
   // negation.
   std::vector<std::pair<double, std::uint32_t>> byX[2];
   for (std::uint32_t k = 0; k < n + m; ++k) {
@@ -158,8 +160,8 @@ std::vector<std::vector<std::uint32_t>> SliverPartners(const Seq<Tri3D>& first, 
     const std::vector<std::pair<double, std::uint32_t>>& other = byX[k < n ? 1 : 0];
     std::vector<std::uint32_t> found;
     for (const double x : {normals[k].x, -normals[k].x}) {
-      auto it = std::lower_bound(other.begin(), other.end(), std::pair{x - 2e-8, std::uint32_t{0}});
-      for (; it != other.end() && it->first <= x + 2e-8; ++it) {
+      auto it = std::lower_bound(other.begin(), other.end(), std::pair{x - 3e-8, std::uint32_t{0}});
+      for (; it != other.end() && it->first <= x + 3e-8; ++it) {
         if (Parallel(normals[k], normals[it->second])) found.push_back(it->second);
       }
     }

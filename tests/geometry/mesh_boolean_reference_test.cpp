@@ -265,6 +265,13 @@ TEST(MeshBooleanReference, TouchingAndSharingPlanesAsThePlainPipeline) {
   ExpectAsThePlainPipeline(*box, *ball, "sphere at a box's side");
   const auto other = zavo::test::SphereMesh({1.6, 0.1, 1.1}, 0.6, 9);
   ExpectAsThePlainPipeline(*ball, *other, "tangent spheres");
+  // A sphere about the origin: the corners of its lower pole differ by
+  // rounding alone, its triangles there are slivers, and they lie in the top
+  // of the box it rests on.
+  const auto resting = zavo::test::SphereMesh({0, 0, 0}, 0.9, 13);
+  const auto under = MakeBoxBRep("under", -0.8, 0.7, -0.6, 0.9, -1.7, -0.9);
+  ExpectAsThePlainPipeline(*resting, *under, "sphere resting on a box");
+  ExpectAsThePlainPipeline(*under, *resting, "box under a sphere");
 }
 
 TEST(MeshBooleanReference, TheSameTextOnOneAndEightThreads) {

@@ -80,17 +80,7 @@ void PlainRepair(BRepModel3& mesh) {
   mesh.UpdateFaces();
 }
 
-// The contours' entries, face by face.
-std::vector<std::vector<int>> Contours(const BRepModel3& mesh) {
-  std::vector<std::vector<int>> out;
-  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    std::vector<int> entries;
-    const ContourFace3* c = mesh.faces[f].contours.First();
-    for (std::uint32_t i = 0; c != nullptr && i < c->vertices.Count(); ++i) entries.push_back(c->vertices[i]);
-    out.push_back(entries);
-  }
-  return out;
-}
+using zavo::test::Contours;
 
 // The mesh with the faces that keep(f) answers true for.
 std::unique_ptr<BRepModel3> Some(const BRepModel3& mesh, const std::function<bool(std::uint32_t)>& keep) {
