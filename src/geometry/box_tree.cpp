@@ -58,7 +58,7 @@ std::uint32_t BoxTree::Nodes(std::uint32_t items) {
   return 1 + Nodes(items / 2) + Nodes(items - items / 2);
 }
 
-BoxTree::BoxTree(std::vector<GEO_Box> boxes, int threads) : boxes_(std::move(boxes)) {
+BoxTree::BoxTree(RawVector<GEO_Box> boxes, int threads) : boxes_(std::move(boxes)) {
   // A box with a NaN limit holds no point: its item is left out, so that it
   // cannot spoil the boxes of the nodes above it.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> order;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 
 namespace zavo {
@@ -21,7 +22,7 @@ public:
   // The tree over the boxes, built on up to `threads` threads (the same
   // tree on any number); item i has the box boxes[i]. The tree keeps its own
   // copy.
-  explicit BoxTree(std::vector<GEO_Box> boxes, int threads = 1);
+  explicit BoxTree(RawVector<GEO_Box> boxes, int threads = 1);
 
   std::uint32_t Size() const { return static_cast<std::uint32_t>(boxes_.size()); }
   const GEO_Box& BoxOf(std::uint32_t item) const { return boxes_[item]; }
@@ -92,9 +93,9 @@ private:
   // The boxes of the nodes above the ranges that Build built.
   void JoinTop(std::uint32_t node, std::uint32_t items);
 
-  std::vector<GEO_Box> boxes_;
+  RawVector<GEO_Box> boxes_;
   std::vector<std::uint32_t> items_;
-  std::vector<Node> nodes_;
+  RawVector<Node> nodes_;
 };
 
 }  // namespace zavo

@@ -159,6 +159,8 @@ std::string RawText(const std::vector<Batch>& batches, int threads) {
     const Range& range = ranges[r];
     const Batch& b = *range.batch;
     char line[9 * (zavo::kRealTextMax + 1) + 1];
+    texts[r].reserve(static_cast<std::size_t>(std::count(b.kept.begin() + static_cast<long>(range.from),
+                                                         b.kept.begin() + static_cast<long>(range.to), 1)) * 128);
     for (std::size_t k = range.from; k < range.to; ++k) {
       if (b.kept[k] == 0) continue;
       const Point3D (&c)[3] = b.pieces[k]->corners;
@@ -211,6 +213,9 @@ std::unique_ptr<BRepModel3> Combine(const BRepModel3& first, const BRepModel3& s
     if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
     const std::unique_ptr<zavo::MeshSides> sides[2] = {std::make_unique<zavo::MeshSides>(first, one, threads),
                                                        std::make_unique<zavo::MeshSides>(second, two, threads)};
+    // The pieces hold all that is left to do.
+    one.SetSize(0);
+    two.SetSize(0);
     // Pieces are wound like their triangles; those of a mesh wound inward
     // are turned, so that the result's faces face out.
     const int turn = sides[0]->Orientation() * sides[1]->Orientation();

@@ -130,7 +130,7 @@ void SetSegments(Tri3D& t, const Tri3DSIntr* begin, const Tri3DSIntr* end) {
 // mesh whose normals IntersectTriangles takes for parallel. Empty when there
 // is no sliver.
 std::vector<std::vector<std::uint32_t>> SliverPartners(const Seq<Tri3D>& first, const Seq<Tri3D>& second,
-                                                       const std::vector<Reach>& reach, int threads) {
+                                                       const RawVector<Reach>& reach, int threads) {
   const std::uint32_t n = first.Count(), m = second.Count();
   std::vector<std::uint32_t> slivers;
   for (std::uint32_t k = 0; k < n + m; ++k) {
@@ -182,13 +182,13 @@ bool CutTriangles(Seq<Tri3D>& first, Seq<Tri3D>& second, int threads,
                   const std::function<void(std::uint32_t)>& done) {
   const std::uint32_t n = first.Count(), m = second.Count();
   const double scale = Scale(first, second);
-  std::vector<Reach> reach(std::size_t{n} + m);
+  RawVector<Reach> reach(std::size_t{n} + m);
   ParallelFor((n + m + kPrepare - 1) / kPrepare, threads, [&](std::size_t b) {
     for (std::size_t k = b * kPrepare; k < std::min<std::size_t>(n + m, (b + 1) * kPrepare); ++k) {
       reach[k] = ReachOf(k < n ? first[static_cast<std::uint32_t>(k)] : second[static_cast<std::uint32_t>(k - n)], scale);
     }
   });
-  std::vector<GEO_Box> boxes(m);
+  RawVector<GEO_Box> boxes(m);
   for (std::uint32_t j = 0; j < m; ++j) boxes[j] = reach[n + j].box;
   const BoxTree tree(std::move(boxes), threads);
   const std::vector<std::vector<std::uint32_t>> coplanar = SliverPartners(first, second, reach, threads);

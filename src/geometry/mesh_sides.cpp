@@ -74,8 +74,9 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
       const Tri3D& t = triangles[i];
       const Plane p = TrianglePlane(t.corners[0], t.corners[1], t.corners[2]);
       lengths[i] = Length(p.Normal());
-      if (!(lengths[i] > 0.0)) continue;
       Triangle& f = triangles_[i];
+      f = Triangle{};
+      if (!(lengths[i] > 0.0)) continue;
       f.normal = p.Normal() * (1.0 / lengths[i]);
       f.d = p.d / lengths[i];
       KeptAxes(t.axis, f.k1, f.k2);
@@ -92,8 +93,9 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
   // far, or its plane (the cross product of two nearly parallel sides) may
   // be off its corners: it is looked at for every point.
   const double eps = 1e-9 * scale_;
-  std::vector<GEO_Box> boxes(n);
+  RawVector<GEO_Box> boxes(n);
   std::vector<char> sliver(n, 0);
+  eligible_.assign(n, 0);
   ParallelFor(blocks, threads, [&](std::size_t b) {
     for (std::uint32_t i = static_cast<std::uint32_t>(b) * kBlock; i < std::min(n, static_cast<std::uint32_t>(b + 1) * kBlock); ++i) {
       boxes[i] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
@@ -105,6 +107,7 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
       const double reach = ToleranceReach(corners, eps);
       if (lengths[i] >= 1e-3 && reach <= kSliverReach * scale_) {
         boxes[i] = BoxTree::Grown(CornerBox(corners), reach + 2 * eps);
+        eligible_[i] = 1;
       } else {
         sliver[i] = 1;
       }
@@ -115,25 +118,29 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
     slivers_.push_back(i);
     sliverPlanes_.push_back({triangles_[i].normal, triangles_[i].d});
   }
-  triangleTree_ = BoxTree(std::move(boxes), threads);
 
   // A ray along +x meets a face only where its y and z lie within the face's
-  // y and z ranges, up to the rounding of the crossing test.
+  // y and z ranges, up to the rounding of the crossing test. When every face
+  // is a triangle (its triangle has its number), one tree holds both boxes;
+  // else the faces have a tree of their own, flat in x.
   const std::uint32_t faces = mesh.faces.Count();
-  std::vector<GEO_Box> faceBoxes(faces);
+  shared_ = faces == n;
+  RawVector<GEO_Box> faceBoxes(faces);
   std::vector<double> faceScales((faces + kBlock - 1) / kBlock, 1.0);
+  std::vector<char> triangle(faceScales.size(), 1);
   ParallelFor(faceScales.size(), threads, [&](std::size_t b) {
     for (std::uint32_t f = static_cast<std::uint32_t>(b) * kBlock; f < std::min(faces, static_cast<std::uint32_t>(b + 1) * kBlock); ++f) {
       bool any = false;
       GEO_Box box;
+      std::uint32_t contours = 0;
       for (const ContourFace3& contour : mesh.faces[f].contours) {
+        if (++contours > 1 || contour.vertices.Count() != 3) triangle[b] = 0;
         for (std::uint32_t k = 0; k < contour.vertices.Count(); ++k) {
           const Point3D& v = mesh.vertices[ContourFace3::VertexIndex(contour.vertices[k])];
-          const Point3D flat{0.0, v.y, v.z};
           if (any) {
-            box.Extend(flat);
+            box.Extend(v);
           } else {
-            box.SetPoint(flat);
+            box.SetPoint(v);
             any = true;
           }
           faceScales[b] = std::max({faceScales[b], std::fabs(v.y), std::fabs(v.z)});
@@ -144,8 +151,25 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
   });
   double faceScale = 1.0;
   for (const double m : faceScales) faceScale = std::max(faceScale, m);
+  for (const char t : triangle) shared_ = shared_ && t != 0;
   facePad_ = 1e-9 * faceScale;
-  for (GEO_Box& b : faceBoxes) b = BoxTree::Grown(b, facePad_);
+  if (shared_) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      if (std::isnan(faceBoxes[i].xmin)) continue;
+      const GEO_Box face = BoxTree::Grown(faceBoxes[i], facePad_);
+      if (eligible_[i] != 0) {
+        boxes[i].ExtendBox(face);
+      } else {
+        boxes[i] = face;
+      }
+    }
+    triangleTree_ = BoxTree(std::move(boxes), threads);
+    return;
+  }
+  triangleTree_ = BoxTree(std::move(boxes), threads);
+  for (GEO_Box& b : faceBoxes) {
+    if (!std::isnan(b.xmin)) b = BoxTree::Grown({0.0, 0.0, b.ymin, b.ymax, b.zmin, b.zmax}, facePad_);
+  }
   faceTree_ = BoxTree(std::move(faceBoxes), threads);
 }
 
@@ -160,7 +184,7 @@ int MeshSides::Side(const Point3D& p, const Point3D& normal) const {
   std::uint32_t first = std::numeric_limits<std::uint32_t>::max();
   triangleTree_.ForEach([&p](const GEO_Box& b) { return b.Contains(p) != 0; },
                         [&](std::uint32_t i) {
-                          if (i < first && OnTriangle(triangles_[i], p, eps)) first = i;
+                          if (i < first && eligible_[i] != 0 && OnTriangle(triangles_[i], p, eps)) first = i;
                         });
   // The slivers in order, each first by its plane alone (as OnTriangle
   // tests it first).
@@ -176,7 +200,7 @@ int MeshSides::Side(const Point3D& p, const Point3D& normal) const {
 int MeshSides::Crossings(const Point3D& p) const {
   const Ray ray{p, {1.0, 0.0, 0.0}};
   int count = 0;
-  faceTree_.ForEach(
+  (shared_ ? triangleTree_ : faceTree_).ForEach(
       [&p](const GEO_Box& b) { return b.ymin <= p.y && p.y <= b.ymax && b.zmin <= p.z && p.z <= b.zmax; },
       [&](std::uint32_t f) {
         double t = 0.0;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/raw_vector.h"
 #include "geometry/box_tree.h"
 #include "geometry/brep_model3.h"
 #include "geometry/point2d.h"
@@ -66,9 +67,13 @@ private:
 
   const BRepModel3& mesh_;
   // One a triangle; those without a normal take no part.
-  std::vector<Triangle> triangles_;
+  RawVector<Triangle> triangles_;
   double scale_ = 1.0;
+  // The triangles that the tree holds for the side test.
+  std::vector<char> eligible_;
   BoxTree triangleTree_;
+  // Whether the triangle tree holds the faces' boxes as well.
+  bool shared_ = false;
   // The slivers in order and their planes (unit normals).
   std::vector<std::uint32_t> slivers_;
   struct SliverPlane {
@@ -76,7 +81,8 @@ private:
     double d;
   };
   std::vector<SliverPlane> sliverPlanes_;
-  // The faces' boxes with x left out (every x range is [0, 0]).
+  // The faces' boxes with x left out (every x range is [0, 0]), when they
+  // are not in the triangle tree.
   BoxTree faceTree_;
   double facePad_ = 0.0;
   int orientation_ = 1;

@@ -12,10 +12,10 @@ namespace {
 
 using zavo::BoxTree;
 
-std::vector<GEO_Box> RandomBoxes(int n, unsigned seed) {
+zavo::RawVector<GEO_Box> RandomBoxes(int n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> pos(-5, 5), size(0, 0.7);
-  std::vector<GEO_Box> boxes;
+  zavo::RawVector<GEO_Box> boxes;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (int i = 0; i < n; ++i) {
     const double x = pos(gen), y = pos(gen), z = pos(gen);
@@ -37,7 +37,7 @@ std::vector<std::uint32_t> Found(const BoxTree& tree, const GEO_Box& q) {
 
 TEST(BoxTree, FindsWhatAScanFinds) {
   for (const int n : {0, 1, 3, 4, 5, 17, 1000, 20000}) {
-    const std::vector<GEO_Box> boxes = RandomBoxes(n, 3u + static_cast<unsigned>(n));
+    const zavo::RawVector<GEO_Box> boxes = RandomBoxes(n, 3u + static_cast<unsigned>(n));
     const BoxTree tree(boxes, 1);
     const BoxTree threaded(boxes, 8);
     EXPECT_EQ(tree.Size(), static_cast<std::uint32_t>(n));
