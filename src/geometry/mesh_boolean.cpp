@@ -13,7 +13,6 @@
 #include "geometry/mesh_cut.h"
 #include "geometry/mesh_sides.h"
 #include "geometry/raw_to_brep.h"
-#include "geometry/ray.h"
 #include "geometry/real_text.h"
 #include "geometry/triangulate2d.h"
 
@@ -118,25 +117,29 @@ bool Kept(const Tri& t, const zavo::MeshSides& other, Keep keep, int turn) {
   return ((other.Crossings(centroid) & 1) != 0) == keep.odd;
 }
 
+// The pieces of the batches in blocks that a thread handles at once.
+struct Block {
+  std::size_t batch, from, to;
+};
+
+std::vector<Block> Blocks(const std::vector<Batch>& batches) {
+  std::vector<Block> blocks;
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    const std::size_t n = batches[b].pieces.size();
+    for (std::size_t k = 0; k < n; k += kClassifyBlock) blocks.push_back({b, k, std::min(n, k + kClassifyBlock)});
+  }
+  return blocks;
+}
+
 // Step 4 for every batch, on the threads: each piece's kept flag.
 void Classify(std::vector<Batch>& batches, int threads) {
-  struct Range {
-    Batch* batch;
-    std::size_t from, to;
-  };
-  std::vector<Range> ranges;
-  for (Batch& b : batches) {
-    b.kept.assign(b.pieces.size(), 0);
-    for (std::size_t k = 0; k < b.pieces.size(); k += kClassifyBlock) {
-      ranges.push_back({&b, k, std::min(b.pieces.size(), k + kClassifyBlock)});
-    }
-  }
-  zavo::ParallelFor(ranges.size(), threads, [&ranges](std::size_t r) {
-    const Range& range = ranges[r];
-    for (std::size_t k = range.from; k < range.to; ++k) {
+  for (Batch& b : batches) b.kept.assign(b.pieces.size(), 0);
+  const std::vector<Block> blocks = Blocks(batches);
+  zavo::ParallelFor(blocks.size(), threads, [&](std::size_t r) {
+    Batch& b = batches[blocks[r].batch];
+    for (std::size_t k = blocks[r].from; k < blocks[r].to; ++k) {
       if (zavo::BreakRequested()) return;
-      const Batch& b = *range.batch;
-      range.batch->kept[k] = Kept(*b.pieces[k], *b.other, b.keep, b.turn) ? 1 : 0;
+      b.kept[k] = Kept(*b.pieces[k], *b.other, b.keep, b.turn) ? 1 : 0;
     }
   });
 }
@@ -144,24 +147,15 @@ void Classify(std::vector<Batch>& batches, int threads) {
 // The raw text of the kept pieces of the batches, in order: a line of nine
 // numbers, each followed by a blank, a piece; formatted on the threads.
 std::string RawText(const std::vector<Batch>& batches, int threads) {
-  struct Range {
-    const Batch* batch;
-    std::size_t from, to;
-  };
-  std::vector<Range> ranges;
-  for (const Batch& b : batches) {
-    for (std::size_t k = 0; k < b.pieces.size(); k += kClassifyBlock) {
-      ranges.push_back({&b, k, std::min(b.pieces.size(), k + kClassifyBlock)});
-    }
-  }
-  std::vector<std::string> texts(ranges.size());
-  zavo::ParallelFor(ranges.size(), threads, [&](std::size_t r) {
-    const Range& range = ranges[r];
-    const Batch& b = *range.batch;
+  const std::vector<Block> blocks = Blocks(batches);
+  std::vector<std::string> texts(blocks.size());
+  zavo::ParallelFor(blocks.size(), threads, [&](std::size_t r) {
+    const Block& block = blocks[r];
+    const Batch& b = batches[block.batch];
     char line[9 * (zavo::kRealTextMax + 1) + 1];
-    texts[r].reserve(static_cast<std::size_t>(std::count(b.kept.begin() + static_cast<long>(range.from),
-                                                         b.kept.begin() + static_cast<long>(range.to), 1)) * 128);
-    for (std::size_t k = range.from; k < range.to; ++k) {
+    texts[r].reserve(static_cast<std::size_t>(std::count(b.kept.begin() + static_cast<long>(block.from),
+                                                         b.kept.begin() + static_cast<long>(block.to), 1)) * 128);
+    for (std::size_t k = block.from; k < block.to; ++k) {
       if (b.kept[k] == 0) continue;
       const Point3D (&c)[3] = b.pieces[k]->corners;
       char* at = line;
