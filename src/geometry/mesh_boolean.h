@@ -78,7 +78,8 @@ namespace zavo {
 using MeshBoolean = std::unique_ptr<BRepModel3> (*)(const BRepModel3&, const BRepModel3&);
 
 // The triangle records of a mesh, faces in order, a fan for every face of
-// more than three vertices, with their projection axes.
+// more than three vertices, with their projection axes (filled on the
+// loading threads).
 void MeshTriangles(const BRepModel3& mesh, Seq<Tri3D>& out);
 
 // The progress interface of the mesh booleans (null: silent).

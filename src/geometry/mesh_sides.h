@@ -7,8 +7,10 @@
 //
 // Both answers are those of a plain scan over every triangle and face; box
 // trees over the triangles and over the faces' projections on the y-z plane
-// only pass over those that cannot count. The queries may run on several
-// threads at once.
+// (one tree for both when every face is a triangle) only pass over those
+// that cannot count. Slivers, whose tolerances reach too far for a box, are
+// looked at for every point, by their planes first. The queries may run on
+// several threads at once.
 
 #include <cstdint>
 #include <vector>
