@@ -58,7 +58,7 @@ std::uint32_t BoxTree::Nodes(std::uint32_t items) {
   return 1 + Nodes(items / 2) + Nodes(items - items / 2);
 }
 
-BoxTree::BoxTree(RawVector<GEO_Box> boxes, int threads) : boxes_(std::move(boxes)) {
+BoxTree::BoxTree(RawVector<GEO_Box> boxes, int threads, bool alongX) : boxes_(std::move(boxes)) {
   // A box with a NaN limit holds no point: its item is left out, so that it
   // cannot spoil the boxes of the nodes above it.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
@@ -86,7 +86,7 @@ BoxTree::BoxTree(RawVector<GEO_Box> boxes, int threads) : boxes_(std::move(boxes
     const GEO_Box& b = boxes_[item];
     const double c[3] = {b.xmin * 0.5 + b.xmax * 0.5, b.ymin * 0.5 + b.ymax * 0.5, b.zmin * 0.5 + b.zmax * 0.5};
     std::uint64_t code = 0;
-    for (int a = 0; a < 3; ++a) {
+    for (int a = alongX ? 0 : 1; a < 3; ++a) {
       const double extent = hi[static_cast<std::size_t>(a)] - lo[static_cast<std::size_t>(a)];
       code |= Spread(extent > 0.0 ? Cell(c[a], lo[static_cast<std::size_t>(a)], extent) : 0) << (2 - a);
     }

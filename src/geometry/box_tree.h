@@ -22,7 +22,9 @@ public:
   // The tree over the boxes, built on up to `threads` threads (the same
   // tree on any number); item i has the box boxes[i]. The tree keeps its own
   // copy.
-  explicit BoxTree(RawVector<GEO_Box> boxes, int threads = 1);
+  // Without alongX the order leaves x out: the tree then suits walks that
+  // look at y and z only.
+  explicit BoxTree(RawVector<GEO_Box> boxes, int threads = 1, bool alongX = true);
 
   std::uint32_t Size() const { return static_cast<std::uint32_t>(boxes_.size()); }
   const GEO_Box& BoxOf(std::uint32_t item) const { return boxes_[item]; }

@@ -5,11 +5,11 @@
 // Each search here gives the triangle a search over the whole mesh gives,
 // without going over the whole mesh: the uses of every side are counted
 // once and updated as triangles are added, the boundary edges are kept in
-// their order, and a search goes over the edges that an added triangle may
-// have changed. An edge's answer depends only on the boundary edges at its
-// two vertices and on the uses of the sides at them; an added triangle
-// (a, b, w) changes those only at a, b and w. So the edges before the one the
-// last search took, away from a, b and w, fail again and are passed over.
+// their order, and a search tries only the edges whose answer may have
+// changed. An edge's answer depends only on the boundary edges at its two
+// vertices and on the uses of the sides at them; an added triangle (a, b, w)
+// changes those only at a, b and w. So an edge that failed fails again until
+// a triangle is added at one of its vertices.
 
 #include <algorithm>
 #include <array>
@@ -89,26 +89,12 @@ public:
   }
 
   // The triangle the search over every boundary edge finds first; false when
-  // there is none.
+  // there is none. The edges that failed since nothing changed at their
+  // vertices fail again: only the others are tried, in order.
   bool Find(Triangle& found) {
-    // The edges to look at, in order: those at the vertices the last added
-    // triangle touched before where the last search stopped, then every
-    // edge from there on.
-    std::vector<std::uint64_t> early;
-    for (const std::int32_t v : touched_) {
-      const auto it = atVertex_.find(v);
-      if (it == atVertex_.end()) continue;
-      for (const std::uint64_t p : it->second) {
-        if (p < resume_) early.push_back(p);
-      }
-    }
-    std::sort(early.begin(), early.end());
-    early.erase(std::unique(early.begin(), early.end()), early.end());
-    for (const std::uint64_t p : early) {
-      if (TryEdge(p, found)) return true;
-    }
-    for (auto it = boundary_.lower_bound(resume_); it != boundary_.end(); ++it) {
+    for (auto it = candidates_.begin(); it != candidates_.end();) {
       if (TryEdge(*it, found)) return true;
+      it = candidates_.erase(it);
     }
     return false;
   }
@@ -118,7 +104,6 @@ public:
     const auto f = static_cast<std::uint32_t>(triangles_.size());
     triangles_.push_back(t);
     present_.push_back(true);
-    touched_ = {t[0], t[1], t[2]};
     for (const std::int32_t v : t) addedAt_[v].push_back(f);
     for (int s = 0; s < 3; ++s) {
       const std::int32_t a = From(f, s);
@@ -126,7 +111,7 @@ public:
       ++added_[key];
       // The earlier sides along this pair of vertices change sides of the
       // boundary (they are found through the faces at a).
-      for (const std::uint32_t g : FacesAt(a)) {
+      for (const std::uint32_t g : FacesAt(a, faces_)) {
         if (g == f) continue;
         for (int k = 0; k < 3; ++k) {
           if (EdgeKey(From(g, k), To(g, k)) != key) continue;
@@ -141,6 +126,11 @@ public:
     }
     for (int s = 0; s < 3; ++s) {
       if (Uses(From(f, s), To(f, s)) % 2 != 0) Enter(Position(f, s));
+    }
+    // What changed at the triangle's corners: their edges are tried again.
+    for (const std::int32_t v : t) {
+      const auto at = atVertex_.find(v);
+      if (at != atVertex_.end()) candidates_.insert(at->second.begin(), at->second.end());
     }
   }
 
@@ -158,11 +148,11 @@ private:
     return more == added_.end() ? n : n + more->second;
   }
 
-  // The faces with vertex v: those of the mesh, then the added ones. A face
-  // that has v twice is listed twice.
-  std::vector<std::uint32_t> FacesAt(std::int32_t v) const {
+  // The faces with vertex v, into out: those of the mesh, then the added
+  // ones, each once.
+  const std::vector<std::uint32_t>& FacesAt(std::int32_t v, std::vector<std::uint32_t>& out) const {
     const auto at = static_cast<std::size_t>(v);
-    std::vector<std::uint32_t> out;
+    out.clear();
     if (at + 1 < first_.size()) out.assign(faceAt_.begin() + first_[at], faceAt_.begin() + first_[at + 1]);
     const auto more = addedAt_.find(v);
     if (more != addedAt_.end()) out.insert(out.end(), more->second.begin(), more->second.end());
@@ -172,6 +162,7 @@ private:
 
   void Enter(std::uint64_t p) {
     boundary_.insert(p);
+    candidates_.insert(p);
     const auto f = static_cast<std::uint32_t>(p / 3);
     const int s = static_cast<int>(p % 3);
     for (const std::int32_t v : {From(f, s), To(f, s)}) {
@@ -182,6 +173,7 @@ private:
 
   void Leave(std::uint64_t p) {
     boundary_.erase(p);
+    candidates_.erase(p);
     const auto f = static_cast<std::uint32_t>(p / 3);
     const int s = static_cast<int>(p % 3);
     for (const std::int32_t v : {From(f, s), To(f, s)}) {
@@ -199,7 +191,8 @@ private:
     const std::int32_t from = From(f, s), to = To(f, s);
     const std::int32_t smaller = std::min(from, to), larger = std::max(from, to);
     if (smaller == larger) return false;
-    std::vector<std::uint64_t> later;
+    std::vector<std::uint64_t>& later = later_;
+    later.clear();
     for (const std::int32_t v : {smaller, larger}) {
       const auto it = atVertex_.find(v);
       if (it == atVertex_.end()) continue;
@@ -226,7 +219,6 @@ private:
       if (w == smaller || w == larger) continue;
       if (freeSide(w, smaller) && freeSide(w, larger)) {
         found = {to, from, w};
-        resume_ = p;
         return true;
       }
     }
@@ -247,8 +239,12 @@ private:
   std::vector<std::uint32_t> first_;
   std::vector<std::uint32_t> faceAt_;
   std::unordered_map<std::int32_t, std::vector<std::uint32_t>> addedAt_;
-  std::uint64_t resume_ = 0;
-  std::vector<std::int32_t> touched_;
+  // The boundary edges whose test may succeed: those not tried since
+  // something changed at their vertices.
+  std::set<std::uint64_t> candidates_;
+  // Scratch of the tests.
+  std::vector<std::uint64_t> later_;
+  std::vector<std::uint32_t> faces_;
 };
 
 }  // namespace

@@ -163,7 +163,7 @@ MeshSides::MeshSides(const BRepModel3& mesh, const Seq<Tri3D>& triangles, int th
         boxes[i] = face;
       }
     }
-    triangleTree_ = BoxTree(std::move(boxes), threads);
+    triangleTree_ = BoxTree(std::move(boxes), threads, false);
     return;
   }
   triangleTree_ = BoxTree(std::move(boxes), threads);

@@ -40,6 +40,7 @@ TEST(BoxTree, FindsWhatAScanFinds) {
     const zavo::RawVector<GEO_Box> boxes = RandomBoxes(n, 3u + static_cast<unsigned>(n));
     const BoxTree tree(boxes, 1);
     const BoxTree threaded(boxes, 8);
+    const BoxTree flat(boxes, 3, false);
     EXPECT_EQ(tree.Size(), static_cast<std::uint32_t>(n));
     std::mt19937 gen(11);
     std::uniform_real_distribution<double> pos(-6, 6), size(0, 2);
@@ -55,6 +56,10 @@ TEST(BoxTree, FindsWhatAScanFinds) {
       EXPECT_EQ(Found(threaded, q), found);
       std::sort(found.begin(), found.end());
       EXPECT_EQ(found, expected) << n << " " << k;
+      // Ordered without x, the tree finds the same.
+      std::vector<std::uint32_t> alongYZ = Found(flat, q);
+      std::sort(alongYZ.begin(), alongYZ.end());
+      EXPECT_EQ(alongYZ, expected) << n << " " << k;
     }
   }
 }
