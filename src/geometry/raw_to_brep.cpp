@@ -1,5 +1,6 @@
 #include "geometry/raw_to_brep.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "foundation/fragmented_seq.h"
+#include "foundation/parallel_for.h"
 #include "foundation/number_text.h"
 #include "geometry/exact_point_index.h"
 #include "geometry/real_text.h"
@@ -30,16 +32,42 @@ public:
     return at_ > start && zavo::NumberTextToDouble(text_.substr(start, at_ - start), value);
   }
 
+  // Whether nothing but white space is left.
+  bool AtEnd() {
+    while (at_ < text_.size() && Blank(text_[at_])) ++at_;
+    return at_ == text_.size();
+  }
+
 private:
   std::string_view text_;
   std::size_t at_ = 0;
 };
 
-bool ReadTriangle(Numbers& in, XTri& t) {
-  for (Point3D& p : t.corners) {
-    if (!in.Next(p.x) || !in.Next(p.y) || !in.Next(p.z)) return false;
+// The numbers of the text up to the first text that is no number, read in
+// pieces that end at white space, on the loading threads.
+std::vector<double> ReadNumbers(std::string_view text) {
+  const int threads = zavo::LoadingThreads();
+  const std::size_t pieces = text.size() < (1 << 16) ? 1 : static_cast<std::size_t>(threads) * 4;
+  std::vector<std::size_t> starts{0};
+  for (std::size_t k = 1; k < pieces; ++k) {
+    std::size_t at = std::max(starts.back(), text.size() * k / pieces);
+    while (at < text.size() && !Blank(text[at])) ++at;
+    starts.push_back(at);
   }
-  return true;
+  starts.push_back(text.size());
+  std::vector<std::vector<double>> read(pieces);
+  std::vector<char> stopped(pieces, 0);
+  zavo::ParallelFor(pieces, threads, [&](std::size_t k) {
+    Numbers in(text.substr(starts[k], starts[k + 1] - starts[k]));
+    for (double v; in.Next(v);) read[k].push_back(v);
+    stopped[k] = !in.AtEnd();
+  });
+  std::vector<double> numbers;
+  for (std::size_t k = 0; k < pieces; ++k) {
+    numbers.insert(numbers.end(), read[k].begin(), read[k].end());
+    if (stopped[k] != 0) break;
+  }
+  return numbers;
 }
 
 void AppendInt(std::string& out, long v) {
@@ -61,11 +89,15 @@ int VertexIndex(FragmentedSeq<Point3D, long>& vertices, zavo::ExactPointIndex& i
 }  // namespace
 
 std::string zavo::RawTextToBRep(std::string_view raw) {
-  Numbers numbers(raw);
-  std::vector<XTri> triangles;
-  // A line of nine short numbers a triangle, as the mesh booleans write it.
-  triangles.reserve(raw.size() / 64 + 1);
-  for (XTri t; ReadTriangle(numbers, t);) triangles.push_back(t);
+  // Nine numbers a triangle; an incomplete last one is dropped.
+  const std::vector<double> numbers = ReadNumbers(raw);
+  std::vector<XTri> triangles(numbers.size() / 9);
+  for (std::size_t t = 0; t < triangles.size(); ++t) {
+    for (int c = 0; c < 3; ++c) {
+      const double* v = numbers.data() + 9 * t + 3 * static_cast<std::size_t>(c);
+      triangles[t].corners[c] = {v[0], v[1], v[2]};
+    }
+  }
 
   FragmentedSeq<Point3D, long> vertices;
   zavo::ExactPointIndex index;
