@@ -225,13 +225,16 @@ std::unique_ptr<BRepModel3> Combine(const BRepModel3& first, const BRepModel3& s
     raw = RawText(batches, threads);
   }
 
+  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
   std::istringstream pbrepIn(zavo::RawTextToBRep(raw));
   raw.clear();
   raw.shrink_to_fit();
+  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
   auto result = std::make_unique<BRepModel3>("intr");
   GeoScanner scanner(pbrepIn);
   scanner.Next();
   result->Read(scanner);
+  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
   CloseMeshGaps(*result);
   return result;
 }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/user_break.h"
 #include "geometry/mesh_builders.h"
 
 namespace {
@@ -255,7 +256,8 @@ int CloseMeshGaps(BRepModel3& mesh) {
   GapCloser closer(mesh);
   std::vector<Triangle> added;
   Triangle t;
-  while (added.size() < limit && closer.Find(t)) {
+  // A user break ends the repair where it stands.
+  while (added.size() < limit && !zavo::BreakRequested() && closer.Find(t)) {
     closer.Add(t);
     added.push_back(t);
   }
