@@ -183,13 +183,13 @@ bool CutTriangles(Seq<Tri3D>& first, Seq<Tri3D>& second, int threads,
   const std::uint32_t n = first.Count(), m = second.Count();
   const double scale = Scale(first, second);
   RawVector<Reach> reach(std::size_t{n} + m);
+  RawVector<GEO_Box> boxes(m);
   ParallelFor((n + m + kPrepare - 1) / kPrepare, threads, [&](std::size_t b) {
     for (std::size_t k = b * kPrepare; k < std::min<std::size_t>(n + m, (b + 1) * kPrepare); ++k) {
       reach[k] = ReachOf(k < n ? first[static_cast<std::uint32_t>(k)] : second[static_cast<std::uint32_t>(k - n)], scale);
+      if (k >= n) boxes[k - n] = reach[k].box;
     }
   });
-  RawVector<GEO_Box> boxes(m);
-  for (std::uint32_t j = 0; j < m; ++j) boxes[j] = reach[n + j].box;
   const BoxTree tree(std::move(boxes), threads);
   const std::vector<std::vector<std::uint32_t>> coplanar = SliverPartners(first, second, reach, threads);
 

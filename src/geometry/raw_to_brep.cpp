@@ -91,23 +91,18 @@ int VertexIndex(FragmentedSeq<Point3D, long>& vertices, zavo::ExactPointIndex& i
 std::string zavo::RawTextToBRep(std::string_view raw) {
   // Nine numbers a triangle; an incomplete last one is dropped.
   const std::vector<double> numbers = ReadNumbers(raw);
-  std::vector<XTri> triangles(numbers.size() / 9);
-  for (std::size_t t = 0; t < triangles.size(); ++t) {
-    for (int c = 0; c < 3; ++c) {
-      const double* v = numbers.data() + 9 * t + 3 * static_cast<std::size_t>(c);
-      triangles[t].corners[c] = {v[0], v[1], v[2]};
-    }
-  }
+  const std::size_t triangles = numbers.size() / 9;
 
   FragmentedSeq<Point3D, long> vertices;
   zavo::ExactPointIndex index;
-  index.Reserve(triangles.size());
+  index.Reserve(triangles);
   std::vector<Xqztri> faces;
-  faces.reserve(triangles.size());
+  faces.reserve(triangles);
   long proper = 0;
-  for (const XTri& t : triangles) {
-    const Xqztri f{VertexIndex(vertices, index, t.corners[0]), VertexIndex(vertices, index, t.corners[1]),
-                   VertexIndex(vertices, index, t.corners[2])};
+  for (std::size_t t = 0; t < triangles; ++t) {
+    const double* v = numbers.data() + 9 * t;
+    const Xqztri f{VertexIndex(vertices, index, {v[0], v[1], v[2]}), VertexIndex(vertices, index, {v[3], v[4], v[5]}),
+                   VertexIndex(vertices, index, {v[6], v[7], v[8]})};
     faces.push_back(f);
     if (f.first != f.second && f.second != f.third && f.first != f.third) ++proper;
   }
