@@ -182,7 +182,9 @@ std::string RawText(const std::vector<Batch>& batches, int threads) {
 bool CutAndSplit(const BRepModel3& first, const BRepModel3& second, Seq<Tri3D>& one, Seq<Tri3D>& two,
                  List<Tri>& cutFirst, List<Tri>& cutSecond, List<Tri>& wholeFirst, List<Tri>& wholeSecond) {
   zavo::MeshTriangles(first, one);
+  if (zavo::BreakRequested()) return false;
   zavo::MeshTriangles(second, two);
+  if (zavo::BreakRequested()) return false;
   const std::uint32_t n = one.Count();
   const bool whole = zavo::CutTriangles(one, two, zavo::LoadingThreads(), [n](std::uint32_t i) {
     if (progress != nullptr) Status("Computing intrs " + zavo::RealText(100.0 * i / n) + "%");
@@ -205,8 +207,10 @@ std::unique_ptr<BRepModel3> Combine(const BRepModel3& first, const BRepModel3& s
     CutAndSplit(first, second, one, two, cutFirst, cutSecond, wholeFirst, wholeSecond);
     // After a break the result is thrown away: an empty mesh ends the work.
     if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-    const std::unique_ptr<zavo::MeshSides> sides[2] = {std::make_unique<zavo::MeshSides>(first, one, threads),
-                                                       std::make_unique<zavo::MeshSides>(second, two, threads)};
+    std::unique_ptr<zavo::MeshSides> sides[2];
+    sides[0] = std::make_unique<zavo::MeshSides>(first, one, threads);
+    if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
+    sides[1] = std::make_unique<zavo::MeshSides>(second, two, threads);
     // The pieces hold all that is left to do.
     one.SetSize(0);
     two.SetSize(0);
@@ -259,6 +263,7 @@ void zavo::MeshTriangles(const BRepModel3& mesh, Seq<Tri3D>& out) {
   constexpr std::uint32_t kBlock = 4096;
   zavo::ParallelFor((faces + kBlock - 1) / kBlock, zavo::LoadingThreads(), [&](std::size_t b) {
     const auto from = static_cast<std::uint32_t>(b) * kBlock;
+    if (zavo::BreakRequested()) return;
     for (std::uint32_t f = from; f < std::min(faces, from + kBlock); ++f) {
       const ContourFace3* c = mesh.faces[f].contours.First();
       if (c == nullptr || c->vertices.Count() < 3) continue;

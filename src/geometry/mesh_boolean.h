@@ -79,7 +79,7 @@ using MeshBoolean = std::unique_ptr<BRepModel3> (*)(const BRepModel3&, const BRe
 
 // The triangle records of a mesh, faces in order, a fan for every face of
 // more than three vertices, with their projection axes (filled on the
-// loading threads).
+// loading threads; after a user break some may be left unfilled).
 void MeshTriangles(const BRepModel3& mesh, Seq<Tri3D>& out);
 
 // The progress interface of the mesh booleans (null: silent).

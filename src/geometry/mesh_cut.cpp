@@ -190,8 +190,10 @@ bool CutTriangles(Seq<Tri3D>& first, Seq<Tri3D>& second, int threads,
       if (k >= n) boxes[k - n] = reach[k].box;
     }
   });
+  if (BreakRequested()) return false;
   const BoxTree tree(std::move(boxes), threads);
   const std::vector<std::vector<std::uint32_t>> coplanar = SliverPartners(first, second, reach, threads);
+  if (BreakRequested()) return false;
 
   const std::uint32_t blocks = (n + kBlock - 1) / kBlock;
   std::vector<std::vector<SecondSegment>> marks(blocks);
