@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr const char* kDimxText = "dimx must be positive. Cannot change.";
 constexpr const char* kDimyText = "dimy must be positive. Cannot change.";
 
 // "( x , y , z )" with reals in the classic locale's default format.
@@ -123,9 +124,10 @@ void CG_GraphicEditor::EditViewGeneral() {
     CommandCancelled();
     return;
   }
-  // The window takes the image's aspect: a height of 0 pixels has none.
-  if (values.dimy < 1) {
-    Message(kDimyText);
+  // An image is at least one pixel wide and high; the window takes its
+  // aspect, which an image of no height has not.
+  if (values.dimx < 1 || values.dimy < 1) {
+    Message(values.dimx < 1 ? kDimxText : kDimyText);
     CommandCancelled();
     return;
   }

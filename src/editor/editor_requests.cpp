@@ -128,8 +128,15 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
       return 0;
     case 64: UpdateTitle(); return 0;
     case 65: return NewScene();
-    case 66: return LoadScene(text);
-    case 67: return SaveScene();
+    case 66:
+      // value 1: the user has agreed to drop the changes of the open scene.
+      if (command.value == 1) DiscardChanges();
+      return LoadScene(text);
+    case 67:
+      // value2 1: the document has no name, nothing was written (the window
+      // layer asks for one and sends Save As).
+      command.value2 = named == 1 ? 0 : 1;
+      return SaveScene();
     case 68: return SaveSceneAs(text);
     case 69: MergeScene(text); return 0;
     case 70: return Import(imports.CaricaFlagPolyline, *this, text);

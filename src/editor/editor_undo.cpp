@@ -1,7 +1,8 @@
 // The modified flag and the undo history: every UndoFreq-th change of a named
 // document writes the whole scene as the next snapshot N.qzd/editor/undo/uNNNNN.qz
 // and its number to N.qzd/editor/undo/index. Snapshots are a history kept on
-// disk: nothing reads them back and nothing deletes them.
+// disk while the document is open: nothing reads them back, only the last
+// kKeptSnapshots stay, and they go when the document is closed.
 
 #include <charconv>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "editor/graphic_editor.h"
 
@@ -36,6 +38,36 @@ std::string SnapshotFileName(long long number) {
   return "u" + digits + ".qz";
 }
 
+// The number of a snapshot's file name ("u" digits ".qz"); -1 for any other name.
+long long SnapshotNumber(const std::string& fileName) {
+  if (fileName.size() < 5 || fileName.front() != 'u' || fileName.compare(fileName.size() - 3, 3, ".qz") != 0) {
+    return -1;
+  }
+  const char* begin = fileName.data() + 1;
+  const char* end = fileName.data() + fileName.size() - 3;
+  long long value = -1;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop != end || value < 0) return -1;
+  return value;
+}
+
+std::filesystem::path UndoFolder(const char* documentName) {
+  return std::filesystem::path(std::string(documentName) + ".qzd") / "editor" / "undo";
+}
+
+// Removes the snapshots of the folder numbered up to `last` (every one for
+// the largest number), and the index too when asked. Other files stay.
+void RemoveSnapshots(const std::filesystem::path& folder, long long last, bool index) {
+  std::error_code error;
+  std::vector<std::filesystem::path> doomed;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const long long number = SnapshotNumber(it->path().filename().string());
+    if (number >= 0 && number <= last) doomed.push_back(it->path());
+  }
+  for (const std::filesystem::path& file : doomed) std::filesystem::remove(file, error);
+  if (index) std::filesystem::remove(folder / "index", error);
+}
+
 }  // namespace
 
 int CG_GraphicEditor::NotifyChange() {
@@ -60,7 +92,23 @@ void CG_GraphicEditor::TakeUndoSnapshot() {
     SaveUndo(name.Text());
     return;
   }
-  Message("No name.Cannot undo.");
+  // A box on every change would stop the user at each step: the first one
+  // says it, the status line repeats it.
+  if (undoWarned == 0) {
+    undoWarned = 1;
+    Message(kNoUndoText);
+  } else {
+    Status(kNoUndoText);
+  }
+}
+
+void CG_GraphicEditor::RemoveUndoSnapshots(const char* documentName) {
+  if (documentName == nullptr || *documentName == '\0') return;
+  const std::filesystem::path folder = UndoFolder(documentName);
+  RemoveSnapshots(folder, std::numeric_limits<long long>::max(), true);
+  // The folder goes when nothing else is left in it.
+  std::error_code ignored;
+  std::filesystem::remove(folder, ignored);
 }
 
 int CG_GraphicEditor::SaveUndo(const char* documentName) {
@@ -69,7 +117,7 @@ int CG_GraphicEditor::SaveUndo(const char* documentName) {
   if (undoCounter < options.UndoFreq) return 0;
   undoCounter = 0;
   Status("Saving data for undo");
-  const std::filesystem::path folder = std::filesystem::path(std::string(documentName) + ".qzd") / "editor" / "undo";
+  const std::filesystem::path folder = UndoFolder(documentName);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
 
@@ -92,8 +140,11 @@ int CG_GraphicEditor::SaveUndo(const char* documentName) {
   if (WriteDocumentFile(index, [&](std::ostream& out) { return static_cast<bool>(out << indexText); }) == 0) {
     return 0;
   }
-  return WriteDocumentFile(folder / SnapshotFileName(number), [&](std::ostream& out) {
+  const int written = WriteDocumentFile(folder / SnapshotFileName(number), [&](std::ostream& out) {
     scene.Write(out);
     return static_cast<bool>(out);
   });
+  // A copy of the whole scene per change: only the newest ones stay.
+  if (written != 0 && number >= kKeptSnapshots) RemoveSnapshots(folder, number - kKeptSnapshots, false);
+  return written;
 }

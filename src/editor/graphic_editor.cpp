@@ -91,6 +91,11 @@ std::unique_ptr<CG_GraphicEditor> CG_GraphicEditor::Create(int test) {
 
 CG_GraphicEditor::CG_GraphicEditor(int test) : scene(Built(registry)) {
   options.Test = test;
+  // Lamps made with the lamp commands are written as lamp sections: they
+  // come back as lamps of the lamp list, which the lamp commands reach.
+  zavo::SceneReadOptions reading;
+  reading.lampSectionsAsLamps = true;
+  scene.SetReadOptions(reading);
   prolog.SetEditor(this);
   zavo::AddDocumentModelModules(registry);
   CreateModules();
@@ -101,6 +106,8 @@ CG_GraphicEditor::CG_GraphicEditor(int test) : scene(Built(registry)) {
 }
 
 CG_GraphicEditor::~CG_GraphicEditor() {
+  // The document is closed: its undo history goes.
+  if (named == 1) RemoveUndoSnapshots(name.Text());
   // The modules go before the scene; the scene before the registry.
   mappingModules.Clear();
   materialModules.Clear();
@@ -280,11 +287,18 @@ void CG_GraphicEditor::SetTitle(const char* text) {
 }
 
 void CG_GraphicEditor::BeginWait() {
+  ++waitDepth;
   if (winSupp != nullptr) winSupp->BeginWait();
 }
 
 void CG_GraphicEditor::EndWait() {
+  if (waitDepth == 0) return;
+  --waitDepth;
   if (winSupp != nullptr) winSupp->EndWait();
+}
+
+void CG_GraphicEditor::EndWaitsDownTo(int depth) {
+  while (waitDepth > depth) EndWait();
 }
 
 int CG_GraphicEditor::Poll() { return winSupp != nullptr ? winSupp->Poll() : 0; }

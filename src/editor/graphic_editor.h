@@ -52,6 +52,17 @@
 class Layer;
 class LayerItem;
 
+namespace zavo {
+// The text that tells of a read's name clashes: "Names in use, inserted as:"
+// and one line per renamed object or lamp ("object ball as ball_2"), then
+// "Names in use, not inserted:" and one line per object, lamp or material
+// that stayed out; empty without clashes.
+std::string ReadClashText(const std::vector<ReadRename>& clashes);
+// The message of an animation export that stopped at the frame (Escape, or a
+// frame whose render failed).
+std::string StoppedExportText(int frame, const std::string& base, bool mpeg);
+}  // namespace zavo
+
 class CG_GraphicEditor : public BackToEditor {
 public:
   // A new document with the test flag (non-zero adds the test-only modules).
@@ -160,8 +171,14 @@ public:
   // message pump (0 when unset).
   int Ask(const char* question, const char* title);
   void SetTitle(const char* text);
+  // The wait cursor, counted: an EndWait without its BeginWait does nothing.
+  // A request or mouse event ends every wait it began, on whatever path it
+  // ends (a cancelled or refused command included), so the cursor never
+  // stays busy after it.
   void BeginWait();
   void EndWait();
+  void EndWaitsDownTo(int depth);
+  int waitDepth = 0;
   int Poll();
 
   // ---- Messages through the interfaces (nothing when unset) ----
@@ -236,6 +253,10 @@ public:
   int UpdateTitle();                                                   // 64
   int NewScene();                                                      // 65
   int LoadScene(const char* name);                                     // 66
+  // The user has agreed to drop the changes of the open document (asked by
+  // the window layer before an open or a drop): it counts as not modified,
+  // so that LoadScene replaces it.
+  void DiscardChanges() { modified = 0; }
   int SaveScene();                                                     // 67
   int SaveSceneAs(const char* name);                                   // 68
   int MergeScene(const char* name);                                    // 69
@@ -492,7 +513,7 @@ public:
   int SetActiveLayer(const char* layerName);
   // Brings the views from one layer choice to another (null: every item):
   // erases the items no longer shown, projects and draws those now shown,
-  // drops a camera in use that the new layer lacks, then RedrawAll.
+  // then RedrawAll. The camera in use stays, whether the layer holds it or not.
   void SwitchLayer(Layer* from, Layer* to);
   // Removes the first entry of the item in every layer.
   void RemoveFromAllLayers(CG_SceneEditorItem* item);
@@ -529,13 +550,22 @@ public:
   // cursor again.
 
   // Nothing with UseUndo 0; a named document takes SaveUndo (name); an
-  // unnamed one shows "No name.Cannot undo.".
+  // unnamed one shows "No name.Cannot undo." in a message box the first time
+  // (per unnamed document, undoWarned), in the status line after that.
   void TakeUndoSnapshot();
+  static constexpr const char* kNoUndoText = "No name.Cannot undo.";
+  int undoWarned = 0;
   // Every UndoFreq-th call writes the next snapshot of the whole scene and
   // its number to the index; an index that is not a number of at least -1
-  // counts as -1 and an existing snapshot is never overwritten. 1 when a
-  // snapshot was written.
+  // counts as -1 and an existing snapshot is never overwritten. Snapshots
+  // older than the last kKeptSnapshots are removed. 1 when a snapshot was
+  // written.
   int SaveUndo(const char* documentName);
+  static constexpr long long kKeptSnapshots = 20;
+  // The snapshots and the index of the document of that name, and its undo
+  // folder once empty: the document is closed (New, Open, Save As under
+  // another name, the end of the program). Nothing for no name.
+  void RemoveUndoSnapshots(const char* documentName);
   // The document name followed by suffix (".qz", ".qzd/editor/layers" ...);
   // empty without a name.
   std::filesystem::path DocumentFile(const char* suffix) const;
@@ -874,7 +904,8 @@ public:
                                   const std::function<void(CG_GraphicObject&)>& change = {});
   // Runs mpegenc of the program directory on "zavo.par" for B + ".mpg",
   // without a shell, and waits; "Cannot run " + its path when it cannot be
-  // started. 1 when it ran.
+  // started, "Cannot make B.mpg:" and the last line of its error output when
+  // it fails. 1 when it encoded.
   int RunMpegEncoder(const std::string& base);
 public:
   // ---- Prolog bridge: the console's goals and what the scene predicates do ----
@@ -903,6 +934,13 @@ public:
   // the text read without an error.
   int MergeSceneText(const std::string& text);
   int MergeSceneFrom(std::istream& in);
+  // Reads scene text into the open scene, objects and lamps of taken names
+  // renamed; a text that does not read shows failureText, or without one its
+  // error and line, and the renamings and what did not go in are told
+  // (ReportReadClashes). The reader's answer.
+  int ReadIntoScene(std::istream& in, const char* failureText = nullptr);
+  // The message of the last read's name clashes; nothing when there were none.
+  void ReportReadClashes();
 
 private:
   std::vector<std::string> queuedGoals_;
@@ -929,14 +967,19 @@ public:
   // mpreview/<PreviewType>.qz is read and rendered PreviewPixels() square by
   // its own parameters, with mpreview as working directory (restored on every
   // path). The image goes through a file of a per-process temporary
-  // directory, removed afterwards. 1; 0 after "Error in preview", the image
-  // left as it was.
-  int MakeMaterialPreview(BitmapManager& image, const char* materialName);
+  // directory, removed afterwards. 1; 0 after "Error in preview" (unless
+  // report is false), the image left as it was.
+  int MakeMaterialPreview(BitmapManager& image, const char* materialName, bool report = true);
   // The material library's buttons, given the dialog's controls: "preview"
   // shows the chosen material's cached <m>.bmp, or renders and caches it;
   // "Insert" reads the material's file into the scene (SetModified).
   void PreviewMaterialAction(gcg_list& controls);
   void InsertMaterialAction(gcg_list& controls);
+  // The chosen material's picture in the dialog's "bitmap": the cached one,
+  // or one rendered and cached now. The dialog shows it when it opens and
+  // whenever the choice changes, quietly (report false: a picture that
+  // cannot be made stays blank); "preview" reports what went wrong.
+  void ShowMaterialPicture(gcg_list& controls, bool report);
   // The side of a material preview: PreviewSize within 1 .. 1024.
   int PreviewPixels() const;
   // The library folder shown last.

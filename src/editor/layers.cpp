@@ -46,12 +46,9 @@ void CG_GraphicEditor::SwitchLayer(Layer* from, Layer* to) {
     ProjectItem(item);
     DrawItem(item);
   }
-  CG_GraphicObject* camera = scene.GetCurrentCamera();
-  if (camera != nullptr && to != nullptr) {
-    bool inLayer = false;
-    for (LayerItem& entry : to->items) inLayer = inLayer || (entry.item != nullptr && entry.item->object == camera);
-    if (!inLayer) SetCameraInUse(nullptr);
-  }
+  // The camera in use belongs to the scene, not to the layer shown: a layer
+  // without it keeps it (its renders look through it all the same), and the
+  // next save still names it.
   RedrawAll();
 }
 

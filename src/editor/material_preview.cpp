@@ -65,7 +65,7 @@ int RenderPreview(zavo::PreviewScene& preview, const char* materialName, const s
 
 }  // namespace
 
-int CG_GraphicEditor::MakeMaterialPreview(BitmapManager& image, const char* materialName) {
+int CG_GraphicEditor::MakeMaterialPreview(BitmapManager& image, const char* materialName, bool report) {
   if (materialName == nullptr) return 0;
   const std::string previewType = options.PreviewType.Text() != nullptr ? options.PreviewType.Text() : "";
   BitmapManager rendered;
@@ -78,7 +78,7 @@ int CG_GraphicEditor::MakeMaterialPreview(BitmapManager& image, const char* mate
     ok = 0;
   }
   if (ok == 0) {
-    Message(kPreviewError);
+    if (report) Message(kPreviewError);
     return 0;
   }
   image = rendered;

@@ -43,6 +43,19 @@ bool Named(const pObj* t, const char* name) {
   return own != nullptr && std::strcmp(own, name) == 0;
 }
 
+bool IsSection(const pObj* t) { return t->IsCompound() && Named(t, "nsection") && static_cast<const Functor*>(t)->Arity() >= 1; }
+
+// A negative number as typed ("-1.5" reads as the minus of 1.5): its value.
+bool NegatedNumber(PrologSystem& sys, const zavo::FramedTerm& t, double& value) {
+  if (!t.term->IsCompound() || !Named(t.term, "-")) return false;
+  auto* minus = static_cast<Functor*>(t.term);
+  if (minus->Arity() != 1) return false;
+  const zavo::FramedTerm operand = zavo::Deref(sys, minus->args[0], t.frame);
+  if (operand.term->Type() != zavo::kTypeNumber) return false;
+  value = -static_cast<RealNumber*>(operand.term)->value;
+  return true;
+}
+
 void AppendSceneText(PrologSystem& sys, pObj* t, int frame, int depth, std::string& text) {
   if (depth > kSceneTextDepth) return;
   const zavo::FramedTerm at = zavo::Deref(sys, t, frame);
@@ -58,7 +71,25 @@ void AppendSceneText(PrologSystem& sys, pObj* t, int frame, int depth, std::stri
   };
   if (Named(compound, "attribute") && compound->Arity() >= 2) {
     text += keyName() + " ";
-    AppendSceneText(sys, compound->args[1], at.frame, depth + 1, text);
+    const zavo::FramedTerm value = zavo::Deref(sys, compound->args[1], at.frame);
+    if (IsSection(value.term)) {
+      // A block ("model { box ... }") ends with its brace: a ";" after it
+      // is refused by the scene reader.
+      AppendSceneText(sys, value.term, value.frame, depth + 1, text);
+      text += "\n";
+      return;
+    }
+    // A word value (a name, a material, a render mode) as written.
+    double negative = 0;
+    if (NegatedNumber(sys, value, negative)) {
+      RealNumber number(negative);
+      text += zavo::TermText(sys, &number, value.frame) + " ";
+    } else if (value.term->IsCallable() && !value.term->IsCompound()) {
+      const char* word = zavo::TermName(value.term);
+      text += std::string(word != nullptr ? word : "") + " ";
+    } else {
+      AppendSceneText(sys, value.term, value.frame, depth + 1, text);
+    }
     text += ";\n";
   } else if (Named(compound, "nsection") && compound->Arity() >= 1) {
     text += "{ " + keyName();

@@ -34,6 +34,13 @@ int CG_GraphicEditor::Command(EDCommand& command) {
                              command.value});
     return 0;
   }
+  // Whatever path the request takes, the waits it began end with it.
+  const int depth = waitDepth;
+  struct WaitBalance {
+    CG_GraphicEditor& editor;
+    int depth;
+    ~WaitBalance() { editor.EndWaitsDownTo(depth); }
+  } balance{*this, depth};
   return Dispatch(command);
 }
 

@@ -51,9 +51,12 @@ int CG_GraphicEditor::WriteDocumentFile(const std::filesystem::path& file,
 }
 
 void CG_GraphicEditor::BecomeNewDocument() {
+  // The document that was open is closed: its undo history goes.
+  if (named == 1) RemoveUndoSnapshots(name.Text());
   name = nullptr;
   modified = 0;
   named = 0;
+  undoWarned = 0;
   ClearSelection();
   ResetDocument();
   AddStandardMaterial(scene);
@@ -87,6 +90,7 @@ int CG_GraphicEditor::LoadScene(const char* documentName) {
     }
   }
   BeginWait();
+  if (named == 1) RemoveUndoSnapshots(name.Text());
   ResetDocument();
   scene.SetName(documentName);
   nameCounters[0] = nameCounters[1] = nameCounters[2] = 0;
@@ -194,6 +198,10 @@ int CG_GraphicEditor::SaveSceneAs(const char* documentName) {
         return static_cast<bool>(out);
       }) == 0) {
     return 0;
+  }
+  // The history of the old name stays behind with it no longer.
+  if (named == 1 && name.Text() != nullptr && std::string(name.Text()) != documentName) {
+    RemoveUndoSnapshots(name.Text());
   }
   name = documentName;
   named = 1;

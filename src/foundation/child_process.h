@@ -41,5 +41,12 @@ private:
 // status, -1 when it ended by a signal; -2, with the reason in error, when it
 // could not be started.
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& error);
+// The same, with what the program writes to its standard error collected in
+// errorOutput (its last 64 KB).
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& error,
+               std::string& errorOutput);
+// The last line of a program's output that holds more than blanks; empty
+// when there is none.
+std::string LastLine(const std::string& output);
 
 }  // namespace zavo

@@ -1,12 +1,11 @@
 #include "geometry/mesh_builders.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 #include "foundation/runtime_error_box.h"
+#include "geometry/exact_point_index.h"
 
 namespace {
 
@@ -17,91 +16,6 @@ void AddContour(Face3& face, const std::int32_t (&entries)[N]) {
   contour->vertices.SetSize(static_cast<std::uint32_t>(N));
   for (std::uint32_t i = 0; i < N; ++i) contour->vertices[i] = entries[i];
   face.contours.Append(contour);
-}
-
-// The face read as a triangle: the first three entries of its first contour
-// as 0-based vertex numbers; false when it has fewer than three.
-bool TriangleOf(const Face3& face, std::int32_t (&v)[3]) {
-  const ContourFace3* contour = face.contours.First();
-  if (contour == nullptr || contour->vertices.Count() < 3) return false;
-  for (std::uint32_t i = 0; i < 3; ++i) v[i] = static_cast<std::int32_t>(ContourFace3::VertexIndex(contour->vertices[i]));
-  return true;
-}
-
-std::uint64_t EdgeKey(std::int32_t a, std::int32_t b) {
-  if (b < a) std::swap(a, b);
-  return (std::uint64_t{static_cast<std::uint32_t>(a)} << 32) | static_cast<std::uint32_t>(b);
-}
-
-// How many triangle sides of the mesh join each pair of vertices.
-using EdgeUses = std::unordered_map<std::uint64_t, int>;
-
-EdgeUses CountAllEdgeUses(const BRepModel3& mesh) {
-  EdgeUses uses;
-  uses.reserve(static_cast<std::size_t>(mesh.faces.Count()) * 3);
-  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    std::int32_t v[3];
-    if (!TriangleOf(mesh.faces[f], v)) continue;
-    for (int s = 0; s < 3; ++s) ++uses[EdgeKey(v[s], v[(s + 1) % 3])];
-  }
-  return uses;
-}
-
-int UsesOf(const EdgeUses& uses, std::int32_t a, std::int32_t b) {
-  const auto it = uses.find(EdgeKey(a, b));
-  return it == uses.end() ? 0 : it->second;
-}
-
-// The boundary edges of the mesh, faces in order and each face's sides in
-// contour order.
-FragmentedSeq<ProtoEdge, long> BoundaryEdges(const BRepModel3& mesh, const EdgeUses& uses) {
-  FragmentedSeq<ProtoEdge, long> edges;
-  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    std::int32_t v[3];
-    if (!TriangleOf(mesh.faces[f], v)) continue;
-    for (int s = 0; s < 3; ++s) {
-      const std::int32_t from = v[s], to = v[(s + 1) % 3];
-      if (UsesOf(uses, from, to) % 2 == 0) continue;
-      const long n = edges.Size();
-      edges.SetSize(n + 1);
-      edges[n] = {from < to ? from : to, from < to ? to : from, from, to};
-    }
-  }
-  return edges;
-}
-
-// The first triangle that closes a gap next to a boundary edge, searched as
-// CloseMeshGaps describes: E's reversed ends and the third vertex w.
-bool FindClosingTriangle(const FragmentedSeq<ProtoEdge, long>& edges, const EdgeUses& uses, std::int32_t (&tri)[3]) {
-  const auto free_side = [&](std::int32_t a, std::int32_t b) {
-    const int n = UsesOf(uses, a, b);
-    return n == 0 || n % 2 == 1;
-  };
-  for (long i = 0; i < edges.Size(); ++i) {
-    const ProtoEdge& e = edges[i];
-    if (e.smaller == e.larger) continue;
-    for (long j = i + 1; j < edges.Size(); ++j) {
-      const ProtoEdge& f = edges[j];
-      std::int32_t w;
-      if (f.smaller == e.smaller || f.smaller == e.larger) {
-        w = f.larger;
-      } else if (f.larger == e.smaller || f.larger == e.larger) {
-        w = f.smaller;
-      } else {
-        continue;
-      }
-      // A copy of E itself (an edge of three or more faces) or a side from a
-      // vertex to itself would give a triangle with a repeated vertex.
-      if (w == e.smaller || w == e.larger) continue;
-      if (free_side(w, e.smaller) && free_side(w, e.larger)) {
-        tri[0] = e.to;
-        tri[1] = e.from;
-        tri[2] = w;
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -147,33 +61,6 @@ std::unique_ptr<BRepModel3> MakeGridBRep(const char* name, const Table<Point3D>&
   return mesh;
 }
 
-namespace {
-
-// The exact value of a point as a hash key; -0.0 is keyed as 0.0.
-struct ExactKey {
-  std::uint64_t x, y, z;
-  bool operator==(const ExactKey&) const = default;
-};
-
-struct ExactKeyHash {
-  std::size_t operator()(const ExactKey& k) const {
-    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
-    h ^= k.y + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-    h ^= k.z + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
-    return static_cast<std::size_t>(h);
-  }
-};
-
-std::uint64_t Bits(double v) {
-  if (v == 0.0) v = 0.0;
-  std::uint64_t b = 0;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-ExactKey KeyOf(const Point3D& p) { return {Bits(p.x), Bits(p.y), Bits(p.z)}; }
-
-}  // namespace
 
 int FindNearVertex(const FragmentedSeq<Point3D, long>& points, const Point3D& p, double tolerance, long& index) {
   if (tolerance == 0.0) {
@@ -207,22 +94,16 @@ std::unique_ptr<BRepModel3> MakeFaceListBRep(const char* name, const List<GEO_Ra
   // With tolerance 0 the first equal point is found through a hash of the
   // values (first index kept per key; -0.0 keyed as 0.0; a NaN never stored,
   // since it equals nothing): the same answers as FindNearVertex's search.
-  std::unordered_map<ExactKey, long, ExactKeyHash> exact;
+  zavo::ExactPointIndex exact;
   for (const GEO_RawTriangle3& raw : triangles) {
     qztri t;
     for (int k = 0; k < 3; ++k) {
       long index = 0;
       const Point3D& p = raw.corner[k];
       bool found = false;
-      const bool comparable = p.x == p.x && p.y == p.y && p.z == p.z;
       if (tolerance == 0.0) {
-        if (comparable) {
-          const auto it = exact.find(KeyOf(p));
-          if (it != exact.end()) {
-            index = it->second;
-            found = true;
-          }
-        }
+        index = exact.Find(p);
+        found = index >= 0;
       } else {
         found = FindNearVertex(points, p, tolerance, index) != 0;
       }
@@ -231,7 +112,7 @@ std::unique_ptr<BRepModel3> MakeFaceListBRep(const char* name, const List<GEO_Ra
         if (index >= std::numeric_limits<std::int32_t>::max()) RuntimeErrorBox("MakeFaceListBRep");
         points.SetSize(index + 1);
         points[index] = p;
-        if (tolerance == 0.0 && comparable) exact.emplace(KeyOf(p), index);
+        if (tolerance == 0.0) exact.Add(p, index);
       }
       t.v[k] = static_cast<std::int32_t>(index);
     }
@@ -268,29 +149,3 @@ int AddTriangleFace(BRepModel3& mesh, std::int32_t a, std::int32_t b, std::int32
   return 1;
 }
 
-int CountEdgeUses(const BRepModel3& mesh, std::int32_t smaller, std::int32_t larger) {
-  const std::uint64_t key = EdgeKey(smaller, larger);
-  int count = 0;
-  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    std::int32_t v[3];
-    if (!TriangleOf(mesh.faces[f], v)) continue;
-    for (int s = 0; s < 3; ++s) {
-      if (EdgeKey(v[s], v[(s + 1) % 3]) == key) ++count;
-    }
-  }
-  return count;
-}
-
-int CloseMeshGaps(BRepModel3& mesh) {
-  // A safety net: a sound repair adds far fewer triangles than this.
-  const std::uint64_t limit = std::uint64_t{mesh.faces.Count()} * 10 + 10;
-  for (std::uint64_t added = 0; added < limit; ++added) {
-    const EdgeUses uses = CountAllEdgeUses(mesh);
-    const FragmentedSeq<ProtoEdge, long> edges = BoundaryEdges(mesh, uses);
-    std::int32_t tri[3];
-    if (!FindClosingTriangle(edges, uses, tri)) break;
-    AddTriangleFace(mesh, tri[0], tri[1], tri[2]);
-  }
-  mesh.UpdateFaces();
-  return 1;
-}

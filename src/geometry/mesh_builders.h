@@ -77,7 +77,8 @@ int FindNearVertex(const FragmentedSeq<Point3D, long>& points, const Point3D& p,
 // by an odd number of them, the triangle (E.to, E.from, w) is added and the
 // search starts again. No triangle with a repeated vertex is ever added
 // (such pairs are passed over), and the repair stops after
-// 10 * (faces at the start) + 10 added triangles whatever remains open.
+// 10 * (faces at the start) + 10 added triangles whatever remains open, or
+// at a user break.
 // Then the face data is recomputed (the hierarchy is dropped). Answers 1.
 int CloseMeshGaps(BRepModel3& mesh);
 

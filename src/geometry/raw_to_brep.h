@@ -7,6 +7,8 @@
 // out.
 
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 #include "foundation/list.h"
 #include "geometry/point3d.h"
@@ -30,3 +32,8 @@ struct Xqztri {
 // the count of faces with three different indices, each such face
 // "{ 1\n\t{ 3 a b c}\n\n}\n", then "}\n". Returns 1.
 int RawToBRep(std::istream& raw, std::ostream& pbrep);
+
+namespace zavo {
+// The pbrep text RawToBRep writes for the raw text.
+std::string RawTextToBRep(std::string_view raw);
+}  // namespace zavo

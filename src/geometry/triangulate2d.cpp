@@ -1,10 +1,17 @@
 #include "geometry/triangulate2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/runtime_error_box.h"
+#include "foundation/user_break.h"
 
 namespace {
 
@@ -15,45 +22,6 @@ constexpr double kEndMargin = 1e-9;
 // Segments whose directions differ by less than this angle (radians) count
 // as parallel, for the same reason.
 constexpr double kParallelMargin = 1e-9;
-
-// An edge between two merged points, in creation order.
-class Edge : public ListItem {
-public:
-  Edge(int a_, int b_) : a(a_), b(b_) {}
-  int a;
-  int b;
-
-  bool Has(int p) const { return a == p || b == p; }
-  bool Touches(const Edge& o) const { return Has(o.a) || Has(o.b); }
-};
-
-// An accepted triangle: three edges of the edge list (not owned), in the
-// order in which they were found, and the centroid of its corners.
-class Triangle : public ListItem {
-public:
-  Triangle(const Edge* e1_, const Edge* e2_, const Edge* e3_) : e1(e1_), e2(e2_), e3(e3_) {}
-  const Edge* e1;
-  const Edge* e2;
-  const Edge* e3;
-  Point2D centroid;
-
-  bool HoldsEdges(const Edge* x, const Edge* y, const Edge* z) const {
-    const auto mine = [this](const Edge* e) { return e == e1 || e == e2 || e == e3; };
-    return mine(x) && mine(y) && mine(z);
-  }
-};
-
-// The corners of the triangle on edges e1, e2, e3: both ends of e1, then the
-// last end of e2 and e3 (in the order e2.a, e2.b, e3.a, e3.b) that differs
-// from both.
-void Corners(const Edge& e1, const Edge& e2, const Edge& e3, int (&c)[3]) {
-  c[0] = e1.a;
-  c[1] = e1.b;
-  c[2] = e1.b;
-  for (const int p : {e2.a, e2.b, e3.a, e3.b}) {
-    if (p != c[0] && p != c[1]) c[2] = p;
-  }
-}
 
 // Whether P lies in the closed triangle U, V, W (sides included, with a
 // relative margin of 1e-9 on the barycentric coordinates); never for a flat
@@ -67,9 +35,117 @@ bool OnOrInProperTriangle(const Point2D& U, const Point2D& V, const Point2D& W, 
   return cross(P, V, W) / area2 > -1e-9 && cross(U, P, W) / area2 > -1e-9 && cross(U, V, P) / area2 > -1e-9;
 }
 
+// A box of the plane.
+struct Box2 {
+  double xmin, ymin, xmax, ymax;
+};
+
+Box2 BoxOf(const Point2D& a, const Point2D& b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// A uniform grid of n x n cells over a box of the plane, each cell listing
+// the ids put in it. A box is put in, and looked for, in every cell it
+// touches, grown by a margin far above the rounding of the tests that the
+// ids are looked for with; anything beyond the grid counts as in its border
+// cells.
+class CellGrid {
+public:
+  CellGrid(const Box2& over, int n) : n_(n), over_(over), cells_(static_cast<std::size_t>(n) * n) {
+    const double w = over.xmax - over.xmin, h = over.ymax - over.ymin;
+    inverseWidth_ = w > 0.0 ? n / w : 0.0;
+    inverseHeight_ = h > 0.0 ? n / h : 0.0;
+    margin_ = 1e-7 * std::max({w, h, std::fabs(over.xmin), std::fabs(over.xmax), std::fabs(over.ymin),
+                               std::fabs(over.ymax), 1e-300});
+  }
+
+  int Size() const { return n_; }
+  // The margin by which boxes are grown.
+  double Margin() const { return margin_; }
+  int Column(double x) const { return Index((x - over_.xmin) * inverseWidth_); }
+  int Row(double y) const { return Index((y - over_.ymin) * inverseHeight_); }
+
+  void Put(int id, const Box2& b) {
+    for (int cy = Row(b.ymin - margin_); cy <= Row(b.ymax + margin_); ++cy) {
+      for (int cx = Column(b.xmin - margin_); cx <= Column(b.xmax + margin_); ++cx) Cell(cx, cy).push_back(id);
+    }
+  }
+
+  // Calls visit(id) for the ids of the cells the box touches, each cell
+  // once, until visit answers true; whether it did.
+  template <class Visit>
+  bool Any(const Box2& b, const Visit& visit) const {
+    for (int cy = Row(b.ymin - margin_); cy <= Row(b.ymax + margin_); ++cy) {
+      for (int cx = Column(b.xmin - margin_); cx <= Column(b.xmax + margin_); ++cx) {
+        for (const int id : Cell(cx, cy)) {
+          if (visit(id)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // As Any, over the cells that the segment from a to b passes through (with
+  // the margin), column by column from a's on.
+  template <class Visit>
+  bool AnyAlong(const Point2D& a, const Point2D& b, const Visit& visit) const {
+    const int first = Column(a.x), last = Column(b.x), step = last >= first ? 1 : -1;
+    for (int cx = first;; cx += step) {
+      // The part of the segment over this column, and the rows it spans.
+      double ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
+      if (first != last && a.x != b.x) {
+        const double cellWidth = 1.0 / inverseWidth_;
+        const double x0 = std::max(std::min(a.x, b.x), over_.xmin + cx * cellWidth - margin_);
+        const double x1 = std::min(std::max(a.x, b.x), over_.xmin + (cx + 1) * cellWidth + margin_);
+        const double t0 = (x0 - a.x) / (b.x - a.x), t1 = (x1 - a.x) / (b.x - a.x);
+        const double y0 = a.y + t0 * (b.y - a.y), y1 = a.y + t1 * (b.y - a.y);
+        ylo = std::max(ylo, std::min(y0, y1) - margin_);
+        yhi = std::min(yhi, std::max(y0, y1) + margin_);
+      }
+      const int r0 = Row(ylo - margin_), r1 = Row(yhi + margin_);
+      const bool up = b.y >= a.y;
+      for (int k = 0; k <= r1 - r0; ++k) {
+        const int cy = up ? r0 + k : r1 - k;
+        for (const int id : Cell(cx, cy)) {
+          if (visit(id)) return true;
+        }
+      }
+      if (cx == last) return false;
+    }
+  }
+
+private:
+  int Index(double f) const {
+    if (!(f > 0.0)) return 0;
+    if (!(f < n_ - 1)) return n_ - 1;
+    return static_cast<int>(f);
+  }
+  std::vector<int>& Cell(int cx, int cy) { return cells_[static_cast<std::size_t>(cy) * n_ + cx]; }
+  const std::vector<int>& Cell(int cx, int cy) const { return cells_[static_cast<std::size_t>(cy) * n_ + cx]; }
+
+  int n_;
+  Box2 over_;
+  double inverseWidth_ = 0.0, inverseHeight_ = 0.0, margin_ = 0.0;
+  std::vector<std::vector<int>> cells_;
+};
+
+std::uint64_t PairKey(int a, int b) {
+  if (b < a) std::swap(a, b);
+  return (std::uint64_t{static_cast<std::uint32_t>(a)} << 32) | static_cast<std::uint32_t>(b);
+}
+
+// The triangulation. Edges, triangles and the tries that find them come in
+// the order of the plain search (every pair of points against every edge
+// taken, every triple of edges, every point and every triangle found for
+// each), which fixes the result; grids of the points, the edges and the
+// triangles' centroids leave out of each test what cannot change its answer.
 class Triangulator {
 public:
-  explicit Triangulator(std::vector<Point2D> points) : p_(std::move(points)) {}
+  explicit Triangulator(std::vector<Point2D> points)
+      : p_(std::move(points)), incident_(p_.size()), edgeGrid_(Domain(), GridSize(p_.size())),
+        pointGrid_(Domain(), GridSize(p_.size())), centroidGrid_(Domain(), GridSize(p_.size())) {
+    for (std::size_t k = 0; k < p_.size(); ++k) pointGrid_.Put(static_cast<int>(k), BoxOf(p_[k], p_[k]));
+  }
 
   // A constraint edge goes in without the crossing test. One whose ends
   // merged, or that repeats an edge already taken, is left out: on such an
@@ -77,31 +153,64 @@ public:
   // triangles over edges that do not exist, duplicating or overlapping the
   // proper pieces.
   void AddConstraint(int a, int b) {
-    if (a == b || HasEdge(a, b)) return;
-    edges_.Append(new Edge(a, b));
+    if (a == b || edgeOf_.count(PairKey(a, b)) != 0) return;
+    Take(a, b);
   }
 
-  // Every ordered pair (i, j), i outer, j inner.
+  // Every ordered pair (i, j), i outer, j inner, unless it is taken already
+  // or properly crosses an edge taken (one that shares no end with it).
   void AddAllEdges() {
     const int n = static_cast<int>(p_.size());
+    std::vector<int> seen(edges_.size() + static_cast<std::size_t>(n) * 3 + 8, -1);
+    int tries = 0;
     for (int i = 0; i < n; ++i) {
+      if (zavo::BreakRequested()) return;
       for (int j = 0; j < n; ++j) {
-        if (j != i) TryAddEdge(i, j);
+        if (j == i || edgeOf_.count(PairKey(i, j)) != 0) continue;
+        ++tries;
+        // Segments that cross share a point: boxes apart by more than the
+        // rounding never do.
+        const Box2 span = BoxOf(p_[static_cast<std::size_t>(i)], p_[static_cast<std::size_t>(j)]);
+        const double gap = edgeGrid_.Margin();
+        const bool crossed = edgeGrid_.AnyAlong(p_[i], p_[j], [&](int e) {
+          if (static_cast<std::size_t>(e) >= seen.size()) seen.resize(edges_.size() * 2, -1);
+          if (seen[static_cast<std::size_t>(e)] == tries) return false;
+          seen[static_cast<std::size_t>(e)] = tries;
+          const Edge& edge = edges_[static_cast<std::size_t>(e)];
+          if (edge.a == i || edge.b == i || edge.a == j || edge.b == j) return false;
+          const Box2& b = edgeBoxes_[static_cast<std::size_t>(e)];
+          if (b.xmin > span.xmax + gap || span.xmin > b.xmax + gap || b.ymin > span.ymax + gap ||
+              span.ymin > b.ymax + gap) {
+            return false;
+          }
+          return SegmentsCross2D(p_[edge.a], p_[edge.b], p_[i], p_[j]);
+        });
+        if (!crossed) Take(i, j);
       }
     }
   }
 
-  // Every triple of distinct edges in list order, all six orders of a triple
-  // being tried; only triples whose first two edges meet can close a
-  // triangle, so the others are passed over without a try.
+  // Every pair of edges e1, e2 in edge order that share a point, with the
+  // edge e3 that closes their triangle.
   void CollectTriangles() {
-    for (const Edge& e1 : edges_) {
-      for (const Edge& e2 : edges_) {
-        if (&e2 == &e1 || !(e2.Has(e1.a) || e2.Has(e1.b))) continue;
-        for (const Edge& e3 : edges_) {
-          if (&e3 == &e1 || &e3 == &e2) continue;
-          TryAddTriangle(e1, e2, e3);
-        }
+    for (std::size_t e1 = 0; e1 < edges_.size(); ++e1) {
+      if (zavo::BreakRequested()) return;
+      const Edge& one = edges_[e1];
+      // The edges at either end of e1, in edge order, each once.
+      std::vector<int> others;
+      std::merge(incident_[static_cast<std::size_t>(one.a)].begin(), incident_[static_cast<std::size_t>(one.a)].end(),
+                 incident_[static_cast<std::size_t>(one.b)].begin(), incident_[static_cast<std::size_t>(one.b)].end(),
+                 std::back_inserter(others));
+      others.erase(std::unique(others.begin(), others.end()), others.end());
+      for (const int e2 : others) {
+        if (static_cast<std::size_t>(e2) == e1) continue;
+        const Edge& two = edges_[static_cast<std::size_t>(e2)];
+        // e2 runs from one end of e1 to c; e3 must join c to e1's other end.
+        const bool atA = two.a == one.a || two.b == one.a;
+        const int c = atA ? (two.a == one.a ? two.b : two.a) : (two.a == one.b ? two.b : two.a);
+        const auto e3 = edgeOf_.find(PairKey(atA ? one.b : one.a, c));
+        if (e3 == edgeOf_.end()) continue;
+        TryTriangle(static_cast<int>(e1), e2, e3->second);
       }
     }
   }
@@ -112,61 +221,118 @@ public:
     for (const Triangle& t : triangles_) {
       int got[3];
       int n = 0;
-      for (const int p : {t.e1->a, t.e1->b, t.e2->a, t.e2->b, t.e3->a, t.e3->b}) {
-        if (n == 3) break;
-        bool seen = false;
-        for (int k = 0; k < n; ++k) seen = seen || got[k] == p;
-        if (!seen) got[n++] = p;
+      for (const int e : {t.e1, t.e2, t.e3}) {
+        for (const int p : {edges_[static_cast<std::size_t>(e)].a, edges_[static_cast<std::size_t>(e)].b}) {
+          if (n == 3) break;
+          bool seen = false;
+          for (int k = 0; k < n; ++k) seen = seen || got[k] == p;
+          if (!seen) got[n++] = p;
+        }
       }
-      if (n == 3) out->Append(new ETri2D(p_[got[0]], p_[got[1]], p_[got[2]]));
+      if (n == 3) out->Append(new ETri2D(p_[static_cast<std::size_t>(got[0])], p_[static_cast<std::size_t>(got[1])],
+                                          p_[static_cast<std::size_t>(got[2])]));
     }
     return out;
   }
 
 private:
-  bool HasEdge(int i, int j) const {
-    for (const Edge& e : edges_) {
-      if ((e.a == i && e.b == j) || (e.a == j && e.b == i)) return true;
+  struct Edge {
+    int a, b;
+  };
+  struct Triangle {
+    int e1, e2, e3;
+  };
+
+  Box2 Domain() const {
+    if (p_.empty()) return {0, 0, 0, 0};
+    Box2 b = BoxOf(p_[0], p_[0]);
+    for (const Point2D& q : p_) {
+      b = {std::min(b.xmin, q.x), std::min(b.ymin, q.y), std::max(b.xmax, q.x), std::max(b.ymax, q.y)};
     }
-    return false;
+    return b;
   }
 
-  void TryAddEdge(int i, int j) {
-    if (HasEdge(i, j)) return;
-    for (const Edge& e : edges_) {
-      if (e.Has(i) || e.Has(j)) continue;
-      if (SegmentsCross2D(p_[e.a], p_[e.b], p_[i], p_[j])) return;
-    }
-    edges_.Append(new Edge(i, j));
+  static int GridSize(std::size_t points) {
+    return std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(points)))), 1, 512);
   }
 
-  void TryAddTriangle(const Edge& e1, const Edge& e2, const Edge& e3) {
-    const bool closes = (e2.Has(e1.a) && e3.Has(e1.b)) || (e2.Has(e1.b) && e3.Has(e1.a));
-    if (!closes || !e2.Touches(e3)) return;
-    for (const Triangle& t : triangles_) {
-      if (t.HoldsEdges(&e1, &e2, &e3)) return;
-    }
-    int c[3];
-    Corners(e1, e2, e3, c);
-    const Point2D& U = p_[c[0]];
-    const Point2D& V = p_[c[1]];
-    const Point2D& W = p_[c[2]];
-    const int n = static_cast<int>(p_.size());
-    for (int k = 0; k < n; ++k) {
-      if (k == c[0] || k == c[1] || k == c[2]) continue;
-      if (PointStrictlyInTriangle2D(U, V, W, p_[k]) || OnOrInProperTriangle(U, V, W, p_[k])) return;
-    }
-    for (const Triangle& t : triangles_) {
-      if (PointStrictlyInTriangle2D(U, V, W, t.centroid)) return;
-    }
-    auto* t = new Triangle(&e1, &e2, &e3);
-    t->centroid = {((U.x + V.x) + W.x) * 0.3333333333333333, ((U.y + V.y) + W.y) * 0.3333333333333333};
-    triangles_.Append(t);
+  void Take(int a, int b) {
+    const int e = static_cast<int>(edges_.size());
+    edges_.push_back({a, b});
+    edgeOf_.emplace(PairKey(a, b), e);
+    incident_[static_cast<std::size_t>(a)].push_back(e);
+    incident_[static_cast<std::size_t>(b)].push_back(e);
+    edgeBoxes_.push_back(BoxOf(p_[static_cast<std::size_t>(a)], p_[static_cast<std::size_t>(b)]));
+    edgeGrid_.Put(e, edgeBoxes_.back());
   }
+
+  // The triangle on e1, e2, e3 unless one found before has these edges, a
+  // point other than its corners lies in it or on its sides (a triangle of
+  // zero area holds none), or it holds the centroid of one found before.
+  void TryTriangle(int e1, int e2, int e3) {
+    std::array<int, 3> key{e1, e2, e3};
+    std::sort(key.begin(), key.end());
+    if (held_.count(TripleKey(key)) != 0) return;
+    const Edge& one = edges_[static_cast<std::size_t>(e1)];
+    const Edge& two = edges_[static_cast<std::size_t>(e2)];
+    const Edge& three = edges_[static_cast<std::size_t>(e3)];
+    // Corners: both ends of e1, then the last end of e2 and e3 (in the order
+    // e2.a, e2.b, e3.a, e3.b) that differs from both.
+    int c[3] = {one.a, one.b, one.b};
+    for (const int q : {two.a, two.b, three.a, three.b}) {
+      if (q != c[0] && q != c[1]) c[2] = q;
+    }
+    const Point2D& U = p_[static_cast<std::size_t>(c[0])];
+    const Point2D& V = p_[static_cast<std::size_t>(c[1])];
+    const Point2D& W = p_[static_cast<std::size_t>(c[2])];
+    Box2 box = BoxOf(U, V);
+    box = {std::min(box.xmin, W.x), std::min(box.ymin, W.y), std::max(box.xmax, W.x), std::max(box.ymax, W.y)};
+    // A point on a side within 1e-9 of the triangle's size counts as on it.
+    const double reach = 1e-8 * std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+    const Box2 near{box.xmin - reach, box.ymin - reach, box.xmax + reach, box.ymax + reach};
+    if (pointGrid_.Any(near, [&](int k) {
+          if (k == c[0] || k == c[1] || k == c[2]) return false;
+          const Point2D& q = p_[static_cast<std::size_t>(k)];
+          return PointStrictlyInTriangle2D(U, V, W, q) || OnOrInProperTriangle(U, V, W, q);
+        })) {
+      return;
+    }
+    if (centroidGrid_.Any(box, [&](int t) { return PointStrictlyInTriangle2D(U, V, W, centroids_[static_cast<std::size_t>(t)]); })) {
+      return;
+    }
+    held_.insert(TripleKey(key));
+    const Point2D centroid{((U.x + V.x) + W.x) * 0.3333333333333333, ((U.y + V.y) + W.y) * 0.3333333333333333};
+    const int t = static_cast<int>(triangles_.size());
+    triangles_.push_back({e1, e2, e3});
+    centroids_.push_back(centroid);
+    centroidGrid_.Put(t, BoxOf(centroid, centroid));
+  }
+
+  struct TripleKey {
+    explicit TripleKey(const std::array<int, 3>& k) : e(k) {}
+    std::array<int, 3> e;
+    bool operator==(const TripleKey&) const = default;
+  };
+  struct TripleHash {
+    std::size_t operator()(const TripleKey& k) const {
+      std::uint64_t h = static_cast<std::uint32_t>(k.e[0]) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<std::uint32_t>(k.e[1]) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+      h ^= static_cast<std::uint32_t>(k.e[2]) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+      return static_cast<std::size_t>(h);
+    }
+  };
 
   std::vector<Point2D> p_;
-  List<Edge> edges_;
-  List<Triangle> triangles_;
+  std::vector<Edge> edges_;
+  std::vector<Box2> edgeBoxes_;
+  std::unordered_map<std::uint64_t, int> edgeOf_;
+  std::vector<std::vector<int>> incident_;
+  CellGrid edgeGrid_;
+  CellGrid pointGrid_;
+  std::vector<Triangle> triangles_;
+  std::vector<Point2D> centroids_;
+  CellGrid centroidGrid_;
+  std::unordered_set<TripleKey, TripleHash> held_;
 };
 
 }  // namespace

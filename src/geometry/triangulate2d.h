@@ -14,7 +14,8 @@
 // side. Corner order follows the edges, not an orientation.
 //
 // The cost grows with the fourth power of the number of points or worse: the
-// inputs are meant to be small.
+// inputs are meant to be small. A user break stops the work early (the
+// triangles found so far come out).
 
 #include <memory>
 

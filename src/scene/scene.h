@@ -53,6 +53,28 @@ struct RecordedError {
   int line = 0;
 };
 
+// How reads treat lamp sections and names the scene has already (the editor
+// turns both on for its own scene; a plain scene keeps the defaults).
+struct SceneReadOptions {
+  // A lamp section adds its lamp to the lamp list, as it was before it was
+  // written, instead of becoming a lamp object.
+  bool lampSectionsAsLamps = false;
+  // A top-level object or lamp read under a name the scene has already goes
+  // in under the first free "<name>_2", "<name>_3", ... instead of being
+  // dropped.
+  bool renameClashes = false;
+};
+
+// One object, lamp or named material of a read whose name was taken: the
+// name it was read under and the one it went in under (empty: it was not
+// added; a material is never renamed, the objects of its file name it).
+struct ReadRename {
+  enum class Kind { Object, Lamp, Material };
+  std::string from;
+  std::string to;
+  Kind kind = Kind::Object;
+};
+
 }  // namespace zavo
 
 class CG_GraphicScene {
@@ -149,6 +171,13 @@ public:
   // The text of the token at which the last failed read stopped (cut to the
   // scanner's slot); empty at the end of the text or after a read that succeeded.
   const std::string& GetErrorToken() const { return errorToken_; }
+  // The read options (zavo::SceneReadOptions); the defaults until set.
+  void SetReadOptions(const zavo::SceneReadOptions& options) { readOptions_ = options; }
+  const zavo::SceneReadOptions& GetReadOptions() const { return readOptions_; }
+  // The objects, lamps and named materials of the last outermost read whose
+  // name was taken, in reading order: renamed, or (when no free name was
+  // left, renaming is off, or for a material) not added.
+  const std::vector<zavo::ReadRename>& GetReadRenames() const { return readRenames_; }
 
   // ---- Scene texts ----
   //
@@ -482,6 +511,13 @@ private:
   int ReadLampSection(ScannerMemo& scanner);
   // Reads the lamp's object form back as an object of the list.
   int AddLampAsObject(const CG_LightSource& lamp);
+  // AddObject and AddLight for the sections of a read: a taken name is
+  // renamed when the options say so; every clash is recorded. 1 when added.
+  int AddReadObject(std::unique_ptr<CG_GraphicObject> object);
+  int AddReadLamp(std::unique_ptr<CG_LightSource> lamp);
+  // The first "<name>_2", "<name>_3", ... that taken(candidate) refuses;
+  // empty when none up to "<name>_99999" is free.
+  static std::string FreeReadName(const std::string& name, const std::function<bool(const std::string&)>& taken);
 
   void ReleaseHierarchy();
   // Appends an entry to the trace list, numbered after the others.
@@ -554,6 +590,8 @@ private:
   BitmapManager outputImage_;
   Transformation inverseViewMatrix_;
   charString errorMessage_;
+  zavo::SceneReadOptions readOptions_;
+  std::vector<zavo::ReadRename> readRenames_;
   DblList<CG_Texture> textures_;
   DblList<CG_NamedMaterial> materials_;
   int errorCode_ = 0;

@@ -91,6 +91,7 @@ int CG_GraphicScene::Get(std::istream& in) {
       s.readingScanner_ = &scanner;
       if (!outermost) return;
       s.recordedErrors_.clear();
+      s.readRenames_.clear();
       s.readingIndex_.Clear();
       s.tessellationVertices_ = 0;
       for (CG_GraphicObject& object : s.objects_) {
@@ -200,6 +201,16 @@ int CG_GraphicScene::ReadMaterialSection(ScannerMemo& s) {
   s.Next();
   std::unique_ptr<CG_NamedMaterial> material = ReadMaterial(s);
   if (!material) return 0;
+  // A material the scene has already keeps its model; what is lost is told
+  // only when the two differ ("standard" comes with every scene).
+  if (const CG_NamedMaterial* listed = materials_.Find(material->name.Text()); listed != nullptr) {
+    std::ostringstream mine, theirs;
+    listed->Write(mine);
+    material->Write(theirs);
+    if (mine.str() != theirs.str()) {
+      readRenames_.push_back({material->name.Text(), {}, zavo::ReadRename::Kind::Material});
+    }
+  }
   materials_.AddIfNew(material.release());
   if (!Expect(s, '}')) return 0;
   s.Next();
@@ -215,12 +226,55 @@ int CG_GraphicScene::ReadObjectSection(ScannerMemo& s) {
   if (!Expect(s, '}')) return 0;
   s.Next();
   CG_GraphicObject* added = object.get();
-  // A name already in the scene keeps the first object; reading goes on.
-  if (AddObject(std::move(object)) && param_.CameraInUse.Text() != nullptr &&
+  // A name already in the scene keeps the first object (unless the options
+  // rename the new one); reading goes on.
+  if (AddReadObject(std::move(object)) && param_.CameraInUse.Text() != nullptr &&
       param_.CameraInUse == added->name) {
     currentCamera_ = added;
   }
   return 1;
+}
+
+std::string CG_GraphicScene::FreeReadName(const std::string& name,
+                                          const std::function<bool(const std::string&)>& taken) {
+  for (int n = 2; n <= 99999; ++n) {
+    std::string candidate = name + "_" + std::to_string(n);
+    if (!taken(candidate)) return candidate;
+  }
+  return {};
+}
+
+int CG_GraphicScene::AddReadObject(std::unique_ptr<CG_GraphicObject> object) {
+  if (!object) return 0;
+  const char* own = object->name.Text();
+  // While reading, the reading index knows every name at once.
+  auto taken = [this](const char* n) {
+    return reading_ ? readingIndex_.Find(n) != nullptr : FindObject(n) != nullptr;
+  };
+  if (own == nullptr || !taken(own)) return AddObject(std::move(object));
+  zavo::ReadRename clash{own, {}, zavo::ReadRename::Kind::Object};
+  if (readOptions_.renameClashes) {
+    clash.to = FreeReadName(own, [&](const std::string& n) { return taken(n.c_str()); });
+    if (!clash.to.empty()) object->name = clash.to.c_str();
+  }
+  readRenames_.push_back(clash);
+  return clash.to.empty() ? 0 : AddObject(std::move(object));
+}
+
+int CG_GraphicScene::AddReadLamp(std::unique_ptr<CG_LightSource> lamp) {
+  if (!lamp) return 0;
+  const char* own = lamp->name.Text();
+  if (own == nullptr || FindLight(own) == nullptr) return AddLight(std::move(lamp));
+  zavo::ReadRename clash{own, {}, zavo::ReadRename::Kind::Lamp};
+  if (readOptions_.renameClashes) {
+    clash.to = FreeReadName(own, [this](const std::string& n) { return FindLight(n.c_str()) != nullptr; });
+    if (!clash.to.empty()) {
+      lamp->SetName(clash.to.c_str());
+      lamp->name = clash.to.c_str();
+    }
+  }
+  readRenames_.push_back(clash);
+  return clash.to.empty() ? 0 : AddLight(std::move(lamp));
 }
 
 int CG_GraphicScene::ReadLampSection(ScannerMemo& s) {
@@ -230,6 +284,11 @@ int CG_GraphicScene::ReadLampSection(ScannerMemo& s) {
   std::unique_ptr<CG_LightSource> lamp = ReadLampModel(s, lampName.Text());
   if (!lamp) return 0;
   if (!Expect(s, '}')) return 0;
+  if (readOptions_.lampSectionsAsLamps) {
+    AddReadLamp(std::move(lamp));
+    s.Next();
+    return 1;
+  }
   // The conversion runs while the scanner still stands on the section's "}":
   // a failure inside it is reported at the line of that brace.
   const int converted = AddLampAsObject(*lamp);
@@ -255,7 +314,7 @@ int CG_GraphicScene::AddLampAsObject(const CG_LightSource& lamp) {
   if (!object) return 0;
   if (!Expect(s, '}')) return 0;
   s.Next();
-  AddObject(std::move(object));
+  AddReadObject(std::move(object));
   return 1;
 }
 

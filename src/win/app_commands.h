@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/back_to_editor.h"
+
 class Dialog_obj;
 class wxWindow;
 
@@ -53,8 +55,9 @@ public:
   virtual ~AppHost() = default;
   // An image is being rendered.
   virtual bool Busy() = 0;
-  // Sends the request through the editing window's editor.
-  virtual void Send(int code, const char* text) = 0;
+  // Sends the request through the editing window's editor; its record
+  // after the call (the answers in value and value2).
+  virtual EDCommand Send(int code, const char* text, int value) = 0;
   // The editing window's close query.
   virtual bool CanClose() = 0;
   // Renders the image at once with the render sink's message boxes
@@ -81,11 +84,14 @@ public:
   // ignored.
   void Run(int id);
 
-  // Request 66 with the name minus ".qz".
+  // Request 66 with the name minus ".qz", after the close query agreed
+  // (value 1: the changes of the open scene, if any, may be dropped).
   void OpenScene(const std::string& name);
-  // Changes to the file's directory and opens the scene (nothing while
-  // busy); a dropped file is rendered at once after that.
-  void OpenSceneInItsDirectory(const std::string& name);
+  // Asks the close query; when it agrees, changes to the file's directory
+  // and opens the scene (nothing while busy): true then. The command-line
+  // scene and each dropped file; a dropped file is rendered at once after
+  // that.
+  bool OpenSceneInItsDirectory(const std::string& name);
   void OpenDroppedFiles(const std::vector<std::string>& names);
 
   // ---- Help ----
@@ -98,6 +104,8 @@ public:
 
 private:
   void Open();
+  // Request 67; a document without a name runs Save As instead.
+  void Save();
   void SaveAs();
   void InsertScene();
   void InsertDxf();

@@ -14,7 +14,7 @@ wxSize Size(const ConsoleRect& r) { return {r.w, r.h}; }
 }  // namespace
 
 ConsoleWin::ConsoleWin(wxWindow* parent)
-    : wxFrame(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 300), wxDEFAULT_FRAME_STYLE) {
+    : wxFrame(parent, wxID_ANY, kTitle, wxDefaultPosition, wxSize(300, 300), wxDEFAULT_FRAME_STYLE) {
   const ConsolePlaces p = ConsoleInitialPlaces();
   list_ = new wxListBox(this, kListId, At(p.list), Size(p.list));
   input_ = new wxTextCtrl(this, kInputId, wxString(), At(p.input), Size(p.input));

@@ -22,6 +22,8 @@ public:
   enum { kListId = 101, kInputId = 102, kEnterId = 103, kOkId = 104 };
   // Characters the input line takes.
   static constexpr int kInputLimit = 500;
+  // The window's title.
+  static constexpr const char* kTitle = "Prolog console";
 
   explicit ConsoleWin(wxWindow* parent);
 

@@ -85,10 +85,14 @@ void EditWin::RenderAllFrames() {
   Send(77, 1);
   const int shown = sink_.showMessageBoxes;
   sink_.showMessageBoxes = 0;
+  // What the frames and the encoder say is shown once the export has ended.
+  sink_.holdMessages = 1;
   RenderInto([this] { Send(61); });
   sink_.pumpMessages = 0;
   busy_ = 0;
   sink_.showMessageBoxes = shown;
+  sink_.holdMessages = 0;
+  sink_.ShowHeldMessages();
 }
 
 int EditWin::RenderQuiet(int show) {

@@ -112,9 +112,9 @@ void AppCommands::Run(int id) {
   if (host_.Busy()) return;
   switch (id) {
     case 24331:
-    case 24339: host_.Send(65, nullptr); break;
+    case 24339: host_.Send(65, nullptr, 0); break;
     case 24332: Open(); break;
-    case 24333: host_.Send(67, nullptr); break;
+    case 24333: Save(); break;
     case 24334: SaveAs(); break;
     case 102: InsertScene(); break;
     case 143: InsertDxf(); break;
@@ -127,11 +127,14 @@ void AppCommands::Run(int id) {
 
 void AppCommands::OpenScene(const std::string& name) {
   const std::string document = CutExtension(name, ".qz");
-  host_.Send(66, document.c_str());
+  // The editor refuses to replace a changed scene unless told that the
+  // user has agreed to drop it.
+  host_.Send(66, document.c_str(), 1);
 }
 
-void AppCommands::OpenSceneInItsDirectory(const std::string& name) {
-  if (host_.Busy()) return;
+bool AppCommands::OpenSceneInItsDirectory(const std::string& name) {
+  if (host_.Busy()) return false;
+  if (!host_.CanClose()) return false;
   // The name is made absolute first: a relative name would no longer denote
   // the file once its directory is the current one.
   std::error_code error;
@@ -139,6 +142,7 @@ void AppCommands::OpenSceneInItsDirectory(const std::string& name) {
   if (error) file = name;
   if (file.has_parent_path()) fs::current_path(file.parent_path(), error);
   OpenScene(file.string());
+  return true;
 }
 
 void AppCommands::OpenDroppedFiles(const std::vector<std::string>& names) {
@@ -146,7 +150,8 @@ void AppCommands::OpenDroppedFiles(const std::vector<std::string>& names) {
     // A scene loaded while a render walks the old one could free what the
     // render uses.
     if (host_.Busy()) return;
-    OpenSceneInItsDirectory(name);
+    // A changed scene stays unless the user agrees to drop it.
+    if (!OpenSceneInItsDirectory(name)) return;
     host_.RenderQuiet();
   }
 }
@@ -156,17 +161,22 @@ void AppCommands::Open() {
   if (const auto name = ChooseFile(host_.Owner(), FileDialogKind::SceneOpen)) OpenScene(*name);
 }
 
+void AppCommands::Save() {
+  // A scene without a name has no file to go to: the user names it.
+  if (host_.Send(67, nullptr, 0).value2 == 1) SaveAs();
+}
+
 void AppCommands::SaveAs() {
   const auto name = ChooseFile(host_.Owner(), FileDialogKind::SceneSave);
   if (!name) return;
   const std::string document = CutExtension(*name, ".qz");
-  host_.Send(68, document.c_str());
+  host_.Send(68, document.c_str(), 0);
 }
 
 void AppCommands::InsertScene() {
   DirectoryKeeper keeper;
   if (const auto name = ChooseFile(host_.Owner(), FileDialogKind::SceneOpen)) {
-    host_.Send(69, name->c_str());
+    host_.Send(69, name->c_str(), 0);
   }
 }
 
@@ -176,7 +186,7 @@ void AppCommands::InsertDxf() {
   if (!name) return;
   keeper.Restore();
   const std::string stem = CutExtension(*name, ".dxf");
-  host_.Send(70, stem.c_str());
+  host_.Send(70, stem.c_str(), 0);
 }
 
 void AppCommands::InsertRaw() {
@@ -196,11 +206,11 @@ void AppCommands::InsertRaw() {
   controls.Append(type);
   if (host_.Dialog().Show("Choose a type", controls) != 1) return;
   if (type->selected == "trimesh") {
-    host_.Send(71, stem.c_str());
+    host_.Send(71, stem.c_str(), 0);
   } else if (type->selected == "polyline") {
-    host_.Send(72, stem.c_str());
+    host_.Send(72, stem.c_str(), 0);
   } else if (type->selected == "polyline2d") {
-    host_.Send(73, stem.c_str());
+    host_.Send(73, stem.c_str(), 0);
   }
 }
 

@@ -132,7 +132,7 @@ void MainFrame::SetContextHelp(bool on) {
 
 bool MainFrame::Busy() { return editWin_->Busy() != 0; }
 
-void MainFrame::Send(int code, const char* text) { editWin_->Send(code, 0, text); }
+EDCommand MainFrame::Send(int code, const char* text, int value) { return editWin_->Send(code, value, text); }
 
 bool MainFrame::CanClose() { return editWin_->CanClose(); }
 

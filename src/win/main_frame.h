@@ -58,7 +58,7 @@ public:
 private:
   // ---- AppHost ----
   bool Busy() override;
-  void Send(int code, const char* text) override;
+  EDCommand Send(int code, const char* text, int value) override;
   bool CanClose() override;
   void RenderQuiet() override;
   wxWindow* Owner() override { return this; }

@@ -1,7 +1,13 @@
 #include "win/menus.h"
 
+#include <cctype>
+
 #include <wx/accel.h>
 #include <wx/menu.h>
+
+#ifdef ZAVO_HAVE_GTK
+#include <gtk/gtk.h>
+#endif
 
 namespace zavo {
 namespace {
@@ -23,6 +29,47 @@ public:
   void KeepLabel(const wxString& label) { m_text = label; }
 };
 
+#ifdef ZAVO_HAVE_GTK
+// The GDK key of a wx key code; 0 for one the menus do not use.
+guint GdkKey(int keyCode) {
+  if (keyCode >= WXK_F1 && keyCode <= WXK_F24) return GDK_KEY_F1 + static_cast<guint>(keyCode - WXK_F1);
+  switch (keyCode) {
+    case WXK_DELETE: return GDK_KEY_Delete;
+    case WXK_INSERT: return GDK_KEY_Insert;
+    case WXK_BACK: return GDK_KEY_BackSpace;
+    default: break;
+  }
+  if (keyCode > 0 && keyCode < 128 && std::isalnum(keyCode)) {
+    return gdk_unicode_to_keyval(static_cast<guint32>(std::tolower(keyCode)));
+  }
+  return 0;
+}
+#endif
+
+// The item's accelerator label shows the shortcut without binding the key
+// (GTK's menus show only what is bound, unless told so).
+void ShowShortcut(wxMenuItem& item, const std::string& label) {
+  const std::string text = ShortcutText(label);
+  if (text.empty()) return;
+  wxAcceleratorEntry entry;
+  if (!entry.FromString("\t" + wxString::FromUTF8(text))) return;
+#ifdef ZAVO_HAVE_GTK
+  GtkWidget* widget = item.GetMenuItem();
+  if (widget == nullptr || !GTK_IS_BIN(widget)) return;
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+  if (child == nullptr || !GTK_IS_ACCEL_LABEL(child)) return;
+  const guint key = GdkKey(entry.GetKeyCode());
+  if (key == 0) return;
+  int modifiers = 0;
+  if ((entry.GetFlags() & wxACCEL_ALT) != 0) modifiers |= GDK_MOD1_MASK;
+  if ((entry.GetFlags() & wxACCEL_CTRL) != 0) modifiers |= GDK_CONTROL_MASK;
+  if ((entry.GetFlags() & wxACCEL_SHIFT) != 0) modifiers |= GDK_SHIFT_MASK;
+  gtk_accel_label_set_accel(GTK_ACCEL_LABEL(child), key, static_cast<GdkModifierType>(modifiers));
+#else
+  (void)item;
+#endif
+}
+
 void Fill(wxMenu& menu, const std::vector<MenuNode>& nodes) {
   for (const MenuNode& node : nodes) {
     const wxString label = wxString::FromUTF8(node.label);
@@ -30,6 +77,7 @@ void Fill(wxMenu& menu, const std::vector<MenuNode>& nodes) {
       auto* item = new TextOnlyItem(&menu, node.id, label);
       menu.Append(item);
       item->KeepLabel(label);
+      ShowShortcut(*item, node.label);
       continue;
     }
     auto* sub = new wxMenu;
@@ -112,6 +160,17 @@ std::vector<MenuNode> MainMenu(int menu) {
                         Item("&All windows", 105), Item("S&how image", 106)}),
       Popup("&Help", std::move(help)),
   };
+}
+
+std::string ShortcutText(const std::string& label) {
+  const std::size_t tab = label.find('\t');
+  if (tab == std::string::npos) return {};
+  const std::size_t start = label.find_first_not_of('\t', tab);
+  if (start == std::string::npos) return {};
+  std::string text = label.substr(start);
+  // The one key name of the menus that wx spells otherwise.
+  if (const std::size_t at = text.find("BkSp"); at != std::string::npos) text.replace(at, 4, "Back");
+  return text;
 }
 
 const char* MenuHint(int id) {

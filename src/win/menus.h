@@ -3,8 +3,9 @@
 // The main frame's menus and accelerators. Menu 100 is the full menu, menu
 // 101 the reduced one (no lamp and view pop-ups, no print items, no undo and
 // clipboard items, no "File W&RL" and no "&Using help"). Labels keep their
-// shortcut texts after the tab as written, but only accelerator table 100
-// acts: a label's shortcut text is never made into a key binding.
+// shortcut texts after the tab as written, and the menus show them, but only
+// accelerator table 100 acts: a label's shortcut text is never made into a
+// key binding.
 
 #include <string>
 #include <vector>
@@ -30,8 +31,14 @@ std::vector<MenuNode> MainMenu(int menu);
 // The status-bar hint of a command id; empty when the id has none.
 const char* MenuHint(int id);
 
+// The shortcut text of a label in wxWidgets' own accelerator form: what
+// follows the tab (or the two tabs) with the key names wx reads ("Alt+BkSp"
+// becomes "Alt+Back"); empty for a label without one.
+std::string ShortcutText(const std::string& label);
+
 // The wx menu bar of the menu. Each item's label holds the text as written,
-// tabs included, but carries no key binding.
+// tabs included, but carries no key binding; the menu shows the item's
+// shortcut (ShortcutText) at its right edge all the same.
 wxMenuBar* BuildMenuBar(int menu);
 
 // Accelerator table 100: a key with its modifiers and the command it sends.

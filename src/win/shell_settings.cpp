@@ -9,6 +9,7 @@
 #include "editor/back_to_editor.h"
 #include "foundation/atomic_file.h"
 #include "win/message_box.h"
+#include "win/edit_win_logic.h"
 #include "win/profile_file.h"
 #include "win/win_ini.h"
 #include "win/win_qz_interface.h"
@@ -24,12 +25,22 @@ void Send(BackToEditor& editor, int code) {
   editor.Command(command);
 }
 
-// The named file exists and can be read.
-bool Readable(const std::filesystem::path& file) {
-  std::error_code error;
-  if (file.empty() || std::filesystem::is_directory(file, error)) return false;
-  std::ifstream in(file, std::ios::binary);
-  return in.is_open();
+void Send(BackToEditor& editor, int code, const std::string& text) {
+  EDCommand command;
+  command.code = code;
+  command.text = text.c_str();
+  editor.Command(command);
+}
+
+ShellDirectories DirectoriesOf(const std::filesystem::path& file) {
+  ShellDirectories d;
+  d.settingsFile = file.string();
+  if (d.settingsFile.empty()) return d;
+  d.modelDir = ReadProfileString(file, "Dir", "ModelDir", ".");
+  d.textureDir = ReadProfileString(file, "Dir", "TextureDir", ".");
+  d.libraryDir = ReadProfileString(file, "Dir", "LibraryDir", ".");
+  d.testDB = ReadProfileInt(file, "Edit", "TestDB", 0);
+  return d;
 }
 
 std::string DefaultSettingsText(const std::string& programDir, const std::string& libraryParent) {
@@ -69,21 +80,23 @@ int UsedDimPixel(const ShellSettings& s) { return std::max(1, s.dimPixel); }
 int UsedTextQuality(const ShellSettings& s) { return std::max(1, s.textQuality); }
 
 ShellDirectories ReadShellDirectories() {
-  ShellDirectories d;
-  d.settingsFile = SettingsFilePath().string();
-  if (d.settingsFile.empty()) return d;
-  d.modelDir = ReadProfileString(d.settingsFile, "Dir", "ModelDir", ".");
-  d.textureDir = ReadProfileString(d.settingsFile, "Dir", "TextureDir", ".");
-  d.libraryDir = ReadProfileString(d.settingsFile, "Dir", "LibraryDir", ".");
-  d.testDB = ReadProfileInt(d.settingsFile, "Edit", "TestDB", 0);
-  return d;
+  AdoptSettingsFile(ProgramDirectory());
+  return DirectoriesOf(SettingsFilePath());
 }
 
 ShellSettings ReadShellSettings(BackToEditor& editor, const std::string& programDir, wxWindow* owner) {
   ShellSettings s;
-  const std::filesystem::path file = SettingsFilePath();
-  if (!Readable(file)) {
-    WriteDefaultSettings(programDir, owner);
+  const std::filesystem::path file = AdoptSettingsFile(programDir);
+  if (file.empty()) {
+    const FirstRunResult first = WriteDefaultSettings(programDir, owner);
+    // The directories just written hold from this start on: the library
+    // beside the program (its prolog/system.pro, its camera) is found at once.
+    if (first.written) {
+      const ShellDirectories d = DirectoriesOf(first.settingsFile);
+      Send(editor, 1, d.modelDir);
+      Send(editor, 2, d.textureDir);
+      Send(editor, 81, d.libraryDir);
+    }
     return s;
   }
   Send(editor, 45);
@@ -95,10 +108,15 @@ ShellSettings ReadShellSettings(BackToEditor& editor, const std::string& program
   return s;
 }
 
-bool WriteShellSettings(BackToEditor& editor, const ShellSettings& s) {
+bool WriteShellSettings(BackToEditor& editor, const ShellSettings& s, wxWindow* owner) {
   const std::filesystem::path file = SettingsFilePath();
   Send(editor, 46);
-  if (file.empty()) return false;
+  if (file.empty()) {
+    ShowMessageBox(owner, wxString::FromUTF8("Cannot write the settings: " + WinIniPath().string() +
+                                             " names no settings file"),
+                   "Message", BoxButtons::Ok);
+    return false;
+  }
   const struct {
     const char* section;
     const char* key;
@@ -110,6 +128,7 @@ bool WriteShellSettings(BackToEditor& editor, const ShellSettings& s) {
   };
   bool ok = true;
   for (const auto& k : keys) ok = WriteProfileString(file, k.section, k.key, std::to_string(k.value)) && ok;
+  if (!ok) ShowMessageBox(owner, wxString::FromUTF8("Cannot write " + file.string()), "Message", BoxButtons::Ok);
   return ok;
 }
 
@@ -145,6 +164,18 @@ FirstRunResult WriteDefaultSettings(const std::string& programDir, wxWindow* own
       failed = config / "library";
     }
   }
+  std::error_code present;
+  const bool exists = std::filesystem::symlink_status(r.settingsFile, present).type() !=
+                      std::filesystem::file_type::not_found;
+  if (failed.empty() && exists && ReadableFile(r.settingsFile)) {
+    // A settings file the user has is never replaced: it is named and kept.
+    if (WriteWinIni(kWinIniSection, kWinIniKey, r.settingsFile.c_str())) {
+      r.kept = true;
+      return r;
+    }
+    failed = winIni;
+  }
+  if (failed.empty() && exists) failed = r.settingsFile;
   if (failed.empty() && !WriteWinIni(kWinIniSection, kWinIniKey, r.settingsFile.c_str())) failed = winIni;
   if (failed.empty()) {
     const std::string text = DefaultSettingsText(programDir, libraryParent);

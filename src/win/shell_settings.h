@@ -45,18 +45,22 @@ struct ShellDirectories {
   std::string libraryDir = ".";
   int testDB = 0;
 };
+// From the settings file AdoptSettingsFile finds for the running program.
 ShellDirectories ReadShellDirectories();
 
-// Reads the settings at start. Without a win.ini entry, or when the file it
-// names cannot be read, runs the first run (WriteDefaultSettings) and answers
-// the defaults; otherwise sends request 45, then reads the five values.
-// programDir ends in "/"; owner owns the message box (may be null).
+// Reads the settings at start from the settings file AdoptSettingsFile
+// finds (a file the user has is read and kept). Without one, runs the first
+// run (WriteDefaultSettings), hands the directories it wrote to the editor
+// (requests 1, 2, 81) and answers the defaults; otherwise sends request 45,
+// then reads the five values. programDir ends in "/"; owner owns the
+// message box (may be null).
 ShellSettings ReadShellSettings(BackToEditor& editor, const std::string& programDir, wxWindow* owner);
 
 // Sends request 46, then writes ConvertText, TextQuality (section "Editor"),
 // DimPixel, CBitmap and MultiTask31 (section "View") in this order. False
-// when win.ini names no settings file or a key could not be written.
-bool WriteShellSettings(BackToEditor& editor, const ShellSettings& s);
+// when win.ini names no settings file or a key could not be written; a box
+// owned by owner (may be null) then says so: "Cannot write " and the path.
+bool WriteShellSettings(BackToEditor& editor, const ShellSettings& s, wxWindow* owner = nullptr);
 
 // The copies the others work with: ConvertText and the used TextQuality go
 // to the editor holder, MultiTask31 to the render sink's peek flag.
@@ -72,6 +76,7 @@ int RunInterfaceOptions(Dialog_obj& dialog, BackToEditor& editor, ShellSettings&
 struct FirstRunResult {
   std::filesystem::path settingsFile;  // the file written (or tried)
   bool written = false;
+  bool kept = false;  // a readable file was there already: named, not replaced
   std::string message;  // the text of the "Installation" box
 };
 
@@ -82,9 +87,11 @@ bool DirectoryWritable(const std::filesystem::path& dir);
 // and the directories texture, model and library of the program directory,
 // named in win.ini. When the program directory is not writable, the file
 // goes beside win.ini and the program's library directory is copied there
-// (LibraryDir names the copy). A file that cannot be written is reported
-// ("Cannot write " and the path) and leaves no win.ini entry behind.
-// Shows the box titled "Installation" and goes on.
+// (LibraryDir names the copy). A file of that name is never replaced: a
+// readable one is named in win.ini and kept (no box), anything else there
+// counts as a file that cannot be written. A file that cannot be written is
+// reported ("Cannot write " and the path) and leaves no win.ini entry
+// behind. Shows the box titled "Installation" and goes on.
 FirstRunResult WriteDefaultSettings(
     const std::string& programDir, wxWindow* owner,
     const std::function<bool(const std::filesystem::path&)>& writable = DirectoryWritable);

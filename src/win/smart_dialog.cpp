@@ -21,6 +21,10 @@
 
 #include "win/plot_colour.h"
 
+#ifdef ZAVO_HAVE_GTK
+#include <gtk/gtk.h>
+#endif
+
 namespace {
 
 constexpr int kOkId = 1;
@@ -65,6 +69,14 @@ wxBitmap Thumbnail(const BitmapManager& image) {
       if (image.GetPixel(x, top + y, r, g, b)) out.SetRGB(x, 50 - h + y, r, g, b);
     }
   return wxBitmap(out);
+}
+
+bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
+  const wxImage x = a.ConvertToImage();
+  const wxImage y = b.ConvertToImage();
+  if (x.GetWidth() != y.GetWidth() || x.GetHeight() != y.GetHeight()) return false;
+  const std::size_t bytes = static_cast<std::size_t>(x.GetWidth()) * static_cast<std::size_t>(x.GetHeight()) * 3;
+  return std::memcmp(x.GetData(), y.GetData(), bytes) == 0;
 }
 
 }  // namespace
@@ -178,8 +190,16 @@ void SmartDialog::CreateControls() {
         auto& s = static_cast<ScrollBar_obj&>(item);
         place(new wxStaticText(this, id, label), 0);
         auto* bar = new wxScrollBar(this, id + 1);
-        // Thumb size 1: a range of 101 reaches position 100.
-        bar->SetScrollbar(SmartScrollPosition(s.from, s.to, s.value), 1, 101, 10);
+        // One position a step of the field's own units; thumb size 1, so
+        // that the last position is reached; the arrow keys move one step,
+        // the page keys ten.
+        bar->SetScrollbar(SmartScrollPosition(s.from, s.to, s.value), 1, SmartScrollPositions(s.from, s.to) + 1, 10);
+#ifdef ZAVO_HAVE_GTK
+        // GTK's scroll bars take no focus of their own: without it the keys
+        // could not step the value (a drag moves several steps a pixel).
+        gtk_widget_set_can_focus(bar->GetHandle(), TRUE);
+#endif
+        bar->Bind(wxEVT_KEY_DOWN, [this, bar](wxKeyEvent& key) { StepScrollBar(bar, key); });
         place(bar, 1);
         place(new wxStaticText(this, id + 2, SmartNumberText(s.from)), 2);
         place(new wxStaticText(this, id + 3, SmartNumberText(s.to)), 3);
@@ -268,6 +288,7 @@ void SmartDialog::OnCommand(wxCommandEvent& event) {
         StoreValues();
         if (auto& action = static_cast<Button_obj&>(*c.item).action) action(items_);
         LoadValues();
+        RefreshPictures();
         Refresh();
         return;
       case SmartKind::Check:
@@ -279,11 +300,13 @@ void SmartDialog::OnCommand(wxCommandEvent& event) {
           static_cast<ListBox_obj&>(*c.item).selected =
               static_cast<wxChoice*>(c.windows[1])->GetStringSelection().utf8_str().data();
           if (c.item->afterChange) c.item->afterChange(items_);
+          RefreshPictures();
         }
         return;
       case SmartKind::LogicalSet: {
         SmartDialog nested(this, c.item->label, static_cast<LogicalSet_obj&>(*c.item).children, false);
         nested.Run();
+        RefreshPictures();
         Refresh();
         return;
       }
@@ -318,13 +341,49 @@ void SmartDialog::OnScroll(wxScrollEvent& event) {
     if (c.row->kind != SmartKind::ScrollBar || c.windows[1] != event.GetEventObject()) continue;
     auto& s = static_cast<ScrollBar_obj&>(*c.item);
     if (s.beforeChange) s.beforeChange(items_);
-    const int p = std::clamp(static_cast<wxScrollBar*>(c.windows[1])->GetThumbPosition(), 0, 100);
+    const int p = std::clamp(static_cast<wxScrollBar*>(c.windows[1])->GetThumbPosition(), 0,
+                             SmartScrollPositions(s.from, s.to));
     s.value = SmartScrollValue(s.from, s.to, p);
     static_cast<wxStaticText*>(c.windows[0])
         ->SetLabel(WxText(s.label) + "(" + SmartNumberText(s.value) + ")");
     if (s.afterChange) s.afterChange(items_);
+    RefreshPictures();
   }
   event.Skip();
+}
+
+void SmartDialog::StepScrollBar(wxScrollBar* bar, wxKeyEvent& key) {
+  const int now = bar->GetThumbPosition();
+  const int last = bar->GetRange() - 1;
+  int to = now;
+  switch (key.GetKeyCode()) {
+    case WXK_LEFT: case WXK_DOWN: case WXK_NUMPAD_LEFT: case WXK_NUMPAD_DOWN: to = now - 1; break;
+    case WXK_RIGHT: case WXK_UP: case WXK_NUMPAD_RIGHT: case WXK_NUMPAD_UP: to = now + 1; break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: to = now + bar->GetPageSize(); break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: to = now - bar->GetPageSize(); break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: to = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: to = last; break;
+    default: key.Skip(); return;
+  }
+  to = std::clamp(to, 0, std::max(last, 0));
+  if (to == now) return;
+  bar->SetThumbPosition(to);
+  wxScrollEvent moved(wxEVT_SCROLL_CHANGED, bar->GetId(), to, wxHORIZONTAL);
+  moved.SetEventObject(bar);
+  OnScroll(moved);
+}
+
+void SmartDialog::RefreshPictures() {
+  for (Control& c : controls_) {
+    if (c.row->kind != SmartKind::Bitmap) continue;
+    auto* picture = static_cast<wxStaticBitmap*>(c.windows[1]);
+    const wxBitmap now = Thumbnail(static_cast<Bitmap_obj&>(*c.item).image);
+    // Only a picture whose pixels changed is painted again.
+    if (picture->GetBitmap().IsOk() && SamePixels(picture->GetBitmap(), now)) continue;
+    picture->SetBitmap(now);
+    picture->Refresh();
+    picture->Update();
+  }
 }
 
 SmartColourChooser SetSmartColourChooser(SmartColourChooser chooser) {

@@ -5,7 +5,8 @@
 // "Cancel" (id 2) at the top left. Values go into the controls when the
 // dialog opens and back into the items on OK or before a button's action;
 // check boxes, list selections, scroll bars, colours and nested dialogs write
-// their item at once.
+// their item at once. Pictures show their item's image as it is after every
+// action and hook.
 
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "win/smart_layout.h"
 
 class wxButton;
+class wxKeyEvent;
+class wxScrollBar;
 class wxColourData;
 class wxWindow;
 
@@ -44,7 +47,13 @@ private:
   void RefillListsAndChecks();
   void OnCommand(wxCommandEvent& event);
   void OnScroll(wxScrollEvent& event);
+  // The keys on a scroll bar: the arrows one step of the field, the page
+  // keys ten, Home and End to the ends.
+  void StepScrollBar(wxScrollBar* bar, wxKeyEvent& key);
   void ChooseColour(Control& c);
+  // Every picture shows its item's image again where the image changed: the
+  // actions and hooks of the dialog draw into the images.
+  void RefreshPictures();
 
   gcg_list& items_;
   bool showCancel_;

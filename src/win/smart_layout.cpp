@@ -142,16 +142,30 @@ int SmartInitialChoice(const std::vector<std::string>& entries, const std::strin
   return -1;
 }
 
+double SmartScrollStep(double from, double to) {
+  const double span = to - from;
+  if (!(std::fabs(span) > 0.0) || !std::isfinite(span)) return 1.0;
+  const double step = std::pow(10.0, std::floor(std::log10(std::fabs(span) / 100.0)));
+  return span < 0 ? -step : step;
+}
+
+int SmartScrollPositions(double from, double to) {
+  const double steps = (to - from) / SmartScrollStep(from, to);
+  if (!(steps > 0.0) || !std::isfinite(steps)) return 0;
+  return static_cast<int>(std::lround(steps));
+}
+
 int SmartScrollPosition(double from, double to, double value) {
-  if (from == to) return 0;
-  const double p = (value - from) / (to - from) * 100.0;
+  const int last = SmartScrollPositions(from, to);
+  if (last == 0) return 0;
+  const double p = (value - from) / SmartScrollStep(from, to);
   if (!(p >= 0.0)) return 0;  // below the range, or NaN
-  if (p >= 100.0) return 100;
-  return static_cast<int>(p);
+  if (p >= last) return last;
+  return static_cast<int>(std::lround(p));
 }
 
 double SmartScrollValue(double from, double to, int position) {
-  return from + position * 0.01 * (to - from);
+  return from + position * SmartScrollStep(from, to);
 }
 
 std::string SmartNumberText(double value) {

@@ -75,11 +75,17 @@ SmartLayout LayOutSmartDialog(const std::vector<SmartItemShape>& items, const Sm
 // round to the first.
 int SmartInitialChoice(const std::vector<std::string>& entries, const std::string& chosen);
 
-// Scroll-bar position 0..100 for a value in [from, to]; 0 for an empty range
-// or NaN, values outside the range give 0 or 100.
+// A scroll bar steps in the field's own units: one position is the decimal
+// step of SmartScrollStep (a power of ten, with the sign of to - from), so
+// that [from, to] holds 100 to 1000 of them ("Kh" 0..1: 0.01; a field of
+// -5..20: 0.1; 0..300: 1). An empty range has step 1 and no positions.
+double SmartScrollStep(double from, double to);
+// The last position: the range's steps, rounded.
+int SmartScrollPositions(double from, double to);
+// The position nearest to a value in [from, to]; 0 for an empty range or
+// NaN, values outside the range give 0 or the last position.
 int SmartScrollPosition(double from, double to, double value);
-
-// The value a scroll-bar position 0..100 stands for.
+// The value a position stands for: from + position steps.
 double SmartScrollValue(double from, double to, int position);
 
 // A number as an output stream writes it by default ("0.74", "1e+07").

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "win/profile_file.h"
 
@@ -46,6 +47,30 @@ bool WriteWinIni(const char* section, const char* key, const char* value) {
   std::filesystem::create_directories(ini.parent_path(), error);
   if (error) return false;
   return WriteProfileString(ini, section, key, value);
+}
+
+bool ReadableFile(const std::filesystem::path& file) {
+  std::error_code error;
+  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return false;
+  return ::access(file.c_str(), R_OK) == 0;
+}
+
+std::filesystem::path AdoptSettingsFile(const std::string& programDir) {
+  const std::filesystem::path named = SettingsFilePath();
+  if (ReadableFile(named)) return named;
+  std::vector<std::filesystem::path> candidates;
+  if (!programDir.empty()) candidates.push_back(std::filesystem::path(programDir) / "vnz.ini");
+  if (const std::filesystem::path ini = WinIniPath(); !ini.empty()) candidates.push_back(ini.parent_path() / "vnz.ini");
+  for (const std::filesystem::path& file : candidates) {
+    if (!ReadableFile(file)) continue;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    const std::filesystem::path chosen = error ? file : absolute.lexically_normal();
+    // Named in win.ini from now on.
+    WriteWinIni(kWinIniSection, kWinIniKey, chosen.c_str());
+    return chosen;
+  }
+  return {};
 }
 
 }  // namespace zavo

@@ -5,6 +5,7 @@
 // file.
 
 #include <filesystem>
+#include <string>
 
 namespace zavo {
 
@@ -22,5 +23,14 @@ std::filesystem::path SettingsFilePath();
 // Writes the key of the section into win.ini, creating win.ini and its
 // directory when missing. False when it cannot be written.
 bool WriteWinIni(const char* section, const char* key, const char* value);
+
+// Whether the file exists as a file and can be read.
+bool ReadableFile(const std::filesystem::path& file);
+
+// The settings file to use: the one win.ini names when it can be read;
+// otherwise a "vnz.ini" the user already has (beside the program, which
+// programDir names with its trailing "/", then beside win.ini), which
+// win.ini is then made to name; empty when there is none (a first run).
+std::filesystem::path AdoptSettingsFile(const std::string& programDir);
 
 }  // namespace zavo

@@ -24,9 +24,26 @@ void WinQZInterface::Status(const char* text) {
 }
 
 void WinQZInterface::Message(const char* text) {
+  if (showMessageBoxes == 0 && holdMessages != 0) {
+    heldMessages.emplace_back(text != nullptr ? text : "");
+    return;
+  }
   if (editWin_ == nullptr || showMessageBoxes == 0) return;
   zavo::ShowMessageBox(editWin_->Window(), wxString::FromUTF8(text != nullptr ? text : ""),
                        "Message", zavo::BoxButtons::Ok);
+}
+
+void WinQZInterface::ShowHeldMessages() {
+  std::string all;
+  const std::string* last = nullptr;
+  for (const std::string& text : heldMessages) {
+    if (last != nullptr && *last == text) continue;
+    if (!all.empty()) all += "\n\n";
+    all += text;
+    last = &text;
+  }
+  heldMessages.clear();
+  if (!all.empty()) Message(all.c_str());
 }
 
 std::int32_t WinQZInterface::UserBreak() {

@@ -4,6 +4,9 @@
 // the Escape break test and the plotting of rendered pixels into the window
 // image and its off-screen copy.
 
+#include <string>
+#include <vector>
+
 #include "scene/system_interface.h"
 #include "win/edit_win_link.h"
 #include "win/pixel_target.h"
@@ -21,8 +24,12 @@ public:
   // when the pump-messages flag is set.
   void Status(const char* text) override;
   // A box captioned "Message" when an editing window is set and the
-  // show-message-boxes flag is non-zero.
+  // show-message-boxes flag is non-zero. With the flag 0 and the hold flag
+  // set, the text is kept for ShowHeldMessages instead.
   void Message(const char* text) override;
+  // The texts held while the boxes were off, in one box (a text repeated
+  // in a row once), then forgotten. Nothing when none was held.
+  void ShowHeldMessages();
   // 1 when the focus is on the editing window or the second window and Escape
   // is down or was pressed since the previous query; the recorded press is
   // cleared. 0 without an editing window. Dispatches nothing.
@@ -42,6 +49,8 @@ public:
   int pumpMessages = 0;
   int peek = 0;
   int minimized = 0;
+  int holdMessages = 0;
+  std::vector<std::string> heldMessages;
 
   zavo::EditWinLink* EditWin() const { return editWin_; }
   zavo::PixelTarget* WindowTarget() const { return window_; }

@@ -1,5 +1,7 @@
 #include "win/wx_status_field.h"
 
+#include <vector>
+
 #include <wx/statusbr.h>
 
 namespace zavo {
@@ -35,8 +37,25 @@ void WxStatusField::Show() {
   if (bar_ == nullptr) return;
   // The text field is the bar's last field (the frame's menu hints go to
   // the first).
-  bar_->SetStatusText(wxString::FromUTF8(text_), bar_->GetFieldsCount() - 1);
+  const int field = bar_->GetFieldsCount() - 1;
+  const wxString shown = wxString::FromUTF8(text_);
+  FitField(shown, field);
+  bar_->SetStatusText(shown, field);
   bar_->Update();
+}
+
+void WxStatusField::FitField(const wxString& text, int field) {
+  if (field < 0) return;
+  // A fixed width is widened (never narrowed) to hold the whole text: the
+  // coordinates and progress texts are read to their last digit.
+  const int width = bar_->GetStatusWidth(field);
+  if (width <= 0) return;
+  const int wanted = bar_->GetTextExtent(text).x + 3 * bar_->GetCharWidth();
+  if (wanted <= width) return;
+  std::vector<int> widths(static_cast<std::size_t>(bar_->GetFieldsCount()));
+  for (int i = 0; i < bar_->GetFieldsCount(); ++i) widths[static_cast<std::size_t>(i)] = bar_->GetStatusWidth(i);
+  widths[static_cast<std::size_t>(field)] = wanted;
+  bar_->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
 }
 
 }  // namespace zavo

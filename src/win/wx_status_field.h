@@ -3,7 +3,8 @@
 // The status bar's text field. Status texts may come once per image row or
 // per imported triangle: the field keeps the latest text and repaints at most
 // about twenty times a second; a text held back shows as soon as the event
-// loop runs again, and Flush shows it at once.
+// loop runs again, and Flush shows it at once. A text wider than the field
+// widens it: nothing of a status text is cut.
 
 #include <chrono>
 #include <string>
@@ -29,6 +30,8 @@ public:
 
 private:
   void Show();
+  // Widens the field when the text does not fit it.
+  void FitField(const wxString& text, int field);
 
   wxStatusBar* bar_;
   std::string text_;

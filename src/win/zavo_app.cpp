@@ -5,6 +5,7 @@
 
 #include "foundation/runtime_error_box.h"
 #include "win/fault_handler.h"
+#include "win/edit_win_logic.h"
 #include "win/main_frame.h"
 #include "win/message_box.h"
 #include "win/profile_file.h"
@@ -13,7 +14,8 @@
 namespace zavo {
 
 int ReadTestFlag() {
-  const std::filesystem::path settings = SettingsFilePath();
+  // A settings file the user keeps beside the program counts from the start.
+  const std::filesystem::path settings = AdoptSettingsFile(ProgramDirectory());
   if (settings.empty()) return 0;
   return ProfileIntValue(ReadProfileString(settings, "Editor", "Test", "0"));
 }

@@ -160,6 +160,71 @@ TEST_F(AnimationExport, EncoderParameterFileOrPlaneFailuresAreShown) {
   EXPECT_EQ(Lines(kMpegParamFile).size(), 55u);
 }
 
+// Escape while a frame renders stops the export there: that frame is not
+// written, no later one is rendered, nothing is encoded, and the user is told.
+// Escape pressed as a frame ends stops the export after that frame.
+TEST_F(AnimationExport, EscapeStopsTheExport) {
+  Size(12, 8);
+  // How many break queries the render of one frame makes (a single frame is
+  // the last: no query follows it).
+  editor->frameCount = 1;
+  fakes.system.breaks.assign(1000, 0);
+  driver.Request(61);
+  const long perFrame = 1000 - static_cast<long>(fakes.system.breaks.size());
+  ASSERT_GT(perFrame, 0);
+  editor->frameCount = 3;
+  struct Case {
+    const char* when;
+    long zeros;  // queries answered "go on" before the one that says stop
+    std::vector<const char*> written;
+    std::string message;
+  };
+  for (const Case& c : {Case{"during frame 0", 0, {}, "Animation stopped at frame 0. No frame was written. zavo.mpg was not made."},
+                        Case{"as frame 0 ends", perFrame, {"zavo0000.y"},
+                             "Animation stopped at frame 1. Frame 0 is written. zavo.mpg was not made."}}) {
+    SCOPED_TRACE(c.when);
+    for (const char* file : {"zavo0000.y", "zavo0001.y", "zavo0002.y", "zavo0000.bmp", "zavo0001.bmp", "zavo.par"}) {
+      fs::remove(file);
+    }
+    fs::remove(program / "mpegenc.log");
+    fakes.system.messages.clear();
+    fakes.system.breaks.assign(static_cast<std::size_t>(c.zeros), 0);
+    fakes.system.breaks.push_back(1);
+    driver.Request(61);
+    for (const char* file : {"zavo0000.y", "zavo0001.y", "zavo0002.y"}) {
+      const bool wanted = std::find_if(c.written.begin(), c.written.end(),
+                                       [&](const char* w) { return std::string(w) == file; }) != c.written.end();
+      EXPECT_EQ(fs::exists(file), wanted) << file;
+    }
+    EXPECT_FALSE(fs::exists("zavo0000.bmp"));
+    EXPECT_FALSE(fs::exists("zavo0001.bmp"));
+    EXPECT_FALSE(fs::exists(program / "mpegenc.log"));
+    // The last word (a frame that was rendered reports its times before).
+    ASSERT_FALSE(fakes.system.messages.empty());
+    EXPECT_EQ(fakes.system.messages.back(), c.message);
+    EXPECT_EQ(Spin()->Frame(), 2.0);
+  }
+}
+
+// An encoder that fails says why on its error output: its last line is shown.
+TEST_F(AnimationExport, AFailedEncoderIsReportedWithItsLastErrorLine) {
+  Size(12, 8);
+  const fs::path stub = program / "mpegenc";
+  WriteFile(stub,
+            "#!/bin/sh\necho 'starting' >&2\n"
+            "echo 'mpegenc: cannot run ffmpeg (No such file or directory): MPEG output needs the package ffmpeg' >&2\n"
+            "echo '' >&2\nexit 1\n");
+  fs::permissions(stub, fs::perms::owner_all);
+  driver.Request(61);
+  EXPECT_EQ(LastMessage(),
+            "Cannot make zavo.mpg:\nmpegenc: cannot run ffmpeg (No such file or directory): MPEG output needs the "
+            "package ffmpeg");
+  // Silent and failing: its exit status.
+  WriteFile(stub, "#!/bin/sh\nexit 3\n");
+  driver.Request(61);
+  EXPECT_EQ(LastMessage(), "Cannot make zavo.mpg:\nexit status 3");
+}
+
 // A New sent while the first frame renders waits until the whole export has
 // ended: every frame still renders the anim, which is put back at its frame
 // before the New destroys it.

@@ -214,6 +214,7 @@ TEST(CameraDialogs, ViewGeneral) {
   // Shown: the image 100 x 100, high 2 (vmax - vmin), focald 4 (-prp.z).
   const std::vector<std::string> none;
   const std::vector<std::string> refused{"dimy must be positive. Cannot change."};
+  const std::vector<std::string> refusedWidth{"dimx must be positive. Cannot change."};
   const Case cases[] = {
       {"image 200 x 100", {"200", "100", "2", "5"}, 200, 100, -2, 2, -1, 1, {0, 0, -5}, none},
       {"empty fields keep their values", {"320", "240", "3", ""}, 320, 240, -2, 2, -1.5, 1.5, {0, 0, -4}, none},
@@ -223,6 +224,9 @@ TEST(CameraDialogs, ViewGeneral) {
       {"dimy 0.5", {"320", "0.5", "", ""}, 100, 100, -1.5, 1.5, -1, 1, {0, 0, -4}, refused},
       {"dimy negative", {"320", "-240", "3", "2"}, 100, 100, -1.5, 1.5, -1, 1, {0, 0, -4}, refused},
       {"dimy not a number", {"320", "abc", "", ""}, 100, 100, -1.5, 1.5, -1, 1, {0, 0, -4}, refused},
+      // An image of no width has no window either: the window would turn over.
+      {"dimx negative", {"-320", "240", "3", "2"}, 100, 100, -1.5, 1.5, -1, 1, {0, 0, -4}, refusedWidth},
+      {"dimx 0", {"0", "240", "", ""}, 100, 100, -1.5, 1.5, -1, 1, {0, 0, -4}, refusedWidth},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -84,8 +84,9 @@ TEST_F(DocumentTest, EndToEndSession) {
   fakes.listShower.AnswerText("roof");
   driver.Request(35);
   EXPECT_FALSE(fs::exists("proj/house.qzd/editor/undo/index"));
-  EXPECT_EQ(editor->scene.GetCurrentCamera(), nullptr);
-  EXPECT_EQ(editor->scene.GetParam().CameraInUse.Text(), nullptr);
+  // The camera in use stays, though the layer does not show it.
+  EXPECT_EQ(editor->scene.GetCurrentCamera(), editor->scene.FindObject("camera"));
+  EXPECT_EQ(std::string(editor->scene.GetParam().CameraInUse.Text()), "camera");
   fakes.dialog.Answer({{{"Object", "b2"}}, {"add"}, true});
   driver.Request(30);
   EXPECT_EQ(EntryNames(editor->FindLayer("roof")), (std::vector<std::string>{"b2"}));
@@ -120,7 +121,7 @@ TEST_F(DocumentTest, EndToEndSession) {
   ASSERT_NE(editor->activeLayer, nullptr);
   EXPECT_EQ(std::string(editor->activeLayer->name.Text()), "default");
   EXPECT_EQ(Box(*editor, 0), b2Box);
-  EXPECT_EQ(editor->scene.GetCurrentCamera(), nullptr);
+  EXPECT_EQ(editor->scene.GetCurrentCamera(), editor->scene.FindObject("camera"));
   EXPECT_EQ(SceneText(), ReadFile("proj/house.qz"));
 
   // 8. A damaged scene: the message, then a fresh unnamed document.

@@ -206,10 +206,10 @@ TEST_F(ItemOperations, MergeAddsItemsOnceAndMarksTheDocument) {
   RecordingWireFrameImage top(120, 80);
   editor->SetView(0, &top, 2);
 
-  // A missing file: nothing added, nothing shown, not modified.
+  // A missing file: nothing added, nothing drawn, not modified; the user is told.
   EXPECT_EQ(driver.Request(69, (dir / "none.qz").string().c_str()).result, 0);
   EXPECT_EQ(Count(editor->scene.GetObjects()), 1);
-  EXPECT_TRUE(fakes.system.messages.empty());
+  EXPECT_EQ(fakes.system.messages, std::vector<std::string>{"Cannot open " + (dir / "none.qz").string()});
   EXPECT_EQ(editor->modified, 0);
   EXPECT_TRUE(top.calls.empty());
 
@@ -231,10 +231,14 @@ TEST_F(ItemOperations, MergeAddsItemsOnceAndMarksTheDocument) {
   // The view takes the background colour before it is painted again.
   EXPECT_EQ(top.calls.front(), "Fill 255 255 255");
 
-  // The same file again: no second item, no second entry.
+  // The same file again: its objects go in beside the first ones under new
+  // names, one item and one entry each; the first ones keep theirs.
   driver.Request(69, parts.c_str());
-  EXPECT_EQ(Count(editor->items), 3);
-  EXPECT_EQ(Count(editor->activeLayer->items), 3);
+  EXPECT_EQ(Count(editor->items), 5);
+  EXPECT_EQ(Count(editor->activeLayer->items), 5);
+  EXPECT_EQ(editor->FindItem(editor->scene.FindObject("b1")), b1);
+  EXPECT_NE(editor->FindItem(editor->scene.FindObject("b1_2")), nullptr);
+  EXPECT_NE(editor->FindItem(editor->scene.FindObject("b2_2")), nullptr);
 }
 
 TEST_F(ItemOperations, AMergeThatFailsHalfWayKeepsWhatItRead) {
@@ -245,8 +249,11 @@ TEST_F(ItemOperations, AMergeThatFailsHalfWayKeepsWhatItRead) {
   driver.Request(69, (dir / "bad.qz").string().c_str());
   EXPECT_NE(editor->FindItem(editor->scene.FindObject("b1")), nullptr);
   EXPECT_EQ(editor->modified, 1);
-  // No error of its own: only the change's note that an unnamed scene keeps no undo history.
-  EXPECT_EQ(fakes.system.messages, (std::vector<std::string>{"No name.Cannot undo."}));
+  // The reader's error and line, then the change's note that an unnamed
+  // scene keeps no undo history.
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{"Error in loading.\n\nError Description : Unknown section\nError Line : 2\n",
+                                      "No name.Cannot undo."}));
 }
 
 TEST_F(ItemOperations, RedrawAllNeedsACameraInUse) {

@@ -283,13 +283,14 @@ TEST_F(LayerGroups, MaterialsLayersAndGroupsSession) {
   EXPECT_EQ(LastMessage(), "Cannot delete the standard material.");
   EXPECT_NE(editor->scene.GetMaterials().Find("m1"), nullptr);
 
-  // 3. A layer "pair" (which lacks the camera in use) gets k1 and k2 and
-  // becomes the group "pair" in "default".
+  // 3. A layer "pair" (which lacks the camera in use, which stays) gets k1
+  // and k2 and becomes the group "pair" in "default".
   fakes.dialog.Answer({{{"layer", "pair"}}, {}, true});
   driver.Request(31);
+  CG_GraphicObject* camera = editor->scene.GetCurrentCamera();
   fakes.listShower.AnswerText("pair");
   driver.Request(35);
-  EXPECT_EQ(editor->scene.GetCurrentCamera(), nullptr);
+  EXPECT_EQ(editor->scene.GetCurrentCamera(), camera);
   for (const char* name : {"k1", "k2"}) {
     fakes.dialog.Answer({{{"Object", name}}, {"add"}, true});
     driver.Request(30);

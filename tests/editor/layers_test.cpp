@@ -91,9 +91,9 @@ TEST_F(Layers, ChoosingALayerShowsOnlyItsItemsAndAllShowsThemAgain) {
   EXPECT_GT(Ink(true), 0);
   EXPECT_EQ(Item("b2")->segments[0].Count(), 0u);  // its picture freed
   EXPECT_EQ(editor->modified, 1);
-  // "front" lacks the camera: the camera in use and its name are gone.
-  EXPECT_EQ(editor->scene.GetCurrentCamera(), nullptr);
-  EXPECT_EQ(editor->scene.GetParam().CameraInUse.Text(), nullptr);
+  // "front" lacks the camera: the camera in use and its name stay all the same.
+  EXPECT_EQ(editor->scene.GetCurrentCamera(), editor->scene.FindObject("camera"));
+  EXPECT_STREQ(editor->scene.GetParam().CameraInUse.Text(), "camera");
   // The walk over the items follows the active layer.
   CG_SceneEditorItem* item = nullptr;
   LayerItem* entry = nullptr;

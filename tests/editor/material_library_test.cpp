@@ -73,7 +73,7 @@ TEST(MaterialLibrary, Controls) {
   ASSERT_EQ(d.dialog.calls.size(), 1u);
   EXPECT_EQ(d.dialog.calls[0].title, "Editor options");
   EXPECT_EQ(d.dialog.calls[0].tree,
-            (std::vector<std::string>{"ListBox_obj Material =  [gold]", "Bitmap_obj bitmap", "Button_obj preview",
+            (std::vector<std::string>{"ListBox_obj Material = gold [gold]", "Bitmap_obj bitmap", "Button_obj preview",
                                       "Button_obj Insert", "Button_obj Delete", "Button_obj Refresh All"}));
   EXPECT_EQ(d.dialog.image.Width(), 50);
   EXPECT_EQ(d.dialog.image.Height(), 50);
@@ -170,7 +170,8 @@ TEST(MaterialLibrary, OkAndCancelChangeNothingByThemselves) {
     d.dialog.Answer({{{"Material", "gold"}}, {"Delete", "Refresh All"}, ok});
     EXPECT_EQ(d.driver.Request(82).result, ok ? 1 : 0);
     EXPECT_EQ(d.editor->scene.GetMaterials().Find("gold"), nullptr);
-    EXPECT_FALSE(fs::exists(d.Cache()));
+    // The picture the dialog opened with was made on this first use.
+    EXPECT_TRUE(fs::exists(d.Cache()));
     EXPECT_EQ(d.editor->modified, 0);
   }
 }

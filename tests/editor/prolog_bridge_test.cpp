@@ -172,6 +172,12 @@ TEST_F(PrologBridge, SceneTextOfTerms) {
       {"?-K = xmax, V = 2.5, scene_text(nsection(box, attribute(K, V), attribute(ymax, 3.75))).",
        "{ box xmax 2.5 ;\n ymax 3.75 ;\n} \n.\n"},
       {"?-scene_text(nsection(s, 7, plain, other(1))).", "{ s 7   } \n.\n"},
+      // A word value is written; a block value ends with its brace (a ";"
+      // after it does not read).
+      {"?-scene_text(nsection(object, attribute(name, crate), attribute(model, nsection(box, attribute(xmax, 2.5))))).",
+       "{ object name crate ;\n model { box xmax 2.5 ;\n} \n} \n.\n"},
+      {"?-scene_text(nsection(box, attribute(xmin, -1.5), attribute(zmin, - 2))).",
+       "{ box xmin -1.5 ;\n zmin -2 ;\n} \n.\n"},
       {"?-scene_text(attribute(a)).", "\n.\n"},
       {"?-scene_text(nsection).", "\n.\n"},
   };

@@ -72,12 +72,12 @@ TEST_F(DocumentTest, RenderShowsOnlyTheActiveLayerAndPutsObjectsBack) {
   ASSERT_EQ(driver.Request(65).result, 1);
   Read((kParam + kB1 + kB2 + kLamp + ".\n").c_str());
   AimCamera(*editor);
-  ASSERT_EQ(ObjectNames(editor->scene), (std::vector<std::string>{"camera", "b1", "b2", "sun"}));
+  ASSERT_EQ(ObjectNames(editor->scene), (std::vector<std::string>{"camera", "b1", "b2"}));
+  // The lamp section is a lamp of the lamp list: it lights every layer.
+  ASSERT_NE(editor->scene.FindLight("sun"), nullptr);
   Layer* front = editor->NewLayer("front");
   ASSERT_NE(front, nullptr);
-  ASSERT_NE(Item("sun"), nullptr);
   front->Add(Item("b1"));
-  front->Add(Item("sun"));
   editor->activeLayer = front;
   WriteFile("more.qz", "{ object name b3; model { box xmin 0; xmax 2; ymin 0; ymax 2; zmin 0; zmax 2; } }\n.\n");
   MergingSystem system;
@@ -94,7 +94,7 @@ TEST_F(DocumentTest, RenderShowsOnlyTheActiveLayerAndPutsObjectsBack) {
   EXPECT_TRUE(ReadFile("house.bmp") == expected) << "the layer render differs from the render without b2";
   EXPECT_FALSE(fs::exists("house.qz_"));
   // The merge waited for the render and was served right after it.
-  EXPECT_EQ(ObjectNames(editor->scene), (std::vector<std::string>{"b1", "sun", "camera", "b2", "b3"}));
+  EXPECT_EQ(ObjectNames(editor->scene), (std::vector<std::string>{"b1", "camera", "b2", "b3"}));
   editor->SetGraphicSystem(nullptr);
 }
 

@@ -77,10 +77,11 @@ TEST_F(TextureMappingEndToEnd, ChooseApplyShowSaveAndOpenAgain) {
   fakes.system.messages.clear();
   fakes.listShower.AnswerText("grain");
   driver.Request(52);
-  // The unnamed document adds its undo note after the refusal.
+  // The unnamed document repeats its undo note (said once already) in the
+  // status line after the refusal.
   EXPECT_EQ(fakes.system.messages,
-            (std::vector<std::string>{"You cannot delete that texture.\nSome objects are using it.",
-                                      "No name.Cannot undo."}));
+            (std::vector<std::string>{"You cannot delete that texture.\nSome objects are using it."}));
+  EXPECT_EQ(fakes.system.statuses.back(), "No name.Cannot undo.");
   EXPECT_NE(editor->scene.GetTextures().Find("grain"), nullptr);
 
   // 4. Saved, a new document, the saved one opened again: the same scene.

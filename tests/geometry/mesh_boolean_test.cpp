@@ -38,6 +38,15 @@ std::vector<Corners> Faces(const BRepModel3& m) {
   return out;
 }
 
+// The faces turned the other way round. The tetrahedra below run their
+// corners anticlockwise seen from outside, so their faces' normals (turned
+// against the right-hand rule of the corners) point inwards: the results
+// give them the other way round.
+std::vector<Corners> Turned(std::vector<Corners> faces) {
+  for (Corners& c : faces) std::swap(c[1], c[2]);
+  return faces;
+}
+
 std::vector<Corners> Concat(std::vector<Corners> a, const std::vector<Corners>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -57,14 +66,14 @@ TEST(MeshBoolean, DisjointMeshes) {
   const auto a = Tetra({0, 0, 0}, 1, "a");
   const auto b = Tetra({5, 5, 5}, 2, "b");
   const auto uni = MeshUnion(*a, *b);
-  EXPECT_EQ(Faces(*uni), Concat(Faces(*a), Faces(*b)));
+  EXPECT_EQ(Faces(*uni), Turned(Concat(Faces(*a), Faces(*b))));
   EXPECT_EQ(uni->vertices.Count(), 8u);
   const auto inter = MeshIntersect(*a, *b);
   EXPECT_STREQ(inter->name.Text(), "intr");
   EXPECT_EQ(inter->faces.Count(), 0u);
   EXPECT_EQ(inter->vertices.Count(), 0u);
   const auto diff = MeshSubtract(*a, *b);
-  EXPECT_EQ(Faces(*diff), Faces(*a));
+  EXPECT_EQ(Faces(*diff), Turned(Faces(*a)));
   EXPECT_STREQ(uni->name.Text(), "intr");
   EXPECT_STREQ(diff->name.Text(), "intr");
 }
@@ -77,7 +86,7 @@ TEST(MeshBoolean, TheGapRepairClosesTheResult) {
   ASSERT_EQ(r->faces.Count(), 4u);
   const std::vector<Corners> faces = Faces(*r);
   const std::vector<Point3D> p = TetraPoints({0, 0, 0}, 1);
-  EXPECT_EQ(faces[3], (Corners{p[1], p[2], p[3]}));  // the missing face, running with the others
+  EXPECT_EQ(faces[3], (Corners{p[2], p[1], p[3]}));  // the missing face, running with the others
 }
 
 TEST(MeshBoolean, InputsStayUnchangedAndNoFileIsWritten) {
@@ -136,7 +145,7 @@ TEST(MeshBoolean, CornersWhoseTextIsEqualMergeAndFacesOfMergedCornersGo) {
   const auto b = Tetra({20, 20, 20}, 1, "b");
   const auto r = MeshUnion(*a, *b);
   const auto expected = MakeMesh({{1, 1, 1.12346}, {2, 1, 1.12346}, {1, 2, 1.12346}, {1, 1, 2.12346}}, kTetraFaces);
-  EXPECT_EQ(Faces(*r), Concat(Faces(*expected), Faces(*b)));
+  EXPECT_EQ(Faces(*r), Turned(Concat(Faces(*expected), Faces(*b))));
   EXPECT_EQ(r->vertices.Count(), 4u + 2u /* the sliver's vertices stay */ + 4u);
 }
 

@@ -17,17 +17,7 @@ namespace {
 
 using zavo::test::MakeMesh;
 
-// The signed entries of the first contour of every face.
-std::vector<std::vector<int>> Contours(const BRepModel3& mesh) {
-  std::vector<std::vector<int>> out;
-  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    std::vector<int> entries;
-    const ContourFace3* c = mesh.faces[f].contours.First();
-    for (std::uint32_t i = 0; c != nullptr && i < c->vertices.Count(); ++i) entries.push_back(c->vertices[i]);
-    out.push_back(entries);
-  }
-  return out;
-}
+using zavo::test::Contours;
 
 std::vector<Point3D> Vertices(const BRepModel3& mesh) {
   std::vector<Point3D> out;

@@ -101,6 +101,18 @@ inline int ReadPbrep(const std::string& text, BRepModel3& mesh, std::string* res
   return ok;
 }
 
+// The signed entries of the first contour of every face.
+inline std::vector<std::vector<int>> Contours(const BRepModel3& mesh) {
+  std::vector<std::vector<int>> out;
+  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
+    std::vector<int> entries;
+    const ContourFace3* c = mesh.faces[f].contours.First();
+    for (std::uint32_t i = 0; c != nullptr && i < c->vertices.Count(); ++i) entries.push_back(c->vertices[i]);
+    out.push_back(entries);
+  }
+  return out;
+}
+
 inline std::string WritePbrep(const BRepModel3& mesh, int withNormals) {
   std::ostringstream os;
   mesh.Write(os, withNormals);

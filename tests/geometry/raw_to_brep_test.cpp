@@ -35,6 +35,26 @@ TEST(RawToBRep, MergesEqualCornersAndDropsFacesWithARepeatedVertex) {
   for (const Row& r : rows) EXPECT_EQ(Convert(r.raw), kTwoTriangles) << r.what;
 }
 
+TEST(RawToBRep, NegativeZeroIsZeroAndTheFirstWrittenStays) {
+  EXPECT_EQ(Convert("-0 0 0 1 0 0 0 1 0 0 -0 0 1 0 0 0 0 1"),
+            "{ pbrep\nvertices\n4\n-0 0 0\n1 0 0\n0 1 0\n0 0 1\nfaces\n2\n"
+            "{ 1\n\t{ 3 0 1 2}\n\n}\n{ 1\n\t{ 3 0 1 3}\n\n}\n}\n");
+}
+
+TEST(RawToBRep, ALongTextIsReadInPiecesAsAWhole) {
+  // Long enough to be read in pieces; a text that is no number stops the
+  // reading wherever it falls.
+  std::string prefix;
+  for (int t = 0; t < 6000; ++t) {
+    for (int k = 0; k < 9; ++k) prefix += std::to_string((t * 7 + k * 13) % 997) + "." + std::to_string(k) + (k % 3 == 2 ? "\t" : " ");
+    prefix += "\n";
+  }
+  const std::string whole = Convert(prefix);
+  EXPECT_EQ(Convert(prefix + "1 2 3 4 x 5 6 7 8 9 " + prefix), Convert(prefix + "1 2 3 4"));
+  EXPECT_EQ(Convert("  \n" + prefix + "   \n\n"), whole);
+  EXPECT_NE(whole.find("faces\n6000\n"), std::string::npos);
+}
+
 TEST(RawToBRep, NoTriangleGivesAnEmptyBlock) {
   EXPECT_EQ(Convert(""), "{ pbrep\nvertices\n0\nfaces\n0\n}\n");
   EXPECT_EQ(Convert("1 2 3 4 5 6 7 8"), "{ pbrep\nvertices\n0\nfaces\n0\n}\n");

@@ -42,9 +42,16 @@ public:
 class RecordingHost : public AppHost {
 public:
   bool Busy() override { return busy; }
-  void Send(int code, const char* text) override {
-    requests.push_back(std::to_string(code) + (text != nullptr ? std::string(" ") + text : ""));
+  // "code [text] [=value]"; the answers of `unnamed` for request 67.
+  EDCommand Send(int code, const char* text, int value) override {
+    requests.push_back(std::to_string(code) + (text != nullptr ? std::string(" ") + text : "") +
+                       (value != 0 ? " =" + std::to_string(value) : ""));
     cwdAtRequest = fs::current_path();
+    EDCommand answer;
+    answer.code = code;
+    answer.value = value;
+    if (code == 67) answer.value2 = unnamed ? 1 : 0;
+    return answer;
   }
   bool CanClose() override {
     requests.push_back("close query");
@@ -56,6 +63,7 @@ public:
 
   bool busy = false;
   bool canClose = true;
+  bool unnamed = false;
   std::vector<std::string> requests;
   fs::path cwdAtRequest;
   TypeDialog dialog;
@@ -169,10 +177,10 @@ TEST_F(AppCommandsTest, FileCommandsSendTheirRequests) {
       {"new", 24331, {}, "", true, {"65"}, {}},
       {"close", 24339, {}, "", true, {"65"}, {}},
       {"save", 24333, {}, "", true, {"67"}, {}},
-      {"open", 24332, "/s/ROOM.QZ", "", true, {"close query", "66 /s/ROOM"}, {FileDialogKind::SceneOpen}},
+      {"open", 24332, "/s/ROOM.QZ", "", true, {"close query", "66 /s/ROOM =1"}, {FileDialogKind::SceneOpen}},
       {"open refused", 24332, "/s/ROOM.QZ", "", false, {"close query"}, {}},
       {"open cancelled", 24332, std::nullopt, "", true, {"close query"}, {FileDialogKind::SceneOpen}},
-      {"open x.txt", 24332, "/s/x.txt", "", true, {"close query", "66 /s/x.txt"}, {FileDialogKind::SceneOpen}},
+      {"open x.txt", 24332, "/s/x.txt", "", true, {"close query", "66 /s/x.txt =1"}, {FileDialogKind::SceneOpen}},
       {"save as", 24334, "A.QZ", "", true, {"68 A"}, {FileDialogKind::SceneSave}},
       {"save as typed bare", 24334, "/s/room", "", true, {"68 /s/room"}, {FileDialogKind::SceneSave}},
       {"save as cancelled", 24334, std::nullopt, "", true, {}, {FileDialogKind::SceneSave}},
@@ -239,16 +247,45 @@ TEST_F(AppCommandsTest, DroppedFilesOpenInTheirDirectoryAndRenderEach) {
   const std::string a = (elsewhere / "a" / "ONE.QZ").string();
   const std::string b = (elsewhere / "b" / "two.qz").string();
   commands.OpenDroppedFiles({a, b});
-  EXPECT_EQ(host.requests, (std::vector<std::string>{"66 " + (elsewhere / "a" / "ONE").string(), "render",
-                                                     "66 " + (elsewhere / "b" / "two").string(), "render"}));
+  EXPECT_EQ(host.requests,
+            (std::vector<std::string>{"close query", "66 " + (elsewhere / "a" / "ONE").string() + " =1", "render",
+                                      "close query", "66 " + (elsewhere / "b" / "two").string() + " =1", "render"}));
   EXPECT_EQ(fs::current_path(), elsewhere / "b");
+  // A changed scene the user keeps: nothing opens, nothing renders.
+  host.requests.clear();
+  host.canClose = false;
+  commands.OpenDroppedFiles({a, b});
+  EXPECT_EQ(host.requests, std::vector<std::string>{"close query"});
+  EXPECT_EQ(fs::current_path(), elsewhere / "b");
+}
+
+// Save of a scene without a name asks for one and saves under it.
+TEST_F(AppCommandsTest, SaveOfAnUnnamedSceneRunsSaveAs) {
+  // The dialog leaves another directory current: the test's own comes back.
+  ScopedCwd cwd(start.path());
+  for (bool unnamed : {false, true}) {
+    SCOPED_TRACE(unnamed);
+    host.requests.clear();
+    kinds.clear();
+    host.unnamed = unnamed;
+    chosen = "/s/NEW.QZ";
+    commands.Run(24333);
+    if (unnamed) {
+      EXPECT_EQ(host.requests, (std::vector<std::string>{"67", "68 /s/NEW"}));
+      EXPECT_EQ(kinds, std::vector<FileDialogKind>{FileDialogKind::SceneSave});
+    } else {
+      EXPECT_EQ(host.requests, std::vector<std::string>{"67"});
+      EXPECT_TRUE(kinds.empty());
+    }
+  }
 }
 
 TEST_F(AppCommandsTest, ACommandLineSceneNamedRelativelyStillOpens) {
   ScopedCwd cwd(elsewhere.path());
   fs::create_directories(elsewhere / "scenes");
   commands.OpenSceneInItsDirectory("scenes/room.qz");
-  EXPECT_EQ(host.requests, std::vector<std::string>{"66 " + (elsewhere / "scenes" / "room").string()});
+  EXPECT_EQ(host.requests,
+            (std::vector<std::string>{"close query", "66 " + (elsewhere / "scenes" / "room").string() + " =1"}));
   EXPECT_EQ(fs::current_path(), elsewhere / "scenes");
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <csignal>
 
 namespace {
 
@@ -46,6 +47,41 @@ TEST(FaultHandlerDeathTest, AnIntegerDivisionByZeroEndsTheProgramWithItsText) {
       },
       ::testing::ExitedWithCode(1), "^Exception: FPE_INTDIV0\n$");
 #endif
+}
+
+// Before the program ends, the open scene goes to its recovery file, and
+// the box and stderr say where. (Headless: no window system, no box.)
+TEST(FaultHandlerDeathTest, AFaultWritesTheOpenSceneBeforeTheEnd) {
+#ifdef ZAVO_SANITIZED
+  GTEST_SKIP() << "the undefined-behaviour sanitizer reports the division first";
+#else
+  volatile int zero = 0;
+  EXPECT_EXIT(
+      {
+        zavo::InstallFaultHandler();
+        zavo::SetRecoveryAction([] { return std::string("/scenes/room.recovered.qz"); });
+        std::printf("%d\n", Divide(7, zero));
+      },
+      ::testing::ExitedWithCode(1),
+      "^Exception: FPE_INTDIV0\nThe open scene was written to /scenes/room.recovered.qz\n$");
+  // A fatal signal of any kind is handled the same way.
+  EXPECT_EXIT(
+      {
+        zavo::InstallFaultHandler();
+        zavo::SetRecoveryAction({});
+        std::raise(SIGSEGV);
+      },
+      ::testing::ExitedWithCode(1), "^Exception: SIGSEGV: invalid memory access\n$");
+#endif
+}
+
+TEST(FaultHandler, TheBoxSaysWhereTheSceneWent) {
+  EXPECT_EQ(zavo::FaultBoxText("FPE_INTDIV0", "/s/room.recovered.qz"),
+            "FPE_INTDIV0\n\nThe open scene was written to /s/room.recovered.qz.");
+  EXPECT_EQ(zavo::FaultBoxText("SIGSEGV: invalid memory access", ""),
+            "SIGSEGV: invalid memory access\n\nThe open scene could not be written.");
+  // Without an editing window nothing is written.
+  EXPECT_EQ(zavo::RecoverOpenScene(), "");
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST_F(ShellSettingsTest, SettingsFiles) {
     EXPECT_EQ(s.multiTask31, c.expected.multiTask31);
     EXPECT_EQ(s.convertText, c.expected.convertText);
     EXPECT_EQ(s.textQuality, c.expected.textQuality);
-    EXPECT_EQ(editor.codes, c.request45 ? std::vector<int>{45} : std::vector<int>{});
+    // A first run hands the directories it wrote to the editor at once.
+    EXPECT_EQ(editor.codes, c.request45 ? std::vector<int>{45} : (std::vector<int>{1, 2, 81}));
     // Without a readable file the first run has written one.
     EXPECT_EQ(fs::exists(programDir_ / "vnz.ini"), !c.request45);
     EXPECT_EQ(boxes.size(), c.request45 ? 0u : 1u);
@@ -187,7 +188,6 @@ TEST_F(ShellSettingsTest, ValuesBelowOneAreKeptButUsedAsOne) {
 }
 
 TEST_F(ShellSettingsTest, FirstRunWritesTheNineLinesAndNamesTheFile) {
-  WriteFile(programDir_ / "vnz.ini", "[View]\nDimPixel=7\nold=1\n");  // replaced
   const zavo::FirstRunResult r = zavo::WriteDefaultSettings(Program(), nullptr);
   EXPECT_TRUE(r.written);
   EXPECT_EQ(r.settingsFile, programDir_ / "vnz.ini");
@@ -267,6 +267,52 @@ TEST_F(ShellSettingsTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoEntry) {
   EXPECT_FALSE(fs::exists(programDir_ / "vnz.ini"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Cannot write " + (dir_.path() / "plain" / "config" / "zavo" / "win.ini").string());
+}
+
+// A settings file the user keeps beside the program (or beside win.ini)
+// though win.ini does not name it: it is named, read and never replaced.
+TEST_F(ShellSettingsTest, ASettingsFileTheUserHasIsReadAndKept) {
+  const std::string mine = "[Editor]\nTest=1\n[Dir]\nModelDir=/home/ann/models\n[View]\nDimPixel=2\n";
+  for (const fs::path& place : {programDir_ / "vnz.ini", Config() / "vnz.ini"}) {
+    SCOPED_TRACE(place.string());
+    fs::remove_all(Config());
+    fs::remove(programDir_ / "vnz.ini");
+    boxes.clear();
+    fs::create_directories(place.parent_path());
+    WriteFile(place, mine);
+    RecordingEditor editor;
+    const ShellSettings s = zavo::ReadShellSettings(editor, Program(), nullptr);
+    EXPECT_EQ(s.dimPixel, 2);
+    EXPECT_EQ(editor.codes, std::vector<int>{45});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadFile(place), mine);
+    EXPECT_EQ(zavo::SettingsFilePath(), place);
+    EXPECT_EQ(zavo::ReadShellDirectories().modelDir, "/home/ann/models");
+  }
+  // A file of that name the first run cannot read is not replaced either.
+  fs::remove_all(Config());
+  WriteFile(programDir_ / "vnz.ini", mine);
+  fs::permissions(programDir_ / "vnz.ini", fs::perms::none);
+  if (!zavo::ReadableFile(programDir_ / "vnz.ini")) {  // (root reads everything)
+    boxes.clear();
+    const zavo::FirstRunResult r = zavo::WriteDefaultSettings(Program(), nullptr);
+    EXPECT_FALSE(r.written);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot write " + (programDir_ / "vnz.ini").string());
+  }
+  fs::permissions(programDir_ / "vnz.ini", fs::perms::owner_all);
+  EXPECT_EQ(ReadFile(programDir_ / "vnz.ini"), mine);
+}
+
+// A settings write that fails says so, with the path.
+TEST_F(ShellSettingsTest, AFailedWriteIsReportedWithThePath) {
+  const fs::path file = dir_ / "settings";
+  fs::create_directories(file);  // a folder where the file should be
+  ASSERT_TRUE(zavo::WriteWinIni("Vnz", "Ini", file.c_str()));
+  RecordingEditor editor;
+  EXPECT_FALSE(zavo::WriteShellSettings(editor, ShellSettings{}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Cannot write " + file.string());
 }
 
 // Answers the dialog as a user would: checks what it shows, then types.

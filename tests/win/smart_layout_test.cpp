@@ -166,17 +166,30 @@ TEST(SmartLayout, ScrollPositionAndValue) {
     double from, to, value;
     int position;
   };
+  // Positions are steps of the field's own units (0.01 for a range of 2).
   const std::vector<Case> cases = {
-      {0.0, 2.0, 0.0, 0},   {-1.5, 3.5, -1.5, 0}, {0.0, 2.0, 0.74, 37}, {0.0, 2.0, 2.0, 100},
-      {1.0, 1.0, 1.0, 0},   {0.0, 2.0, -3.0, 0},  {0.0, 2.0, 7.0, 100}, {0.0, 2.0, nan, 0},
-      {3.0, 1.0, 2.5, 25},
+      {0.0, 2.0, 0.0, 0},   {-1.5, 3.5, -1.5, 0}, {0.0, 2.0, 0.74, 74}, {0.0, 2.0, 2.0, 200},
+      {1.0, 1.0, 1.0, 0},   {0.0, 2.0, -3.0, 0},  {0.0, 2.0, 7.0, 200}, {0.0, 2.0, nan, 0},
+      {3.0, 1.0, 2.5, 50},  {-5.0, 20.0, 1.3, 63}, {0.0, 300.0, 41.0, 41},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(SmartScrollPosition(c.from, c.to, c.value), c.position);
   }
-  EXPECT_DOUBLE_EQ(SmartScrollValue(0.0, 2.0, 37), 0.74);
-  EXPECT_EQ("Radius(" + SmartNumberText(SmartScrollValue(0.0, 2.0, 37)) + ")", "Radius(0.74)");
+  struct Range {
+    double from, to, step;
+    int positions;
+  };
+  for (const Range& r : {Range{0, 1, 0.01, 100}, Range{0, 2, 0.01, 200}, Range{-5, 20, 0.1, 250},
+                         Range{0, 300, 1, 300}, Range{0, 99, 0.1, 990}, Range{3, 1, -0.01, 200},
+                         Range{1, 1, 1, 0}}) {
+    SCOPED_TRACE(r.to);
+    EXPECT_DOUBLE_EQ(SmartScrollStep(r.from, r.to), r.step);
+    EXPECT_EQ(SmartScrollPositions(r.from, r.to), r.positions);
+  }
+  EXPECT_DOUBLE_EQ(SmartScrollValue(0.0, 2.0, 37), 0.37);
+  EXPECT_EQ("Radius(" + SmartNumberText(SmartScrollValue(0.0, 2.0, 37)) + ")", "Radius(0.37)");
+  EXPECT_EQ("Falloff(" + SmartNumberText(SmartScrollValue(-5.0, 20.0, 63)) + ")", "Falloff(1.3)");
   EXPECT_EQ(SmartNumberText(12345678.0), "1.23457e+07");
 }
 

@@ -202,8 +202,9 @@ void GCSG::ComputeMesh() {
   std::unique_ptr<BRepModel3> result;
   {
     std::unique_ptr<BRepModel3> a = first_ ? ChildMesh(*first_) : nullptr;
+    if (!a || zavo::BreakRequested()) return;
     std::unique_ptr<BRepModel3> b = second_ ? ChildMesh(*second_) : nullptr;
-    if (!a || !b) return;
+    if (!b || zavo::BreakRequested()) return;
     zavo::MeshBooleanProgressScope scope(progress_);
     try {
       result = meshBoolean_(*a, *b);

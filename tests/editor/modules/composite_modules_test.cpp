@@ -57,10 +57,10 @@ TEST(AnimModule, TheDialogListsTheLayersObjectsAndCurves) {
   };
   const Case cases[] = {
       {0,
-       {"Edit_obj name = obj000001", "ListBox_obj Object =  [|sun|a|b|c|path]", "ListBox_obj Translate curve =  [|path]",
+       {"Edit_obj name = obj000001", "ListBox_obj Object =  [|a|b|c|path]", "ListBox_obj Translate curve =  [|path]",
         "Edit_obj from = 0", "Edit_obj to = 10"}},
       {1,
-       {"Edit_obj name = obj000001", "ListBox_obj Object =  [|sun|a|b|c|path]", "ListBox_obj Translate curve =  [|path]",
+       {"Edit_obj name = obj000001", "ListBox_obj Object =  [|a|b|c|path]", "ListBox_obj Translate curve =  [|path]",
         "ListBox_obj Rotate curve =  [|path]", "Edit_obj from = 0", "Edit_obj to = 10"}},
   };
   for (const Case& c : cases) {
@@ -84,8 +84,8 @@ TEST(AnimModule, TakesTheObjectAndCurveIntoTheNewAnim) {
   auto* anim = dynamic_cast<GAnim*>(made.get());
   ASSERT_NE(anim, nullptr);
   EXPECT_STREQ(anim->name.Text(), "obj000001");
-  EXPECT_EQ(doc.Names(), (std::vector<std::string>{"sun", "a", "b"}));
-  EXPECT_EQ(CountOf(doc.editor->items), 3u);
+  EXPECT_EQ(doc.Names(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(CountOf(doc.editor->items), 2u);
   EXPECT_TRUE(doc.Messages().empty());
   CG_AnimDescription description;
   anim->GetDescription(description);
@@ -119,7 +119,7 @@ TEST(AnimModule, MissingChoicesCreateNothing) {
     doc.Answer(c.answers);
     EXPECT_EQ(doc.Object("anim").Create(*doc.editor), nullptr);
     EXPECT_EQ(doc.Messages(), c.messages);
-    EXPECT_EQ(doc.Names(), (std::vector<std::string>{"sun", "a", "b", "c", "path"}));
+    EXPECT_EQ(doc.Names(), (std::vector<std::string>{"a", "b", "c", "path"}));
   }
 }
 
@@ -133,16 +133,16 @@ TEST(CSGModule, AUnionTakesItsTwoSpheresOutOfTheScene) {
   ASSERT_NE(csg, nullptr);
   EXPECT_EQ(doc.fakes.dialog.calls[0].title, "union");
   EXPECT_EQ(doc.fakes.dialog.calls[0].tree,
-            (std::vector<std::string>{"Edit_obj name = obj000001", "ListBox_obj first =  [|sun|a|b|c|path]",
-                                      "ListBox_obj second =  [|sun|a|b|c|path]"}));
+            (std::vector<std::string>{"Edit_obj name = obj000001", "ListBox_obj first =  [|a|b|c|path]",
+                                      "ListBox_obj second =  [|a|b|c|path]"}));
   EXPECT_STREQ(csg->name.Text(), "obj000001");
   EXPECT_STREQ(csg->Keyword(), "union");
   ASSERT_NE(csg->First(), nullptr);
   ASSERT_NE(csg->Second(), nullptr);
   EXPECT_STREQ(csg->First()->name.Text(), "a");
   EXPECT_STREQ(csg->Second()->name.Text(), "b");
-  EXPECT_EQ(doc.Names(), (std::vector<std::string>{"sun", "c", "path"}));
-  EXPECT_EQ(CountOf(doc.editor->items), 3u);
+  EXPECT_EQ(doc.Names(), (std::vector<std::string>{"c", "path"}));
+  EXPECT_EQ(CountOf(doc.editor->items), 2u);
   EXPECT_EQ(InfoOf(doc.Object("subtract")), (std::vector<std::string>{"composite", "CSG", "subtract"}));
   EXPECT_EQ(doc.Object("union").Modify(*doc.editor, *csg, 0), nullptr);
 }
@@ -164,7 +164,7 @@ TEST(CSGModule, MissingChoicesCreateNothing) {
     doc.Answer(c.answers);
     EXPECT_EQ(doc.Object("intersect").Create(*doc.editor), nullptr);
     EXPECT_EQ(doc.Messages(), c.messages);
-    EXPECT_EQ(doc.Names(), (std::vector<std::string>{"sun", "a", "b", "c", "path"}));
+    EXPECT_EQ(doc.Names(), (std::vector<std::string>{"a", "b", "c", "path"}));
   }
 }
 
@@ -182,14 +182,14 @@ TEST(CSGModule, DupSourcePutsCopiesOfTheChildrenBackOnce) {
   EXPECT_STREQ(names[0].Text(), "DupSource");
 
   EXPECT_EQ(module.RunSpecial(*doc.editor, 1, csg, nullptr), 1);
-  EXPECT_EQ(doc.Names(), (std::vector<std::string>{"sun", "c", "path", "obj000001"}));
+  EXPECT_EQ(doc.Names(), (std::vector<std::string>{"c", "path", "obj000001"}));
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     // As the special-command request runs it: the CSG is out of the scene meanwhile.
     doc.fakes.listShower.AnswerText("DupSource");
     EXPECT_EQ(doc.editor->RunSpecialCommand("obj000001"), 1);
     EXPECT_EQ(doc.editor->scene.FindObject("obj000001"), csg);
-    EXPECT_EQ(CountOf(doc.editor->scene.GetObjects()), 6u);
+    EXPECT_EQ(CountOf(doc.editor->scene.GetObjects()), 5u);
     EXPECT_TRUE(doc.Shown("a"));
     EXPECT_TRUE(doc.Shown("b"));
   }

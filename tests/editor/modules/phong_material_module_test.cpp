@@ -199,8 +199,8 @@ TEST(PhongMaterialModule, APreviewThatCannotBeMadeLeavesThePicture) {
       {"no material preview", "{ material\n\tname other;\n\tmodel { phong Kd 0.5; }\n}\n.\n", {}, "Error in preview"},
       {"unreadable scene", "{ object\n\tname ;\n}\n.\n", {}, "Error in preview"},
       {"user break while loading", "", {1}, "Error in preview"},
-      // The reader asks once for each of the five sections and at the end.
-      {"user break while rendering", "", {0, 0, 0, 0, 0, 0, 1}, nullptr},
+      // The reader asks once for each of the eight sections and at the end.
+      {"user break while rendering", "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // menu commands, layout, characters, mouse records and the close query.
 
 #include "win/edit_win.h"
+#include "win/profile_file.h"
+#include "win/win_ini.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +84,21 @@ TEST_F(EditWinTest, WithoutASettingsFileRequest45IsNotSentAndDirectoriesDefault)
   const std::filesystem::path written = std::filesystem::path(ProgramDirectory()) / "vnz.ini";
   const bool existed = std::filesystem::exists(written);
   Open();
+  // The folders the first run wrote are handed over at once: the library
+  // beside the program serves this start already.
+  const std::filesystem::path settings = SettingsFilePath();
+  ASSERT_FALSE(settings.empty());
+  const std::string model = ReadProfileString(settings, "Dir", "ModelDir", "");
+  const std::string texture = ReadProfileString(settings, "Dir", "TextureDir", "");
+  const std::string library = ReadProfileString(settings, "Dir", "LibraryDir", "");
   if (!existed) std::filesystem::remove(written);
   Log start;
   for (const std::string& e : editor->Requests()) {
     start.push_back(e);
     if (e.rfind("C 80", 0) == 0) break;
   }
-  EXPECT_EQ(start, (Log{"C 1 0 .", "C 2 0 .", "C 81 0 .", "C 64 0 .", "C 80 0"}));
+  EXPECT_EQ(start, (Log{"C 1 0 .", "C 2 0 .", "C 81 0 .", "C 1 0 " + model, "C 2 0 " + texture,
+                        "C 81 0 " + library, "C 64 0 .", "C 80 0"}));
 }
 
 TEST_F(EditWinTest, TestDBChoosesTheSecondSetOfViews) {

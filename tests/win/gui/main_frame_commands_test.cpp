@@ -39,7 +39,7 @@ TEST_F(MainFrameTest, ASingleArgumentOpensTheSceneOnceAtTheFirstIdleMoment) {
   for (const std::string& s : Sent()) {
     if (s.rfind("C 66 ", 0) == 0) opened.push_back(s);
   }
-  EXPECT_EQ(opened, std::vector<std::string>{"C 66 0 " + (scenes / "ROOM").string()});
+  EXPECT_EQ(opened, std::vector<std::string>{"C 66 1 " + (scenes / "ROOM").string()});
   EXPECT_EQ(fs::current_path(), scenes.path());
   // Nothing is rendered.
   EXPECT_FALSE(Has(Sent(), "C 3 "));
@@ -68,8 +68,8 @@ TEST_F(MainFrameTest, DroppedFilesOpenAndRenderQuietlyOneAfterTheOther) {
   for (const std::string& s : Sent()) {
     if (s.rfind("C 66 ", 0) == 0 || s.rfind("C 3 ", 0) == 0) loads.push_back(s.substr(0, 5) == "C 3 0" ? "render" : s);
   }
-  EXPECT_EQ(loads, (std::vector<std::string>{"C 66 0 " + (scenes / "one").string(), "render",
-                                             "C 66 0 " + (scenes / "TWO").string(), "render"}));
+  EXPECT_EQ(loads, (std::vector<std::string>{"C 66 1 " + (scenes / "one").string(), "render",
+                                             "C 66 1 " + (scenes / "TWO").string(), "render"}));
   EXPECT_EQ(showDuringRender, (std::vector<int>{0, 0}));
   EXPECT_EQ(win->RenderSink().showMessageBoxes, 1);
   EXPECT_EQ(fs::current_path(), scenes.path());

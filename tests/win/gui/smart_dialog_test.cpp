@@ -92,13 +92,13 @@ TEST_F(SmartDialogGui, CancelKeepsImmediateValuesOnly) {
     wxScrollEvent moved(wxEVT_SCROLL_THUMBTRACK, 105, 37, wxHORIZONTAL);
     moved.SetEventObject(bar);
     bar->GetEventHandler()->ProcessEvent(moved);
-    EXPECT_EQ(static_cast<wxStaticText*>(d.FindWindow(104))->GetLabel(), "Radius(0.74)");
+    EXPECT_EQ(static_cast<wxStaticText*>(d.FindWindow(104))->GetLabel(), "Radius(0.37)");
     Press(d.CancelButton(), 2);
   });
   EXPECT_EQ(result, 0);
   EXPECT_STREQ(static_cast<const char*>(name->text), "Sphere1");
   EXPECT_EQ(visible->state, 1);
-  EXPECT_DOUBLE_EQ(radius->value, 0.74);
+  EXPECT_DOUBLE_EQ(radius->value, 0.37);
 }
 
 TEST_F(SmartDialogGui, UnmatchedListChoiceShowsNothingAndOkStoresEmptyText) {

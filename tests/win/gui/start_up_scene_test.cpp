@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, StartUpScenesAndDroppedFilesWaitForTheFirstLayout) {
   }));
   bool newFirst = true;
   EXPECT_EQ(AfterNew(Sent(), "C 66 ", newFirst),
-            (std::vector<std::string>{"C 66 0 " + (scenes / "room").string(), "C 66 0 " + (scenes / "drop").string()}));
+            (std::vector<std::string>{"C 66 1 " + (scenes / "room").string(), "C 66 1 " + (scenes / "drop").string()}));
   EXPECT_TRUE(newFirst) << "a scene was opened before the first new scene";
 }
 
