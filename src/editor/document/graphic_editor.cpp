@@ -89,14 +89,14 @@ std::unique_ptr<CG_GraphicEditor> CG_GraphicEditor::Create(int test) {
   return std::make_unique<CG_GraphicEditor>(test);
 }
 
-CG_GraphicEditor::CG_GraphicEditor(int test) : scene(Built(registry)) {
+CG_GraphicEditor::CG_GraphicEditor(int test)
+    : prologSystem_(NewPrologSystem(*this)), prolog(*prologSystem_), scene(Built(registry)) {
   options.Test = test;
   // Lamps made with the lamp commands are written as lamp sections: they
   // come back as lamps of the lamp list, which the lamp commands reach.
   zavo::SceneReadOptions reading;
   reading.lampSectionsAsLamps = true;
   scene.SetReadOptions(reading);
-  prolog.SetEditor(this);
   zavo::AddDocumentModelModules(registry);
   CreateModules();
   ResetDocument();

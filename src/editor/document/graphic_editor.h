@@ -39,11 +39,9 @@
 #include "editor/document/generic_name.h"
 
 #include "editor/document/object_editing.h"
-#include "editor/prolog/qz_prolog_system.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor/document/window_interfaces.h"
 #include "editor/document/wire_frame_image.h"
-#include "editor/views/view_mapping.h"
 #include "scene/mapping.h"
 #include "scene/registry.h"
 #include "scene/scene.h"
@@ -51,6 +49,10 @@
 
 class Layer;
 class LayerItem;
+class QZPrologSystem;
+namespace zavo {
+struct ViewMatrix;
+}
 
 namespace zavo {
 // The text that tells of a read's name clashes: "Names in use, inserted as:"
@@ -320,7 +322,17 @@ public:
 
   // ---- Document state (public for the parts of the editor and its tests) ----
 
-  QZPrologSystem prolog;
+private:
+  // The Prolog system, made (bound to this document) and destroyed in
+  // editor/prolog; the first member made and the last destroyed.
+  struct PrologSystemDeleter {
+    void operator()(QZPrologSystem* system) const;
+  };
+  static QZPrologSystem* NewPrologSystem(CG_GraphicEditor& editor);
+  std::unique_ptr<QZPrologSystem, PrologSystemDeleter> prologSystem_;
+
+public:
+  QZPrologSystem& prolog;
   charString name;          // document name without extension; null: none
   int modified = 0;         // 1 after a change not yet saved
   int named = 0;            // 1 once the document has a name

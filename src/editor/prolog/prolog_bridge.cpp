@@ -1,10 +1,12 @@
-// Requests 79 and 80: the Prolog console and the start of the Prolog system,
-// and the scene changes that the qz_ predicates ask of the document.
+// The document's Prolog system made and destroyed, requests 79 and 80 (the
+// Prolog console and the start of the Prolog system), and the scene changes
+// that the qz_ predicates ask of the document.
 
 #include <fstream>
 #include <sstream>
 
 #include "editor/document/graphic_editor.h"
+#include "editor/prolog/qz_prolog_system.h"
 
 namespace {
 
@@ -13,6 +15,14 @@ constexpr const char* kNoSystemFile =
     "Option|General..\n and restart the program.";
 
 }  // namespace
+
+QZPrologSystem* CG_GraphicEditor::NewPrologSystem(CG_GraphicEditor& editor) {
+  auto* system = new QZPrologSystem();
+  system->SetEditor(&editor);
+  return system;
+}
+
+void CG_GraphicEditor::PrologSystemDeleter::operator()(QZPrologSystem* system) const { delete system; }
 
 int CG_GraphicEditor::StartProlog() {
   const std::filesystem::path file = prolog.Shell().LibraryDir() / "system.pro";

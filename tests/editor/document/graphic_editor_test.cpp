@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/prolog/qz_prolog_system.h"
 #include "editor_fakes.h"
 #include "models/core/camera.h"
 

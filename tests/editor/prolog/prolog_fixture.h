@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../document_fixture.h"
+#include "editor/prolog/qz_prolog_system.h"
 
 namespace zavo::test {
 
