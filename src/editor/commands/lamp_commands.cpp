@@ -26,6 +26,15 @@ CG_LightSource& ChosenLamp(CG_GraphicEditor& editor, const charString& name) {
   return *lamp;
 }
 
+CG_LightSource* ChooseLampToModify(CG_GraphicEditor& editor) {
+  const charString chosen = ChooseLamp(editor, "Select a lamp to modify");
+  if (chosen.Text() == nullptr) {
+    editor.CommandCancelled();
+    return nullptr;
+  }
+  return &ChosenLamp(editor, chosen);
+}
+
 CG_LampEditorModule* LampModuleFor(CG_GraphicEditor& editor, CG_LightSource& lamp, CG_LightSource*& target) {
   target = &lamp;
   if (lamp.Keyword() == nullptr) {
@@ -120,12 +129,9 @@ int CG_GraphicEditor::DeleteLamp() {
 
 int CG_GraphicEditor::ModifyLamp() {
   if (NotifyChange() == 0) return 0;
-  const charString chosen = ChooseLamp(*this, "Select a lamp to modify");
-  if (chosen.Text() == nullptr) {
-    CommandCancelled();
-    return 0;
-  }
-  CG_LightSource& lamp = ChosenLamp(*this, chosen);
+  CG_LightSource* const chosen = ChooseLampToModify(*this);
+  if (chosen == nullptr) return 0;
+  CG_LightSource& lamp = *chosen;
   CG_LightSource* target = nullptr;
   CG_LampEditorModule* module = LampModuleFor(*this, lamp, target);
   if (module == nullptr) {

@@ -23,6 +23,10 @@ charString ChooseLamp(CG_GraphicEditor& editor, const char* title);
 // list itself: one that no lamp has is an internal error ("non qui").
 CG_LightSource& ChosenLamp(CG_GraphicEditor& editor, const charString& name);
 
+// The lamp of the lamp list that the user chooses under "Select a lamp to
+// modify"; null, after CommandCancelled, when the choice is cancelled.
+CG_LightSource* ChooseLampToModify(CG_GraphicEditor& editor);
+
 // The last lamp module of the lamp's keyword, and in target the lamp it
 // works on: the lamp itself, or for a transform lamp its inner lamp (whose
 // keyword then names the module). A null keyword shows "cannot get module

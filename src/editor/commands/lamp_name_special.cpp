@@ -10,12 +10,9 @@ using namespace zavo;
 
 int CG_GraphicEditor::LampCommonData() {
   if (NotifyChange() == 0) return 0;
-  const charString chosen = ChooseLamp(*this, "Select a lamp to modify");
-  if (chosen.Text() == nullptr) {
-    CommandCancelled();
-    return 1;
-  }
-  CG_LightSource& lamp = ChosenLamp(*this, chosen);
+  CG_LightSource* const chosen = ChooseLampToModify(*this);
+  if (chosen == nullptr) return 1;
+  CG_LightSource& lamp = *chosen;
   // A transform lamp is renamed with its inner lamp.
   CG_LightSource* target = &lamp;
   auto* wrapper = dynamic_cast<GTransfLamp*>(&lamp);
@@ -52,12 +49,9 @@ int CG_GraphicEditor::LampCommonData() {
 
 int CG_GraphicEditor::LampSpecificMenu() {
   if (NotifyChange() == 0) return 0;
-  const charString chosen = ChooseLamp(*this, "Select a lamp to modify");
-  if (chosen.Text() == nullptr) {
-    CommandCancelled();
-    return 0;
-  }
-  CG_LightSource& lamp = ChosenLamp(*this, chosen);
+  CG_LightSource* const chosen = ChooseLampToModify(*this);
+  if (chosen == nullptr) return 0;
+  CG_LightSource& lamp = *chosen;
   CG_LightSource* target = nullptr;
   CG_LampEditorModule* module = LampModuleFor(*this, lamp, target);
   Seq<charString> names;
