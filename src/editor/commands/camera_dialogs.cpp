@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "editor/commands/camera_dialogs.h"
 #include "editor/commands/camera_vectors.h"
 #include "editor/document/graphic_editor.h"
 #include "editor/document/number_prefix.h"
@@ -81,65 +82,69 @@ int EditViewPoint(CG_GraphicEditor& editor, const char* title, Point3D CG_ViewRe
 
 }  // namespace
 
-int CG_GraphicEditor::EditPRP() { return EditViewPoint(*this, "PRP", &CG_ViewReference::prp, PointCheck::none); }
+namespace zavo {
 
-int CG_GraphicEditor::EditVPN() {
-  return EditViewPoint(*this, "VPN", &CG_ViewReference::vpn, PointCheck::againstVup);
+int EditPRP(CG_GraphicEditor& editor) {
+  return EditViewPoint(editor, "PRP", &CG_ViewReference::prp, PointCheck::none);
 }
 
-int CG_GraphicEditor::EditVRP() { return EditViewPoint(*this, "VRP", &CG_ViewReference::vrp, PointCheck::none); }
-
-int CG_GraphicEditor::EditVUP() {
-  return EditViewPoint(*this, "VUP", &CG_ViewReference::vup, PointCheck::againstVpn);
+int EditVPN(CG_GraphicEditor& editor) {
+  return EditViewPoint(editor, "VPN", &CG_ViewReference::vpn, PointCheck::againstVup);
 }
 
-int CG_GraphicEditor::EditWindow() {
-  if (NotifyChange() == 0) return 0;
-  CG_ViewReference record = CameraViewRecord();
+int EditVRP(CG_GraphicEditor& editor) {
+  return EditViewPoint(editor, "VRP", &CG_ViewReference::vrp, PointCheck::none);
+}
+
+int EditVUP(CG_GraphicEditor& editor) {
+  return EditViewPoint(editor, "VUP", &CG_ViewReference::vup, PointCheck::againstVpn);
+}
+
+int EditWindow(CG_GraphicEditor& editor) {
+  if (editor.NotifyChange() == 0) return 0;
+  CG_ViewReference record = editor.CameraViewRecord();
   const Seq<charString> labels = Texts({"Umin", "Umax", "Vmin", "Vmax"});
   Seq<charString> texts(4);
-  texts[0] = zavo::RealToText(record.umin);
-  texts[1] = zavo::RealToText(record.umax);
-  texts[2] = zavo::RealToText(record.vmin);
-  texts[3] = zavo::RealToText(record.vmax);
-  if (EditTexts("Window", labels, texts) == 0) {
-    CommandCancelled();
+  texts[0] = RealToText(record.umin);
+  texts[1] = RealToText(record.umax);
+  texts[2] = RealToText(record.vmin);
+  texts[3] = RealToText(record.vmax);
+  if (editor.EditTexts("Window", labels, texts) == 0) {
+    editor.CommandCancelled();
     return 0;
   }
-  const auto value = [&](int i) { return zavo::RealPrefix(texts[i].Text() != nullptr ? texts[i].Text() : ""); };
+  const auto value = [&](int i) { return RealPrefix(texts[i].Text() != nullptr ? texts[i].Text() : ""); };
   record.umin = value(0);
   record.umax = value(1);
   record.vmin = value(2);
   record.vmax = value(3);
-  ApplyCameraView(record);
-  SetModified();
+  editor.ApplyCameraView(record);
+  editor.SetModified();
   return 1;
 }
 
-void CG_GraphicEditor::EditViewGeneral() {
-  if (NotifyChange() == 0) return;
-  CG_ViewReference record = CameraViewRecord();
-  zavo::ViewGeneral values = zavo::ViewGeneralOf(record, scene.GetDimX(), scene.GetDimY());
-  if (zavo::AskViewGeneral(*this, values) == 0) {
-    CommandCancelled();
+void EditViewGeneral(CG_GraphicEditor& editor) {
+  if (editor.NotifyChange() == 0) return;
+  CG_ViewReference record = editor.CameraViewRecord();
+  ViewGeneral values = ViewGeneralOf(record, editor.scene.GetDimX(), editor.scene.GetDimY());
+  if (AskViewGeneral(editor, values) == 0) {
+    editor.CommandCancelled();
     return;
   }
   // An image is at least one pixel wide and high; the window takes its
   // aspect, which an image of no height has not.
   if (values.dimx < 1 || values.dimy < 1) {
-    Message(values.dimx < 1 ? kDimxText : kDimyText);
-    CommandCancelled();
+    editor.Message(values.dimx < 1 ? kDimxText : kDimyText);
+    editor.CommandCancelled();
     return;
   }
-  scene.SetDimX(values.dimx);
-  scene.SetDimY(values.dimy);
-  zavo::ApplyViewGeneral(values, record);
-  ApplyCameraView(record);
-  RepaintPreviewViews();
-  SetModified();
+  editor.scene.SetDimX(values.dimx);
+  editor.scene.SetDimY(values.dimy);
+  ApplyViewGeneral(values, record);
+  editor.ApplyCameraView(record);
+  editor.RepaintPreviewViews();
+  editor.SetModified();
 }
-
-namespace zavo {
 
 ViewGeneral ViewGeneralOf(const CG_ViewReference& record, int dimx, int dimy) {
   return ViewGeneral{dimx, dimy, record.vmax - record.vmin, -record.prp.z};

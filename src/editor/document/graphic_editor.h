@@ -198,11 +198,6 @@ public:
   // the dispatcher calls them for the requests named.
 
   int RenderActiveLayer();                                             // 4 (renders the whole scene here)
-  int EditPRP();                                                       // 5
-  int EditVPN();                                                       // 6
-  int EditVRP();                                                       // 7
-  int EditVUP();                                                       // 8
-  int EditWindow();                                                    // 9
   int NewLamp();                                                       // 10
   int DeleteLamp();                                                    // 11
   int ModifyLamp();                                                    // 12
@@ -240,7 +235,6 @@ public:
   int ExtraInfoCommand();                                              // 44
   int OptionsDialog();                                                 // 47
   int KeyToSelected(int key);                                          // 48
-  void EditViewGeneral();                                              // 49
   int SelectTexture();                                                 // 51
   int DeleteTexture();                                                 // 52
   int SelectMappingType();                                             // 53

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/commands/camera_dialogs.h"
 #include "editor/document/graphic_editor.h"
 #include "foundation/runtime_error_box.h"
 
@@ -26,6 +27,6 @@ int CG_GraphicEditor::CameraFlyMenu(const char* handle) {
   if (std::strcmp(handle, "VRP") == 0) EnterMouseMode(9);
   if (std::strcmp(handle, "VPN") == 0) EnterMouseMode(10);
   if (std::strcmp(handle, "VUP") == 0) EnterMouseMode(11);
-  if (std::strcmp(handle, "PRP") == 0) EditViewGeneral();
+  if (std::strcmp(handle, "PRP") == 0) zavo::EditViewGeneral(*this);
   return 1;
 }

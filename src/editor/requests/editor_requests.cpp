@@ -2,6 +2,7 @@
 // calls the operation that serves it; the result is the operation's unless
 // the request has a fixed answer. Any other code does nothing and answers 0.
 
+#include "editor/commands/camera_dialogs.h"
 #include "editor/document/editor_injection.h"
 #include "editor/document/graphic_editor.h"
 
@@ -39,11 +40,11 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
       command.value2 = scene.GetDimY();
       return 0;
     case 4: return RenderRequest();
-    case 5: return EditPRP();
-    case 6: return EditVPN();
-    case 7: return EditVRP();
-    case 8: return EditVUP();
-    case 9: return EditWindow();
+    case 5: return zavo::EditPRP(*this);
+    case 6: return zavo::EditVPN(*this);
+    case 7: return zavo::EditVRP(*this);
+    case 8: return zavo::EditVUP(*this);
+    case 9: return zavo::EditWindow(*this);
     case 10: return NewLamp();
     case 11: return DeleteLamp();
     case 12: return ModifyLamp();
@@ -101,7 +102,7 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
       command.value = OptionsDialog();
       return command.value;
     case 48: return KeyToSelected(command.value);
-    case 49: EditViewGeneral(); return 0;
+    case 49: zavo::EditViewGeneral(*this); return 0;
     case 50: command.value = mouseMode == 0 ? 1 : 0; return command.value;
     case 51: SelectTexture(); return 0;
     case 52: DeleteTexture(); return 0;
