@@ -1,6 +1,8 @@
 // Rotating, scaling and translating a lamp by typed values (requests 41, 42,
 // 43).
 
+#include "editor/commands/lamp_step_commands.h"
+
 #include "editor/document/graphic_editor.h"
 #include "editor/commands/lamp_commands.h"
 #include "editor/document/number_prefix.h"
@@ -61,14 +63,18 @@ int StepLampCommand(CG_GraphicEditor& editor, const char* chooserTitle, const ch
 
 }  // namespace
 
-int CG_GraphicEditor::RotateLamp() {
-  return StepLampCommand(*this, "Select lamp to rotate", "Rotate", LampStep::kRotate);
+namespace zavo {
+
+int RotateLamp(CG_GraphicEditor& editor) {
+  return StepLampCommand(editor, "Select lamp to rotate", "Rotate", LampStep::kRotate);
 }
 
-int CG_GraphicEditor::ScaleLamp() {
-  return StepLampCommand(*this, "Select lamp to scale", "Scale", LampStep::kScale);
+int ScaleLamp(CG_GraphicEditor& editor) {
+  return StepLampCommand(editor, "Select lamp to scale", "Scale", LampStep::kScale);
 }
 
-int CG_GraphicEditor::TranslateLamp() {
-  return StepLampCommand(*this, "Select lamp to translate", "Translate", LampStep::kTranslate);
+int TranslateLamp(CG_GraphicEditor& editor) {
+  return StepLampCommand(editor, "Select lamp to translate", "Translate", LampStep::kTranslate);
 }
+
+}  // namespace zavo

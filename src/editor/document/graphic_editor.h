@@ -229,9 +229,6 @@ public:
   int DuplicateCommand();                                              // 38
   int SpecialObjectCommand();                                          // 39
   int LampSpecificMenu();                                              // 40
-  int RotateLamp();                                                    // 41
-  int ScaleLamp();                                                     // 42
-  int TranslateLamp();                                                 // 43
   int ExtraInfoCommand();                                              // 44
   int OptionsDialog();                                                 // 47
   int KeyToSelected(int key);                                          // 48

@@ -3,6 +3,7 @@
 // the request has a fixed answer. Any other code does nothing and answers 0.
 
 #include "editor/commands/camera_dialogs.h"
+#include "editor/commands/lamp_step_commands.h"
 #include "editor/document/editor_injection.h"
 #include "editor/document/graphic_editor.h"
 
@@ -92,9 +93,9 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
     case 38: return DuplicateCommand();
     case 39: return SpecialObjectCommand();
     case 40: return LampSpecificMenu();
-    case 41: return RotateLamp();
-    case 42: return ScaleLamp();
-    case 43: return TranslateLamp();
+    case 41: return zavo::RotateLamp(*this);
+    case 42: return zavo::ScaleLamp(*this);
+    case 43: return zavo::TranslateLamp(*this);
     case 44: return ExtraInfoCommand();
     case 45: return LoadSettings();
     case 46: SaveSettings(); return 0;
