@@ -10,23 +10,6 @@
 
 namespace {
 
-// True when two terms cannot unify whatever their variables hold: atoms or
-// compounds of different names or arities.
-bool Differ(const pObj* goal, const pObj* head) {
-  int tg = goal->Type();
-  int th = head->Type();
-  if ((tg != zavo::kTypeAtom && tg != zavo::kTypeFunctor) ||
-      (th != zavo::kTypeAtom && th != zavo::kTypeFunctor)) {
-    return false;
-  }
-  if (tg != th) return true;
-  if (static_cast<const FunctorBase*>(goal)->def != static_cast<const FunctorBase*>(head)->def) {
-    return true;
-  }
-  return tg == zavo::kTypeFunctor &&
-         static_cast<const Functor*>(goal)->Arity() != static_cast<const Functor*>(head)->Arity();
-}
-
 // The first argument of a compound, else null.
 pObj* FirstArgument(pObj* t) {
   if (t->Tag() != zavo::kTypeFunctor) return nullptr;
@@ -54,7 +37,7 @@ bool Clash(const pObj* a, const pObj* b) {
 // The term reached from t (read in `frame`) through bound variables.
 pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   while (t->Tag() == zavo::kTypeVar) {
-    pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
+    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t)->index);
     if (c.term == nullptr) break;
     if (c.frame != -1) frame = c.frame;
     t = c.term;
@@ -68,19 +51,32 @@ bool Bindable(const pObj* t) {
 
 }  // namespace
 
-int PrologSystem::Consult(const std::filesystem::path& file, const char* source) {
+int PrologSystem::Consult(const std::filesystem::path& file, const char* source,
+                          zavo::ConsultReport* report) {
   std::ifstream in(file);
   if (!in.is_open()) return 0;
-  Consult(in, source);
+  zavo::ConsultReport read = Consult(in, source);
+  if (report != nullptr) *report = std::move(read);
   return 1;
 }
 
-void PrologSystem::Consult(std::istream& in, const char* source) {
+zavo::ConsultReport PrologSystem::Consult(std::istream& in, const char* source) {
+  zavo::ConsultReport report;
   pParser p(in, zavo::kPrologFileScannerConfig);
-  while (Rule* r = ReadClause(p)) {
-    if (source != nullptr) r->source = source;
-    rules.Append(r);
+  for (;;) {
+    if (Rule* r = ReadClause(p)) {
+      if (source != nullptr) r->source = source;
+      rules.Append(r);
+      ++report.clauses;
+      continue;
+    }
+    // The text ended, or a clause is skipped and reading goes on after it.
+    if (readIssue_.reason.empty()) break;
+    report.skipped.push_back(readIssue_);
+    if (p.Kind() == zavo::kTokenError) break;
+    SkipClause(p);
   }
+  return report;
 }
 
 void PrologSystem::WriteClause(const Rule* r, std::ostream& os) {
@@ -109,59 +105,86 @@ void PrologSystem::ListRules(std::ostream& os) {
 Rule* PrologSystem::Find(pObj* goal, Rule*& cursor) { return Find(goal, cursor, LeftPos); }
 
 Rule* PrologSystem::Find(pObj* goal, Rule*& cursor, int parent) {
+  return FindClause(goal, LeftPos, cursor, parent);
+}
+
+Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, int reuse,
+                               bool* replaced) {
   if (cursor == nullptr) RuntimeErrorBox("PrologSystem::Find");
-  if (goal->TagCallable()) {
-    // Only the clauses of the goal's name and arity (and those whose head is
-    // a variable or a number) are tried, in stored order. The cursor moves as
-    // the walk over every clause would move it: after the clause tried
-    // last, or to null.
-    RuleManager::Candidates candidates = rules.For(*static_cast<FunctorBase*>(goal));
-    // The goal's first argument through its bindings: a clause whose head
-    // has a first argument of another kind, name or value cannot match, and
-    // gets no frame (its unification would fail, undoing all it did).
-    // It is looked up at the first candidate that needs it.
-    pObj* first = FirstArgument(goal);
-    bool looked = false;
-    for (Rule* r = candidates.Start(cursor); r != nullptr; r = candidates.Next()) {
-      if (r->removed) continue;
-      if (first != nullptr) {
-        pObj* theirs = FirstArgument(r->head);
-        if (theirs != nullptr && !Bindable(theirs)) {
-          if (!looked) {
-            looked = true;
-            first = FollowBindings(*this, first, LeftPos);
-            if (Bindable(first)) first = nullptr;
-          }
-          if (first != nullptr && Clash(first, theirs)) continue;
-        }
-      }
-      RightPos = stack.Add(*this, r, parent, rules.Next(r));
-      if (zavo::UnifyTerms(*this, goal, r->head)) {
-        cursor = rules.Next(r);
-        return r;
-      }
-      stack.Pop(*this);
-    }
+  // A goal that is no atom or compound matches no head.
+  if (!goal->TagCallable()) {
     cursor = nullptr;
     return nullptr;
   }
-  while (cursor != nullptr) {
-    Rule* r = cursor;
-    Rule* next = rules.Next(r);
-    // A query clause has no head: no goal can match it. A head of another
-    // name or arity cannot match either: no frame is made for it.
-    if (r->head == nullptr || r->removed || Differ(goal, r->head)) {
-      cursor = next;
-      continue;
+  // Only the clauses of the goal's name and arity (and those whose head is
+  // a variable or a number) are tried, in stored order. The cursor moves as
+  // the walk over every clause would move it: after the clause tried
+  // last, or to null.
+  RuleManager::Candidates candidates = rules.For(*static_cast<FunctorBase*>(goal));
+  // The goal's first argument through its bindings: a clause whose head
+  // has a first argument of another kind, name or value cannot match, and
+  // gets no frame (its unification would fail, undoing all it did).
+  // It is looked up at the first candidate that needs it.
+  pObj* first = FirstArgument(goal);
+  bool looked = false;
+  auto fits = [&](const Rule* r) {
+    if (r->removed) return false;
+    if (first == nullptr) return true;
+    pObj* theirs = FirstArgument(r->head);
+    if (theirs == nullptr || Bindable(theirs)) return true;
+    if (!looked) {
+      looked = true;
+      first = FollowBindings(*this, first, read);
+      if (Bindable(first)) first = nullptr;
     }
-    RightPos = stack.Add(*this, r, parent, next);
-    if (zavo::UnifyTerms(*this, goal, r->head)) {
-      cursor = next;
+    return first == nullptr || !Clash(first, theirs);
+  };
+  auto following = [&]() {
+    Rule* r = candidates.Next();
+    while (r != nullptr && !fits(r)) r = candidates.Next();
+    return r;
+  };
+  Rule* r = candidates.Start(cursor);
+  while (r != nullptr && !fits(r)) r = candidates.Next();
+  while (r != nullptr) {
+    // The clause after it that could match too, if any: the frame is then a
+    // choice point.
+    Rule* next = following();
+    if (next == nullptr && reuse >= 0) {
+      // The caller's frame goes once its goal is unified with the head.
+      ValueStackItem& f = stack.Get(reuse);
+      const int callerEnv = f.env;
+      const int callerGoalEnv = f.heldGoalEnv;
+      stack.Reuse(*this, reuse, r);
+      RightPos = f.env;
+      *replaced = true;
+      const int unified = Unify(goal, read, r->head, f.env);
+      if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
+      envs.Drop(callerEnv);
+      // A callee whose head fails stays in the place until backtracking
+      // removes it.
+      return unified ? r : nullptr;
+    }
+    int c = stack.Add(*this, r, parent, rules.Next(r));
+    ValueStackItem& f = stack.Get(c);
+    if (next != nullptr) {
+      f.alternatives = true;
+      stack.MarkChoice(c);
+      SetTrailBoundary();
+    }
+    RightPos = f.env;
+    // A failed head leaves bindings of cells newer than the newest choice
+    // point: the backtracking that follows, or the frame that is a choice
+    // point for the next clause, gives them back.
+    if (Unify(goal, read, r->head, f.env)) {
+      cursor = rules.Next(r);
       return r;
     }
     stack.Pop(*this);
-    cursor = next;
+    SetTrailBoundary();
+    r = next;
   }
+  cursor = nullptr;
   return nullptr;
 }
 
