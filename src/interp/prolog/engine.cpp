@@ -91,6 +91,7 @@ void PrologSystem::ToHost(const std::string& text) {
 
 void PrologSystem::Report(const std::string& text) {
   *log << text;
+  log->flush();
   if (host != nullptr) {
     host->Report(text);
   } else {
