@@ -17,23 +17,6 @@ pObj* FirstArgument(pObj* t) {
   return f->Arity() > 0 ? f->args[0] : nullptr;
 }
 
-// True when two terms that are no variables cannot unify.
-bool Clash(const pObj* a, const pObj* b) {
-  int ta = a->Tag();
-  if (ta != b->Tag()) return true;
-  switch (ta) {
-    case zavo::kTypeNumber:
-      return static_cast<const RealNumber*>(a)->value != static_cast<const RealNumber*>(b)->value;
-    case zavo::kTypeAtom:
-      return static_cast<const Atom*>(a)->def != static_cast<const Atom*>(b)->def;
-    case zavo::kTypeFunctor:
-      return static_cast<const Functor*>(a)->def != static_cast<const Functor*>(b)->def ||
-             static_cast<const Functor*>(a)->Arity() != static_cast<const Functor*>(b)->Arity();
-    default:
-      return false;
-  }
-}
-
 // The term reached from t (read in `frame`) through bound variables.
 pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   while (t->Tag() == zavo::kTypeVar) {
@@ -43,10 +26,6 @@ pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
     t = c.term;
   }
   return t;
-}
-
-bool Bindable(const pObj* t) {
-  return t->Tag() == zavo::kTypeVar || t->Tag() == zavo::kTypeAnonim;
 }
 
 }  // namespace
@@ -124,20 +103,28 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
   // The goal's first argument through its bindings: a clause whose head
   // has a first argument of another kind, name or value cannot match, and
   // gets no frame (its unification would fail, undoing all it did).
-  // It is looked up at the first candidate that needs it.
-  pObj* first = FirstArgument(goal);
-  bool looked = false;
+  int tag = 0;
+  int arity = 0;
+  const DFunc* def = nullptr;
+  double value = 0;
+  if (pObj* first = FirstArgument(goal)) {
+    first = FollowBindings(*this, first, read);
+    tag = first->Tag();
+    if (tag == zavo::kTypeNumber) {
+      value = static_cast<RealNumber*>(first)->value;
+    } else if (tag == zavo::kTypeAtom || tag == zavo::kTypeFunctor) {
+      def = static_cast<FunctorBase*>(first)->def;
+      arity = tag == zavo::kTypeFunctor ? static_cast<Functor*>(first)->Arity() : -1;
+    } else {
+      tag = 0;
+    }
+  }
   auto fits = [&](const Rule* r) {
     if (r->removed) return false;
-    if (first == nullptr) return true;
-    pObj* theirs = FirstArgument(r->head);
-    if (theirs == nullptr || Bindable(theirs)) return true;
-    if (!looked) {
-      looked = true;
-      first = FollowBindings(*this, first, read);
-      if (Bindable(first)) first = nullptr;
-    }
-    return first == nullptr || !Clash(first, theirs);
+    if (r->firstTag == 0 || tag == 0) return true;
+    if (r->firstTag != tag) return false;
+    return tag == zavo::kTypeNumber ? r->firstValue == value
+                                    : r->firstDef == def && r->firstArity == arity;
   };
   auto following = [&]() {
     Rule* r = candidates.Next();

@@ -159,8 +159,10 @@ void PrologSystem::FollowDebugFlag() {
 }
 
 void PrologSystem::ResetSearch() {
-  stack.PopTo(*this, 0);
+  // Everything goes: the bindings the trail holds are undone, the frames
+  // forgotten and every environment given back at once.
   trail.Resume(0);
+  stack.Clear();
   envs.FreeAll();
   stack.ResetNumbers();
   thrifty_ = false;
@@ -181,6 +183,7 @@ int PrologSystem::BindCell(pDVar& cell, pObj* t, int frame) {
   }
   bool counted = frame >= 0 && !zavo::Ground(t) && zavo::EnvStore::OfCell(&cell)->id != frame;
   if (counted) envs.Hold(frame);
+  if (frame == -1) zavo::EnvStore::OfCell(&cell)->owns = true;
   cell.term = t;
   cell.frame = frame;
   cell.counted = counted;

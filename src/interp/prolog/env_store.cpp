@@ -32,12 +32,16 @@ EnvStore::EnvStore(int capacity)
     : spare_(kMaxCells + 1, nullptr),
       carve_(kMaxCells + 1, nullptr),
       carveEnd_(kMaxCells + 1, nullptr),
+      sizedBlocks_(kMaxCells + 1),
+      nextBlock_(kMaxCells + 1, 0),
       capacity_(capacity),
       limit_(capacity) {}
 
 EnvStore::~EnvStore() {
   FreeAll();
-  for (void* b : blocks_) std::free(b);
+  for (const std::vector<void*>& blocks : sizedBlocks_) {
+    for (void* b : blocks) std::free(b);
+  }
 }
 
 Env* EnvStore::OfCell(const pDVar* cell) {
@@ -50,12 +54,20 @@ Env* EnvStore::OfCell(const pDVar* cell) {
 }
 
 void EnvStore::AddBlock(int cells) {
-  void* b = std::aligned_alloc(kBlockBytes, kBlockBytes);
-  if (b == nullptr) throw std::bad_alloc();
-  blocks_.push_back(b);
-  auto* header = static_cast<BlockHeader*>(b);
-  header->cells = cells;
-  header->envBytes = static_cast<int>(EnvBytes(cells));
+  // The blocks of a size are reused in order once everything was given back.
+  std::vector<void*>& mine = sizedBlocks_[cells];
+  void* b;
+  if (nextBlock_[cells] < mine.size()) {
+    b = mine[nextBlock_[cells]++];
+  } else {
+    b = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (b == nullptr) throw std::bad_alloc();
+    mine.push_back(b);
+    ++nextBlock_[cells];
+    auto* header = static_cast<BlockHeader*>(b);
+    header->cells = cells;
+    header->envBytes = static_cast<int>(EnvBytes(cells));
+  }
   carve_[cells] = static_cast<char*>(b) + kHeaderBytes;
   carveEnd_[cells] = static_cast<char*>(b) + kBlockBytes;
 }
@@ -66,13 +78,37 @@ Env* EnvStore::Allocate(int cells) {
     return e;
   }
   std::size_t bytes = EnvBytes(cells);
-  if (carve_[cells] == nullptr ||
-      static_cast<std::size_t>(carveEnd_[cells] - carve_[cells]) < bytes) {
-    AddBlock(cells);
-  }
+  if (static_cast<std::size_t>(carveEnd_[cells] - carve_[cells]) < bytes) AddBlock(cells);
   auto* e = reinterpret_cast<Env*>(carve_[cells]);
   carve_[cells] += bytes;
   return e;
+}
+
+void EnvStore::FreeAll() {
+  // Everything goes at once: only the terms the cells own need deleting,
+  // and the blocks are carved again from their start.
+  for (int id : order_) {
+    if (id < 0) continue;
+    Env* e = table_[id];
+    if (!e->owns) continue;
+    pDVar* c = e->Cells();
+    for (int i = 0; i < e->cellCount; ++i) {
+      if (c[i].term != nullptr && c[i].frame == -1) delete c[i].term;
+    }
+  }
+  order_.clear();
+  gone_ = 0;
+  table_.clear();
+  numbers_.clear();
+  freeIds_.clear();
+  dropped_.clear();
+  count_ = 0;
+  for (int cells = 0; cells <= kMaxCells; ++cells) {
+    spare_[cells] = nullptr;
+    carve_[cells] = nullptr;
+    carveEnd_[cells] = nullptr;
+    nextBlock_[cells] = 0;
+  }
 }
 
 int EnvStore::Make(Rule* rule, int cells, std::int64_t number) {
@@ -97,6 +133,7 @@ int EnvStore::Make(Rule* rule, int cells, std::int64_t number) {
   e->number = number;
   e->refs = 1;
   e->cellCount = cells;
+  e->owns = false;
   e->id = id;
   e->place = static_cast<int>(order_.size());
   pDVar* c = e->Cells();

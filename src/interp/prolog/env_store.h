@@ -34,7 +34,8 @@ struct Env {
   Rule* rule;           // whose names the cells print by; null for none
   std::int64_t number;  // the frame number shown for the activation
   int refs;             // frames using it and bindings elsewhere into it
-  int cellCount;
+  int cellCount : 31;
+  bool owns : 1;        // a cell has held a term of its own
   int id;
   int place;  // in the order of making
 
@@ -95,7 +96,7 @@ public:
   // Gives back every environment whose number is `number` or more.
   void FreeFrom(std::int64_t number);
   // Gives back every environment.
-  void FreeAll() { FreeFrom(INT64_MIN); }
+  void FreeAll();
 
   int Count() const { return count_; }
   int Peak() const { return peak_; }
@@ -118,9 +119,10 @@ private:
   std::vector<int> order_;               // ids in the order of making; -1 given back
   int gone_ = 0;                         // the -1 in order_
   std::vector<Env*> spare_;              // given-back environments by cell count
-  std::vector<void*> blocks_;
   std::vector<char*> carve_;             // by cell count: the block being carved
   std::vector<char*> carveEnd_;
+  std::vector<std::vector<void*>> sizedBlocks_;  // by cell count
+  std::vector<std::size_t> nextBlock_;   // by cell count: the next to carve
   std::vector<Env*> dropped_;            // environments waiting to be given back
   int count_ = 0;
   int peak_ = 0;

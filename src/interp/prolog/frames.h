@@ -110,6 +110,12 @@ public:
   // bindings stay, and their environments stay while something refers to
   // them.
   void DropAbove(int n);
+  // Forgets every frame, leaving their environments for the caller to give
+  // back (EnvStore::FreeAll).
+  void Clear() {
+    count_ = 0;
+    lastChoice_ = -1;
+  }
   // Removes the top frame as DropAbove does.
   void DropTop() {
     --count_;

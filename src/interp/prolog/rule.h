@@ -52,6 +52,12 @@ public:
   // list) and in the clauses of the same head name and arity.
   std::int64_t order = 0;
   int slot = -1;
+  // The head's first argument for the clause search: its kind (0 when there
+  // is none or it is a variable), and its name and arity or its value.
+  int firstTag = 0;
+  int firstArity = 0;
+  const DFunc* firstDef = nullptr;
+  double firstValue = 0;
 };
 
 namespace zavo {

@@ -151,7 +151,8 @@ public:
   // cell owns the term: the term is deleted when the binding is undone, and
   // also when the trail is full (the push then throws zavo::xPrologOverflow
   // and the cell stays unbound). Binding a bound cell is an internal error
-  // ("pDVar::Set"). Defined with PrologSystem.
+  // ("pDVar::Set"). The cell is one of an environment's (PrologSystem::Cell
+  // gives them). Defined with PrologSystem.
   inline int Set(PrologSystem& sys, pObj* t, int f);
 
   int frame = -1;

@@ -39,7 +39,7 @@ struct ChainEnd {
 };
 
 // The chain from variable `v` of `frame`, whose cell is `c`.
-[[gnu::always_inline]] inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, int frame,
+inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, int frame,
                                                     pDVar* c) {
   // Every link of a chain is a bound cell: a chain longer than the cells
   // there are can only be a cycle made outside unification.
@@ -55,8 +55,7 @@ struct ChainEnd {
 
 // Binds the cell (of environment `home`) to the term t read in `frame`; a
 // term owned by another cell (frame -1) is copied.
-[[gnu::always_inline]] inline int BindTo(PrologSystem& sys, pDVar& cell, int home, pObj* t,
-                                         int frame) {
+inline int BindTo(PrologSystem& sys, pDVar& cell, int home, pObj* t, int frame) {
   if (frame == -1) return sys.Bind(cell, home, zavo::CopyGround(t), -1);
   return sys.Bind(cell, home, t, frame);
 }
@@ -66,60 +65,48 @@ struct ChainEnd {
 // past the links keeps every chain short: a variable passed down a recursion
 // is one link from its value at every depth, not one link per level. When
 // the chain ends at the cell itself, the two are already one variable.
-[[gnu::always_inline]] inline int BindToChain(PrologSystem& sys, pDVar& cell, int home,
-                                              const ChainEnd& end) {
+inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd& end) {
   if (end.cell == &cell || end.cycle) return 1;
   if (end.cell->term != nullptr) return BindTo(sys, cell, home, end.cell->term, end.cell->frame);
   return sys.Bind(cell, home, end.var, end.frame);
 }
 
-}  // namespace
+// Binds whichever of two variables the rule of BindToChain says; out of the
+// inner loop, as binding a variable to a variable is the rarer case.
+[[gnu::noinline]] void BindVariables(PrologSystem& sys, pDVar& cell, int home, pVar* other,
+                                     int frame, pDVar* otherCell) {
+  BindToChain(sys, cell, home, LastVariable(sys, other, frame, otherCell));
+}
 
-namespace {
+[[gnu::noinline]] void BindCopy(PrologSystem& sys, pDVar& cell, int home, pObj* t) {
+  sys.Bind(cell, home, zavo::CopyGround(t), -1);
+}
 
-// The pairs waiting to be unified, newest on top: the first few in the
-// function's own array, the rest in the system's vector.
-template <class Pair>
-class PairStack {
-public:
-  explicit PairStack(std::vector<Pair>& spill) : spill_(spill) {}
-  ~PairStack() {
-    if (spilled_ != 0) [[unlikely]] spill_.resize(spill_.size() - spilled_);
+// Binds the cell to the non-variable term t read in `frame`.
+[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, pDVar& cell, int home, pObj* t,
+                                            int frame) {
+  if (frame == -1) [[unlikely]] {
+    BindCopy(sys, cell, home, t);
+  } else {
+    sys.Bind(cell, home, t, frame);
   }
-  PairStack(const PairStack&) = delete;
-  PairStack& operator=(const PairStack&) = delete;
-
-  void Push(const Pair& p) {
-    if (n_ < kLocal) [[likely]] {
-      local_[n_++] = p;
-    } else {
-      spill_.push_back(p);
-      ++spilled_;
-    }
-  }
-  bool Empty() const { return n_ == 0; }
-  Pair Pop() {
-    if (spilled_ != 0) [[unlikely]] {
-      Pair p = spill_.back();
-      spill_.pop_back();
-      --spilled_;
-      return p;
-    }
-    return local_[--n_];
-  }
-
-private:
-  static constexpr int kLocal = 32;
-  Pair local_[kLocal];
-  int n_ = 0;
-  std::size_t spilled_ = 0;
-  std::vector<Pair>& spill_;
-};
+}
 
 }  // namespace
 
 int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
-  PairStack<UnifyPair> pending(unifyPending_);
+  // The pairs waiting, newest on top: the first few in this array, the rest
+  // at the end of the system's vector.
+  constexpr int kLocal = 32;
+  UnifyPair local[kLocal];
+  int waiting = 0;
+  struct Spill {
+    std::vector<UnifyPair>& v;
+    std::size_t n = 0;
+    ~Spill() {
+      if (n != 0) v.resize(v.size() - n);
+    }
+  } spill{unifyPending_};
   long steps = limits.steps;
   for (;;) {
     if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
@@ -128,24 +115,33 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
       pDVar& mine = CellAt(lp, v->index);
-      if (mine.term == nullptr) {
-        if (tb == kTypeVar) {
-          auto* w = static_cast<pVar*>(b);
-          BindToChain(*this, mine, lp, LastVariable(*this, w, rp, &CellAt(rp, w->index)));
-        } else if (tb != kTypeAnonim) {
-          BindTo(*this, mine, lp, b, rp);
-        }
-      } else if (tb == kTypeAnonim) {
-        // Matches anything and binds nothing.
-      } else {
+      if (mine.term != nullptr) {
         pDVar* theirs = tb == kTypeVar ? &CellAt(rp, static_cast<pVar*>(b)->index) : nullptr;
-        if (theirs != nullptr && theirs->term == nullptr) {
-          BindToChain(*this, *theirs, rp, LastVariable(*this, v, lp, &mine));
+        if (theirs == nullptr || theirs->term != nullptr) {
+          if (tb != kTypeAnonim) {
+            lp = mine.frame;
+            a = mine.term;
+            continue;
+          }
+        } else if (mine.term->Tag() != kTypeVar) {
+          // A chain of one link: the other variable takes the term.
+          BindTerm(*this, *theirs, rp, mine.term, mine.frame);
         } else {
-          lp = mine.frame;
-          a = mine.term;
-          continue;
+          BindVariables(*this, *theirs, rp, v, lp, &mine);
         }
+      } else if (tb == kTypeVar) {
+        auto* w = static_cast<pVar*>(b);
+        pDVar& theirs = CellAt(rp, w->index);
+        if (theirs.term == nullptr) {
+          // Two free variables: this one joins the other.
+          if (&theirs != &mine) Bind(mine, lp, w, rp);
+        } else if (theirs.term->Tag() != kTypeVar) {
+          BindTerm(*this, mine, lp, theirs.term, theirs.frame);
+        } else {
+          BindVariables(*this, mine, lp, w, rp, &theirs);
+        }
+      } else if (tb != kTypeAnonim) {
+        BindTerm(*this, mine, lp, b, rp);
       }
     } else if (tb == kTypeVar) {
       if (ta != kTypeAnonim) {
@@ -155,7 +151,7 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
           b = c.term;
           continue;
         }
-        BindTo(*this, c, rp, a, lp);
+        BindTerm(*this, c, rp, a, lp);
       }
     } else if (ta != tb) {
       if (ta != kTypeAnonim && tb != kTypeAnonim) return 0;
@@ -168,8 +164,20 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
         pObj* const* xa = fa->args.Data();
         pObj* const* xb = fb->args.Data();
         // The arguments after the first wait, the last at the bottom; the
-        // first is unified next.
-        for (int i = n - 1; i > 0; --i) pending.Push({xa[i], xb[i], lp, rp});
+        // first is unified next. Pairs are stored field by field: a whole
+        // pair built first and copied in stalls on its way through memory.
+        for (int i = n - 1; i > 0; --i) {
+          if (waiting < kLocal) [[likely]] {
+            UnifyPair& p = local[waiting++];
+            p.a = xa[i];
+            p.b = xb[i];
+            p.lp = lp;
+            p.rp = rp;
+          } else {
+            unifyPending_.push_back({xa[i], xb[i], lp, rp});
+            ++spill.n;
+          }
+        }
         a = xa[0];
         b = xb[0];
         continue;
@@ -179,12 +187,22 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
     } else if (ta == kTypeAtom) {
       if (static_cast<Atom*>(a)->def != static_cast<Atom*>(b)->def) return 0;
     }
-    if (pending.Empty()) return 1;
-    const UnifyPair next = pending.Pop();
-    a = next.a;
-    b = next.b;
-    lp = next.lp;
-    rp = next.rp;
+    if (spill.n != 0) [[unlikely]] {
+      const UnifyPair& p = unifyPending_.back();
+      a = p.a;
+      b = p.b;
+      lp = p.lp;
+      rp = p.rp;
+      unifyPending_.pop_back();
+      --spill.n;
+      continue;
+    }
+    if (waiting == 0) return 1;
+    const UnifyPair& p = local[--waiting];
+    a = p.a;
+    b = p.b;
+    lp = p.lp;
+    rp = p.rp;
   }
 }
 
