@@ -139,10 +139,10 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
     Rule* next = following();
     if (next == nullptr && reuse >= 0) {
       // The caller's frame goes once its goal is unified with the head.
-      ValueStackItem& f = stack.Get(reuse);
+      ValueStackItem& f = stack.Frame(reuse);
       const int callerEnv = f.env;
       const int callerGoalEnv = f.heldGoalEnv;
-      stack.Reuse(*this, reuse, r);
+      stack.Reuse(rules.First(), reuse, r);
       RightPos = f.env;
       *replaced = true;
       const int unified = Unify(goal, read, r->head, f.env);
@@ -153,7 +153,7 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
       return unified ? r : nullptr;
     }
     int c = stack.Add(*this, r, parent, rules.Next(r));
-    ValueStackItem& f = stack.Get(c);
+    ValueStackItem& f = stack.Frame(c);
     if (next != nullptr) {
       f.alternatives = true;
       stack.MarkChoice(c);

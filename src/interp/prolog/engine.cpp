@@ -215,8 +215,8 @@ void PrologSystem::Solve(Rule* query) {
     if (debug) [[unlikely]] stack.Dump(*this, *log);
     bool ended = false;
     for (;;) {
-      if (Poll()) break;
-      FollowDebugFlag();
+      if (host != nullptr && host->Poll() != 0) break;
+      if ((debug == 0) != thrifty_) [[unlikely]] FollowDebugFlag();
       if (debug) [[unlikely]] *log << "Forward to " << NumberAt(current_) << "\n";
       int rc = Forward(current_);
       if (rc == 0) continue;
@@ -317,8 +317,39 @@ bool PrologSystem::Backtrack() {
   return true;
 }
 
+[[gnu::always_inline]] inline int PrologSystem::Search(int frame, pObj* goal, int goalFrame,
+                                                      bool last, bool* reused) {
+  ValueStackItem& f = stack.Frame(frame);
+  LeftPos = goalFrame;
+  if (f.ruleCursor == nullptr) return -1;
+  // A variable goal bound to a term owned by a cell reads it in no frame.
+  const int read = f.goalCell != nullptr && f.goalTermFrame < 0 ? -1 : goalFrame;
+  // The last goal of a frame that nothing can come back to: a callee that
+  // leaves no choice point takes the frame's place (last-call frame reuse).
+  const int reuse = last && thrifty_ && frame == stack.Count() - 1 &&
+                            stack.LastChoice() < frame && f.parent != -1
+                        ? frame
+                        : -1;
+  bool replaced = false;
+  Rule* c = FindClause(goal, read, f.ruleCursor, frame, reuse, &replaced);
+  if (reused != nullptr) *reused = replaced;
+  if (debug) [[unlikely]] {
+    *log << "Esito ricerca ";
+    if (c != nullptr) {
+      WriteClause(c, *log);
+    } else {
+      *log << "NULL";
+    }
+    *log << "\n";
+    stack.Dump(*this, *log);
+  }
+  if (c == nullptr) return -1;
+  current_ = replaced ? frame : stack.Count() - 1;
+  return 0;
+}
+
 int PrologSystem::Forward(int frame) {
-  ValueStackItem& f = stack.Get(frame);
+  ValueStackItem& f = stack.Frame(frame);
   if (debug) [[unlikely]] {
     *log << "Forward( " << NumberAt(frame) << " )\n";
     *log << "RightPos " << envs.NumberOfId(RightPos) << "\n";
@@ -427,36 +458,6 @@ int PrologSystem::CallVariable(int frame, pVar* goal, pObj* rest) {
   f.step = 0;
   current_ = v;
   if (rest == nullptr && thrifty_) LastCall(frame);
-  return 0;
-}
-
-int PrologSystem::Search(int frame, pObj* goal, int goalFrame, bool last, bool* reused) {
-  ValueStackItem& f = stack.Get(frame);
-  LeftPos = goalFrame;
-  if (f.ruleCursor == nullptr) return -1;
-  // A variable goal bound to a term owned by a cell reads it in no frame.
-  const int read = f.goalCell != nullptr && f.goalTermFrame < 0 ? -1 : goalFrame;
-  // The last goal of a frame that nothing can come back to: a callee that
-  // leaves no choice point takes the frame's place (last-call frame reuse).
-  const int reuse = last && thrifty_ && frame == stack.Count() - 1 &&
-                            stack.LastChoice() < frame && f.parent != -1
-                        ? frame
-                        : -1;
-  bool replaced = false;
-  Rule* c = FindClause(goal, read, f.ruleCursor, frame, reuse, &replaced);
-  if (reused != nullptr) *reused = replaced;
-  if (debug) [[unlikely]] {
-    *log << "Esito ricerca ";
-    if (c != nullptr) {
-      WriteClause(c, *log);
-    } else {
-      *log << "NULL";
-    }
-    *log << "\n";
-    stack.Dump(*this, *log);
-  }
-  if (c == nullptr) return -1;
-  current_ = replaced ? frame : stack.Count() - 1;
   return 0;
 }
 

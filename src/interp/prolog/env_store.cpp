@@ -29,10 +29,7 @@ int Rounded(long n) { return static_cast<int>((n + 499) / 500 * 500); }
 }  // namespace
 
 EnvStore::EnvStore(int capacity)
-    : spare_(kMaxCells + 1, nullptr),
-      carve_(kMaxCells + 1, nullptr),
-      carveEnd_(kMaxCells + 1, nullptr),
-      sizedBlocks_(kMaxCells + 1),
+    : sizedBlocks_(kMaxCells + 1),
       nextBlock_(kMaxCells + 1, 0),
       capacity_(capacity),
       limit_(capacity) {}
@@ -112,7 +109,9 @@ void EnvStore::FreeAll() {
 }
 
 int EnvStore::Make(Rule* rule, int cells, std::int64_t number) {
-  if (cells < 0 || cells > kMaxCells) RuntimeErrorBox("ValueStack::Add");
+  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells)) [[unlikely]] {
+    RuntimeErrorBox("ValueStack::Add");
+  }
   if (count_ >= capacity_) [[unlikely]] {
     if (capacity_ >= limit_) throw xPrologOverflow{};
     long grown = std::max<long>(2L * capacity_, 500);

@@ -118,9 +118,9 @@ private:
   std::vector<int> freeIds_;
   std::vector<int> order_;               // ids in the order of making; -1 given back
   int gone_ = 0;                         // the -1 in order_
-  std::vector<Env*> spare_;              // given-back environments by cell count
-  std::vector<char*> carve_;             // by cell count: the block being carved
-  std::vector<char*> carveEnd_;
+  Env* spare_[kMaxCells + 1] = {};       // given-back environments by cell count
+  char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
+  char* carveEnd_[kMaxCells + 1] = {};
   std::vector<std::vector<void*>> sizedBlocks_;  // by cell count
   std::vector<std::size_t> nextBlock_;   // by cell count: the next to carve
   std::vector<Env*> dropped_;            // environments waiting to be given back

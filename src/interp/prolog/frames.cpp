@@ -76,25 +76,6 @@ inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent, Rule* rul
   return f;
 }
 
-void ValueStack::Reuse(PrologSystem& sys, int i, Rule* rule) {
-  int cells = zavo::NameCount(rule->names);
-  int env = envs_.Make(rule, cells, nextNumber_);
-  ValueStackItem& f = At(i);
-  f.rule = rule;
-  f.cells = cells > 0 ? envs_.At(env)->Cells() : nullptr;
-  f.cellCount = cells;
-  f.env = env;
-  f.heldGoalEnv = -1;
-  f.number = nextNumber_++;
-  f.goalFrame = -1;
-  f.goalCell = nullptr;
-  f.cut = 0;
-  f.goal = rule->body;
-  f.goalTermFrame = env;
-  f.ruleCursor = sys.rules.First();
-  f.step = 0;
-}
-
 int ValueStack::Add(PrologSystem& sys, Rule* rule, int parent, Rule* next) {
   if (parent == -1) RuntimeErrorBox("ValueStack::Add not first");
   ValueStackItem& f = Push(sys, parent, rule, rule != nullptr ? zavo::NameCount(rule->names) : 0);

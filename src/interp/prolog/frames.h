@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "interp/prolog/env_store.h"
+#include "interp/prolog/rule.h"
 
 class PrologSystem;
 class Rule;
@@ -99,6 +100,9 @@ public:
     if (static_cast<unsigned>(i) >= static_cast<unsigned>(count_)) [[unlikely]] BadIndex();
     return At(i);
   }
+  // Frame i without the check, for the engine's steps on frames it knows
+  // are there.
+  ValueStackItem& Frame(int i) { return At(i); }
   int Count() const { return count_; }
   // The room for frames (and environments) before the stack has to grow.
   int Capacity() const { return envs_.Capacity(); }
@@ -126,7 +130,7 @@ public:
   // Makes frame i (the top, no choice point) a frame for `rule` in its
   // place: parent, saved continuation and trail mark stay; the frame's
   // environments are left held for the caller to drop.
-  void Reuse(PrologSystem& sys, int i, Rule* rule);
+  void Reuse(Rule* first, int i, Rule* rule);
   // Moves the top frame down to index `to`, in place of the frames from `to`
   // on, which are removed as DropAbove removes them.
   void MoveTopTo(int to);
@@ -221,3 +225,22 @@ private:
   int count_ = 0;
   int peak_ = 0;
 };
+
+inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
+  int cells = zavo::NameCount(rule->names);
+  int env = envs_.Make(rule, cells, nextNumber_);
+  ValueStackItem& f = At(i);
+  f.rule = rule;
+  f.cells = cells > 0 ? envs_.At(env)->Cells() : nullptr;
+  f.cellCount = cells;
+  f.env = env;
+  f.heldGoalEnv = -1;
+  f.number = nextNumber_++;
+  f.goalFrame = -1;
+  f.goalCell = nullptr;
+  f.cut = 0;
+  f.goal = rule->body;
+  f.goalTermFrame = env;
+  f.ruleCursor = first;
+  f.step = 0;
+}

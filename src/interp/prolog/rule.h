@@ -100,7 +100,7 @@ public:
     // The first candidate at or after `from` in stored order, or null; the
     // walk goes on from there with Next.
     Rule* Start(const Rule* from) {
-      k_ = FirstFrom(k_, kEnd_, from);
+      if (k_ != kEnd_ && (*k_)->order < from->order) k_ = FirstFrom(k_, kEnd_, from);
       if (o_ != oEnd_) o_ = FirstFrom(o_, oEnd_, from);
       return Next();
     }

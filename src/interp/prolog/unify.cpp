@@ -7,10 +7,11 @@
 // terms of any depth are unified without recursion, in the order a
 // recursive walk takes: the whole of the first arguments before the second.
 //
-// The walk counts one step for every pair of terms it meets and every
-// binding it follows, and stops at the step bound of term_walk.h (two terms
-// that hold themselves would otherwise be walked without end): that is a
-// stack overflow, as a full stack is.
+// The walk counts one step for every binding it follows, and stops at the
+// step bound of term_walk.h: every walk without end (two terms that hold
+// themselves) and every walk of a term of exponential size (bindings that
+// share subterms) passes through bindings again and again. That is a stack
+// overflow, as a full stack is.
 //
 // A frame of -1 reads a term owned by a cell (the result of "is", a term
 // made by a predicate): such a term has no variables, and a cell bound to it
@@ -109,20 +110,36 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
   } spill{unifyPending_};
   long steps = limits.steps;
   for (;;) {
-    if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
     const int ta = a->Tag();
     const int tb = b->Tag();
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
       pDVar& mine = CellAt(lp, v->index);
       if (mine.term != nullptr) {
-        pDVar* theirs = tb == kTypeVar ? &CellAt(rp, static_cast<pVar*>(b)->index) : nullptr;
-        if (theirs == nullptr || theirs->term != nullptr) {
-          if (tb != kTypeAnonim) {
-            lp = mine.frame;
-            a = mine.term;
-            continue;
+        if (tb != kTypeVar) {
+          if (tb == kTypeAnonim) goto settled;
+          // Follows the bindings of a to their end here, without going round.
+          pDVar* c = &mine;
+          for (;;) {
+            if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+            lp = c->frame;
+            a = c->term;
+            if (a->Tag() != kTypeVar) break;
+            c = &CellAt(lp, static_cast<pVar*>(a)->index);
+            if (c->term == nullptr) break;
           }
+          if (a->Tag() == kTypeVar) {
+            BindTerm(*this, *c, lp, b, rp);
+            goto settled;
+          }
+          continue;
+        }
+        pDVar* theirs = &CellAt(rp, static_cast<pVar*>(b)->index);
+        if (theirs->term != nullptr) {
+          if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+          lp = mine.frame;
+          a = mine.term;
+          continue;
         } else if (mine.term->Tag() != kTypeVar) {
           // A chain of one link: the other variable takes the term.
           BindTerm(*this, *theirs, rp, mine.term, mine.frame);
@@ -147,6 +164,7 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
       if (ta != kTypeAnonim) {
         pDVar& c = CellAt(rp, static_cast<pVar*>(b)->index);
         if (c.term != nullptr) {
+          if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           rp = c.frame;
           b = c.term;
           continue;
@@ -187,6 +205,7 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
     } else if (ta == kTypeAtom) {
       if (static_cast<Atom*>(a)->def != static_cast<Atom*>(b)->def) return 0;
     }
+  settled:
     if (spill.n != 0) [[unlikely]] {
       const UnifyPair& p = unifyPending_.back();
       a = p.a;
