@@ -131,12 +131,33 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
     while (r != nullptr && !fits(r)) r = candidates.Next();
     return r;
   };
-  Rule* r = candidates.Start(cursor);
-  while (r != nullptr && !fits(r)) r = candidates.Next();
+  // A goal searched from the first clause with a first argument of the same
+  // name and arity as last time finds the same clause.
+  auto& found = static_cast<FunctorBase*>(goal)->found;
+  const bool fresh = cursor == rules.First() && tag != 0 && tag != zavo::kTypeNumber;
+  const bool known = fresh && found.at == rules.Version() && found.tag == tag &&
+                     found.def == def && found.arity == arity;
+  Rule* r = nullptr;
+  if (known) {
+    r = found.rule;
+  } else {
+    r = candidates.Start(cursor);
+    while (r != nullptr && !fits(r)) r = candidates.Next();
+  }
+  bool first = true;
   while (r != nullptr) {
     // The clause after it that could match too, if any: the frame is then a
     // choice point.
-    Rule* next = following();
+    Rule* next = nullptr;
+    if (known && first && found.only) {
+      // Nothing follows it.
+    } else {
+      // The walk goes on after the clause found.
+      if (known && first) candidates.Start(r);
+      next = following();
+      if (fresh && first) found = {rules.Version(), def, arity, tag, r, next == nullptr};
+    }
+    first = false;
     if (next == nullptr && reuse >= 0) {
       // The caller's frame goes once its goal is unified with the head.
       ValueStackItem& f = stack.Frame(reuse);
@@ -181,6 +202,7 @@ void PrologSystem::RemoveSource(const char* source) {
         std::strcmp(r->source.Text(), source) == 0) {
       r->removed = true;
       removed_ = true;
+      rules.Changed();
     }
   }
   if (stack.Count() == 0) PurgeRemoved();

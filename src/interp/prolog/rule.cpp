@@ -163,6 +163,7 @@ void RuleManager::Unindex(Rule* r) {
 }
 
 void RuleManager::Append(Rule* r) {
+  Changed();
   list_.Append(r);
   r->order = nextOrder_++;
   r->slot = -1;
@@ -170,11 +171,13 @@ void RuleManager::Append(Rule* r) {
 }
 
 void RuleManager::Delete(Rule* r) {
+  Changed();
   Unindex(r);
   list_.Delete(r);
 }
 
 void RuleManager::Clear() {
+  Changed();
   list_.Clear();
   table_.clear();
   buckets_.clear();

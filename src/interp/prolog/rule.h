@@ -88,6 +88,10 @@ public:
   // Destroys every clause.
   void Clear();
   Rule* First() const { return list_.First(); }
+  // A version of the list, taken anew whenever a clause is added, removed or
+  // taken out of the search (never 0).
+  std::uint64_t Version() const { return version_; }
+  void Changed() { version_ = FreshVersion(); }
   Rule* Next(const Rule* r) const { return list_.Next(r); }
   int Count() const;
 
@@ -166,4 +170,5 @@ private:
   // which is what a new term holds.
   static std::uint64_t FreshVersion();
   std::uint64_t keysVersion_ = FreshVersion();
+  std::uint64_t version_ = FreshVersion();
 };

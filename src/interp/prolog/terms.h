@@ -96,6 +96,20 @@ public:
   // it was (see RuleManager::For).
   mutable const std::vector<Rule*>* clausesSeen = nullptr;
   mutable std::uint64_t clausesSeenAt = 0;
+
+  // The last clause search of this goal from the first clause: the key of
+  // the first argument it met (a name and arity), the clause it found and
+  // whether no other clause could match, while the clause list stays as it
+  // was (RuleManager::Version).
+  struct Found {
+    std::uint64_t at = 0;
+    const DFunc* def = nullptr;
+    int arity = 0;
+    int tag = 0;
+    Rule* rule = nullptr;
+    bool only = false;
+  };
+  mutable Found found;
 };
 
 class Atom : public FunctorBase {

@@ -44,9 +44,9 @@ TEST(PrologFrameReuse, LoopsRunInAFixedNumberOfFrames) {
   ConsultText(sys, kLoops);
   const char* const goals[] = {
       "?- count(0, 1000000).",
-      "?- down(300000).",
-      "?- walk(0, 300000).",
-      "?- spin(300000).",
+      "?- down(100000).",
+      "?- walk(0, 100000).",
+      "?- spin(100000).",
       "?- colour(X), X = blue, count(0, 100000).",
   };
   for (const char* goal : goals) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "prolog_test_support.h"
@@ -123,6 +124,38 @@ TEST(PrologThriftySearch, AnswersAsTheSearchThatKeepsEveryFrame) {
     EXPECT_EQ(sys.trail.Count(), 0);
     EXPECT_EQ(sys.envs.Count(), 0);
   }
+}
+
+// A goal remembers the clause its last search found for a first argument of
+// one name: a search with another name, with clauses added or taken out
+// meanwhile, or with more clauses that match, finds what a full search finds.
+TEST(PrologThriftySearch, AGoalsRememberedClauseFollowsTheClauseList) {
+  PrologSystem sys(1000, 1000);
+  ConsultText(sys,
+              "p(a, 1).\n"
+              "p(b, 2).\n"
+              "p(a, 3).\n"
+              "q(X, Y) :- p(X, Y).\n"
+              "w(f(1), one).\n"
+              "w(g(1), other).\n"
+              "walk(X, Y) :- w(X, Y).\n");
+  const char* const kTwice[] = {"?- q(a, Y).", "?- q(b, Y).", "?- walk(f(Z), Y).", "?- walk(g(Z), Y)."};
+  for (const char* goal : kTwice) {
+    SCOPED_TRACE(goal);
+    BothWays first = AskBothWays(sys, goal);
+    EXPECT_EQ(first.thrifty, first.kept);
+    EXPECT_EQ(Ask(sys, goal), first.thrifty);
+  }
+  EXPECT_EQ(Ask(sys, "?- q(a, Y)."), "Y = 1\nY = 3\nyes\n");
+  EXPECT_EQ(Ask(sys, "?- walk(f(Z), Y)."), "Z = 1\nY = one\nyes\n");
+  ConsultText(sys, "w(f(2), two).\n");
+  EXPECT_EQ(Ask(sys, "?- walk(f(Z), Y)."), "Z = 1\nY = one\nZ = 2\nY = two\nyes\n");
+  sys.RemoveSource(nullptr);
+  std::istringstream more("w(f(3), three).\n");
+  sys.Consult(more, "more");
+  EXPECT_EQ(Ask(sys, "?- walk(f(3), Y)."), "Y = three\nyes\n");
+  sys.RemoveSource("more");
+  EXPECT_EQ(Ask(sys, "?- walk(f(3), Y)."), "no\n");
 }
 
 }  // namespace
