@@ -48,23 +48,10 @@ inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent, Rule* rul
     blocks_.push_back(std::make_unique<ValueStackItem[]>(std::size_t{1} << kShift));
   }
   // The environment first: when it cannot be made nothing has changed.
-  int env = envs_.Make(rule, cells, nextNumber_);
   ValueStackItem& f = At(count_);
-  f.rule = rule;
-  f.cells = cells > 0 ? envs_.At(env)->Cells() : nullptr;
-  f.cellCount = cells;
-  f.env = env;
-  f.heldGoalEnv = -1;
-  f.number = nextNumber_++;
-  f.goalFrame = -1;
-  f.goalCell = nullptr;
+  Start(f, rule, cells, sys.rules.First());
   f.trailMark = sys.trail.Count();
   f.parent = parent;
-  f.cut = 0;
-  f.goal = nullptr;
-  f.goalTermFrame = env;
-  f.ruleCursor = sys.rules.First();
-  f.step = 0;
   f.prevChoice = -1;
   f.alternatives = false;
   if (parent != -1) {
@@ -79,7 +66,6 @@ inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent, Rule* rul
 int ValueStack::Add(PrologSystem& sys, Rule* rule, int parent, Rule* next) {
   if (parent == -1) RuntimeErrorBox("ValueStack::Add not first");
   ValueStackItem& f = Push(sys, parent, rule, rule != nullptr ? zavo::NameCount(rule->names) : 0);
-  f.goal = rule != nullptr ? rule->body : nullptr;
   f.saved.ruleCursor = next;
   return count_++;
 }
@@ -112,8 +98,7 @@ int ValueStack::Add(PrologSystem& sys, pDVar* goalCell, int parent, Rule* next) 
 }
 
 int ValueStack::Add(PrologSystem& sys, Rule* rule) {
-  ValueStackItem& f = Push(sys, -1, rule, rule != nullptr ? zavo::NameCount(rule->names) : 0);
-  f.goal = rule != nullptr ? rule->body : nullptr;
+  Push(sys, -1, rule, rule != nullptr ? zavo::NameCount(rule->names) : 0);
   return count_++;
 }
 

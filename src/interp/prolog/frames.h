@@ -157,6 +157,9 @@ public:
 private:
   ValueStackItem& At(int i) { return blocks_[static_cast<unsigned>(i) >> kShift][i & kMask]; }
   ValueStackItem& Push(PrologSystem& sys, int parent, Rule* rule, int cells);
+  // Fills the part of a new frame that a frame pushed and one made in place
+  // share: a new environment, the clause and its goals.
+  void Start(ValueStackItem& f, Rule* rule, int cells, Rule* first);
   // Drops the holds a frame has on environments.
   void Unhold(const ValueStackItem& f);
   [[noreturn]] static void BadIndex();
@@ -226,10 +229,8 @@ private:
   int peak_ = 0;
 };
 
-inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
-  int cells = zavo::NameCount(rule->names);
+inline void ValueStack::Start(ValueStackItem& f, Rule* rule, int cells, Rule* first) {
   int env = envs_.Make(rule, cells, nextNumber_);
-  ValueStackItem& f = At(i);
   f.rule = rule;
   f.cells = cells > 0 ? envs_.At(env)->Cells() : nullptr;
   f.cellCount = cells;
@@ -239,8 +240,12 @@ inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
   f.goalFrame = -1;
   f.goalCell = nullptr;
   f.cut = 0;
-  f.goal = rule->body;
+  f.goal = rule != nullptr ? rule->body : nullptr;
   f.goalTermFrame = env;
   f.ruleCursor = first;
   f.step = 0;
+}
+
+inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
+  Start(At(i), rule, zavo::NameCount(rule->names), first);
 }
