@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/parallel_for.h"
 #include "foundation/seq.h"
 #include "geometry/face3.h"
 #include "geometry/hier_builder.h"
@@ -79,6 +80,26 @@ void BM_MedianBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MedianBuild)->Arg(10000)->Arg(50000)->Unit(benchmark::kSecond)->Iterations(3);
+
+// The median build of a mesh of B2's size on 1 and 8 loading threads.
+void BM_MedianBuildThreads(benchmark::State& state) {
+  Triangles t(static_cast<std::uint32_t>(state.range(0)));
+  Seqf seqf(t.faces, t.vertices);
+  zavo::SetLoadingThreads(static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    BoxHierBuilder2<int, Seqf> builder(&seqf);
+    auto* root = builder.BuildAll();
+    benchmark::DoNotOptimize(root);
+    builder.Free(root);
+  }
+  zavo::SetLoadingThreads(0);
+}
+BENCHMARK(BM_MedianBuildThreads)
+    ->Args({1000000, 1})
+    ->Args({1000000, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Ordering one run of n keys with many ties.
 template <void (*Sort)(int*, double*, std::uint32_t)>

@@ -113,13 +113,11 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
   return -1;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& target,
-                         const std::function<bool(std::ostream&)>& write) {
+bool WriteAtomically(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& write,
+                     bool heedBreak) {
   if (target.empty() || !target.has_filename()) return false;
   // A broken run changes no file.
-  if (BreakRequested()) return false;
+  if (heedBreak && BreakRequested()) return false;
   RemoveLeftovers(target);
   std::filesystem::path temp;
   const int fd = CreateTemporary(target, temp);
@@ -138,10 +136,22 @@ bool WriteFileAtomically(const std::filesystem::path& target,
     ok = ok && out.flush().good() && !buffer.Failed();
   }
   if (::close(fd) != 0) ok = false;
-  if (ok && BreakRequested()) ok = false;
+  if (ok && heedBreak && BreakRequested()) ok = false;
   if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& target,
+                         const std::function<bool(std::ostream&)>& write) {
+  return WriteAtomically(target, write, true);
+}
+
+bool WriteFileAtomicallyOnWorker(const std::filesystem::path& target,
+                                 const std::function<bool(std::ostream&)>& write) {
+  return WriteAtomically(target, write, false);
 }
 
 bool CanWriteFileAtomically(const std::filesystem::path& target, std::error_code& error) {

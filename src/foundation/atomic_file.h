@@ -24,6 +24,10 @@ namespace zavo {
 // (0666 less the umask).
 bool WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<bool(std::ostream&)>& write);
+// The same without asking for the user's break: for a write on a worker
+// thread, which must not ask (its owner asked before it began).
+bool WriteFileAtomicallyOnWorker(const std::filesystem::path& target,
+                                 const std::function<bool(std::ostream&)>& write);
 
 // Whether WriteFileAtomically could write target: creates the temporary file it
 // would use and removes it again. False, with the reason in error, when the

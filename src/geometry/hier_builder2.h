@@ -33,6 +33,7 @@
 //
 // The builder does not own the tree it returns.
 
+#include <algorithm>
 #include <cstdint>
 #include <iosfwd>
 #include <sstream>
@@ -40,9 +41,12 @@
 #include <vector>
 
 #include "foundation/hier_node.h"
+#include "foundation/parallel_for.h"
+#include "foundation/raw_vector.h"
 #include "foundation/runtime_error_box.h"
 #include "foundation/seq.h"
 #include "foundation/side_file.h"
+#include "foundation/task_queue.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/build_break.h"
 #include "geometry/grid.h"
@@ -141,13 +145,26 @@ private:
   // the run being split (each node's run is a stretch of at), with room for
   // the sort keys of that stretch.
   struct MedianRun {
-    std::vector<E> ids;
-    std::vector<B> boxes;
-    std::vector<std::uint32_t> at;
-    std::vector<double> keys;
+    zavo::RawVector<E> ids;
+    zavo::RawVector<B> boxes;
+    zavo::RawVector<std::uint32_t> at;
+    zavo::RawVector<double> keys;
+    // The work lists of the sorts, each sort using the stretch of its run
+    // (so that the runs of sibling nodes can be sorted at once).
+    zavo::RawVector<std::uint32_t> byKey, sortAt, where, outIds;
+    zavo::RawVector<double> outKeys;
   };
-  // The median build of the n positions from at[first] on.
-  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n);
+  // The median build of the n positions from at[first] on; stop: the break
+  // of the thread that builds it.
+  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop);
+  // A node of the median build made: its box, and its elements (a leaf,
+  // true) or its run ordered for the split.
+  bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop, Node* node);
+  // The median build of the whole run on up to `threads` threads: the runs
+  // of sibling nodes are apart, so the nodes of long runs are made each by a
+  // task and those below shorter runs by one; the tree is the one the
+  // calling thread alone makes.
+  Node* MedianTree(MedianRun& run, int threads);
 
   Node* BuildGridLevel(const GridSpan& span, const std::vector<B>& boxes, double factor);
   Node* GroupLevel(const std::vector<Node*>& nodes, double factor, bool keyedSeeds);
@@ -185,30 +202,77 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
   run.boxes.resize(n);
   run.at.resize(n);
   run.keys.resize(n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    run.ids[i] = ids[start + i];
-    run.boxes[i] = elements_->BoxOf(run.ids[i]);
-    run.at[i] = i;
+  const int threads = zavo::LoadingThreads();
+  constexpr std::uint32_t kBlock = 16384;
+  zavo::ParallelFor((n + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
+    for (std::uint32_t i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) {
+      run.ids[i] = ids[start + i];
+      run.boxes[i] = elements_->BoxOf(run.ids[i]);
+      run.at[i] = i;
+    }
+  });
+  if (n >= 32) {
+    run.byKey.resize(n);
+    run.sortAt.resize(n);
+    run.where.resize(n);
+    run.outIds.resize(n);
+    run.outKeys.resize(n);
   }
-  return MedianNode(run, 0, n);
+  return MedianTree(run, threads);
 }
 
 template <class E, class S, class B, class CM>
-typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(MedianRun& run,
-                                                                                std::uint32_t first,
-                                                                                std::uint32_t n) {
-  Node* node = new Node;
-  if (n == 0) return node;
+typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(MedianRun& run, int threads) {
+  const auto n = static_cast<std::uint32_t>(run.at.size());
+  // Runs of fewer positions are built below their node by one task: for
+  // less, handing them out costs more than it saves.
+  constexpr std::uint32_t kTaskLeast = 8192;
+  if (threads <= 1 || n < 2 * kTaskLeast) return MedianNode(run, 0, n, stop_);
+  struct Task {
+    Node** slot;
+    std::uint32_t first, n;
+  };
+  Node* root = nullptr;
+  zavo::TaskQueue<Task> queue;
+  queue.Push({&root, 0, n});
+  queue.Run(threads, [&](Task task) {
+    // Each task asks for the user's break itself: a broken build is thrown
+    // away whatever its shape.
+    zavo::BuildBreak stop;
+    for (;;) {
+      if (task.n < kTaskLeast) {
+        *task.slot = MedianNode(run, task.first, task.n, stop);
+        return;
+      }
+      Node* node = new Node;
+      *task.slot = node;
+      if (MedianSplit(run, task.first, task.n, stop, node)) return;
+      const std::uint32_t h = task.n / 2;
+      node->children.SetSize(2);
+      node->children[0] = nullptr;
+      node->children[1] = nullptr;
+      queue.Push({&node->children[1], task.first + h, task.n - h});
+      task = {&node->children[0], task.first, h};
+    }
+  });
+  return root;
+}
+
+template <class E, class S, class B, class CM>
+bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n,
+                                            zavo::BuildBreak& stop, Node* node) {
+  if (n == 0) return true;
   const std::uint32_t* at = run.at.data() + first;
 
   B box = run.boxes[at[0]];
   for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
   node->box = box;
 
-  if (n <= 4 || stop_()) {
+  if (n <= 4 || stop()) {
     node->elements.SetSize(n);
     for (std::uint32_t i = 0; i < n; ++i) node->elements[i] = run.ids[at[i]];
-    return node;
+    return true;
   }
 
   const double sx = CM::Max(box, 0) - CM::Min(box, 0);
@@ -225,12 +289,30 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(
   // The run ordered in place: its halves are the children's runs.
   double* keys = run.keys.data() + first;
   for (std::uint32_t i = 0; i < n; ++i) keys[i] = CM::Min(run.boxes[at[i]], axis);
-  zavo::SelectionSortByKey(run.at.data() + first, keys, n);
+  std::uint32_t* const ids = run.at.data() + first;
+  if (zavo::SelectionSortIsPlain(keys, n)) {
+    zavo::SelectionSortPlain(ids, keys, n);
+    return false;
+  }
+  thread_local std::vector<std::uint32_t> equalKeys;
+  zavo::SelectionSortByKeyWith(ids, keys, n,
+                               zavo::SelectionWork<std::uint32_t>{run.byKey.data() + first, run.sortAt.data() + first,
+                                                                  run.where.data() + first, run.outIds.data() + first,
+                                                                  run.outKeys.data() + first, &equalKeys});
+  return false;
+}
 
+template <class E, class S, class B, class CM>
+typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(MedianRun& run,
+                                                                                std::uint32_t first,
+                                                                                std::uint32_t n,
+                                                                                zavo::BuildBreak& stop) {
+  Node* node = new Node;
+  if (MedianSplit(run, first, n, stop, node)) return node;
   const std::uint32_t h = n / 2;
   node->children.SetSize(2);
-  node->children[0] = MedianNode(run, first, h);
-  node->children[1] = MedianNode(run, first + h, n - h);
+  node->children[0] = MedianNode(run, first, h, stop);
+  node->children[1] = MedianNode(run, first + h, n - h, stop);
   return node;
 }
 

@@ -43,33 +43,30 @@ void SelectionSortPlain(E* ids, double* keys, std::uint32_t n) {
 // filled receives the member at the run's k-th lowest position, and whatever
 // stood at the filled position moves to where that member was. Keys that are
 // not numbers order no strict weak way, so such input takes the plain loop.
+// The work lists of one sort of n ids: byKey, at and where hold n positions
+// each, outIds and outKeys n ids and keys; run grows as it needs.
 template <class E>
-void SelectionSortByKey(E* ids, double* keys, std::uint32_t n) {
-  if (n < 32) {
-    SelectionSortPlain(ids, keys, n);
-    return;
-  }
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (std::isnan(keys[i])) {
-      SelectionSortPlain(ids, keys, n);
-      return;
-    }
-  }
-  // The work lists of this thread, kept from call to call (a median build
-  // sorts every node's run).
-  thread_local SelectionScratch scratch;
+struct SelectionWork {
+  std::uint32_t* byKey;
+  std::uint32_t* at;
+  std::uint32_t* where;
+  E* outIds;
+  double* outKeys;
+  std::vector<std::uint32_t>* run;
+};
+
+// SelectionSortByKey on the work lists given (n of at least 32, no key NaN).
+template <class E>
+void SelectionSortByKeyWith(E* ids, double* keys, std::uint32_t n, const SelectionWork<E>& work) {
   // Input positions ordered by key; runs of equal keys end up side by side.
-  std::vector<std::uint32_t>& byKey = scratch.byKey;
-  byKey.resize(n);
+  std::uint32_t* const byKey = work.byKey;
   for (std::uint32_t i = 0; i < n; ++i) byKey[i] = i;
-  std::sort(byKey.begin(), byKey.end(), [keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  std::sort(byKey, byKey + n, [keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
   // at[p]: the input position of what stands at p now; where[e]: the reverse.
-  std::vector<std::uint32_t>& at = scratch.at;
-  std::vector<std::uint32_t>& where = scratch.where;
-  at.resize(n);
-  where.resize(n);
+  std::uint32_t* const at = work.at;
+  std::uint32_t* const where = work.where;
   for (std::uint32_t i = 0; i < n; ++i) at[i] = where[i] = i;
-  std::vector<std::uint32_t>& run = scratch.run;
+  std::vector<std::uint32_t>& run = *work.run;
   for (std::uint32_t first = 0; first < n;) {
     std::uint32_t last = first + 1;
     while (last < n && !(keys[byKey[first]] < keys[byKey[last]])) ++last;
@@ -89,16 +86,44 @@ void SelectionSortByKey(E* ids, double* keys, std::uint32_t n) {
     }
     first = last;
   }
-  thread_local std::vector<E> outIds;
-  std::vector<double>& outKeys = scratch.keys;
-  outIds.resize(n);
-  outKeys.resize(n);
+  E* const outIds = work.outIds;
+  double* const outKeys = work.outKeys;
   for (std::uint32_t p = 0; p < n; ++p) {
     outIds[p] = ids[at[p]];
     outKeys[p] = keys[at[p]];
   }
-  std::copy(outIds.begin(), outIds.begin() + n, ids);
-  std::copy(outKeys.begin(), outKeys.begin() + n, keys);
+  std::copy(outIds, outIds + n, ids);
+  std::copy(outKeys, outKeys + n, keys);
+}
+
+// Whether SelectionSortByKey takes the plain loop for these keys: few, or
+// some not a number (such keys order no strict weak way).
+inline bool SelectionSortIsPlain(const double* keys, std::uint32_t n) {
+  if (n < 32) return true;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (std::isnan(keys[i])) return true;
+  }
+  return false;
+}
+
+template <class E>
+void SelectionSortByKey(E* ids, double* keys, std::uint32_t n) {
+  if (SelectionSortIsPlain(keys, n)) {
+    SelectionSortPlain(ids, keys, n);
+    return;
+  }
+  // The work lists of this thread, kept from call to call (a median build
+  // sorts every node's run).
+  thread_local SelectionScratch scratch;
+  thread_local std::vector<E> outIds;
+  scratch.byKey.resize(n);
+  scratch.at.resize(n);
+  scratch.where.resize(n);
+  scratch.keys.resize(n);
+  outIds.resize(n);
+  SelectionSortByKeyWith(ids, keys, n,
+                         SelectionWork<E>{scratch.byKey.data(), scratch.at.data(), scratch.where.data(),
+                                          outIds.data(), scratch.keys.data(), &scratch.run});
 }
 
 }  // namespace zavo

@@ -18,6 +18,7 @@
 #include "foundation/number_text.h"
 #include "foundation/side_file.h"
 #include "foundation/user_break.h"
+#include "foundation/work_aside.h"
 #include "render/depth_file.h"
 #include "render/parallel_rows.h"
 #include "render/output_file.h"
@@ -54,6 +55,8 @@ int CG_GraphicScene::CreateDepthSteps(const std::string& rawFile) {
   zavo::WriteDepthSize(raw, param_.dimx, param_.dimy);
   if (!BeginTracing()) return 0;
   const int finished = RenderDepthRows(raw, range);
+  // The hierarchy cache written aside is done (a failure told) first.
+  zavo::FinishAside(this);
   if (finished) {
     endTime_ = Now();
     std::ostringstream times;

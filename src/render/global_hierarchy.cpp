@@ -1,6 +1,7 @@
 // The scene's global bounding hierarchy: which entries it holds, the method
 // that builds it, and its cache "<scene name>.qz_".
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include "foundation/atomic_file.h"
 #include "foundation/parallel_for.h"
 #include "foundation/user_break.h"
+#include "foundation/work_aside.h"
 #include "render/bound_hier_builder.h"
 #include "render/bound_hier_builder2.h"
+#include "render/cache_aside.h"
 #include "render/global_hier_file.h"
 #include "render/seq_graphic_object.h"
 #include "scene/scene.h"
@@ -118,6 +121,20 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
   if (zavo::BreakRequested()) return;  // a broken build is thrown away with the run
   reporter.Status(("Saving hierarchy " + path).c_str());
   const zavo::GlobalHierNode* root = hierarchyRoot_.get();
+  if (threads > 1 && zavo::CacheAsideScope::Active()) {
+    // Off the way to the first pixel: the cache is written on a thread of its
+    // own (its text made on a quarter of the threads) while the image
+    // renders; the tree stays until FreeGlobalHierarchy.
+    const int writers = std::max(1, threads / 4);
+    zavo::WriteCacheAside(
+        this, std::filesystem::path(path),
+        [root, writers](std::ostream& os) {
+          zavo::SaveGlobalHierarchy(os, root, writers);
+          return true;
+        },
+        reporter);
+    return;
+  }
   // A cache that cannot be written is only mentioned: the tree serves all the same.
   const bool saved = zavo::WriteFileAtomically(std::filesystem::path(path), [&](std::ostream& os) {
     zavo::SaveGlobalHierarchy(os, root, threads);
@@ -127,6 +144,8 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
 }
 
 void CG_GraphicScene::FreeGlobalHierarchy() {
+  // The cache written aside reads the tree.
+  zavo::FinishAside(this);
   hierarchyRoot_.reset();
   rayHierarchy_.Clear();
   unboundedObjects_.Clear();

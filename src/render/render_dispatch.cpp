@@ -10,6 +10,8 @@
 
 #include "foundation/number_text.h"
 #include "foundation/user_break.h"
+#include "foundation/work_aside.h"
+#include "render/cache_aside.h"
 #include "render/output_file.h"
 #include "render/sound_view.h"
 #include "scene/render_limits.h"
@@ -85,7 +87,11 @@ int CG_GraphicScene::PrepareTracing() {
     return 0;
   }
   PrepareTraceData();
-  if (param_.buildhier != 0) BuildGlobalHierarchy();
+  if (param_.buildhier != 0) {
+    // The image is rendered while its hierarchy cache is written.
+    const zavo::CacheAsideScope aside;
+    BuildGlobalHierarchy();
+  }
   return 1;
 }
 
@@ -146,6 +152,9 @@ int CG_GraphicScene::CreateImageSteps() {
     finished = RenderSimple();
   }
   if (!finished) return 0;
+  // The hierarchy cache written aside while the image rendered is done
+  // (and a failure told) before the image is saved.
+  zavo::FinishAside(this);
 
   endTime_ = Now();
   if (!outputImage_.Save(file)) {

@@ -293,6 +293,80 @@ bool TreeWalksForced() { return treeWalksForced.load(std::memory_order_relaxed);
 void RayBvh::Clear() {
   nodes_.clear();
   items_.clear();
+  wide_.clear();
+  bound_ = 0.0;
+}
+
+void RayBvh::MakeWide() {
+  wide_.clear();
+  if (nodes_.empty()) return;
+  const auto area = [](const RayBvhNode& n) {
+    const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
+    return x * y + y * z + z * x;
+  };
+  // At least 1: a ray's inverse direction that passes FloatSafe then fits a
+  // float too (and a ray of unit direction has an origin that does).
+  const RayBvhNode& root = nodes_[0];
+  bound_ = 1.0;
+  for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
+  wide_.reserve(nodes_.size() / 2 + 1);
+  // The wide node for binary node `at` (the root: its one child when a
+  // leaf), its children made depth first after it.
+  const auto make = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
+    std::uint32_t kids[4];
+    int n = 0;
+    const RayBvhNode& top = nodes_[at];
+    if (top.count != 0) {
+      kids[n++] = at;
+    } else {
+      kids[n++] = top.index;
+      kids[n++] = top.index + 1;
+      // Opens the largest inner child, its two children in its place.
+      while (n < 4) {
+        int best = -1;
+        double most = -1.0;
+        for (int k = 0; k < n; ++k) {
+          const RayBvhNode& c = nodes_[kids[k]];
+          if (c.count == 0 && area(c) > most) {
+            most = area(c);
+            best = k;
+          }
+        }
+        if (best < 0) break;
+        const std::uint32_t first = nodes_[kids[best]].index;
+        for (int k = n; k > best + 1; --k) kids[k] = kids[k - 1];
+        kids[best] = first;
+        kids[best + 1] = first + 1;
+        ++n;
+      }
+    }
+    const auto index = static_cast<std::uint32_t>(wide_.size());
+    wide_.emplace_back();
+    RayBvhWideNode node;
+    for (int k = 0; k < 4; ++k) {
+      for (int a = 0; a < 3; ++a) {
+        node.b[a][k] = std::numeric_limits<float>::infinity();
+        node.b[a + 3][k] = -std::numeric_limits<float>::infinity();
+      }
+      node.ref[k] = 0;
+      node.count[k] = 0;
+    }
+    for (int k = 0; k < n; ++k) {
+      const RayBvhNode& c = nodes_[kids[k]];
+      for (int b = 0; b < 6; ++b) node.b[b][k] = c.b[b];
+      if (c.count != 0) {
+        node.ref[k] = c.index;
+        node.count[k] = c.count;
+      }
+    }
+    for (int k = 0; k < n; ++k) {
+      const RayBvhNode& c = nodes_[kids[k]];
+      if (c.count == 0) node.ref[k] = self(self, kids[k]);
+    }
+    wide_[index] = node;
+    return index;
+  };
+  make(make, 0);
 }
 
 // On several threads: the prims are made in pieces; then the nodes of many
@@ -483,6 +557,7 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
     Clear();
     return false;
   }
+  MakeWide();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "foundation/runtime_error_box.h"
+#include "foundation/work_aside.h"
 #include "foundation/scanner.h"
 #include "scene/find_by_keyword.h"
 
@@ -182,6 +183,8 @@ void CG_GraphicScene::ReleaseTraceData() {
 }
 
 void CG_GraphicScene::ReleaseHierarchy() {
+  // A cache of the tree may still be written aside.
+  zavo::FinishAside(this);
   ReleaseWorkers();
   globalHierarchy_.reset();
   hierarchyRoot_.reset();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "common/hier_comparison.h"
 #include "common/random_boxes.h"
+#include "foundation/parallel_for.h"
 #include "geometry/hier_builder.h"
 #include "geometry/hier_builder2.h"
 #include "geometry/hier_file.h"
@@ -116,6 +118,46 @@ TEST_F(SameAsTheScans, BoxesBeyondTheIndexRange) {
   std::vector<GEO_Box> boxes = zavo::test::RandomBoxes(300, 3);
   boxes[40] = {-1e200, 1e200, 0, 1, 0, 1};
   Compare(boxes, "a face far out");
+}
+
+// The median build hands the nodes of long runs to the loading threads: the
+// file is the one of the calling thread alone (the scan's, as the tests above
+// show for shorter runs) on three and eight of them, for meshes long enough
+// to be shared out, with runs of equal keys (a grid of equal boxes, copies)
+// and keys that are not numbers.
+TEST(MedianOnThreads, SameFileAsOnOneThread) {
+  std::vector<std::pair<std::string, std::vector<GEO_Box>>> meshes;
+  meshes.emplace_back("random", zavo::test::RandomBoxes(20000, 11));
+  std::vector<GEO_Box> grid;
+  for (int i = 0; i < 18000; ++i) {
+    const double x = (i % 60) * 0.37, y = (i / 60 % 60) * 0.37, z = (i / 3600) * 1.1;
+    grid.push_back({x, x + 0.37, y, y + 0.37, z, z + 0.9});
+  }
+  meshes.emplace_back("grid", grid);
+  std::vector<GEO_Box> odd = zavo::test::RandomBoxes(17000, 12);
+  for (std::size_t i = 0; i < odd.size(); i += 7) odd[i] = odd[i / 2];
+  odd[123].xmin = std::numeric_limits<double>::quiet_NaN();
+  meshes.emplace_back("copies and a NaN", odd);
+  const int before = zavo::LoadingThreads();
+  for (const auto& [what, boxes] : meshes) {
+    BoxSeq seq(boxes);
+    std::string expected;
+    for (const int threads : {1, 3, 8}) {
+      zavo::SetLoadingThreads(threads);
+      Grid2 builder(&seq);
+      HierNode<int, GEO_Box>* root = builder.BuildAll();
+      std::ostringstream file;
+      zavo::SaveHierarchy(file, root);
+      delete root;
+      if (threads == 1) {
+        expected = file.str();
+        EXPECT_GT(expected.size(), 100000u) << what;
+        continue;
+      }
+      EXPECT_TRUE(file.str() == expected) << what << ", " << threads << " threads";
+    }
+  }
+  zavo::SetLoadingThreads(before);
 }
 
 }  // namespace

@@ -229,6 +229,37 @@ TEST(CreateImage, AFailedWriteKeepsTheOldFile) {
             (std::vector<std::string>{"Cannot write the cache " + name + ".qz_", "Cannot write missing/dir/img.bmp"}));
 }
 
+// On several threads the hierarchy cache is written while the image renders:
+// it is whole when the render returns, and the same as the one written
+// before the render on one thread, for a scene of many objects.
+TEST(CreateImage, TheCacheWrittenAsideIsTheOneOfOneThread) {
+  std::string text = "{ param\n  dimx 24;\n  dimy 16;\n  backcolor (0,0,1);\n  shade noshadowphong;\n}\n"
+                     "{ object\n\tname lamp;\n\tmodel { fakelight position 0.5 0.5 10; colour 1 1 1; }\n}\n";
+  for (int i = 0; i < 400; ++i) {
+    text += "{ object\n\tname s" + std::to_string(i) + ";\n\tmodel { sphere center ( " +
+            std::to_string(-2.0 + 0.21 * (i % 20)) + " , " + std::to_string(-1.5 + 0.17 * (i / 20)) +
+            " , -6 ); radius 0.07; }\n}\n";
+  }
+  std::vector<std::string> caches;
+  for (const int threads : {1, 4}) {
+    RenderScene f;
+    ASSERT_EQ(f.Load(text + "."), 1);
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    f.scene.SetName("many");
+    f.scene.SetThreadCount(threads);
+    EXPECT_EQ(f.scene.Render(), 1);
+    EXPECT_EQ(f.ui.messages.size(), 1u);
+    caches.push_back(ReadFile(dir / "many.qz_"));
+    EXPECT_FALSE(fs::exists(dir / ".many.qz_.tmp")) << threads;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+  }
+  EXPECT_GT(caches[0].size(), 1000u);
+  EXPECT_EQ(caches[1], caches[0]);
+}
+
 TEST(CreateImage, TheCameraInUseGivesTheView) {
   RenderScene f;
   // The camera looks at the ball from the front; the scene's own view is then
