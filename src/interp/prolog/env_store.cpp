@@ -69,7 +69,7 @@ void EnvStore::AddBlock(int cells) {
   carveEnd_[cells] = static_cast<char*>(b) + kBlockBytes;
 }
 
-Env* EnvStore::Allocate(int cells) {
+inline Env* EnvStore::Allocate(int cells) {
   if (Env* e = spare_[cells]) {
     spare_[cells] = reinterpret_cast<Env*>(e->rule);
     return e;
