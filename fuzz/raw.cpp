@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Point3D& p : zavo::ReadRawPoints(in, dimensions)) Check(dimensions == 3 || p.z == 0.0);
   }
   std::istringstream in(text);
-  const std::vector<zavo::RawTriangle> triangles = zavo::ReadRawTriangles(in);
+  zavo::RawError error;
+  const std::vector<zavo::RawTriangle> triangles = zavo::ReadRawTriangles(in, error);
+  Check(error.what.empty() || triangles.empty());
   const zavo::RawMesh mesh = zavo::MergeRawTriangles(triangles);
   Check(mesh.faces.size() == triangles.size());
   for (std::size_t t = 0; t < triangles.size(); ++t) {

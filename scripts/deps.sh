@@ -3,14 +3,16 @@
 #
 # What rendering needs (run.sh), and what the tests, benchmarks and fuzz
 # targets need on top (test.sh): the window shell's wxWidgets and CUPS (the
-# default printer), Xvfb for its tests, and the 3-D text tool's FreeType and
-# fontconfig with a TrueType font for its tests (DejaVu).
+# default printer), Xvfb for its tests with openbox (and xprop) for those that
+# run under a window manager, the 3-D text tool's FreeType and fontconfig with
+# a TrueType font for its tests (DejaVu), and ezdxf, the DXF library whose
+# script writes the DXF import's fixtures.
 ZAVO_RENDER_PACKAGES=(cmake g++ ninja-build libmimalloc-dev)
 # What the GUI program zavo needs (run.sh --gui).
 ZAVO_GUI_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libwxgtk3.2-dev libfreetype-dev libfontconfig-dev)
 ZAVO_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang libclang-rt-14-dev libwxgtk3.2-dev libcups2-dev libx11-dev xvfb xauth
-               libfreetype-dev libfontconfig-dev fonts-dejavu-core)
+               clang libclang-rt-14-dev libwxgtk3.2-dev libcups2-dev libx11-dev xvfb xauth openbox x11-utils
+               libfreetype-dev libfontconfig-dev fonts-dejavu-core python3-ezdxf)
 
 # zavo_install_deps [PACKAGE...]: the packages given, by default ZAVO_PACKAGES.
 zavo_install_deps() {

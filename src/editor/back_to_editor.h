@@ -83,6 +83,10 @@ public:
 
   // The document's scene; null here.
   virtual CG_GraphicScene* GetScene() { return nullptr; }
+  // The user abandons the operation that waits for a click in a view (the
+  // Escape key): 1 when one was abandoned, its feedback taken off the views;
+  // 0 here.
+  virtual int CancelMouseMode() { return 0; }
 
   // The program directory, ending in "/", set by the window layer after
   // construction (used to find the programs beside the editor); null at first.

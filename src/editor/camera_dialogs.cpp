@@ -133,12 +133,7 @@ void CG_GraphicEditor::EditViewGeneral() {
   scene.SetDimY(values.dimy);
   zavo::ApplyViewGeneral(values, record);
   ApplyCameraView(record);
-  for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 1) continue;
-    RedrawView(v);
-    FillView(v);
-    RefreshView(v);
-  }
+  RepaintPreviewViews();
   SetModified();
 }
 

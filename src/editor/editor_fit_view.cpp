@@ -25,8 +25,6 @@ int CG_GraphicEditor::FitViewToObject() {
   target[3] = box.xmax;
   target[4] = box.ymax;
   target[5] = box.zmax;
-  RedrawView(view);
-  FillView(view);
-  RefreshView(view);
+  ShowViewAnew(view);
   return 1;
 }

@@ -27,8 +27,9 @@ int CG_GraphicEditor::MergeSceneFrom(std::istream& in) {
     ProjectItem(item);
   }
   ProjectAllItems();
+  // The views take the background colour, as every whole painting does.
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0 && views[v] != nullptr) views[v]->Clear();
+    if (viewModes[v] != 0) FillView(v);
   }
   RefreshViews();
   // The scene has changed: New must not drop it without asking.

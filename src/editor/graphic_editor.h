@@ -79,6 +79,11 @@ public:
   void SetFlyMenu(FlyMenu* f) override { flyMenu = f; }
   // The scene itself.
   CG_GraphicScene* GetScene() override { return &scene; }
+  // Modes 1 and 3 to 11 end without acting: the rubber line or the live
+  // preview leaves the views (the manipulated object is shown as it stands),
+  // mode 0, the empty status text. A module's point input (mode 2) is the
+  // module's own and stays. 1 when a mode ended.
+  int CancelMouseMode() override;
 
   // ---- The empty document ----
 
@@ -750,6 +755,20 @@ public:
   std::function<void(int, int, int)> moduleMoveAction;
   int lastMouseView = -1, lastMouseX = 0, lastMouseY = 0;
   int selectionMarksShown = 1;
+  // 1 while the live preview of the manipulated object (show modes 1 and 2)
+  // is on screen: the item taken out of the views when its drag began comes
+  // back with the first preview.
+  int dragPreviewShown = 0;
+  // 1 from the start of such a drag until its feedback is taken away.
+  int dragItemHidden = 0;
+  // The temporary drawing of the operation that waits for a click, drawn
+  // again over a view that was painted anew: the rubber line or dial (show
+  // mode 0, in the drag view) and the inverted preview (show mode 2).
+  void RedrawDragFeedback(int view);
+  // 1 for the manipulated object's item while its drag keeps it out of a
+  // full painting of the views (show modes 1 and 2: off screen before the
+  // first preview; drawn by inversion in show mode 2).
+  int DragPaintsItem(const CG_SceneEditorItem* item);
 
   // ---- Modify, special commands, common data and extra info of one object ----
   //
@@ -800,6 +819,12 @@ public:
   // Every Preview view projected again, filled with the background colour
   // and refreshed.
   void RepaintPreviewViews();
+  // Every view that is not off projected again, filled with the background
+  // colour and refreshed (after the options changed).
+  void ShowViewsAnew();
+  // One view projected again, filled with the background colour and
+  // refreshed.
+  void ShowViewAnew(int view);
 
   // ---- Fly menus: the creation menu and the object menu's special commands ----
 

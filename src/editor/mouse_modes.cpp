@@ -102,9 +102,7 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
       const int height = views[view] != nullptr ? views[view]->GetHeight() : 0;
       if (width >= 1 && height >= 1 &&
           SetViewCenter(view, static_cast<double>(x) / width, static_cast<double>(y) / height) != 0) {
-        RedrawView(view);
-        FillView(view);
-        RefreshView(view);
+        ShowViewAnew(view);
       }
       break;
     }
@@ -140,14 +138,39 @@ void CG_GraphicEditor::TakeDragFeedbackAway() {
     }
     dragLastX = dragStartX;
     dragLastY = dragStartY;
+    dragItemHidden = 0;
     return;
   }
   // The marks hidden for the drag come back with the item.
   selectionMarksShown = 1;
   CG_SceneEditorItem* item = manipulatedObject != nullptr ? FindItem(manipulatedObject) : nullptr;
-  if (item == nullptr) return;
-  if (FeedbackShowMode() == 2) InvertItem(item);
-  item->display.style = item->displayExtra;
+  // Only a preview on screen is inverted away: before the first one the
+  // item is off the views and an inversion would leave its ghost behind.
+  if (item != nullptr && FeedbackShowMode() == 2 && dragPreviewShown != 0) InvertItem(item);
+  dragPreviewShown = 0;
+  dragItemHidden = 0;
+  if (item != nullptr) item->display.style = item->displayExtra;
+}
+
+int CG_GraphicEditor::DragPaintsItem(const CG_SceneEditorItem* item) {
+  if (mouseMode < 3 || mouseMode > 5 || FeedbackShowMode() == 0 || dragItemHidden == 0 || item == nullptr) {
+    return 0;
+  }
+  if (manipulatedObject == nullptr || item->object != manipulatedObject) return 0;
+  // Show mode 1 draws its preview as any item is drawn.
+  return FeedbackShowMode() == 1 && dragPreviewShown != 0 ? 0 : 1;
+}
+
+void CG_GraphicEditor::RedrawDragFeedback(int view) {
+  if (view < 0 || view > 3 || views[view] == nullptr || mouseMode < 3 || mouseMode > 5) return;
+  const int showMode = FeedbackShowMode();
+  if (showMode == 0) {
+    if (view == dragView && mouseMode != 5 && (dragLastX != dragStartX || dragLastY != dragStartY)) {
+      views[view]->DrawXorLine(dragLastX, dragLastY, dragStartX, dragStartY);
+    }
+    return;
+  }
+  if (showMode == 2 && dragPreviewShown != 0) InvertItemInView(view, FindItem(manipulatedObject));
 }
 
 // ---- Release ----
@@ -272,9 +295,7 @@ void ScaleBox(double box[6], double factor) {
 int CG_GraphicEditor::ZoomActiveView(double factor) {
   if (activeView < 0 || activeView > 3) return 0;
   ScaleBox(viewBoxes[activeView], factor);
-  RedrawView(activeView);
-  FillView(activeView);
-  RefreshView(activeView);
+  ShowViewAnew(activeView);
   return 1;
 }
 

@@ -39,6 +39,8 @@ long ItemVertexCount(const CG_SceneEditorItem& item) {
 void PrepareDrag(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
   if (item == nullptr || editor.FeedbackShowMode() == 0) return;
   editor.EraseItem(item);
+  editor.dragPreviewShown = 0;
+  editor.dragItemHidden = 1;
   editor.selectionMarksShown = 0;
   item->displayExtra = item->display.style;
   if (ItemVertexCount(*item) > kDragVertexLimit) item->display.style = 1;

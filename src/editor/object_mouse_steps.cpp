@@ -90,11 +90,16 @@ void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
   Point3D v;
   if (item == nullptr || !zavo::DragValue(*this, kind, view, x, y, v)) return;
   const int showMode = FeedbackShowMode();
-  if (showMode == 2) {
-    InvertItem(item);
-  } else {
-    EraseItem(item);
+  // The previous preview leaves; before the first one the item is off the
+  // views already (the drag took it away).
+  if (dragPreviewShown != 0) {
+    if (showMode == 2) {
+      InvertItem(item);
+    } else {
+      EraseItem(item);
+    }
   }
+  dragPreviewShown = 0;
   List<t_Data> saved;
   StepsBeforePreview(item, saved);
   item = ApplyDragStep(*this, item, kind, v);
@@ -106,6 +111,7 @@ void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
   } else {
     DrawItem(item);
   }
+  dragPreviewShown = 1;
   // Only the drawing shows the step: the object stays as it was.
   if (auto* transf = dynamic_cast<GTransf*>(item->object)) {
     GiveStepsBack(*transf, saved);
@@ -115,6 +121,19 @@ void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
     dragLastX = x;
     dragLastY = y;
   }
+}
+
+int CG_GraphicEditor::CancelMouseMode() {
+  if (mouseMode == 0 || mouseMode == 2) return 0;
+  if (mouseMode >= 3 && mouseMode <= 5) {
+    TakeDragFeedbackAway();
+    selectionMarksShown = 1;
+    ShowUnchanged(*this, FindItem(manipulatedObject));
+  }
+  mouseMode = 0;
+  Status("");
+  CommandCancelled();
+  return 1;
 }
 
 int CG_GraphicEditor::MoveObjectByMouse(int view, int x, int y) {

@@ -67,5 +67,9 @@ int CG_GraphicEditor::OptionsDialog() {
   if (zavo::HasText(libraryDir.text)) scene.SetLibraryDir(libraryDir.text);
   if (zavo::HasText(previewType.selected)) o.PreviewType = previewType.selected;
   if (previewSize != nullptr) o.PreviewSize = zavo::TextToInt(previewSize->text);
+  // The options change how items are projected (InvertY, DirectBox) and
+  // painted (colours): every view is projected and painted again, as the
+  // views of a document opened with these options are.
+  ShowViewsAnew();
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "editor/graphic_editor.h"
 #include "editor/layers.h"
 #include "editor/load_error_text.h"
+#include "editor/side_file_carry.h"
 #include "foundation/atomic_file.h"
 #include "foundation/path_resolver.h"
 
@@ -58,8 +59,9 @@ void CG_GraphicEditor::BecomeNewDocument() {
   AddStandardMaterial(scene);
   CreateItems();
   ProjectAllItems();
+  // The views take the background colour, as every whole painting does.
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0 && views[v] != nullptr) views[v]->Clear();
+    if (viewModes[v] != 0) FillView(v);
   }
   RefreshViews();
   UpdateTitle();
@@ -180,6 +182,7 @@ int CG_GraphicEditor::SaveScene() {
   }
   SaveEditorState();
   modified = 0;
+  zavo::CarrySideFiles(*this, target);
   return 1;
 }
 
@@ -198,6 +201,7 @@ int CG_GraphicEditor::SaveSceneAs(const char* documentName) {
   modified = 0;
   UpdateTitle();
   scene.SetName(documentName);
+  zavo::CarrySideFiles(*this, target);
   return 1;
 }
 

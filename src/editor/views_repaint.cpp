@@ -13,9 +13,18 @@ void CG_GraphicEditor::RepaintViews() {
 
 void CG_GraphicEditor::RepaintPreviewViews() {
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 1) continue;
-    RedrawView(v);
-    FillView(v);
-    RefreshView(v);
+    if (viewModes[v] == 1) ShowViewAnew(v);
   }
+}
+
+void CG_GraphicEditor::ShowViewsAnew() {
+  for (int v = 0; v < 4; ++v) {
+    if (viewModes[v] != 0) ShowViewAnew(v);
+  }
+}
+
+void CG_GraphicEditor::ShowViewAnew(int view) {
+  RedrawView(view);
+  FillView(view);
+  RefreshView(view);
 }

@@ -90,6 +90,8 @@ public:
   static const char* KindName(int kind);
   // 2 once the input ended inside a comment; 0 otherwise.
   int ErrorCode() const { return errorCode_; }
+  // The line where the comment that the input ended in opened; 0 when none.
+  int OpenCommentLine() const { return openCommentLine_; }
   // Line feeds read so far (the cursor is on line Line() + 1). After looking
   // ahead this is beyond the token in view: error reports use TokenLine().
   int Line() const { return line_; }
@@ -175,6 +177,7 @@ protected:
 
   int kind_ = zavo::kTokenError;
   int errorCode_ = 0;
+  int openCommentLine_ = 0;
   std::istream* input_;
   std::streambuf* source_;
   int current_ = 0;  // 0..255, or -1 at the end of the input
@@ -610,6 +613,7 @@ bool CommonScanner<Memo>::StartsComment(const char* d) {
 
 template <class Memo>
 void CommonScanner<Memo>::SkipComment(const char* d) {
+  const int opened = this->line_ + 1;
   const int close1 = static_cast<unsigned char>(d[2]);
   const int close2 = static_cast<unsigned char>(d[3]);
   for (;;) {
@@ -621,6 +625,7 @@ void CommonScanner<Memo>::SkipComment(const char* d) {
     this->SkipRun([close1](int k) { return k != close1; });
     if (this->current_ < 0) {
       this->errorCode_ = 2;
+      this->openCommentLine_ = opened;
       return;
     }
   }

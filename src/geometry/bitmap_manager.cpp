@@ -5,6 +5,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <string>
 
 #include "foundation/atomic_file.h"
 
@@ -43,7 +44,43 @@ bool SizeAllowed(std::int64_t width, std::int64_t height) {
          height * zavo::BitmapStride(width) <= zavo::kMaxBitmapBytes;
 }
 
+// What keeps the headers from describing a picture that Load takes, or
+// nothing when they do: the signature, the format, the size, the pixel
+// offset and the length of the file.
+std::string HeaderProblem(const unsigned char* head, std::int64_t length) {
+  const std::uint32_t pixelOffset = Get32(head + 10);
+  const std::int64_t width = static_cast<std::int32_t>(Get32(head + 18));
+  const std::int64_t height = static_cast<std::int32_t>(Get32(head + 22));
+  if (head[0] != 'B' || head[1] != 'M') return "not a BMP picture";
+  if (Get16(head + 28) != 24 || Get32(head + 14) < kInfoHeaderBytes || Get32(head + 30) != 0) {
+    return "not an uncompressed 24-bit BMP picture";
+  }
+  if (!SizeAllowed(width, height)) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond the limit of " +
+           std::to_string(zavo::kMaxBitmapSide) + " pixels a side, bottom-up rows and " +
+           std::to_string(zavo::kMaxBitmapBytes >> 20) + " MiB of pixel rows";
+  }
+  if (pixelOffset < static_cast<std::uint32_t>(kHeadersBytes) || pixelOffset > 0x7fffffffu) {
+    return "the pixels start outside the file";
+  }
+  if (static_cast<std::int64_t>(pixelOffset) + zavo::BitmapStride(width) * height > length) {
+    return "the file ends before its last row";
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string zavo::BitmapFileProblem(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot be opened";
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  unsigned char head[kHeadersBytes];
+  if (length < kHeadersBytes || !ReadAt(in, 0, 0, head, kHeadersBytes)) return "not a BMP picture";
+  const std::string problem = HeaderProblem(head, length);
+  return problem.empty() ? "cannot be read" : problem;
+}
 
 BitmapManager::BitmapManager() = default;
 BitmapManager::~BitmapManager() = default;
@@ -169,13 +206,9 @@ int BitmapManager::Load(std::istream& in) {
   h.clrUsed = Get32(head + 46);
   h.clrImportant = Get32(head + 50);
 
-  if (head[0] != 'B' || head[1] != 'M') return 0;
-  if (h.bitCount != 24 || h.size < kInfoHeaderBytes || h.compression != 0) return 0;
-  if (!SizeAllowed(h.width, h.height)) return 0;
-  if (pixelOffset < static_cast<std::uint32_t>(kHeadersBytes) || pixelOffset > 0x7fffffffu) return 0;
+  if (!HeaderProblem(head, length).empty()) return 0;
   const std::int64_t stride = zavo::BitmapStride(h.width);
   const std::int64_t bytes = stride * h.height;
-  if (static_cast<std::int64_t>(pixelOffset) + bytes > length) return 0;
 
   std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
   if (!pixels || !ReadAt(in, base, pixelOffset, pixels.get(), bytes)) return 0;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 namespace zavo {
 
@@ -35,6 +36,11 @@ struct BmpInfoHeader {
   std::uint32_t clrUsed = 0;
   std::uint32_t clrImportant = 0;
 };
+
+// Why the BMP file does not load ("70000 x 20 pixels, beyond the limit of
+// 65535 pixels a side, ..."), for messages; "cannot be read" when no fault
+// of its headers tells.
+std::string BitmapFileProblem(const std::filesystem::path& file);
 
 // Size limits of an image, for Create and Load alike.
 inline constexpr std::int32_t kMaxBitmapSide = 65535;

@@ -104,20 +104,36 @@ Point3D BSplineSurface::DerivativeV(double u, double v) const {
   return PatchDerivativeV(patch, s, t);
 }
 
-int ReadControlGrid(BSplineSurface& surface, std::istream& in) {
+int ReadControlGrid(BSplineSurface& surface, std::istream& in, std::string* problem) {
   std::streambuf* buffer = in.rdbuf();
   if (!in || buffer == nullptr) return 0;
+  // The line of the counts, for the messages.
+  int line = 1;
+  for (int c = buffer->sgetc(); c != std::char_traits<char>::eof() && IsBlank(c); c = buffer->snextc()) {
+    if (c == '\n') ++line;
+  }
+  const auto fail = [&](const std::string& what) {
+    if (problem != nullptr) *problem = std::to_string(line) + ": " + what;
+    return 0;
+  };
   std::string word;
   std::int32_t rows = 0, cols = 0;
-  if (!NextCount(*buffer, word, rows) || !NextCount(*buffer, word, cols)) return 0;
+  if (!NextCount(*buffer, word, rows) || !NextCount(*buffer, word, cols)) {
+    return fail("two counts from 4 to " + std::to_string(zavo::kMaxGridSide) + " expected");
+  }
   const std::int64_t total = std::int64_t{rows} * cols;
-  if (total > zavo::kMaxGridPoints) return 0;
+  if (total > zavo::kMaxGridPoints) {
+    return fail(std::to_string(rows) + " x " + std::to_string(cols) + " points, more than the limit of " +
+                std::to_string(zavo::kMaxGridPoints));
+  }
   // The points are collected first: a short text never allocates the grid.
   std::vector<Point3D> points;
   for (std::int64_t k = 0; k < total; ++k) {
     Point3D p;
     if (!NextReal(*buffer, word, p.x) || !NextReal(*buffer, word, p.y) || !NextReal(*buffer, word, p.z)) {
-      return 0;
+      if (!word.empty()) return fail("a number expected, found '" + word.substr(0, 40) + "' after point " + std::to_string(k));
+      return fail(std::to_string(rows) + " x " + std::to_string(cols) + " points announced, " + std::to_string(k) +
+                  " found");
     }
     points.push_back(p);
   }

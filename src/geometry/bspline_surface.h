@@ -4,6 +4,7 @@
 // and the Cox-de Boor basis function of general B-splines.
 
 #include <cstdint>
+#include <string>
 #include <iosfwd>
 #include <memory>
 
@@ -71,8 +72,10 @@ inline constexpr std::int64_t kMaxGridPoints = 10000000;
 // Answers 1 with the surface holding the new grid, or 0 with the surface
 // unchanged when the text ends early, a token is not a number, n or m is not a
 // whole number from 4 to kMaxGridSide, or n * m exceeds kMaxGridPoints.
-// Nothing is allocated for the grid before the counts are checked.
-int ReadControlGrid(BSplineSurface& surface, std::istream& in);
+// Nothing is allocated for the grid before the counts are checked. With
+// problem given, a 0 answer sets it to the line of the counts and what is
+// wrong ("1: 1000 x 1000 points announced, 2 found").
+int ReadControlGrid(BSplineSurface& surface, std::istream& in, std::string* problem = nullptr);
 
 namespace zavo {
 // Samples of the spline mesh per window side, fewer (down to 1) when the

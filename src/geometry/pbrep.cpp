@@ -30,13 +30,15 @@
 #include "foundation/scanner.h"
 #include "geometry/brep_model3.h"
 #include "geometry/geo_text.h"
+#include "geometry/pbrep_error.h"
 #include "geometry/real_text.h"
 
 namespace {
 
 class PbrepReader {
 public:
-  PbrepReader(ScannerMemo& scanner, BRepModel3& mesh) : s_(scanner), mesh_(mesh) {}
+  PbrepReader(ScannerMemo& scanner, BRepModel3& mesh, zavo::PbrepError& error)
+      : s_(scanner), mesh_(mesh), error_(error) {}
 
   // Reads the block. Whatever was read completely before a failure is in the
   // mesh afterwards: the vertices, the faces, the edge table.
@@ -49,6 +51,28 @@ public:
   }
 
 private:
+  // Records the first failure met (the innermost one) and answers false.
+  bool Fail(const std::string& what, int line = 0) {
+    if (error_.what.empty()) {
+      error_.what = what;
+      error_.line = line > 0 ? line : s_.TokenLine();
+    }
+    return false;
+  }
+  // The token in view, for the messages.
+  std::string Found() const {
+    if (s_.Kind() == zavo::kTokenError) return "the end of the text";
+    return "'" + std::string(s_.Text()) + "'";
+  }
+  bool FailExpected(const char* what) { return Fail(std::string(what) + " expected, found " + Found()); }
+  // A list that ends where the text gives no more of its items: the count
+  // announced against the items found, at the line of the count.
+  bool AtListEnd() const { return s_.Kind() == zavo::kTokenError || IsWord("faces") || IsWord("edges") || Is('}'); }
+  bool FailCount(long announced, long found, const char* items, int countLine) {
+    return Fail(std::to_string(announced) + " " + items + " announced, " + std::to_string(found) + " found",
+                countLine);
+  }
+
   bool Is(char c) const { return s_.Text()[0] == c; }
   bool IsWord(const char* word) const { return std::strcmp(s_.Text(), word) == 0; }
   bool Count(int& value) const {
@@ -66,33 +90,40 @@ private:
   }
 
   int ReadBlock() {
-    if (!Is('{')) return 0;
+    if (!Is('{')) return FailExpected("'{ pbrep'");
     s_.Next();
-    if (!IsWord("pbrep")) return 0;
+    if (!IsWord("pbrep")) return FailExpected("'pbrep'");
     s_.Next();
     if (!ReadVertices()) return 0;
     if (!ReadFaces()) return 0;
     if (IsWord("edges") && !ReadEdges()) return 0;
-    if (!Is('}')) return 0;
+    if (!Is('}')) return Is('{') ? Fail("more faces than the " + std::to_string(faces_.size()) + " announced")
+                                 : FailExpected("'}'");
     s_.Next();
     return 1;
   }
 
   bool ReadVertices() {
     int nv = 0;
-    if (!IsWord("vertices")) return false;
+    if (!IsWord("vertices")) return FailExpected("'vertices'");
     s_.Next();
-    if (!Count(nv)) return false;
+    const int countLine = s_.TokenLine();
+    if (!Count(nv)) return FailExpected("a vertex count");
     s_.Next();
     for (int i = 0; i < nv; ++i) {
       double xyz[3];
       for (double& v : xyz) {
-        if (!zavo::TokenToDouble(s_, v)) return false;
+        if (!zavo::TokenToDouble(s_, v)) {
+          return AtListEnd() ? FailCount(nv, i, "vertices", countLine) : FailExpected("a coordinate");
+        }
         s_.Next();
       }
       vertices_.push_back({xyz[0], xyz[1], xyz[2]});
     }
     StoreVertices();
+    if (!IsWord("faces") && s_.Kind() >= zavo::kTokenInteger && s_.Kind() <= zavo::kTokenScient) {
+      return Fail("more vertices than the " + std::to_string(nv) + " announced", countLine);
+    }
     return true;
   }
 
@@ -105,17 +136,19 @@ private:
 
   bool ReadFaces() {
     int nf = 0;
-    if (!IsWord("faces")) return false;
+    if (!IsWord("faces")) return FailExpected("'faces'");
     s_.Next();
-    if (!Count(nf) || nf == 0) return false;
+    const int countLine = s_.TokenLine();
+    if (!Count(nf)) return FailExpected("a face count");
+    if (nf == 0) return Fail("a mesh without faces");
     s_.Next();
     for (int f = 0; f < nf; ++f) {
-      if (!Is('{')) return false;
+      if (!Is('{')) return AtListEnd() ? FailCount(nf, f, "faces", countLine) : FailExpected("'{' of a face");
       s_.Next();
       Face3& face = faces_.emplace_back();
       if (!ReadFace(face) || !Is('}')) {
         faces_.pop_back();
-        return false;
+        return FailExpected("'}' after the contours of a face");
       }
       s_.Next();
     }
@@ -124,7 +157,7 @@ private:
 
   bool ReadFace(Face3& face) {
     int nc = 0;
-    if (!Count(nc) || nc == 0) return false;
+    if (!Count(nc) || nc == 0) return FailExpected("a contour count of 1 or more");
     s_.Next();
     for (int c = 0; c < nc; ++c) {
       auto* contour = new ContourFace3;
@@ -139,13 +172,13 @@ private:
     double abcd[4];
     for (int i = 0; i < 4; ++i) {
       if (i > 0) {
-        if (!Is(',')) return false;
+        if (!Is(',')) return FailExpected("',' in a face's plane");
         s_.Next();
       }
-      if (!Real(abcd[i])) return false;
+      if (!Real(abcd[i])) return FailExpected("a number of a face's plane");
       s_.Next();
     }
-    if (!Is(')')) return false;
+    if (!Is(')')) return FailExpected("')' after a face's plane");
     s_.Next();
     face.SetPlane({abcd[0], abcd[1], abcd[2], abcd[3]});
     return true;
@@ -153,16 +186,21 @@ private:
 
   bool ReadContour(ContourFace3& contour) {
     int n = 0;
-    if (!Is('{')) return false;
+    if (!Is('{')) return FailExpected("'{' of a contour");
     s_.Next();
-    if (!Count(n) || n == 0) return false;
+    if (!Count(n) || n == 0) return FailExpected("a contour's vertex count of 1 or more");
     s_.Next();
     entries_.clear();
     for (int i = 0; i < n; ++i) {
       const bool hidden = Is('*');
       if (hidden) s_.Next();
       int k = 0;
-      if (!Vertex(false, k)) return false;
+      if (!Vertex(false, k)) {
+        const bool number = s_.Kind() >= zavo::kTokenInteger && s_.Kind() <= zavo::kTokenScient;
+        return number ? Fail("vertex number " + std::string(s_.Text()) + " names no vertex (there are " +
+                             std::to_string(mesh_.vertices.Count()) + ")")
+                      : FailExpected("a vertex number");
+      }
       entries_.push_back(hidden ? -(k + 1) : k + 1);
       s_.Next();
     }
@@ -173,11 +211,11 @@ private:
         const int ok = zavo::ReadNumberTuple(s_, '(', ')', 3, [&w](std::uint32_t at, double v) {
           (at == 0 ? w.x : (at == 1 ? w.y : w.z)) = v;
         });
-        if (!ok) return false;
+        if (!ok) return FailExpected("a normal '( x , y , z )'");
         normals_.push_back(w);
       }
     }
-    if (!Is('}')) return false;
+    if (!Is('}')) return FailExpected("'}' after a contour");
     s_.Next();
     contour.vertices.SetSize(static_cast<std::uint32_t>(entries_.size()));
     for (std::uint32_t i = 0; i < contour.vertices.Count(); ++i) contour.vertices[i] = entries_[i];
@@ -190,7 +228,7 @@ private:
     s_.Next();
     double count = 0;
     int ne = 0;
-    if (!Real(count) || !zavo::TruncateToInt(count, ne) || ne < 0) return false;
+    if (!Real(count) || !zavo::TruncateToInt(count, ne) || ne < 0) return FailExpected("an edge count");
     s_.Next();
     std::vector<GEO_BRepEdge> edges;
     for (int e = 0; e < ne; ++e) {
@@ -199,7 +237,7 @@ private:
         const bool hidden = Is('*');
         if (hidden) s_.Next();
         int k = 0;
-        if (!Vertex(true, k)) return false;
+        if (!Vertex(true, k)) return FailExpected("a vertex number of an edge");
         end = hidden ? -(k + 1) : k + 1;
         s_.Next();
       }
@@ -219,6 +257,7 @@ private:
 
   ScannerMemo& s_;
   BRepModel3& mesh_;
+  zavo::PbrepError& error_;
   std::vector<Point3D> vertices_;
   bool verticesDone_ = false;
   // Faces are stored where they never move: a face copy keeps no normals.
@@ -229,12 +268,18 @@ private:
 
 }  // namespace
 
-int BRepModel3::Read(ScannerMemo& scanner) {
-  FreeHierarchy();
-  vertices.SetSize(0);
-  faces.SetSize(0);
-  PbrepReader reader(scanner, *this);
+int zavo::ReadPbrep(ScannerMemo& scanner, BRepModel3& mesh, PbrepError& error) {
+  error = PbrepError{};
+  mesh.FreeHierarchy();
+  mesh.vertices.SetSize(0);
+  mesh.faces.SetSize(0);
+  PbrepReader reader(scanner, mesh, error);
   return reader.Read();
+}
+
+int BRepModel3::Read(ScannerMemo& scanner) {
+  zavo::PbrepError ignored;
+  return zavo::ReadPbrep(scanner, *this, ignored);
 }
 
 std::ostream& BRepModel3::Write(std::ostream& os, int withNormals) const {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "foundation/number_text.h"
+#include "foundation/path_resolver.h"
 #include "foundation/user_break.h"
+#include "geometry/bitmap_manager.h"
 #include "scene/cg_scanner.h"
 #include "scene/find_by_keyword.h"
 #include "scene/scene.h"
@@ -397,7 +399,15 @@ int CG_GraphicScene::ReadTexture(ScannerMemo& s) {
       SetError(5, ("file \"" + std::string(s.Text()) + ".bmp\" not found in texture path").c_str());
       return 0;
     }
-    textures_.Append(new CG_Texture(s.Text(), file.Text()));
+    try {
+      textures_.Append(new CG_Texture(s.Text(), file.Text()));
+    } catch (const xQZTexture&) {
+      // The picture says what keeps it from loading.
+      const std::string picture = std::string(file.Text()) + ".bmp";
+      const auto found = zavo::ResolvePath(picture);
+      SetError(5, (picture + ": " + zavo::BitmapFileProblem(found ? *found : zavo::PathFromName(picture))).c_str());
+      return 0;
+    }
     ++count;
     s.Next();
     if (!Expect(s, ';')) return 0;

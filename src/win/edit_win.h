@@ -119,6 +119,9 @@ public:
 
   // ---- State ----
   int Busy() const { return busy_; }
+  // True once the first size event has laid the window out (and sent
+  // request 65): a scene opened from then on stays open.
+  bool LaidOut() const { return !firstSize_; }
   VirtualEditor& Editor() { return holder_; }
   WinQZInterface& RenderSink() { return sink_; }
   WinConsole& ConsoleImpl() { return console_; }

@@ -12,7 +12,11 @@
 namespace zavo {
 
 void EditWin::OnKeyDown(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_ESCAPE) escapePressed = 1;
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    escapePressed = 1;
+    // Outside a render Escape abandons the operation that waits for a click.
+    if (busy_ == 0 && holder_.Get() != nullptr) holder_->CancelMouseMode();
+  }
   event.Skip();
 }
 

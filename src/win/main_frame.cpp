@@ -154,10 +154,21 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 
 void MainFrame::OnIdle(wxIdleEvent& event) {
   event.Skip();
-  if (pendingScene_) {
-    const std::string scene = *pendingScene_;
-    pendingScene_.reset();
-    commands_.OpenSceneInItsDirectory(scene);
+  // Scenes wait for the editing window's first layout, whose new scene
+  // (request 65) would otherwise discard them: with a window manager the
+  // first size event comes after the first idle moments (the idle moment
+  // after it opens them).
+  if (editWin_->LaidOut()) {
+    if (pendingScene_) {
+      const std::string scene = *pendingScene_;
+      pendingScene_.reset();
+      commands_.OpenSceneInItsDirectory(scene);
+    }
+    if (!pendingDrops_.empty()) {
+      const std::vector<std::string> names = std::move(pendingDrops_);
+      pendingDrops_.clear();
+      commands_.OpenDroppedFiles(names);
+    }
   }
   // No size-limit query exists here: while the editor answers 0 the frame
   // keeps its current size.
@@ -185,6 +196,11 @@ void MainFrame::OnDropFiles(wxDropFilesEvent& event) {
   std::vector<std::string> names;
   for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
     names.emplace_back(event.GetFiles()[i].utf8_str());
+  }
+  if (!editWin_->LaidOut()) {
+    // Opened at the first idle moment after the first layout.
+    pendingDrops_.insert(pendingDrops_.end(), names.begin(), names.end());
+    return;
   }
   commands_.OpenDroppedFiles(names);
 }

@@ -45,7 +45,8 @@ public:
   // application's.
   void Command(int id);
   // The program's arguments without its name: a single one is a scene,
-  // opened at the first idle moment (once).
+  // opened once, at the first idle moment after the editing window's first
+  // layout (dropped files that come before that layout wait for it too).
   void SetCommandLine(const std::vector<std::string>& arguments);
   // The help keys, before any window sees the key: F1 shows the index,
   // Shift+F1 enters context-help mode, Escape leaves it. True when the key
@@ -79,6 +80,7 @@ private:
   std::unique_ptr<Dialog_obj> ownDialog_;
   Dialog_obj* dialog_ = nullptr;
   std::optional<std::string> pendingScene_;
+  std::vector<std::string> pendingDrops_;
   // The frame's size is held while request 50 answers 0.
   bool sizeHeld_ = false;
 };

@@ -29,7 +29,16 @@ ViewWinBase::ViewWinBase(wxWindow* parent, EditWinLink* editWin, int viewIndex)
 
 void ViewWinBase::FollowClientSize() {
   const wxSize size = GetClientSize();
-  if (size.x != buffer_.Width() || size.y != buffer_.Height()) buffer_.Resize(size.x, size.y);
+  if (size.x != buffer_.Width() || size.y != buffer_.Height()) {
+    buffer_.Resize(size.x, size.y);
+    unpainted_ = true;
+  }
+}
+
+RasterWireFrameImage& ViewWinBase::Buffer() {
+  // The editor draws with the window's size: so does the buffer.
+  FollowClientSize();
+  return buffer_;
 }
 
 void ViewWinBase::OnSize(wxSizeEvent& event) {
@@ -40,6 +49,11 @@ void ViewWinBase::OnSize(wxSizeEvent& event) {
 
 void ViewWinBase::Touched(const wxRect& rect) {
   if (!painting_) RefreshRect(rect, false);
+}
+
+void ViewWinBase::DrawAnew() {
+  unpainted_ = true;
+  Refresh(false);
 }
 
 void ViewWinBase::TouchedAll() {
@@ -54,9 +68,13 @@ void ViewWinBase::OnPaint(wxPaintEvent&) {
     dc.Clear();
     return;
   }
-  painting_ = true;
-  editWin_->DrawView(index);
-  painting_ = false;
+  // What the editor drew stays as drawn: the view is drawn anew only when
+  // its buffer has not been painted since it took its size.
+  if (unpainted_) {
+    painting_ = true;
+    editWin_->DrawView(index);
+    painting_ = false;
+  }
   // The image only borrows the buffer's bytes for the copy.
   wxImage image(buffer_.Width(), buffer_.Height(),
                 const_cast<unsigned char*>(buffer_.Buffer().data()), true);

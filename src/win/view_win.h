@@ -2,10 +2,14 @@
 
 // The child windows that show the editor's views. Each holds its view's pixel
 // buffer (the size of its client area), which the view's drawing surface draws
-// into; painting an active view asks the editing window to draw the view and
-// copies the buffer to the screen. Mouse events go to the editing window.
-// View windows never take the keyboard focus (typed keys and Escape belong to
-// the editing window).
+// into: the buffer is the view's picture, kept between paints with whatever
+// the editor drew, erased or inverted in it (rubber lines, dials, previews,
+// overlays and marks included). Painting an active view copies the buffer to
+// the screen; only a buffer that the editor has not painted since it took its
+// size (the editor paints a whole view by filling it first) makes the paint
+// ask the editing window to draw the view. Mouse events go to the editing
+// window. View windows never take the keyboard focus (typed keys and Escape
+// belong to the editing window).
 
 #include <wx/window.h>
 
@@ -36,8 +40,15 @@ public:
   // Paints the view only when non-zero.
   int active = 0;
 
-  // The view's pixel buffer.
-  RasterWireFrameImage& Buffer() { return buffer_; }
+  // The view's pixel buffer, of the window's client size (a buffer that
+  // takes a new size is white and waits for the editor's painting).
+  RasterWireFrameImage& Buffer();
+  // The editor has painted the whole buffer (it filled it).
+  void Painted() { unpainted_ = false; }
+  // True until the editor paints the buffer after it took its size.
+  bool Unpainted() const { return unpainted_; }
+  // The next paint asks the editing window to draw the whole view again.
+  void DrawAnew();
   // True while the view is being painted.
   bool Painting() const { return painting_; }
   // The rectangle (client coordinates) changed in the buffer: shown by the
@@ -57,6 +68,7 @@ private:
 
   RasterWireFrameImage buffer_;
   bool painting_ = false;
+  bool unpainted_ = true;
 };
 
 // Views of the first set: white background, every button event passed on.

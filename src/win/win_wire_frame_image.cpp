@@ -21,6 +21,7 @@ void WinWireFrameImage::Touched(int x1, int y1, int x2, int y2) {
 void WinWireFrameImage::Clear() {
   if (auto* b = Buffer()) {
     b->Clear();
+    window_->Painted();
     window_->TouchedAll();
   }
 }
@@ -81,6 +82,8 @@ void WinWireFrameImage::PenLine(int x1, int y1, int x2, int y2) {
 void WinWireFrameImage::Fill(int r, int g, int b) {
   if (auto* buffer = Buffer()) {
     buffer->Fill(r, g, b);
+    // A fill starts the editor's painting of the whole view.
+    window_->Painted();
     window_->TouchedAll();
   }
 }

@@ -83,5 +83,55 @@ TEST_F(ImportEndToEnd, RawTriangleSavedAndRendered) {
   ExpectShapeInTheMiddle("withtri");
 }
 
+// The mesh written into the working folder travels with the scene saved
+// elsewhere: zavo-render finds it beside the scene there.
+TEST_F(ImportEndToEnd, RawMeshTravelsWithTheSceneSavedIntoAnotherFolder) {
+  EditorDriver driver(*editor);
+  ASSERT_EQ(driver.Request(66, "house").result, 1);
+  WriteFile(dir / "tri.raw", "-1.5 -1 0  1.5 -1 0  0 1.5 0\n");
+  ASSERT_EQ(driver.Request(71, "tri").result, 1);
+  std::filesystem::create_directory(dir / "out");
+  ASSERT_EQ(driver.Request(68, "out/withtri").result, 1);
+  EXPECT_EQ(ReadFile(dir / "out" / "tri.brp"), ReadFile(dir / "tri.brp"));
+  const Outcome run = RunIn(dir / "out", {"withtri.qz"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  BitmapManager image;
+  ASSERT_EQ(image.Load(dir / "out" / "withtri.bmp"), 1);
+  EXPECT_NE(Pixel(image, 16, 12), (Rgb{25, 51, 153}));
+}
+
+// Cubes of the DXF files written by ezdxf (R12 with and without handles,
+// R2000 with subclass markers, CR-LF line ends), each inserted into a scene
+// and rendered from above: the eye looks down on a cube; beside the cubes
+// lies the background.
+TEST_F(ImportEndToEnd, DxfCubesOfLibraryFilesAreRendered) {
+  const char lamp[] = "{ lamp\n\tname L;\n\tmodel { pointlamp\npos ( 1236 , 570 , 14 );\n\tcolor (1,1,1);\n}\n}\n";
+  for (const char* file : {"cube_r12", "cube_r12_plain", "cubes_r2000", "cubes_r2000_crlf"}) {
+    SCOPED_TRACE(file);
+    const std::filesystem::path folder = dir / file;
+    std::filesystem::create_directory(folder);
+    ScopedCwd inside(folder);
+    WriteFile(folder / "site.qz", EditorSceneText(33, 25, lamp, "1234.6 , 567.8 , 4.45", "0 , 0 , 10"));
+    std::unique_ptr<CG_GraphicEditor> document = CG_GraphicEditor::Create(0);
+    EditorFakes tools;
+    tools.AttachTo(*document);
+    EditorDriver driver(*document);
+    ASSERT_EQ(driver.Request(66, "site").result, 1);
+    std::filesystem::copy_file(DataPath(std::string("import/dxf/") + file + ".dxf"), folder / "cubes.dxf");
+    tools.dialog.Answer({});
+    ASSERT_EQ(driver.Request(70, "cubes").result, 1);
+    driver.Request(69, "__ZAVO__.qz");
+    ASSERT_NE(document->scene.FindObject("Wall_A"), nullptr);
+    ASSERT_EQ(driver.Request(68, "withcubes").result, 1);
+    const Outcome run = RunIn(folder, {"withcubes.qz"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    BitmapManager image;
+    ASSERT_EQ(image.Load(folder / "withcubes.bmp"), 1);
+    const Rgb background{25, 51, 153};
+    EXPECT_NE(Pixel(image, 16, 12), background);  // a cube, from above
+    EXPECT_EQ(Pixel(image, 2, 2), background);
+  }
+}
+
 }  // namespace
 }  // namespace zavo::test

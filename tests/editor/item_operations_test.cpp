@@ -228,7 +228,8 @@ TEST_F(ItemOperations, MergeAddsItemsOnceAndMarksTheDocument) {
   EXPECT_EQ(entries[2], b2);
   EXPECT_EQ(editor->modified, 1);
   ASSERT_FALSE(top.calls.empty());
-  EXPECT_EQ(top.calls.front(), "Clear");
+  // The view takes the background colour before it is painted again.
+  EXPECT_EQ(top.calls.front(), "Fill 255 255 255");
 
   // The same file again: no second item, no second entry.
   driver.Request(69, parts.c_str());

@@ -432,12 +432,38 @@ TEST_F(SceneFileTest, TexturesAreFoundBesideTheSceneOrInTheTexturePath) {
   }
 }
 
-TEST_F(SceneFileTest, ATextureFileThatIsNotABmpEndsTheReadWithAGenericError) {
-  WriteFile(dir / "wood.bmp", "not an image");
-  EXPECT_EQ(Get("{ texture name wood; }\n."), 0);
-  EXPECT_EQ(scene.GetErrorCode(), 1);
-  EXPECT_STREQ(scene.GetErrorMessage(), "Generic Error");
-  EXPECT_TRUE(scene.GetTextures().IsEmpty());
+// A picture that does not load ends the read with what keeps it from loading.
+TEST_F(SceneFileTest, ATexturePictureThatDoesNotLoadSaysWhy) {
+  // The headers of a 24-bit picture of w x h pixels, without its rows.
+  const auto head = [](std::int32_t w, std::int32_t h) {
+    std::string text = "BM";
+    const auto put = [&text](std::uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) text += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(54, 4), put(0, 4), put(54, 4), put(40, 4), put(static_cast<std::uint32_t>(w), 4);
+    put(static_cast<std::uint32_t>(h), 4), put(1, 2), put(24, 2);
+    for (int i = 0; i < 6; ++i) put(0, 4);
+    return text;
+  };
+  struct Case {
+    std::string bytes;
+    const char* message;
+  } const cases[] = {
+      {"not an image", "wood.bmp: not a BMP picture"},
+      {head(70000, 40), "wood.bmp: 70000 x 40 pixels, beyond the limit of 65535 pixels a side, bottom-up rows and "
+                        "1024 MiB of pixel rows"},
+      {head(-3, 2), "wood.bmp: -3 x 2 pixels, beyond the limit of 65535 pixels a side, bottom-up rows and "
+                    "1024 MiB of pixel rows"},
+      {head(3, 2), "wood.bmp: the file ends before its last row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    WriteFile(dir / "wood.bmp", c.bytes);
+    EXPECT_EQ(Get("{ texture name wood; }\n."), 0);
+    EXPECT_EQ(scene.GetErrorCode(), 5);
+    EXPECT_STREQ(scene.GetErrorMessage(), c.message);
+    EXPECT_TRUE(scene.GetTextures().IsEmpty());
+  }
 }
 
 // ---- Finding files ----

@@ -9,6 +9,7 @@
 #include "editor/dialog_controls.h"
 #include "editor/graphic_editor.h"
 #include "editor/import/import_files.h"
+#include "editor/mesh_side_text.h"
 
 namespace zavo {
 
@@ -28,10 +29,13 @@ long VertexIndex(int number, std::size_t count) {
   return (n >= 1 && static_cast<std::size_t>(n) <= count) ? static_cast<long>(n - 1) : -1;
 }
 
-// The name not used yet in this import: name, name_2, name_3, ...
-std::string FreeName(const std::string& name, std::set<std::string>& used) {
+// The name not used yet in this import nor taken: name, name_2, name_3, ...
+std::string FreeName(const std::string& name, std::set<std::string>& used,
+                     const std::function<bool(const std::string&)>& taken) {
   std::string candidate = name;
-  for (int k = 2; used.count(candidate) != 0; ++k) candidate = name + "_" + std::to_string(k);
+  for (int k = 2; used.count(candidate) != 0 || (taken && taken(candidate)); ++k) {
+    candidate = name + "_" + std::to_string(k);
+  }
   used.insert(candidate);
   return candidate;
 }
@@ -40,22 +44,32 @@ std::string FreeName(const std::string& name, std::set<std::string>& used) {
 
 std::string DxfPbrepText(const DxfPolyline& polyline, long& facesWritten) {
   const std::size_t count = polyline.vertices.size();
+  // The vertex of each DXF vertex, equal points made one.
+  MergedVertices merged;
+  std::vector<std::uint32_t> vertexOf;
+  vertexOf.reserve(count);
+  for (const Point3D& p : polyline.vertices) vertexOf.push_back(merged.Add(p));
   std::ostringstream faces = ClassicStream();
   facesWritten = 0;
   for (const Facce& face : polyline.faces) {
     const long a = VertexIndex(face[0], count), b = VertexIndex(face[1], count), c = VertexIndex(face[2], count);
     const long d = face[3] == 0 ? -1 : VertexIndex(face[3], count);
     if (a < 0 || b < 0 || c < 0 || (face[3] != 0 && d < 0)) continue;
-    if (d < 0) {
-      faces << "{ 1\n  {  3  " << a << ' ' << b << ' ' << c << ' ' << " }\n}\n";
-    } else {
-      faces << "{ 1\n  {  4  " << a << ' ' << b << ' ' << c << ' ' << d << ' ' << " }\n}\n";
-    }
+    std::vector<std::uint32_t> loop = {vertexOf[a], vertexOf[b], vertexOf[c]};
+    if (d >= 0) loop.push_back(vertexOf[d]);
+    loop = ProperLoop(loop);
+    if (loop.empty()) continue;
+    faces << "{ 1\n  {  " << loop.size() << "  ";
+    for (const std::uint32_t v : loop) faces << v << ' ';
+    faces << " }\n}\n";
     ++facesWritten;
   }
   std::ostringstream os = ClassicStream();
-  os << "{ pbrep\nvertices\n\n" << count << '\n';
-  for (const Point3D& p : polyline.vertices) os << p.x << "  " << p.y << "  " << p.z << '\n';
+  os << "{ pbrep\nvertices\n\n" << merged.Points().size() << '\n';
+  for (const Point3D& p : merged.Points()) {
+    WriteExactPoint(os, p, "  ");
+    os << '\n';
+  }
   os << "\nfaces\n" << facesWritten << "\n\n" << faces.str() << "}\n";
   return os.str();
 }
@@ -72,17 +86,18 @@ std::string DxfObjectBlock(const std::string& name, const DxfOptions& options) {
   return os.str();
 }
 
-DxfConversion ConvertDxf(std::istream& in, const DxfOptions& options, const std::string& baseName) {
+DxfConversion ConvertDxf(std::istream& in, const DxfOptions& options, const std::string& baseName,
+                         const std::function<bool(const std::string&)>& taken) {
   DxfConversion result;
-  DxfWords words(in);
+  DxfPairs pairs(in);
   std::set<std::string> used;
-  std::string word;
-  for (int n = 1; words.Next(word);) {
-    if (word != "POLYLINE") continue;
+  int code = 0;
+  std::string value;
+  for (int n = 1; pairs.Next(code, value);) {
+    if (code != 0 || value != "POLYLINE") continue;
     DxfPolylineHeader header;
-    ReadDxfPolylineHeader(words, header);
     DxfPolyline polyline;
-    ReadDxfVertices(words, polyline);
+    if (ReadDxfPolylineHeader(pairs, header) == 0 || ReadDxfVertices(pairs, polyline) == 0) break;
     const int number = n++;
     if ((header.flags & kDxfPolyface) == 0) {
       result.noPolyline = 1;
@@ -93,7 +108,12 @@ DxfConversion ConvertDxf(std::istream& in, const DxfOptions& options, const std:
     if (polyline.vertices.empty() || faces == 0) continue;
     const std::string name = options.useOriginalNames != 0 ? MakeIdentifier(header.layer)
                                                            : MakeIdentifier(baseName + std::to_string(number));
-    result.meshes.push_back({FreeName(name, used), std::move(text)});
+    result.meshes.push_back({FreeName(name, used, taken), std::move(text)});
+  }
+  if (!pairs.Error().empty()) {
+    result.meshes.clear();
+    result.error = pairs.Error();
+    result.errorLine = pairs.ErrorLine();
   }
   return result;
 }
@@ -118,6 +138,17 @@ bool AskDxfOptions(CG_GraphicEditor& editor, DxfOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// What the user is told after an import that wrote meshes.
+std::string WrittenText(const std::vector<std::string>& files) {
+  std::string text = files.size() == 1 ? "Mesh written: " : std::to_string(files.size()) + " meshes written: ";
+  for (std::size_t i = 0; i < files.size(); ++i) text += (i > 0 ? ", " : "") + files[i];
+  return text + ".\nInsert the scene __ZAVO__.qz to add them to the scene.";
+}
+
+}  // namespace
+
 int CaricaFlagPolyline(CG_GraphicEditor& editor, const char* path) {
   DxfOptions options;
   if (!AskDxfOptions(editor, options)) return 0;
@@ -125,11 +156,24 @@ int CaricaFlagPolyline(CG_GraphicEditor& editor, const char* path) {
   std::string fileName;
   std::optional<std::ifstream> in = OpenInput(given, ".dxf", fileName);
   if (!in) return 0;
-  const DxfConversion conversion = ConvertDxf(*in, options, BaseName(given));
-  if (conversion.noPolyline != 0) editor.Message("NO POLYLINE");
+  const DxfConversion conversion = ConvertDxf(*in, options, BaseName(given), [&editor](const std::string& name) {
+    return editor.scene.FindObject(name.c_str()) != nullptr;
+  });
+  if (!conversion.error.empty()) {
+    editor.Message((fileName + ":" + std::to_string(conversion.errorLine) + ": " + conversion.error).c_str());
+    return 0;
+  }
+  if (conversion.meshes.empty()) {
+    editor.Message(((conversion.noPolyline != 0 ? "NO POLYLINE\n" : "") + fileName +
+                    ": no polyface mesh found (a POLYLINE entity with flag 64); nothing was imported.")
+                       .c_str());
+  } else if (conversion.noPolyline != 0) {
+    editor.Message("NO POLYLINE");
+  }
 
   int done = 1;
   std::string scene;
+  std::vector<std::string> written;
   for (const DxfMesh& mesh : conversion.meshes) {
     const std::string meshFile = mesh.name + ".brp";
     editor.Status(meshFile.c_str());
@@ -137,10 +181,12 @@ int CaricaFlagPolyline(CG_GraphicEditor& editor, const char* path) {
       done = 0;
       continue;
     }
+    written.push_back(meshFile);
     scene += DxfObjectBlock(mesh.name, options);
   }
   scene += "\n.\n";
-  if (!WriteImportFile(editor, "__ZAVO__.qz", [&](std::ostream& os) { os << scene; })) done = 0;
+  if (!WriteImportFile(editor, "__ZAVO__.qz", [&](std::ostream& os) { os << scene; })) return 0;
+  if (!written.empty()) editor.Message(WrittenText(written).c_str());
   return done;
 }
 

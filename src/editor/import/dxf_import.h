@@ -5,6 +5,7 @@
 // of the scene "__ZAVO__.qz" there, which the user inserts or opens later.
 // Nothing is loaded into the open scene.
 
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -31,11 +32,18 @@ struct DxfMesh {
 struct DxfConversion {
   std::vector<DxfMesh> meshes;
   int noPolyline = 0;  // a POLYLINE that is not a polyface mesh was met
+  // A text that is no DXF text: what is wrong and the line (from 1); no
+  // meshes then.
+  std::string error;
+  long errorLine = 0;
 };
 
-// The pbrep text of a polyline and the number of faces written in it: a face
-// whose indices are not DXF vertex numbers of the polyline (0 among the first
-// three, beyond its vertex count) is left out.
+// The pbrep text of a polyline and the number of faces written in it.
+// Vertices equal as doubles become one (some programs write the corners of
+// every face apart), coordinates are written exactly. A face whose indices
+// are not DXF vertex numbers of the polyline (0 among the first three,
+// beyond its vertex count) is left out, and so is one that has fewer than
+// three different corners once equal vertices are one.
 std::string DxfPbrepText(const DxfPolyline& polyline, long& facesWritten);
 
 // The object block of the mesh named name.
@@ -43,16 +51,21 @@ std::string DxfObjectBlock(const std::string& name, const DxfOptions& options);
 
 // Reads the DXF text and makes its meshes. Names come from the layer (with
 // "Use original names") or the base name and the running number of the
-// polyline, made identifiers; a name used before in the same text gets "_2",
-// "_3", ... A polyline that is no polyface mesh, or that has no vertex or no
-// face left, makes no mesh.
-DxfConversion ConvertDxf(std::istream& in, const DxfOptions& options, const std::string& baseName);
+// polyline, made identifiers; a name used before in the same text, or one
+// that taken answers true for, gets "_2", "_3", ... A polyline that is no
+// polyface mesh, or that has no vertex or no face left, makes no mesh.
+DxfConversion ConvertDxf(std::istream& in, const DxfOptions& options, const std::string& baseName,
+                         const std::function<bool(const std::string&)>& taken = {});
 
 // Request 70 with the path without its extension: asks the options, reads
 // "<path>.dxf" (or the same name with the extension in another case) and
 // writes the meshes and "__ZAVO__.qz", each file name shown in the status
-// line. 0 when the dialog was cancelled, the file does not open (nothing
-// written) or a file could not be written; 1 otherwise.
+// line; a mesh never takes the name of an object of the open scene. A
+// message then names the meshes written and the scene file to insert, or
+// says that the file holds no polyface mesh. A text that is no DXF text is
+// reported with its file and line and nothing is written. 0 when the dialog
+// was cancelled, the file does not open or does not read (nothing written)
+// or a file could not be written; 1 otherwise.
 int CaricaFlagPolyline(CG_GraphicEditor& editor, const char* path);
 
 }  // namespace zavo

@@ -1,46 +1,117 @@
 #include "editor/import/dxf_reader.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <functional>
 
-#include "editor/import/import_files.h"
 #include "foundation/number_text.h"
 
 namespace zavo {
 
-bool DxfWords::Next(std::string& word) { return static_cast<bool>(in_ >> word); }
+namespace {
 
-int DxfInteger(const std::string& word) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
-  long long value = 0;
-  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
-    if (value <= INT_MAX) value = value * 10 + (word[i] - '0');
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+void Trim(std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  text = text.substr(begin, end - begin);
+}
+
+// Values longer than any DXF value are cut here, so that a text without
+// line ends cannot fill the memory.
+constexpr std::size_t kLongestLine = 4096;
+
+}  // namespace
+
+bool DxfPairs::ReadLine(std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in_.rdbuf();
+  if (buffer == nullptr) return false;
+  bool any = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) break;
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
   }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  if (!any) return false;
+  // A text saved with a byte-order mark starts with it.
+  if (line_ == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  ++line_;
+  Trim(line);
+  return true;
+}
+
+bool DxfPairs::Next(int& code, std::string& value) {
+  if (!error_.empty()) return false;
+  if (putBack_) {
+    putBack_ = false;
+    code = code_;
+    value = value_;
+    return true;
+  }
+  std::string codeText;
+  // Blank lines between pairs (some writers end the file with one) are no pairs.
+  do {
+    if (!ReadLine(codeText)) return false;
+  } while (codeText.empty());
+  codeLine_ = line_;
+  const char* end = codeText.data() + codeText.size();
+  const auto [stop, fault] = std::from_chars(codeText.data(), end, code_);
+  if (fault != std::errc() || stop != end) {
+    error_ = "group code expected, found \"" + codeText.substr(0, 40) + "\"";
+    errorLine_ = codeLine_;
+    return false;
+  }
+  if (!ReadLine(value_)) {
+    // A text that stops after its last entity's code 0 (its "EOF" lost)
+    // ends there; any other code without its value is a text cut short.
+    if (code_ == 0) return false;
+    error_ = "value of group code " + std::to_string(code_) + " missing";
+    errorLine_ = codeLine_;
+    return false;
+  }
+  code = code_;
+  value = value_;
+  return true;
+}
+
+void DxfPairs::Fail(const std::string& what) {
+  if (!error_.empty()) return;
+  error_ = what;
+  errorLine_ = codeLine_ + 1;
+}
+
+int DxfInteger(const std::string& value) {
+  std::size_t i = 0;
+  while (i < value.size() && IsBlank(value[i])) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+  long long n = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    if (n <= INT_MAX) n = n * 10 + (value[i] - '0');
+  }
+  if (negative) n = -n;
+  if (n > INT_MAX) return INT_MAX;
+  if (n < INT_MIN) return INT_MIN;
+  return static_cast<int>(n);
 }
 
 namespace {
 
-// The next word as a real (its leading number, 0 without one).
-double NextReal(DxfWords& words) {
-  std::string word;
-  return words.Next(word) ? LeadingNumber(word) : 0.0;
+// The value as a real; a value that is no number stops the reading.
+double Real(DxfPairs& pairs, int code, const std::string& value) {
+  double v = 0;
+  if (NumberTextToDouble(value, v) && std::isfinite(v)) return v;
+  pairs.Fail("number expected after group code " + std::to_string(code) + ", found \"" + value.substr(0, 40) + "\"");
+  return 0;
 }
 
-int NextInteger(DxfWords& words) {
-  std::string word;
-  return words.Next(word) ? DxfInteger(word) : 0;
-}
-
-void NextWord(DxfWords& words, std::string& into) {
-  if (!words.Next(into)) into.clear();
-}
-
-// The field of a header code, or null when the code ends the header.
 int* HeaderField(DxfPolylineHeader& h, int code) {
   switch (code) {
     case 66: return &h.verticesFollow;
@@ -80,56 +151,70 @@ int* VertexInteger(DxfVertexRecord& r, int code) {
   }
 }
 
+// Whether the reading ended without an error.
+int Done(const DxfPairs& pairs) { return pairs.Error().empty() ? 1 : 0; }
+
+// The pairs of one entity up to the next entity (its code 0 handed back),
+// each given to take. 1, or 0 after a reading error.
+int ReadEntityPairs(DxfPairs& pairs, const std::function<void(int, const std::string&)>& take) {
+  int code = 0;
+  std::string value;
+  while (pairs.Next(code, value)) {
+    if (code == 0) {
+      pairs.PutBack();
+      break;
+    }
+    take(code, value);
+  }
+  return Done(pairs);
+}
+
 }  // namespace
 
-int ReadDxfPolylineHeader(DxfWords& words, DxfPolylineHeader& header) {
-  std::string word;
-  while (words.Next(word)) {
-    const int code = DxfInteger(word);
+int ReadDxfPolylineHeader(DxfPairs& pairs, DxfPolylineHeader& header) {
+  return ReadEntityPairs(pairs, [&](int code, const std::string& value) {
     if (code == 8) {
-      NextWord(words, header.layer);
+      header.layer = value;
     } else if (code == 40 || code == 41) {
-      *HeaderField(header, code) = SaturateToInt(NextReal(words));
+      *HeaderField(header, code) = SaturateToInt(Real(pairs, code, value));
     } else if (int* field = HeaderField(header, code); field != nullptr) {
-      *field = NextInteger(words);
-    } else {
-      break;
+      *field = DxfInteger(value);
     }
-  }
-  return 1;
+  });
 }
 
-int ReadDxfVertex(DxfWords& words, DxfVertexRecord& record) {
-  std::string word;
-  while (words.Next(word)) {
-    const int code = DxfInteger(word);
+int ReadDxfVertex(DxfPairs& pairs, DxfVertexRecord& record) {
+  return ReadEntityPairs(pairs, [&](int code, const std::string& value) {
     if (code == 8) {
-      NextWord(words, record.layer);
+      record.layer = value;
     } else if (double* real = VertexReal(record, code); real != nullptr) {
-      *real = NextReal(words);
+      *real = Real(pairs, code, value);
     } else if (int* integer = VertexInteger(record, code); integer != nullptr) {
-      *integer = SaturateToInt(NextReal(words));
-    } else {
-      break;
+      *integer = DxfInteger(value);
     }
-  }
-  return 1;
+  });
 }
 
-int ReadDxfVertices(DxfWords& words, DxfPolyline& polyline) {
-  std::string word;
-  while (words.Next(word)) {
-    if (word == "SEQEND") break;
-    if (word != "VERTEX") continue;
+int ReadDxfVertices(DxfPairs& pairs, DxfPolyline& polyline) {
+  int code = 0;
+  std::string value;
+  while (pairs.Next(code, value)) {
+    if (code != 0) continue;  // a pair that belongs to no vertex
+    if (value == "SEQEND") break;
+    if (value != "VERTEX") {
+      // A polyline without its SEQEND: the entity after it is read as usual.
+      pairs.PutBack();
+      break;
+    }
     DxfVertexRecord record;
-    ReadDxfVertex(words, record);
+    if (ReadDxfVertex(pairs, record) == 0) break;
     if ((record.flags & kDxfPolyface) != 0) {
       polyline.vertices.push_back({record.x, record.y, record.z});
     } else {
       polyline.faces.push_back({record.index71, record.index72, record.index73, record.index74});
     }
   }
-  return 1;
+  return Done(pairs);
 }
 
 }  // namespace zavo

@@ -1,10 +1,14 @@
 #pragma once
 
-// Reading the polyface meshes of a DXF text. The file is a stream of words
-// separated by white space, not of lines: the word "POLYLINE" starts a
-// polyline wherever it stands, group codes and values are each taken from
-// their own word, and every loop ends with the input (a polyline cut short
-// keeps what was read).
+// Reading the polyface meshes of a DXF text. A DXF text is a sequence of
+// group-code / value pairs, each on two lines: the code (an integer) on the
+// first, its value on the second, blanks around either dropped and CR-LF
+// line ends accepted. An entity starts at code 0 with its type as the value
+// ("POLYLINE", "VERTEX", "SEQEND", ...). The readers take the codes they use
+// and pass over every other pair wherever it stands: handles (5), subclass
+// markers (100), the dummy point of a polyline header (10, 20, 30), colours
+// (62), line types (6), owner and reactor groups (102, 330), extended data
+// (1000 and up). The layer (code 8) is the whole value line ("Wall A").
 
 #include <array>
 #include <istream>
@@ -15,15 +19,36 @@
 
 namespace zavo {
 
-// The words of a DXF text, one after the other.
-class DxfWords {
+// The pairs of a DXF text, one after the other, with the line of each code.
+class DxfPairs {
 public:
-  explicit DxfWords(std::istream& in) : in_(in) {}
-  // The next word; false at the end of the input.
-  bool Next(std::string& word);
+  explicit DxfPairs(std::istream& in) : in_(in) {}
+
+  // The next pair; false at the end of the input or at an error (Error()
+  // then says what, at ErrorLine()). A pair read and not used can be handed
+  // back once (PutBack) and is read again by the next Next.
+  bool Next(int& code, std::string& value);
+  void PutBack() { putBack_ = true; }
+
+  // The line of the code of the last pair read (from 1).
+  long Line() const { return codeLine_; }
+  const std::string& Error() const { return error_; }
+  long ErrorLine() const { return errorLine_; }
+  // A value that should be a number and is not: the reading stops with an
+  // error at that pair's value line.
+  void Fail(const std::string& what);
 
 private:
+  bool ReadLine(std::string& line);
+
   std::istream& in_;
+  long line_ = 0;
+  long codeLine_ = 0;
+  bool putBack_ = false;
+  int code_ = 0;
+  std::string value_;
+  std::string error_;
+  long errorLine_ = 0;
 };
 
 // The header after "POLYLINE": code 66 (vertices follow), 70 (flags), 40, 41,
@@ -60,20 +85,21 @@ struct DxfPolyline {
 // A header flag bit: the polyline is a polyface mesh.
 inline constexpr int kDxfPolyface = 64;
 
-// The integer of a word as the DXF reader takes codes and integer fields:
-// optional sign and the decimal digits that follow ("70.9" gives 70, a word
-// without digits 0); saturates at the range of int.
-int DxfInteger(const std::string& word);
+// The integer of a value as the DXF reader takes integer fields: optional
+// sign and the decimal digits that follow ("70.9" gives 70, a value without
+// digits 0); saturates at the range of int.
+int DxfInteger(const std::string& value);
 
-// Reads header codes until a code that is none of 8, 40, 41, 66, 70 to 75
-// (its value stays unread) or the end of the input. Answers 1.
-int ReadDxfPolylineHeader(DxfWords& words, DxfPolylineHeader& header);
-// Reads the codes of one vertex until another code (the word after it stays
-// for ReadDxfVertices) or the end of the input. Answers 1.
-int ReadDxfVertex(DxfWords& words, DxfVertexRecord& record);
-// Reads the vertices of one polyline up to "SEQEND" (other words are skipped)
-// or the end of the input: a record with bit 64 of its flags is a point, any
-// other a face of the indices 71 to 74. Answers 1.
-int ReadDxfVertices(DxfWords& words, DxfPolyline& polyline);
+// Reads the header's pairs up to the next entity (code 0, handed back).
+// Answers 1 (0 after a reading error).
+int ReadDxfPolylineHeader(DxfPairs& pairs, DxfPolylineHeader& header);
+// Reads the pairs of one vertex up to the next entity (handed back).
+// Answers 1 (0 after a reading error).
+int ReadDxfVertex(DxfPairs& pairs, DxfVertexRecord& record);
+// Reads the entities of one polyline: its "VERTEX" entities up to "SEQEND"
+// (or up to any other entity, handed back, or the end of the input). A
+// record with bit 64 of its flags is a point, any other a face of the
+// indices 71 to 74. Answers 1 (0 after a reading error).
+int ReadDxfVertices(DxfPairs& pairs, DxfPolyline& polyline);
 
 }  // namespace zavo

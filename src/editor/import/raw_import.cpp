@@ -14,8 +14,7 @@ namespace zavo {
 namespace {
 
 // The input file, or nothing after the message of a missing file.
-std::optional<std::ifstream> OpenRaw(CG_GraphicEditor& editor, const std::string& path) {
-  std::string fileName;
+std::optional<std::ifstream> OpenRaw(CG_GraphicEditor& editor, const std::string& path, std::string& fileName) {
   std::optional<std::ifstream> in = OpenInput(path, ".raw", fileName);
   if (!in) editor.Message(("file " + fileName + " not found").c_str());
   return in;
@@ -23,7 +22,8 @@ std::optional<std::ifstream> OpenRaw(CG_GraphicEditor& editor, const std::string
 
 int ImportPoints(CG_GraphicEditor& editor, const char* path, int dimensions) {
   const std::string given = path != nullptr ? path : "";
-  std::optional<std::ifstream> in = OpenRaw(editor, given);
+  std::string fileName;
+  std::optional<std::ifstream> in = OpenRaw(editor, given, fileName);
   if (!in) return 0;
   editor.Status("Loading...");
   const std::vector<Point3D> points = ReadRawPoints(*in, dimensions);
@@ -37,13 +37,25 @@ int ImportPoints(CG_GraphicEditor& editor, const char* path, int dimensions) {
 
 int ImportRaw(CG_GraphicEditor& editor, const char* path) {
   const std::string given = path != nullptr ? path : "";
-  std::optional<std::ifstream> in = OpenRaw(editor, given);
+  std::string fileName;
+  std::optional<std::ifstream> in = OpenRaw(editor, given, fileName);
   if (!in) return 0;
   editor.Status("Loading...");
-  const std::vector<RawTriangle> triangles = ReadRawTriangles(*in);
+  RawError error;
+  const std::vector<RawTriangle> triangles = ReadRawTriangles(*in, error);
+  // A file that does not read whole gives no mesh at all.
+  if (!error.what.empty()) {
+    const std::string where = error.line > 0 ? ":" + std::to_string(error.line) : "";
+    editor.Message((fileName + where + ": " + error.what).c_str());
+    return 0;
+  }
   editor.Status(("Triangles = " + std::to_string(triangles.size())).c_str());
   const RawMesh mesh =
       MergeRawTriangles(triangles, [&](long merged) { editor.Status(std::to_string(merged).c_str()); });
+  if (ProperFaceCount(mesh) == 0) {
+    editor.Message((fileName + ": no triangle with three different corners").c_str());
+    return 0;
+  }
   // The object's own name names its mesh, so that a second import of the
   // same file never replaces the mesh of the first.
   const std::string name = editor.FreeObjectName(MakeIdentifier(BaseName(given)));

@@ -1,10 +1,9 @@
 #include "editor/import/raw_reader.h"
 
-#include <bit>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
+#include "editor/mesh_side_text.h"
 #include "foundation/number_text.h"
 
 namespace zavo {
@@ -22,28 +21,42 @@ std::vector<double> ReadNumbers(std::istream& in, std::size_t group) {
   return numbers;
 }
 
-// A corner as a hash key: -0 is taken as 0, so equal coordinates have equal bits.
-struct CornerKey {
-  double x, y, z;
-  explicit CornerKey(const Point3D& p) : x(p.x + 0.0), y(p.y + 0.0), z(p.z + 0.0) {}
-  bool operator==(const CornerKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-
-struct CornerHash {
-  std::size_t operator()(const CornerKey& k) const {
-    std::uint64_t h = std::bit_cast<std::uint64_t>(k.x);
-    h = h * 0x9E3779B97F4A7C15ULL ^ std::bit_cast<std::uint64_t>(k.y);
-    h = h * 0x9E3779B97F4A7C15ULL ^ std::bit_cast<std::uint64_t>(k.z);
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-};
-
 bool HasThreeVertices(const std::array<std::uint32_t, 3>& f) { return f[0] != f[1] && f[1] != f[2] && f[0] != f[2]; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The numbers of one line; false when a word of it is no finite number.
+bool LineNumbers(const std::string& line, std::vector<double>& numbers) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    std::size_t end = i;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    if (end == i) break;
+    double value = 0;
+    if (!NumberTextToDouble(std::string_view(line).substr(i, end - i), value) || !std::isfinite(value)) return false;
+    numbers.push_back(value);
+    i = end;
+  }
+  return true;
+}
 
 }  // namespace
 
-std::vector<RawTriangle> ReadRawTriangles(std::istream& in) {
-  const std::vector<double> v = ReadNumbers(in, 9);
+std::vector<RawTriangle> ReadRawTriangles(std::istream& in, RawError& error) {
+  std::vector<double> v;
+  std::string line;
+  for (long number = 1; std::getline(in, line); ++number) {
+    const std::size_t before = v.size();
+    if (!LineNumbers(line, v) || (v.size() - before) % 9 != 0) {
+      error = RawError{number, "nine numbers expected"};
+      return {};
+    }
+  }
+  if (in.bad()) {
+    error = RawError{0, "cannot be read"};
+    return {};
+  }
   std::vector<RawTriangle> triangles;
   triangles.reserve(v.size() / 9);
   for (std::size_t i = 0; i < v.size(); i += 9) {
@@ -66,28 +79,30 @@ std::vector<Point3D> ReadRawPoints(std::istream& in, int dimensions) {
 
 RawMesh MergeRawTriangles(const std::vector<RawTriangle>& triangles, const std::function<void(long)>& progress) {
   RawMesh mesh;
-  std::unordered_map<CornerKey, std::uint32_t, CornerHash> found;
+  MergedVertices merged;
   mesh.faces.reserve(triangles.size());
-  long merged = 0;
+  long count = 0;
   for (const RawTriangle& triangle : triangles) {
-    std::array<std::uint32_t, 3> face{};
-    for (int c = 0; c < 3; ++c) {
-      const auto [at, added] = found.try_emplace(CornerKey(triangle[c]), static_cast<std::uint32_t>(mesh.vertices.size()));
-      if (added) mesh.vertices.push_back(triangle[c]);
-      face[c] = at->second;
-    }
-    mesh.faces.push_back(face);
-    if (progress) progress(++merged);
+    mesh.faces.push_back({merged.Add(triangle[0]), merged.Add(triangle[1]), merged.Add(triangle[2])});
+    if (progress) progress(++count);
   }
+  mesh.vertices = merged.Points();
   return mesh;
 }
 
+long ProperFaceCount(const RawMesh& mesh) {
+  long proper = 0;
+  for (const auto& f : mesh.faces) proper += HasThreeVertices(f) ? 1 : 0;
+  return proper;
+}
+
 void WriteRawPbrep(std::ostream& os, const RawMesh& mesh) {
-  long written = 0;
-  for (const auto& f : mesh.faces) written += HasThreeVertices(f) ? 1 : 0;
   os << "{ pbrep\nvertices\n" << mesh.vertices.size() << '\n';
-  for (const Point3D& p : mesh.vertices) os << p.x << ' ' << p.y << ' ' << p.z << '\n';
-  os << "faces\n" << written << '\n';
+  for (const Point3D& p : mesh.vertices) {
+    WriteExactPoint(os, p, " ");
+    os << '\n';
+  }
+  os << "faces\n" << ProperFaceCount(mesh) << '\n';
   for (const auto& f : mesh.faces) {
     if (!HasThreeVertices(f)) continue;
     os << "{ 1\n\t{ 3 " << f[0] << ' ' << f[1] << ' ' << f[2] << "}\n\n}\n";

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <utility>
 
-#include "geometry/geo_text.h"
+#include "editor/mesh_side_text.h"
 
 namespace zavo {
 
@@ -23,9 +23,9 @@ void WriteQuarterPatch(std::ostream& os, const Column& p, const Column& q) {
     const Point3D a{p[i].x + kCircle * q[i].x, p[i].y + kCircle * q[i].y, p[i].z};
     const Point3D b{q[i].x + kCircle * p[i].x, q[i].y + kCircle * p[i].y, p[i].z};
     for (const Point3D& point : {p[i], a, b, q[i]}) {
-      os << "\t\t";
-      WritePoint3D(point, os);
-      os << "\n";
+      os << "\t\t( ";
+      WriteExactPoint(os, point, " , ");
+      os << " )\n";
     }
     os << "\n";
   }

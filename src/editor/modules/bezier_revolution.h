@@ -18,6 +18,7 @@ int CubicSegmentCount(int n);
 
 // The patch text of a ".bzr" model file: "{ bezier", an empty line, the
 // quarter patches of every segment, then "}" and "." on lines of their own.
+// Points are written "( x , y , z )", each coordinate exactly.
 void WriteRevolutionFile(std::ostream& os, const std::vector<Point3D>& profile);
 
 }  // namespace zavo

@@ -5,10 +5,15 @@
 // dropped), its orientation test, and the pbrep texts of a surface of
 // revolution about the z axis and of an extrusion along y.
 //
-// A profile point (x, y) is held as the 3-D point (x, y, 0). Numbers are
-// written in the stream's default format; callers imbue the classic locale.
+// A profile point (x, y) is held as the 3-D point (x, y, 0). Coordinates
+// are written exactly (the shortest text that reads back to the same
+// double), vertices equal as doubles are written once, and a face left with
+// fewer than three different corners is left out.
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <sstream>
 #include <vector>
 
 #include "geometry/point3d.h"
@@ -37,11 +42,17 @@ void OrientContour(Outline& points, int wanted);
 // point's x is negated.
 void MirrorOntoPositiveX(Outline& points);
 
-// The revolution of the profile about the z axis in rings rings (at least
-// 1) over ang degrees, full (closed between the last ring and the first)
-// when ang is exactly 360. An open profile's first and last points are the
-// poles on the axis (their x is taken as 0); a closed profile rings all its
-// points.
+// The outline welded at the tolerance of its size (WeldTolerance): a point
+// that repeats the one before it, or the first (closed), is left out.
+Outline WeldProfile(const Outline& profile, bool closed);
+
+// The revolution of the profile about the z axis in rings divisions (at
+// least 1) over ang degrees: full (closed between the last ring and the
+// first, rings rings 360/rings degrees apart) when ang is exactly 360, else
+// rings + 1 rings from 0 to ang degrees. An open profile's first and last
+// points are the poles on the axis (their x is taken as 0); a closed
+// profile rings all its points. A point within the weld tolerance of the
+// axis lies on it, and its ring is one vertex.
 void WriteRevolutionMesh(std::ostream& os, const Outline& profile, bool open, int rings, double ang);
 
 // The closed profile at y = 0 and moved by move along y, two caps and the
@@ -50,5 +61,35 @@ void WriteExtrusionMesh(std::ostream& os, const Outline& profile, int move);
 
 // One triangle of a mesh text: "{ 1", "\t{ 3 a b c}", an empty line, "}".
 void WriteTriangle(std::ostream& os, long a, long b, long c);
+
+// The mesh of a tool in the making: the vertices in the tool's own
+// numbering, merged where equal as doubles, and the text of its faces with
+// the merged numbers, counted.
+class ToolMeshText {
+public:
+  explicit ToolMeshText(const std::vector<Point3D>& points);
+
+  // The vertex count and the vertex lines, each "prefix x y z".
+  std::size_t VertexCount() const { return merged_.size(); }
+  void WriteVertices(std::ostream& os, const char* prefix) const;
+
+  // A triangle of the tool's vertex numbers; left out when two of its
+  // corners are one vertex.
+  void Triangle(long a, long b, long c);
+  // A face of loops of the tool's vertex numbers, written by write with the
+  // merged numbers; a loop left with fewer than three different vertices is
+  // left out, and the face when its first loop is.
+  using LoopWriter = std::function<void(std::ostream&, const std::vector<std::vector<std::uint32_t>>&)>;
+  void Face(const std::vector<std::vector<long>>& loops, const LoopWriter& write);
+
+  long FaceCount() const { return faces_; }
+  std::string FaceText() const { return text_.str(); }
+
+private:
+  std::vector<Point3D> merged_;
+  std::vector<std::uint32_t> vertexOf_;
+  std::ostringstream text_;
+  long faces_ = 0;
+};
 
 }  // namespace zavo

@@ -2,6 +2,7 @@
 // mesh file <name>.brp in the working directory and a brep object naming it.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,14 +55,21 @@ int MakeOutlineBRep(CG_GraphicEditor& editor, CG_GraphicObject& polyline, const 
   return 1;
 }
 
-// The profile of the polyline in the order the meshes want; false when no
-// edge decides its orientation.
-bool OrientedProfile(Outline& profile) {
+// The profile of the polyline, welded, in the order the meshes want; false
+// with the message why when no edge decides its orientation.
+bool OrientedProfile(CG_GraphicEditor& editor, Outline& profile, bool closed) {
+  profile = WeldProfile(profile, closed);
   const int orientation = OutlineOrientation(profile);
-  if (orientation == -1) return false;
+  if (orientation == -1) {
+    editor.Message("Nothing made: the outline needs at least three points that do not lie on one line.");
+    return false;
+  }
   if (orientation == 0) std::reverse(profile.begin(), profile.end());
   return true;
 }
+
+// The most vertices a revolution may have (rings times outline points).
+constexpr double kMostRevolutionVertices = 4000000;
 
 }  // namespace
 
@@ -69,8 +77,8 @@ int CG_PolylineEditorModule::Rotation(CG_GraphicEditor& editor, CG_GraphicObject
                                       const Transformation* wrapper) {
   Outline profile = ProfileOf(polyline, wrapper);
   MirrorOntoPositiveX(profile);
-  if (!OrientedProfile(profile)) return 0;
   const bool open = polyline.GetOpen() != 0;
+  if (!OrientedProfile(editor, profile, !open)) return 0;
   if (open) {
     profile.front().x = 0.0;
     profile.back().x = 0.0;
@@ -80,9 +88,19 @@ int CG_PolylineEditorModule::Rotation(CG_GraphicEditor& editor, CG_GraphicObject
   auto check = [&](const gcg_list& controls) {
     rings = IntPrefix(FieldString(controls, "ndiv"));
     ang = RealPrefix(FieldString(controls, "ang"));
-    if (rings >= 1) return true;
-    editor.Message("ndiv must be at least 1.");
-    return false;
+    if (rings < 1) {
+      editor.Message("ndiv must be at least 1.");
+      return false;
+    }
+    if (ang == 0.0 || !std::isfinite(ang)) {
+      editor.Message("ang must be an angle other than 0.");
+      return false;
+    }
+    if ((rings + 1.0) * static_cast<double>(profile.size()) > kMostRevolutionVertices) {
+      editor.Message("ndiv too large: the surface would have more than 4000000 vertices.");
+      return false;
+    }
+    return true;
   };
   return MakeOutlineBRep(editor, polyline, "Rotation", {{"ndiv", "15"}, {"ang", "360.0"}}, check,
                          [&](std::ostream& os) { WriteRevolutionMesh(os, profile, open, rings, ang); });
@@ -95,7 +113,7 @@ int CG_PolylineEditorModule::Sweep(CG_GraphicEditor& editor, CG_GraphicObject& p
     return 0;
   }
   Outline profile = ProfileOf(polyline, wrapper);
-  if (!OrientedProfile(profile)) return 0;
+  if (!OrientedProfile(editor, profile, true)) return 0;
   int move = 0;
   auto check = [&](const gcg_list& controls) {
     move = IntPrefix(FieldString(controls, "move"));

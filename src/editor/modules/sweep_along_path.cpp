@@ -52,10 +52,16 @@ int CG_PolylineEditorModule::SweepAlongPath(CG_MOAStatus& status, int flag) {
   const std::string name = typed != nullptr ? typed : "";
   if (editor.CheckNewName(name.c_str(), kObjectName) == 0) return 0;
 
-  // The profiles as stored: the entries' transformations are not applied.
+  // The profiles where they stand: each through its entry's matrix (its
+  // own transf's, then a group's).
   std::vector<Outline> profiles;
   for (const CG_MOAPolylineStatus::Entry& entry : collected->entries) {
-    if (entry.object != nullptr) profiles.push_back(ControlPointsOf(*entry.object));
+    if (entry.object == nullptr) continue;
+    Outline profile = ControlPointsOf(*entry.object);
+    if (entry.hasTransformation != 0) {
+      for (Point3D& p : profile) p = TransformPoint(entry.transformation, p);
+    }
+    profiles.push_back(std::move(profile));
   }
   const CG_GraphicObject* pathObject = ChosenObject(editor, controls, "Path");
   const std::vector<Point3D> path = pathObject != nullptr ? ControlPointsOf(*pathObject) : std::vector<Point3D>{};

@@ -50,11 +50,15 @@ std::vector<Region> FindRegions(const std::vector<Outline>& profiles) {
       started = true;
     }
     if (!started) break;
+    // Every hole at once: the free profiles inside the outer contour and in
+    // no other free one (an island inside a hole starts a region later).
+    std::vector<std::size_t> holes;
     for (std::size_t i = 0; i < c; ++i) {
-      if (!free[i] || !LiesIn(profiles[i], outlines[outer]) || inOtherFree(i)) continue;
+      if (free[i] && LiesIn(profiles[i], outlines[outer]) && !inOtherFree(i)) holes.push_back(i);
+    }
+    for (const std::size_t i : holes) {
       regions.back().push_back(profiles[i]);
       free[i] = false;
-      break;
     }
   }
   for (Region& region : regions) {
@@ -118,58 +122,59 @@ std::vector<double> PathScales(const CG_PathControl* control, std::size_t n) {
   return scales;
 }
 
-namespace {
-
-// One cap: a face of one loop per contour, the vertex numbers from first
-// upward, or downward from the contour's last vertex when reversed.
-void WriteCap(std::ostream& os, const Region& region, long first, bool reversed) {
-  os << " { " << region.size() << '\n';
-  long offset = first;
-  for (const Outline& contour : region) {
-    const long m = static_cast<long>(contour.size());
-    os << "\t{ " << m << ' ';
-    for (long i = 0; i < m; ++i) os << (reversed ? offset + m - 1 - i : offset + i) << ' ';
-    os << "}\n";
-    offset += m;
-  }
-  os << "}\n";
-}
-
-}  // namespace
-
 void WriteSweepMesh(std::ostream& os, const Region& region, const std::vector<Point3D>& path,
                     const std::vector<PathFrame>& frames, const std::vector<double>& scales) {
   long M = 0;
   for (const Outline& contour : region) M += static_cast<long>(contour.size());
   const long N = static_cast<long>(path.size());
-  os << "{pbrep\n\tvertices\n" << N * M << '\n';
+  std::vector<Point3D> points;
+  points.reserve(static_cast<std::size_t>(N * M));
   for (long j = 0; j < N; ++j) {
     const PathFrame& f = frames[j];
     for (const Outline& contour : region) {
-      for (const Point3D& q : contour) {
-        const Point3D v = scales[j] * (q.x * f.a + q.y * f.b + q.z * f.t) + path[j];
-        os << v.x << ' ' << v.y << ' ' << v.z << '\n';
-      }
+      for (const Point3D& q : contour) points.push_back(scales[j] * (q.x * f.a + q.y * f.b + q.z * f.t) + path[j]);
     }
   }
-  os << "faces\n" << 2 * M * (N - 1) + 2 << "\n\n";
-  WriteCap(os, region, 0, false);
-  WriteCap(os, region, (N - 1) * M, true);
+  ToolMeshText mesh(points);
+  // The caps: a face of one loop per contour, the vertex numbers upward from
+  // the first ring, downward on the last.
+  const auto cap = [](std::ostream& out, const std::vector<std::vector<std::uint32_t>>& loops) {
+    out << " { " << loops.size() << '\n';
+    for (const std::vector<std::uint32_t>& loop : loops) {
+      out << "\t{ " << loop.size() << ' ';
+      for (const std::uint32_t v : loop) out << v << ' ';
+      out << "}\n";
+    }
+    out << "}\n";
+  };
+  for (const bool last : {false, true}) {
+    std::vector<std::vector<long>> loops;
+    long offset = last ? (N - 1) * M : 0;
+    for (const Outline& contour : region) {
+      const long m = static_cast<long>(contour.size());
+      std::vector<long>& loop = loops.emplace_back();
+      for (long i = 0; i < m; ++i) loop.push_back(last ? offset + m - 1 - i : offset + i);
+      offset += m;
+    }
+    mesh.Face(loops, cap);
+  }
   for (long j = 0; j + 1 < N; ++j) {
     long d = j * M, e = (j + 1) * M;
     for (const Outline& contour : region) {
       const long m = static_cast<long>(contour.size());
       for (long i = 0; i + 1 < m; ++i) {
-        WriteTriangle(os, d + i + 1, d + i, e + i);
-        WriteTriangle(os, d + i + 1, e + i, e + i + 1);
+        mesh.Triangle(d + i + 1, d + i, e + i);
+        mesh.Triangle(d + i + 1, e + i, e + i + 1);
       }
-      WriteTriangle(os, d + m - 1, e + m - 1, d);
-      WriteTriangle(os, d, e + m - 1, e);
+      mesh.Triangle(d + m - 1, e + m - 1, d);
+      mesh.Triangle(d, e + m - 1, e);
       d += m;
       e += m;
     }
   }
-  os << "}\n.\n";
+  os << "{pbrep\n\tvertices\n" << mesh.VertexCount() << '\n';
+  mesh.WriteVertices(os, "");
+  os << "faces\n" << mesh.FaceCount() << "\n\n" << mesh.FaceText() << "}\n.\n";
 }
 
 void WriteSweepLog(std::ostream& os, const std::vector<PathFrame>& frames) {
@@ -219,7 +224,11 @@ int SweepToBRep(const std::vector<Outline>& profiles, const std::vector<Point3D>
                 const CG_PathControl* control, const std::string& baseName, std::vector<std::string>& names,
                 const SweepHooks& hooks) {
   names.clear();
-  const std::vector<Region> regions = FindRegions(profiles);
+  // Points that repeat the one before them (a curve's doubled control
+  // points, a sampled outline's end on its start) make no side faces.
+  std::vector<Outline> welded;
+  for (const Outline& profile : profiles) welded.push_back(WeldProfile(profile, true));
+  const std::vector<Region> regions = FindRegions(welded);
   if (regions.empty()) return 0;
   const std::vector<std::string> outputs = SweepOutputNames(baseName, regions.size());
   if (hooks.acceptName) {

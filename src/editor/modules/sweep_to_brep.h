@@ -25,9 +25,9 @@ using Region = std::vector<Outline>;
 // oriented (outer 0, holes 1). A profile lies in another when the other's
 // outline, by the even-odd rule, holds its first point. Each pass starts a
 // region with the first free profile that lies in no other free one and
-// gives it at most one hole: the first free profile inside its outer contour
-// that lies in no other free profile; passes repeat while one starts a
-// region.
+// gives it all its holes: every free profile inside its outer contour that
+// lies in no other free profile (an island inside a hole starts a region of
+// its own in a later pass); passes repeat while one starts a region.
 std::vector<Region> FindRegions(const std::vector<Outline>& profiles);
 
 // The path as the sweep uses it: consecutive equal points count once, and
@@ -49,7 +49,8 @@ std::vector<double> PathScales(const CG_PathControl* control, std::size_t n);
 
 // One region's pbrep text: the region placed at every path point
 // (s(j) (q.x a + q.y b + q.z t) + p(j)), the caps at both ends and the side
-// triangles.
+// triangles; coordinates exact, equal vertices written once, faces left
+// with fewer than three corners left out.
 void WriteSweepMesh(std::ostream& os, const Region& region, const std::vector<Point3D>& path,
                     const std::vector<PathFrame>& frames, const std::vector<double>& scales);
 
@@ -69,8 +70,9 @@ struct SweepHooks {
   std::function<void(const std::string& text)> message;
 };
 
-// Sweeps the profiles along the path (none or fewer than two distinct
-// points: the straight default), scaled by the control when there is one,
+// Sweeps the profiles, each welded (WeldProfile), along the path (none or
+// fewer than two distinct points: the straight default), scaled by the
+// control when there is one,
 // and writes each region's mesh to <name>.brp in the working directory, each
 // file whole or not at all. names gets the object names. 1 when at least one
 // region was found and every file was written; 0 when there is no region, a

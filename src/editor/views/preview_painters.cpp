@@ -8,6 +8,7 @@
 
 #include "editor/graphic_editor.h"
 #include "editor/scene_editor_item.h"
+#include "editor/views/item_lines.h"
 #include "editor/views/projection.h"
 #include "foundation/number_text.h"
 #include "geometry/clip2d.h"
@@ -53,14 +54,6 @@ private:
   bool perPart_;
 };
 
-void Line(CG_WireFrameImage& surface, int mode, int x1, int y1, int x2, int y2) {
-  if (mode == 2) {
-    surface.DrawXorLine(x1, y1, x2, y2);
-  } else {
-    surface.PenLine(x1, y1, x2, y2);
-  }
-}
-
 }  // namespace
 
 void CG_GraphicEditor::GetBackgroundColor(int& r, int& g, int& b) const {
@@ -76,6 +69,7 @@ void CG_GraphicEditor::DrawPreviewVertices(int view, CG_SceneEditorItem* item, i
   const int halfW = surface->GetWidth() / 2;
   const int halfH = surface->GetHeight() / 2;
   PreviewPens pens(*this, *surface, mode);
+  zavo::ItemLines lines(*surface, mode);
   const int step = zavo::FastviewStep(*item);
   const Seq<Seq<Point3D>>& arrays = item->vertices[view];
   const long parts = std::min<long>(arrays.Count(), item->PartCount());
@@ -104,7 +98,7 @@ void CG_GraphicEditor::DrawPreviewVertices(int view, CG_SceneEditorItem* item, i
       if (!ClipSegment2D(ua, va, ub, vb, -1.0, -1.0, 1.0, 1.0)) continue;
       const int ca = zavo::PixelOf(ua, halfW), ra = zavo::PixelOf(va, halfH);
       const int cb = zavo::PixelOf(ub, halfW), rb = zavo::PixelOf(vb, halfH);
-      Line(*surface, mode, 2 * halfW - ca, ra, 2 * halfW - cb, rb);
+      lines.Line(2 * halfW - ca, ra, 2 * halfW - cb, rb);
     }
     pens.EndPart();
   }
@@ -116,6 +110,7 @@ void CG_GraphicEditor::DrawPreviewSegments(int view, CG_SceneEditorItem* item, i
   if (surface == nullptr) return;
   const int halfW = surface->GetWidth() / 2;
   PreviewPens pens(*this, *surface, mode);
+  zavo::ItemLines lines(*surface, mode);
   const Seq<SegmentList>& lists = item->segments[view];
   const long parts = std::min<long>(lists.Count(), item->PartCount());
   for (long d = 0; d < parts; ++d) {
@@ -123,7 +118,7 @@ void CG_GraphicEditor::DrawPreviewSegments(int view, CG_SceneEditorItem* item, i
     pens.BeginPart(item->Part(d));
     for (long k = 0; k < list.Size(); ++k) {
       const mvert& s = list[k];
-      Line(*surface, mode, 2 * halfW - s.x1, s.y1, 2 * halfW - s.x2, s.y2);
+      lines.Line(2 * halfW - s.x1, s.y1, 2 * halfW - s.x2, s.y2);
     }
     pens.EndPart();
   }

@@ -49,23 +49,25 @@ void ScaleRow(ViewMatrix& matrix, int r, double f) {
 ViewMatrix PreviewMapping(const CG_GraphicScene& scene, int halfW, int halfH) {
   CG_ViewReference view = scene.GetViewReference();
   if (const CG_GraphicObject* camera = scene.GetCurrentCamera()) camera->GetView(view);
+  // The renderers trace every record from its projection reference point
+  // through the window, whatever its projection type says: so does the
+  // Preview, which shows what the image will show.
   Transformation product;
-  if (view.type == 0) {
-    ComposeTransformations(product, ParallelProjectionMatrix(), view.ParallelMatrix());
-  } else {
-    ComposeTransformations(product, PerspectiveProjectionMatrix(), view.PerspectiveMatrix());
-  }
+  ComposeTransformations(product, PerspectiveProjectionMatrix(), view.PerspectiveMatrix());
   ViewMatrix matrix = ViewMatrix::From(product);
+  // The window fills -1..1 on both axes; the image frame is the largest
+  // rectangle of the image's proportions that the view holds, centred, with
+  // square pixels. A view less than two pixels wide or high keeps -1..1.
   const GParam& param = scene.GetParam();
-  if (param.dimy < param.dimx && param.dimx > 0) {
-    ScaleRow(matrix, 1, static_cast<double>(param.dimy) / param.dimx);
-  } else if (param.dimx < param.dimy && param.dimy > 0) {
-    ScaleRow(matrix, 0, static_cast<double>(param.dimx) / param.dimy);
+  if (halfW > 0 && halfH > 0 && param.dimx > 0 && param.dimy > 0) {
+    const double image = static_cast<double>(param.dimx) / param.dimy;
+    const double view = static_cast<double>(halfW) / halfH;
+    if (view > image) {
+      ScaleRow(matrix, 0, image / view);
+    } else {
+      ScaleRow(matrix, 1, view / image);
+    }
   }
-  const int low = std::min(halfW, halfH);
-  const int high = std::max(halfW, halfH);
-  // A view one pixel wide or high has a half size of 0: no stretch then.
-  if (low > 0) ScaleRow(matrix, 1, static_cast<double>(high) / low);
   return matrix;
 }
 

@@ -3,12 +3,14 @@
 // The mappings from world space to a view's pixels and the small range
 // helpers of the projection.
 //
-// Preview view: M = projection x viewing matrix of the camera's view record,
-// then the image aspect (the image frame keeps the image's proportions: for a
-// wide image the vertical axis is scaled by dimy/dimx, for a tall one the
-// horizontal axis by dimx/dimy), then the vertical axis stretched by
-// max(halfW, halfH) / min(halfW, halfH). A point is in front of the eye when
-// its w' < 0; its normalised coordinates are (x'/w', y'/w').
+// Preview view: M = perspective projection x perspective matrix of the
+// camera's view record, for a parallel record too (the renderers trace every
+// record from its projection reference point through its window, and the
+// Preview shows the image's picture); then the image frame is fitted to the
+// view: the largest rectangle of the image's proportions (dimx by dimy) that
+// the view holds, centred, with square pixels (one axis scaled by the ratio of
+// the two aspects). A point is in front of the eye when its w' < 0; its
+// normalised coordinates are (x'/w', y'/w').
 //
 // Top, Side and Front views: the view's window, fitted to the view's aspect,
 // maps onto -1..1 on every axis; u and v are the rows of the horizontal and

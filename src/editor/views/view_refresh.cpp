@@ -2,11 +2,21 @@
 // glyphs, the active-view marker, the mapping frame and the title; and the
 // small decorations on their own.
 
+#include <vector>
+
 #include "editor/graphic_editor.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 
 namespace {
+
+bool IsSelected(CG_GraphicEditor& editor, const CG_SceneEditorItem* item) {
+  for (CG_ESelection& s : editor.selection) {
+    const auto* record = dynamic_cast<const CG_EObjectSelection*>(&s);
+    if (record != nullptr && record->item == item) return true;
+  }
+  return false;
+}
 
 const char* ViewTitle(const CG_GraphicEditor& editor, int mode) {
   switch (mode) {
@@ -31,10 +41,22 @@ void CG_GraphicEditor::RefreshView(int view) {
   if (mode < 1 || mode > 4 || surface == nullptr) return;
   const bool parallel = mode >= 2;
   if (parallel && showAxes != 0) DrawAxes(view);
+  // Selected items come last, over every line they share with others, so
+  // that they always show in the selection colour; an item that a pending
+  // drag keeps off the views (or draws by inversion) is left to the drag.
+  std::vector<CG_SceneEditorItem*> selected;
   CG_SceneEditorItem* item = nullptr;
   LayerItem* entry = nullptr;
   InitItemIterator(item, entry);
-  while (NextItem(item, entry) != 0) DrawItemInView(view, item);
+  while (NextItem(item, entry) != 0) {
+    if (DragPaintsItem(item) != 0) continue;
+    if (IsSelected(*this, item)) {
+      selected.push_back(item);
+    } else {
+      DrawItemInView(view, item);
+    }
+  }
+  for (CG_SceneEditorItem* s : selected) DrawItemInView(view, s);
   if (parallel) {
     for (CG_LightSource& lamp : scene.GetLights()) DrawLampGlyphInView(view, &lamp);
     if (view == activeView) DrawCursor(view);
@@ -47,6 +69,8 @@ void CG_GraphicEditor::RefreshView(int view) {
   int tw = 0, th = 0;
   surface->TextSize(title, tw, th);
   surface->DrawText(title, width - tw - markSize, markSize);
+  // Last, over everything: what the operation waiting for a click shows.
+  RedrawDragFeedback(view);
 }
 
 void CG_GraphicEditor::RefreshViews() {

@@ -4,6 +4,7 @@
 
 #include "editor/graphic_editor.h"
 #include "editor/scene_editor_item.h"
+#include "editor/views/item_lines.h"
 #include "editor/views/projection.h"
 #include "editor/views/view_mapping.h"
 #include "foundation/number_text.h"
@@ -90,14 +91,6 @@ private:
   int open_ = 0;
 };
 
-void Line(CG_WireFrameImage& surface, int mode, int x1, int y1, int x2, int y2) {
-  if (mode == 2) {
-    surface.DrawXorLine(x1, y1, x2, y2);
-  } else {
-    surface.PenLine(x1, y1, x2, y2);
-  }
-}
-
 CG_EObjectSelection* SelectionOf(CG_GraphicEditor& editor, const CG_SceneEditorItem* item) {
   for (CG_ESelection& s : editor.selection) {
     auto* record = dynamic_cast<CG_EObjectSelection*>(&s);
@@ -107,18 +100,18 @@ CG_EObjectSelection* SelectionOf(CG_GraphicEditor& editor, const CG_SceneEditorI
 }
 
 // The stored segments of a part, as they are.
-void PaintSegments(CG_WireFrameImage& surface, int mode, const SegmentList& list) {
+void PaintSegments(zavo::ItemLines& lines, const SegmentList& list) {
   for (long k = 0; k < list.Size(); ++k) {
     const mvert& s = list[k];
-    Line(surface, mode, s.x1, s.y1, s.x2, s.y2);
+    lines.Line(s.x1, s.y1, s.x2, s.y2);
   }
 }
 
 // The object's edges between the part's projected vertices, clipped to the
 // window. False when an edge names a vertex beyond the projected ones: the
 // painting of the item ends there.
-bool PaintEdges(CG_WireFrameImage& surface, int mode, const zavo::ParallelPixels& pixels,
-                const CG_GraphicObject& part, const Seq<Point3D>& array, int step) {
+bool PaintEdges(zavo::ItemLines& lines, const zavo::ParallelPixels& pixels, const CG_GraphicObject& part,
+                const Seq<Point3D>& array, int step) {
   const long count = array.Count();
   const int edges = part.EdgeCount();
   for (int e = 0; e < edges; e += step) {
@@ -130,14 +123,14 @@ bool PaintEdges(CG_WireFrameImage& surface, int mode, const zavo::ParallelPixels
     const Point3D& q = array[static_cast<std::uint32_t>(b - 1)];
     double ua = p.x, va = p.y, ub = q.x, vb = q.y;
     if (!ClipSegment2D(ua, va, ub, vb, -1.0, -1.0, 1.0, 1.0)) continue;
-    Line(surface, mode, pixels.Column(ua), pixels.Row(va), pixels.Column(ub), pixels.Row(vb));
+    lines.Line(pixels.Column(ua), pixels.Row(va), pixels.Column(ub), pixels.Row(vb));
   }
   return true;
 }
 
 // Paints every part; stops at the first part or edge beyond the projected data.
-void PaintParts(CG_WireFrameImage& surface, int mode, const zavo::ParallelPixels& pixels,
-                CG_SceneEditorItem& item, int view, WireframePens& pens) {
+void PaintParts(zavo::ItemLines& lines, const zavo::ParallelPixels& pixels, CG_SceneEditorItem& item, int view,
+                WireframePens& pens) {
   const Seq<SegmentList>& lists = item.segments[view];
   const Seq<Seq<Point3D>>& arrays = item.vertices[view];
   const Seq<bool>& asSegments = item.drawnAsSegments[view];
@@ -151,11 +144,11 @@ void PaintParts(CG_WireFrameImage& surface, int mode, const zavo::ParallelPixels
     const bool segmentsOnly = item.display.style == 1 || part->IsCurve() != 0 ||
                               (d < asSegments.Count() && asSegments[i]);
     if (segmentsOnly) {
-      PaintSegments(surface, mode, lists[i]);
+      PaintSegments(lines, lists[i]);
     } else if (d >= arrays.Count()) {
       pens.EndPart();
       return;
-    } else if (arrays[i].Count() != 0 && !PaintEdges(surface, mode, pixels, *part, arrays[i], step)) {
+    } else if (arrays[i].Count() != 0 && !PaintEdges(lines, pixels, *part, arrays[i], step)) {
       pens.EndPart();
       return;
     }
@@ -193,7 +186,8 @@ void DrawWireframeObjects(CG_GraphicEditor& editor, int view, CG_SceneEditorItem
   if (pixels.halfW < 0 || pixels.halfH < 0) return;
   {
     WireframePens pens(editor, *surface, mode, record != nullptr);
-    PaintParts(*surface, mode, pixels, *item, view, pens);
+    zavo::ItemLines lines(*surface, mode);
+    PaintParts(lines, pixels, *item, view, pens);
   }
   // A mouse manipulation hides the marks until its click completes it.
   if (record != nullptr && editor.objectEditing != 0 && editor.selectionMarksShown != 0) {

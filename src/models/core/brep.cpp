@@ -17,6 +17,7 @@
 #include "foundation/plain_tokens.h"
 #include "foundation/runtime_error_box.h"
 #include "geometry/geo_scanner.h"
+#include "geometry/pbrep_error.h"
 #include "geometry/pbrep_plain.h"
 #include "scene/material.h"
 
@@ -71,6 +72,7 @@ GBRep::GBRep(CG_GraphicObjectCommData& data, CG_BRepDescription& d)
   std::string failure;
   loaded_ = Load(d, failure);
   if (loaded_) return;
+  loadFailure_ = failure;
   // Nothing loaded: an empty mesh, so that every query stays in range.
   modelName_ = d.name;
   modelPath_ = d.path;
@@ -115,8 +117,14 @@ int GBRep::Load(CG_BRepDescription& d, std::string& failure) {
       std::istringstream again{std::string(text)};
       GeoScanner scanner(again);
       scanner.Next();
-      if (!mesh->Read(scanner)) {
-        failure = "Error in pbrep model " + file;
+      zavo::PbrepError error;
+      if (!zavo::ReadPbrep(scanner, *mesh, error)) {
+        // A comment never closed swallows the rest: its opening is the place.
+        if (scanner.ErrorCode() == 2 && scanner.OpenCommentLine() > 0) {
+          error = zavo::PbrepError{"comment never closed", scanner.OpenCommentLine()};
+        }
+        failure = error.what.empty() ? "Error in pbrep model " + file
+                                     : file + ":" + std::to_string(error.line) + ": " + error.what;
         return 0;
       }
     }

@@ -99,6 +99,9 @@ public:
   GBRep(CG_GraphicObjectCommData& data, CG_BRepDescription& description);
 
   int Loaded() const { return loaded_; }
+  // Why the mesh file of the constructor did not load ("mesh.brp:3: 1000000000
+  // vertices announced, 3 found"); empty when it loaded.
+  const std::string& LoadFailure() const { return loadFailure_; }
 
   // The object block: head, "\tmodel { brep", then for a file mesh
   // "\n\t\tname " N ";\n\t\tcostr " c, for an inline mesh "\n\t\tmodel " and
@@ -241,6 +244,7 @@ private:
   std::unique_ptr<BRepModel3> mesh_;
   GEO_Box box_;
   int loaded_ = 0;
+  std::string loadFailure_;
 };
 
 class CG_BRepModule : public CG_GraphicObjectModule {
@@ -251,8 +255,8 @@ public:
   // "_brep_grid_dim". Failures (null): a token that is no attribute word,
   // "attribute or '}' waited"; another word, "Unknown attribute"; neither
   // "name" nor "model", "Model name missing"; a pbrep block that does not
-  // read, "Error in pbrep model" (inline) or "Error in pbrep model " path
-  // ".brp" (file) (all code 5); a model file not found, code 4 "file \"N.brp\"
+  // read, "Error in pbrep model" (inline) or the file, line and fault of
+  // its text (LoadFailure) (all code 5); a model file not found, code 4 "file \"N.brp\"
   // not found in model path"; a missing ";", code 2; a value that is no
   // number, no message of its own.
   std::unique_ptr<CG_GraphicObject> Read(CG_GraphicScene& scene, ScannerMemo& scanner,

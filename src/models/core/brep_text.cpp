@@ -98,7 +98,10 @@ std::unique_ptr<CG_GraphicObject> CG_BRepModule::Read(CG_GraphicScene& scene, Sc
   auto object = std::make_unique<GBRep>(data, description);
   if (!object->Loaded()) {
     const char* path = object->ModelPath() != nullptr ? object->ModelPath() : "";
-    scene.SetError(5, ("Error in pbrep model " + std::string(path) + ".brp").c_str());
+    const std::string& failure = object->LoadFailure();
+    // A file that does not open keeps the reader's own words.
+    const bool told = !failure.empty() && failure.find(".brp:") != std::string::npos;
+    scene.SetError(5, told ? failure.c_str() : ("Error in pbrep model " + std::string(path) + ".brp").c_str());
     return nullptr;
   }
   return object;

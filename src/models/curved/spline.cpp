@@ -28,8 +28,11 @@ void GSpline::LoadModelFile(const CG_SplineDescription& d, bool tell) {
   modelPath_ = d.modelPath;
   usebrep_ = d.usebrep;
   surface_ = std::make_unique<BSplineSurface>();
-  load_ = zavo::LoadModelFile(zavo::kSplineFile, zavo::TextOf(modelPath_), tell ? progress_ : nullptr,
-                              [this](std::istream& in) { return ReadControlGrid(*surface_, in); });
+  std::string problem, file;
+  load_ = zavo::LoadModelFile(
+      zavo::kSplineFile, zavo::TextOf(modelPath_), tell ? progress_ : nullptr,
+      [this, &problem](std::istream& in) { return ReadControlGrid(*surface_, in, &problem); }, &file);
+  loadProblem_ = load_ == zavo::ModelLoad::kBadContent && !problem.empty() ? file + ":" + problem : "";
 }
 
 std::unique_ptr<CG_GraphicObjectIntrInfo> GSpline::NewIntrInfo() const {

@@ -62,6 +62,9 @@ public:
   void SetDescription(const CG_SplineDescription& description);
   void GetDescription(CG_SplineDescription& description) const;
   zavo::ModelLoad LoadResult() const { return load_; }
+  // Where and why the grid file did not read ("grid.bsp:1: 1000 x 1000
+  // points announced, 2 found"); empty when it read or no reason is known.
+  const std::string& LoadProblem() const { return loadProblem_; }
 
   const char* Keyword() const override { return "ucbspline"; }
   // Head, "\tmodel { ucbspline\n\t\tname N;\n", "\t\tusebrep 0;\n" only when
@@ -107,6 +110,7 @@ private:
   std::unique_ptr<BSplineSurface> surface_;
   std::int32_t usebrep_ = 1;
   zavo::ModelLoad load_ = zavo::ModelLoad::kLoaded;
+  std::string loadProblem_;
 };
 
 class CG_SplineModule : public CG_GraphicObjectModule {

@@ -47,6 +47,10 @@ std::unique_ptr<CG_GraphicObject> CG_SplineModule::Read(CG_GraphicScene& scene, 
   d.modelPath = path.c_str();
   d.progress = &scene.GetInterface();
   auto object = std::make_unique<GSpline>(data, d);
+  if (!object->LoadProblem().empty()) {
+    scene.SetError(5, object->LoadProblem().c_str());
+    return nullptr;
+  }
   if (!zavo::ReportModelLoad(scene, object->LoadResult(), zavo::kSplineFile, name, path)) return nullptr;
   return object;
 }

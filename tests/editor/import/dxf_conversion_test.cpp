@@ -51,19 +51,29 @@ TEST(DxfConversion, PolylinesBecomeNamedMeshes) {
       {"hidden edges", Header("roof") + kSquare + Face(-1, 2, -3, 4) + kEnd, 1, {"roof"}, {kQuad}, 0},
       {"dummy point before the flags",
        "  0\nPOLYLINE\n  8\nroof\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n64\n" + kSquare + Face(1, 2, 3, 4) + kEnd,
-       1, {}, {}, 1},
-      {"another code ends a vertex",
-       Header("roof") + "  0\nVERTEX\n 10\n0.5\n 20\n0\n 70\n192\n100\nAcDbVertex\n 30\n9\n" +
-           Point("2.75", "0", "1.25") + Point("2.75", "3.1", "1.25") + Face(1, 2, 3, 0) + kEnd,
+       1, {"roof"}, {kQuad}, 0},
+      {"handles, subclass markers, colour, line type and extended data anywhere",
+       std::string("  0\nPOLYLINE\n  5\n2D\n330\n1F\n100\nAcDbEntity\n  8\nroof\n  6\nDASHED\n 62\n3\n100\nAcDbPolyFaceMesh\n"
+       " 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n64\n 71\n3\n 72\n1\n1001\nACME\n1000\n70 VERTEX 10\n") +
+           "  0\nVERTEX\n  5\n30\n100\nAcDbEntity\n  8\nroof\n100\nAcDbVertex\n100\nAcDbPolyFaceMeshVertex\n 10\n0.5\n"
+           " 20\n0\n 30\n1.25\n 70\n192\n" +
+           Point("2.75", "0", "1.25") + Point("2.75", "3.1", "1.25") +
+           "  0\nVERTEX\n  5\n33\n100\nAcDbEntity\n  8\nroof\n100\nAcDbFaceRecord\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+           " 70\n128\n 71\n1\n 72\n2\n 73\n3\n" + "  0\nSEQEND\n  5\n34\n100\nAcDbEntity\n  8\nroof\n",
        1, {"roof"}, {kTri}, 0},
-      {"POLYLINE after any code", "  5\n" + Header("roof").substr(4) + kSquare + Face(1, 2, 3, 0) + kEnd, 1, {"roof"},
-       {kTri}, 0},
+      {"a handle that reads POLYLINE is no entity", "  5\n" + Header("roof").substr(4) + kSquare + Face(1, 2, 3, 0) + kEnd,
+       1, {}, {}, 0},
+      {"layer names with blanks, CR-LF line ends, a byte-order mark",
+       "\xEF\xBB\xBF  0\r\nPOLYLINE\r\n  8\r\nWall A \r\n 70\r\n    64\r\n" + kSquare + Face(1, 2, 3, 4) + kEnd + Header("Wall B") +
+           kSquare + Face(1, 2, 3, 0) + kEnd,
+       1, {"Wall_A", "Wall_B"}, {kQuad, kTri}, 0},
+      {"a polyline without SEQEND ends at the next entity",
+       Header("a") + kSquare + Face(1, 2, 3, 4) + "  0\nLINE\n  8\nb\n" + Header("c") + kSquare + Face(1, 2, 3, 0) + kEnd,
+       1, {"a", "c"}, {kQuad, kTri}, 0},
       {"no POLYLINE", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n", 1, {}, {}, 0},
       {"a real after code 40",
        "  0\nPOLYLINE\n  8\nroof\n 40\n0.5\n 41\n0.5\n 66\n1\n 70\n64\n" + kSquare + Face(1, 2, 3, 0) + kEnd, 1,
        {"roof"}, {kTri}, 0},
-      {"cut in a vertex", Header("roof") + kSquare + Face(1, 2, 3, 4) + "  0\nVERTEX\n 10\n0.5\n 20", 1, {"roof"},
-       {kQuad}, 0},
       {"faces beyond the vertices left out",
        Header("roof") + kSquare + Face(1, 2, 5, 0) + Face(0, 1, 2, 0) + Face(1, 2, 3, 9) + Face(4, 3, 2, 1) + kEnd, 1,
        {"roof"}, {"{ 1\n  {  4  3 2 1 0  }\n}\n}\n"}, 0},
@@ -94,6 +104,54 @@ TEST(DxfConversion, PolylinesBecomeNamedMeshes) {
     EXPECT_EQ(faces, c.faces);
     EXPECT_EQ(result.noPolyline, c.noPolyline);
   }
+}
+
+TEST(DxfConversion, ATextThatIsNoDxfTextIsAnErrorWithItsLine) {
+  struct ErrorCase {
+    const char* what;
+    std::string dxf;
+    std::string error;
+    long line;
+  } const cases[] = {
+      {"cut after a code", Header("roof") + kSquare + Face(1, 2, 3, 4) + "  0\nVERTEX\n 10\n0.5\n 20",
+       "value of group code 20 missing", 81},
+      {"a word where a code stands", Header("roof") + "  0\nVERTEX\nten\n0.5\n", "group code expected, found \"ten\"", 11},
+      {"a coordinate that is no number", Header("roof") + Point("0.5", "0,25", "1"), "number expected after group code 20, found \"0,25\"", 16},
+      {"words without codes", "POLYLINE 8 roof 70 64\n", "group code expected, found \"POLYLINE 8 roof 70 64\"", 1},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(c.dxf);
+    const DxfConversion result = ConvertDxf(in, DxfOptions{}, "house");
+    EXPECT_TRUE(result.meshes.empty());
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.errorLine, c.line);
+  }
+}
+
+TEST(DxfConversion, NamesTakenElsewhereAreAvoided) {
+  std::istringstream in(Header("roof") + kSquare + Face(1, 2, 3, 0) + kEnd + Header("roof") + kSquare +
+                        Face(1, 2, 3, 4) + kEnd);
+  const DxfConversion result =
+      ConvertDxf(in, DxfOptions{}, "house", [](const std::string& name) { return name == "roof" || name == "roof_2"; });
+  ASSERT_EQ(result.meshes.size(), 2U);
+  EXPECT_EQ(result.meshes[0].name, "roof_3");
+  EXPECT_EQ(result.meshes[1].name, "roof_4");
+}
+
+TEST(DxfConversion, EqualVerticesBecomeOneAndCoordinatesStayExact) {
+  // Two triangles whose corners are written apart, far from the origin.
+  DxfPolyline polyline;
+  polyline.vertices = {{512345.25, 0.1, -7e-9}, {512345.75, 0.1, -7e-9}, {512345.25, 0.30000000000000004, -7e-9},
+                       {512345.75, 0.1, -7e-9}, {512345.75, 0.30000000000000004, -7e-9},
+                       {512345.25, 0.30000000000000004, -7e-9}, {512345.25, 0.1, -7e-9}};
+  polyline.faces = {{1, 2, 3, 0}, {4, 5, 6, 0}, {1, 4, 2, 7}};
+  long written = 0;
+  EXPECT_EQ(DxfPbrepText(polyline, written),
+            "{ pbrep\nvertices\n\n4\n512345.25  0.1  -7e-09\n512345.75  0.1  -7e-09\n"
+            "512345.25  0.30000000000000004  -7e-09\n512345.75  0.30000000000000004  -7e-09\n\nfaces\n2\n\n"
+            "{ 1\n  {  3  0 1 2  }\n}\n{ 1\n  {  3  1 3 2  }\n}\n}\n");
+  EXPECT_EQ(written, 2);
 }
 
 TEST(DxfConversion, BaseNamesBecomeIdentifiers) {

@@ -44,7 +44,9 @@ TEST_F(DxfImport, TwoPolylinesOfLayerZeroGiveTwoMeshesAndTwoBlocks) {
   EXPECT_EQ(Read("_0_2.brp"), kSecondMesh);
   EXPECT_EQ(Read("__ZAVO__.qz"), Block("_0") + Block("_0_2") + "\n.\n");
   EXPECT_EQ(fakes.system.statuses, (std::vector<std::string>{"_0.brp", "_0_2.brp"}));
-  EXPECT_TRUE(fakes.system.messages.empty());
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{
+                "2 meshes written: _0.brp, _0_2.brp.\nInsert the scene __ZAVO__.qz to add them to the scene."}));
   // Nothing reaches the scene until the user inserts the scene text.
   EXPECT_EQ(ObjectCount(), objects);
   driver.Request(69, "__ZAVO__.qz");
@@ -81,6 +83,35 @@ TEST_F(DxfImport, AFileWithoutPolylinesGivesAnEmptySceneText) {
   fakes.dialog.Answer({});
   EXPECT_EQ(driver.Request(70, "empty").result, 1);
   EXPECT_EQ(Read("__ZAVO__.qz"), "\n.\n");
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{
+                "empty.dxf: no polyface mesh found (a POLYLINE entity with flag 64); nothing was imported."}));
+}
+
+TEST_F(DxfImport, ATextThatIsNoDxfTextIsReportedWithItsLineAndWritesNothing) {
+  Write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\nroof\n 70\n64\n  0\nVERTEX\n 10\n1.5 2.5\n");
+  fakes.dialog.Answer({});
+  EXPECT_EQ(driver.Request(70, "broken").result, 0);
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{"broken.dxf:14: number expected after group code 10, found \"1.5 2.5\""}));
+  EXPECT_FALSE(Exists("__ZAVO__.qz"));
+  EXPECT_FALSE(Exists("roof.brp"));
+}
+
+TEST_F(DxfImport, MeshesNeverTakeTheNameOfAnObjectOfTheScene) {
+  CopyFixture("site.dxf");
+  fakes.dialog.Answer({});
+  ASSERT_EQ(driver.Request(70, "site").result, 1);
+  driver.Request(69, "__ZAVO__.qz");
+  const std::string first = Read("_0.brp");
+  // The same drawing again: its meshes get names of their own, and the
+  // meshes of the objects already inserted stay as they are.
+  fakes.dialog.Answer({});
+  ASSERT_EQ(driver.Request(70, "site").result, 1);
+  EXPECT_EQ(Read("_0.brp"), first);
+  EXPECT_EQ(Read("_0_3.brp"), kFirstMesh);
+  EXPECT_EQ(Read("_0_4.brp"), kSecondMesh);
+  EXPECT_EQ(Read("__ZAVO__.qz"), Block("_0_3") + Block("_0_4") + "\n.\n");
 }
 
 TEST_F(DxfImport, PolylinesThatAreNoPolyfaceMeshesAreAnnouncedOnce) {
@@ -88,7 +119,9 @@ TEST_F(DxfImport, PolylinesThatAreNoPolyfaceMeshesAreAnnouncedOnce) {
   Write("plain.dxf", plain + plain);
   fakes.dialog.Answer({});
   EXPECT_EQ(driver.Request(70, "plain").result, 1);
-  EXPECT_EQ(fakes.system.messages, (std::vector<std::string>{"NO POLYLINE"}));
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{"NO POLYLINE\nplain.dxf: no polyface mesh found (a POLYLINE entity with flag 64); "
+                                      "nothing was imported."}));
   EXPECT_EQ(Read("__ZAVO__.qz"), "\n.\n");
   EXPECT_FALSE(Exists("wall.brp"));
 }
@@ -99,7 +132,9 @@ TEST_F(DxfImport, AMeshThatCannotBeWrittenIsReportedAndLeftOut) {
   Write("_0_2.br_", "stale hierarchy");
   fakes.dialog.Answer({});
   EXPECT_EQ(driver.Request(70, "site").result, 0);
-  EXPECT_EQ(fakes.system.messages, (std::vector<std::string>{"Cannot write _0.brp"}));
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{"Cannot write _0.brp",
+                                      "Mesh written: _0_2.brp.\nInsert the scene __ZAVO__.qz to add them to the scene."}));
   EXPECT_EQ(Read("_0_2.brp"), kSecondMesh);
   EXPECT_FALSE(Exists("_0_2.br_"));
   EXPECT_EQ(Read("__ZAVO__.qz"), Block("_0_2") + "\n.\n");

@@ -77,11 +77,33 @@ TEST_F(RawImport, MissingFileUnwritableMeshAndEmptyFile) {
   EXPECT_EQ(driver.Request(71, "blk").result, 0);
   EXPECT_EQ(fakes.system.messages, (std::vector<std::string>{"file nothere.raw not found", "Cannot write blk.brp"}));
   EXPECT_STREQ(KeywordOf("blk"), "(none)");
+  // A file without a triangle writes no mesh that could not be read.
   Write("void.raw", "");
   EXPECT_EQ(driver.Request(71, "void").result, 0);
-  EXPECT_EQ(Read("void.brp"), "{ pbrep\nvertices\n0\nfaces\n0\n}\n");
-  // A mesh without vertices is no brep object: the reader says so.
-  EXPECT_EQ(fakes.system.messages.back(), "Error in pbrep model void.brp");
+  EXPECT_FALSE(Exists("void.brp"));
+  EXPECT_EQ(fakes.system.messages.back(), "void.raw: no triangle with three different corners");
+}
+
+TEST_F(RawImport, AFileThatDoesNotReadWholeIsReportedWithItsLineAndWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* message;
+  } const cases[] = {
+      {"quad", "Object1\n0 0 0 1.5 0 0 0 1.5 0\n", "quad.raw:1: nine numbers expected"},
+      {"commas", "0, 0, 0, 1.5, 0, 0, 0, 1.5, 0\n", "commas.raw:1: nine numbers expected"},
+      {"stray", "0 0 0 1.5 0 0 0 1.5 0\n0 0 0 1.5 0 0 0 1.5 0\nend\n1 1 1 2 2 2 3 3 3\n",
+       "stray.raw:3: nine numbers expected"},
+      {"short", "0 0 0 1.5 0 0 0 1.5 0\n1 1 1 2 2 2 3 3\n", "short.raw:2: nine numbers expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(std::string(c.name) + ".raw", c.text);
+    EXPECT_EQ(driver.Request(71, c.name).result, 0);
+    EXPECT_EQ(fakes.system.messages.back(), c.message);
+    EXPECT_FALSE(Exists(std::string(c.name) + ".brp"));
+    EXPECT_EQ(editor->scene.FindObject(c.name), nullptr);
+  }
 }
 
 TEST_F(RawImport, PointsBecomeAnOpenPolylineNamedAfterTheFile) {

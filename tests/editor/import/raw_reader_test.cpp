@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <sstream>
 #include <string>
@@ -30,14 +31,15 @@ TEST(RawTriangles, CornersMergeOnlyWhenExactlyEqual) {
       {"minus zero", "-0 0 0 1.5 0 0 0 1.5 0\n0 0 0 0 -1.5 0 1.5 0 0\n", 2, 4, 2},
       {"two equal corners", "0.1 0.2 0.3 0.1 0.2 0.3 1 1 1\n", 1, 2, 0},
       {"empty", "", 0, 0, 0},
-      {"incomplete last triangle", "0 0 0 1.5 0 0 0 1.5 0\n7 7 7 8\n", 1, 3, 1},
-      {"a word ends the list", "0 0 0 1.5 0 0 0 1.5 0 x 1 1 1 2 2 2 3 3 3\n", 1, 3, 1},
-      {"no infinities", "0 0 0 1.5 0 0 0 1.5 0 1e999 1 1 1 2 2 2 3 3\n", 1, 3, 1},
+      {"blank lines, tabs, CR-LF and two triangles on a line",
+       "\r\n0\t0 0 1.5 0 0 0 1.5 0\r\n\n1.5 0 0 1.5 1.5 0 0 1.5 0 0 0 0 0 0 2 0 1 2\r\n", 3, 6, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::istringstream in(c.text);
-    const std::vector<RawTriangle> triangles = ReadRawTriangles(in);
+    RawError error;
+    const std::vector<RawTriangle> triangles = ReadRawTriangles(in, error);
+    EXPECT_EQ(error.what, "");
     const RawMesh mesh = MergeRawTriangles(triangles);
     std::ostringstream os;
     WriteRawPbrep(os, mesh);
@@ -48,10 +50,55 @@ TEST(RawTriangles, CornersMergeOnlyWhenExactlyEqual) {
   }
 }
 
+TEST(RawTriangles, ALineThatIsNotNineNumbersATriangleIsAnErrorWithItsNumber) {
+  struct ErrorCase {
+    const char* what;
+    const char* text;
+    long line;
+  } const cases[] = {
+      {"an object name first", "Object1\n0 0 0 1.5 0 0 0 1.5 0\n", 1},
+      {"commas between the numbers", "0,0,0,1.5,0,0,0,1.5,0\n", 1},
+      {"a stray word in the middle", "0 0 0 1.5 0 0 0 1.5 0\n1 1 1 2 2 2 3 3 3 x\n0 0 0 1 0 0 0 1 0\n", 2},
+      {"an incomplete last triangle", "0 0 0 1.5 0 0 0 1.5 0\n\n7 7 7 8\n", 3},
+      {"a triangle over two lines", "0 0 0 1.5 0 0\n0 1.5 0\n", 1},
+      {"no infinities", "0 0 0 1.5 0 0 0 1.5 0\n1e999 1 1 1 2 2 2 3 3\n", 2},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(c.text);
+    RawError error;
+    EXPECT_TRUE(ReadRawTriangles(in, error).empty());
+    EXPECT_EQ(error.what, "nine numbers expected");
+    EXPECT_EQ(error.line, c.line);
+  }
+}
+
+TEST(RawTriangles, FarCoordinatesKeepEveryDigitAndReadBackBitForBit) {
+  // A face 0.5 wide far from the origin, and coordinates that six digits
+  // would round.
+  std::istringstream in("512345.25 10 0.1  512345.75 10 0.1  512345.25 10.000001 0.30000000000000004\n");
+  RawError error;
+  const RawMesh mesh = MergeRawTriangles(ReadRawTriangles(in, error));
+  std::ostringstream os;
+  WriteRawPbrep(os, mesh);
+  EXPECT_EQ(os.str(),
+            "{ pbrep\nvertices\n3\n512345.25 10 0.1\n512345.75 10 0.1\n512345.25 10.000001 0.30000000000000004\n"
+            "faces\n1\n{ 1\n\t{ 3 0 1 2}\n\n}\n}\n");
+  std::istringstream back(os.str().substr(os.str().find("3\n") + 2));
+  for (const Point3D& p : mesh.vertices) {
+    double x = 0, y = 0, z = 0;
+    back >> x >> y >> z;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(p.x));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>(p.y));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(z), std::bit_cast<std::uint64_t>(p.z));
+  }
+}
+
 TEST(RawTriangles, PbrepTextIsWhole) {
   std::istringstream in("0 0 0 1.5 0 0 0 1.5 0\n1.5 0 0 1.5 1.5 0 0 1.5 0\n2 2 2 2 2 2 3 3 3\n");
   std::ostringstream os;
-  WriteRawPbrep(os, MergeRawTriangles(ReadRawTriangles(in)));
+  RawError error;
+  WriteRawPbrep(os, MergeRawTriangles(ReadRawTriangles(in, error)));
   EXPECT_EQ(os.str(),
             "{ pbrep\nvertices\n6\n0 0 0\n1.5 0 0\n0 1.5 0\n1.5 1.5 0\n2 2 2\n3 3 3\nfaces\n2\n"
             "{ 1\n\t{ 3 0 1 2}\n\n}\n{ 1\n\t{ 3 1 3 2}\n\n}\n}\n");

@@ -142,6 +142,15 @@ TEST(BezierCurveModule, TheVaseTurnedAboutZ) {
 
 // The profile (x, 0, y) of the points, through the wrapper, cut into
 // complete cubic segments, its two ends put on the axis.
+// Coordinates that six digits would round keep every digit in the model file.
+TEST(BezierCurveModule, ThePatchFileHoldsExactCoordinates) {
+  const std::string text =
+      RevolutionText({{0, 0, 1234.5678912}, {512345.25, 0, 1234.9}, {512345.75, 0, 1235.30000000000004}, {0, 0, 1236}});
+  EXPECT_NE(text.find("\t\t( 512345.25 , 0 , 1234.9 )\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t\t( 512345.75 , 230555.5875 , 1235.3 )\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t\t( 0 , 0 , 1234.5678912 )\n"), std::string::npos) << text;
+}
+
 TEST(BezierCurveModule, RotationProfiles) {
   struct Case {
     const char* what;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,44 @@ TEST(GroupModule, TheEditorsSpecialCommandRunsThePolylineSweep) {
   EXPECT_EQ(doc.fakes.dialog.calls[0].title, "Sweep");
   EXPECT_EQ(doc.MemberCount(), 2u);
   EXPECT_TRUE(doc.Shown("lifted"));
+}
+
+// The x, y and z ranges of the vertices of a mesh text written by the sweep.
+std::vector<double> MeshRanges(const std::string& text) {
+  std::istringstream in(text);
+  std::string word;
+  in >> word >> word;
+  long count = 0;
+  in >> count;
+  std::vector<double> ranges{1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
+  for (long i = 0; i < count; ++i) {
+    for (int axis = 0; axis < 3; ++axis) {
+      double v = 0;
+      in >> v;
+      ranges[2 * axis] = std::min(ranges[2 * axis], v);
+      ranges[2 * axis + 1] = std::max(ranges[2 * axis + 1], v);
+    }
+  }
+  return ranges;
+}
+
+// Two equal squares, one moved by 2.5 along x by a transf of its own, in a
+// group lifted by 5: two prisms side by side at the group's height.
+TEST(GroupModule, TheSweepPlacesEachMemberByItsOwnMatrixAndTheGroups) {
+  const std::string square =
+      " p ( 0.3 , 0.2 , 0 ); p ( 1.2 , 0.2 , 0 ); p ( 1.2 , 1.1 , 0 ); p ( 0.3 , 1.1 , 0 ); } }\n";
+  GroupDocument doc(Lifted(Join({"{ object name near; material standard; model { polyline open 0;" + square,
+                                 "{ object name moved; model { transf t ( 2.5 , 0 , 0 );\n"
+                                 "{ object name far; material standard; model { polyline open 0;" +
+                                     square + "} }\n"})));
+  ASSERT_EQ(doc.loaded, 1);
+  doc.fakes.listShower.AnswerText("Sweep");
+  doc.fakes.dialog.Answer({{{"brep name", "pair"}}, {}, true});
+  EXPECT_EQ(doc.editor->RunSpecialCommand("lifted"), 1);
+  const std::vector<double> near = MeshRanges(ReadFile(doc.dir / "pair_0.brp"));
+  const std::vector<double> far = MeshRanges(ReadFile(doc.dir / "pair_1.brp"));
+  EXPECT_EQ(near, (std::vector<double>{0.3, 1.2, 0.2, 1.1, 5, 6}));
+  EXPECT_EQ(far, (std::vector<double>{0.3 + 2.5, 1.2 + 2.5, 0.2, 1.1, 5, 6}));
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(OutlineMeshes, RevolutionTexts) {
        4,
        360.0,
        "{ pbrep\n\tvertices\n6\n0 0 -1.2\n0 0 1.7\n"
-       "1.5 0 0.3\n9.18485e-17 1.5 0.3\n-1.5 1.83697e-16 0.3\n-2.75546e-16 -1.5 0.3\n"
+       "1.5 0 0.3\n9.184850993605148e-17 1.5 0.3\n-1.5 1.8369701987210297e-16 0.3\n-2.755455298081545e-16 -1.5 0.3\n"
        "faces\n8\n"
        "{ 1\n\t{ 3 0 3 2}\n\n}\n{ 1\n\t{ 3 0 4 3}\n\n}\n{ 1\n\t{ 3 0 5 4}\n\n}\n{ 1\n\t{ 3 0 2 5}\n\n}\n"
        "{ 1\n\t{ 3 1 2 3}\n\n}\n{ 1\n\t{ 3 1 3 4}\n\n}\n{ 1\n\t{ 3 1 4 5}\n\n}\n{ 1\n\t{ 3 1 5 2}\n\n}\n"
@@ -134,61 +134,90 @@ TEST(OutlineMeshes, RevolutionTexts) {
        2,
        360.0,
        "{ pbrep\n\tvertices\n6\n0.7 0 -0.4\n2.3 0 -0.4\n1.6 0 1.1\n"
-       "-0.7 8.57253e-17 -0.4\n-2.3 2.81669e-16 -0.4\n-1.6 1.95943e-16 1.1\n"
+       "-0.7 8.572527594031472e-17 -0.4\n-2.3 2.816687638038912e-16 -0.4\n-1.6 1.9594348786357652e-16 1.1\n"
        "faces\n12\n"
        "{ 1\n\t{ 3 0 3 1}\n\n}\n{ 1\n\t{ 3 3 4 1}\n\n}\n{ 1\n\t{ 3 1 4 2}\n\n}\n{ 1\n\t{ 3 4 5 2}\n\n}\n"
        "{ 1\n\t{ 3 2 5 0}\n\n}\n{ 1\n\t{ 3 5 3 0}\n\n}\n"
        "{ 1\n\t{ 3 3 0 4}\n\n}\n{ 1\n\t{ 3 0 1 4}\n\n}\n{ 1\n\t{ 3 4 1 5}\n\n}\n{ 1\n\t{ 3 1 2 5}\n\n}\n"
        "{ 1\n\t{ 3 5 2 3}\n\n}\n{ 1\n\t{ 3 2 0 3}\n\n}\n"
        "}\n.\n"},
-      {"a closed triangle over a quarter turn in one ring: no faces",
+      {"a closed triangle over a quarter turn in one division: rings at 0 and 90 degrees",
        {{0.7, -0.4, 0}, {2.3, -0.4, 0}, {1.6, 1.1, 0}},
        false,
        1,
        90.0,
-       "{ pbrep\n\tvertices\n3\n0.7 0 -0.4\n2.3 0 -0.4\n1.6 0 1.1\nfaces\n0\n}\n.\n"},
+       "{ pbrep\n\tvertices\n6\n0.7 0 -0.4\n2.3 0 -0.4\n1.6 0 1.1\n"
+       "4.286263797015736e-17 0.7 -0.4\n1.408343819019456e-16 2.3 -0.4\n9.797174393178826e-17 1.6 1.1\n"
+       "faces\n6\n"
+       "{ 1\n\t{ 3 0 3 1}\n\n}\n{ 1\n\t{ 3 3 4 1}\n\n}\n{ 1\n\t{ 3 1 4 2}\n\n}\n{ 1\n\t{ 3 4 5 2}\n\n}\n"
+       "{ 1\n\t{ 3 2 5 0}\n\n}\n{ 1\n\t{ 3 5 3 0}\n\n}\n"
+       "}\n.\n"},
+      {"an outline a rounding error off the axis lies on it",
+       {{1e-17, -0.4, 0}, {2.3, -0.4, 0}, {1.6, 1.1, 0}},
+       false,
+       4,
+       360.0,
+       "{ pbrep\n\tvertices\n9\n0 0 -0.4\n"},
+      {"a closed outline touching the axis: one vertex there, no faces of no area",
+       {{0, -0.4, 0}, {2.3, -0.4, 0}, {1.6, 1.1, 0}},
+       false,
+       4,
+       360.0,
+       "{ pbrep\n\tvertices\n9\n0 0 -0.4\n2.3 0 -0.4\n1.6 0 1.1\n"
+       "1.408343819019456e-16 2.3 -0.4\n9.797174393178826e-17 1.6 1.1\n"
+       "-2.3 2.816687638038912e-16 -0.4\n-1.6 1.9594348786357652e-16 1.1\n"
+       "-4.225031457058368e-16 -2.3 -0.4\n-2.9391523179536476e-16 -1.6 1.1\n"
+       "faces\n16\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(TextOf([&](std::ostream& os) { WriteRevolutionMesh(os, c.profile, c.open, c.rings, c.ang); }), c.text);
+    const std::string text = TextOf([&](std::ostream& os) { WriteRevolutionMesh(os, c.profile, c.open, c.rings, c.ang); });
+    // A case that gives the head only is checked up to the face count.
+    EXPECT_EQ(c.text.ends_with("}\n.\n") ? text : text.substr(0, c.text.size()), c.text);
   }
 }
 
-// Half a turn in 15 rings: the rings stand 12 degrees apart from 0 to 168,
-// and the faces counted equal the faces written, none closing the turn.
-TEST(OutlineMeshes, AnOpenHalfTurnStopsBeforeTheLastAngle) {
+// Half a turn in 15 divisions: 16 rings 12 degrees apart from 0 to 180, and
+// the faces counted equal the faces written, none closing the turn; for
+// every number of divisions the last ring stands at the angle asked.
+TEST(OutlineMeshes, APartTurnEndsAtTheAngleAsked) {
   const Outline profile{{0, -1.2, 0}, {1.5, 0.3, 0}, {0.9, 0.8, 0}, {0, 1.7, 0}};
-  const std::string text =
-      TextOf([&](std::ostream& os) { WriteRevolutionMesh(os, profile, true, 15, 180.0); });
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  std::string line;
-  std::getline(in, line);
-  std::getline(in, line);
-  long vertices = 0;
-  in >> vertices;
-  ASSERT_EQ(vertices, 15 * 2 + 2);
-  double x, y, z;
-  in >> x >> y >> z >> x >> y >> z;
-  for (int k = 0; k < 15; ++k) {
-    for (int i = 0; i < 2; ++i) {
-      in >> x >> y >> z;
-      // Six significant digits.
-      EXPECT_NEAR(std::atan2(y, x) * 180 / 3.141592653589793, 12.0 * k, 1e-4) << k;
-      EXPECT_NEAR(std::hypot(x, y), profile[1 + i].x, 1e-5);
+  for (int divisions = 1; divisions <= 24; ++divisions) {
+    SCOPED_TRACE(divisions);
+    const std::string text =
+        TextOf([&](std::ostream& os) { WriteRevolutionMesh(os, profile, true, divisions, 180.0); });
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    long vertices = 0;
+    in >> vertices;
+    ASSERT_EQ(vertices, (divisions + 1) * 2 + 2);
+    double x, y, z;
+    in >> x >> y >> z >> x >> y >> z;
+    for (int k = 0; k <= divisions; ++k) {
+      for (int i = 0; i < 2; ++i) {
+        in >> x >> y >> z;
+        const double angle = 180.0 * k / divisions * 3.141592653589793 / 180;
+        EXPECT_NEAR(x, profile[1 + i].x * std::cos(angle), 4e-15) << k;
+        EXPECT_NEAR(y, profile[1 + i].x * std::sin(angle), 4e-15) << k;
+      }
     }
+    // The last ring: half a turn from the first.
+    EXPECT_NEAR(x, -profile[2].x, 1e-15);
+    std::string faces;
+    long count = 0;
+    in >> faces >> count;
+    EXPECT_EQ(faces, "faces");
+    EXPECT_EQ(count, 2 * divisions * 2);
+    std::size_t written = 0;
+    for (std::size_t at = text.find("{ 3 "); at != std::string::npos; at = text.find("{ 3 ", at + 1)) ++written;
+    EXPECT_EQ(written, static_cast<std::size_t>(count));
+    // No face joins the last ring to the first (2, 3).
+    EXPECT_EQ(text.find("{ 3 0 2 " + std::to_string(2 + 2 * divisions) + "}"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("}\n.\n"));
   }
-  std::string faces;
-  long count = 0;
-  in >> faces >> count;
-  EXPECT_EQ(faces, "faces");
-  EXPECT_EQ(count, 2 * 14 * 2);
-  std::size_t written = 0;
-  for (std::size_t at = text.find("{ 3 "); at != std::string::npos; at = text.find("{ 3 ", at + 1)) ++written;
-  EXPECT_EQ(written, static_cast<std::size_t>(count));
-  // No face joins the last ring (vertices 30, 31) to the first (2, 3).
-  EXPECT_EQ(text.find("{ 3 0 2 30}"), std::string::npos);
-  EXPECT_TRUE(text.ends_with("}\n.\n"));
 }
 
 TEST(OutlineMeshes, ExtrusionText) {

@@ -223,7 +223,7 @@ TEST(PolylineModule, ExtrusionOfAClosedOutline) {
     const char* move;
     const char* secondRow;  // the first point moved along y
   };
-  const Case cases[] = {{"1", "\t0.3 1 0.2\n"}, {"2.5", "\t0.3 2 0.2\n"}, {"abc", "\t0.3 0 0.2\n"}};
+  const Case cases[] = {{"1", "\t0.3 1 0.2\n"}, {"2.5", "\t0.3 2 0.2\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.move);
     PolylineDocument doc(
@@ -241,6 +241,19 @@ TEST(PolylineModule, ExtrusionOfAClosedOutline) {
   }
 }
 
+// A move text without digits extrudes by 0: the two caps fall together on
+// the four corners, and no side face is left.
+TEST(PolylineModule, AnExtrusionByNothingIsFlat) {
+  PolylineDocument doc(
+      "{ object name tile; material standard; model { polyline open 0;"
+      " p ( 0.3 , 0.2 , 0.8 ); p ( 1.7 , 0.2 , 0.8 ); p ( 1.7 , 1.4 , 0.8 ); p ( 0.3 , 1.4 , 0.8 ); } }\n");
+  doc.Answer({{"brep name", "slab"}, {"move", "abc"}});
+  EXPECT_EQ(doc.Special("tile", "sweep"), 1);
+  EXPECT_EQ(ReadFile(doc.dir / "slab.brp"),
+            "{pbrep\n\tvertices\n4\n\t0.3 0 0.2\n\t1.7 0 0.2\n\t1.7 0 1.4\n\t0.3 0 1.4\n"
+            "faces\n2\n\n{ 1 { 4 0 1 2 3  } }\n{ 1 { 4 3 2 1 0  } }\n}\n.\n");
+}
+
 TEST(PolylineModule, SweepNeedsAClosedOutline) {
   PolylineDocument doc(kArc);
   EXPECT_EQ(doc.Special("obj000001", "sweep"), 0);
@@ -248,7 +261,7 @@ TEST(PolylineModule, SweepNeedsAClosedOutline) {
   EXPECT_TRUE(doc.fakes.dialog.calls.empty());
 }
 
-TEST(PolylineModule, AnOutlineOnOneLineEndsBothCommandsSilently) {
+TEST(PolylineModule, AnOutlineOnOneLineEndsBothCommandsWithAMessage) {
   for (const char* command : {"rotation", "sweep"}) {
     SCOPED_TRACE(command);
     PolylineDocument doc(
@@ -256,7 +269,9 @@ TEST(PolylineModule, AnOutlineOnOneLineEndsBothCommandsSilently) {
         " p ( 0.3 , 0.7 , 0 ); p ( 1.1 , 0.7 , 0 ); p ( 2.9 , 0.7 , 0 ); } }\n");
     EXPECT_EQ(doc.Special("stick", command), 0);
     EXPECT_TRUE(doc.fakes.dialog.calls.empty());
-    EXPECT_TRUE(doc.fakes.system.messages.empty());
+    EXPECT_EQ(doc.fakes.system.messages,
+              std::vector<std::string>{
+                  "Nothing made: the outline needs at least three points that do not lie on one line."});
     EXPECT_TRUE(fs::is_empty(doc.dir.path()));
   }
 }
@@ -296,7 +311,7 @@ TEST(PolylineModule, TheCollectionTakesItemsAndObjectsAsSeparateEntries) {
   EXPECT_STREQ(names[0].Text(), "Sweep");
 }
 
-// The collected squares, each added with a transformation that is not applied.
+// The collected squares, each added with a transformation that moves it by 40 along x, y and z.
 std::unique_ptr<CG_MOAStatus> CollectSquares(PolylineDocument& doc) {
   CG_PolylineEditorModule& module = doc.Module();
   std::unique_ptr<CG_MOAStatus> status = module.NewMOAStatus(*doc.editor);
@@ -328,12 +343,14 @@ TEST(PolylineModule, SweepingTwoSquaresWithoutPathMakesTwoPrisms) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(doc.Shown(name));
     const std::string text = ReadFile(doc.dir / (std::string(name) + ".brp"));
-    // Untransformed squares at z 0 and z 1.
-    EXPECT_EQ(text.find("40"), std::string::npos) << text;
+    // The squares where their matrices put them: at z 40 and z 41.
     const std::vector<std::string> lines = SplitLines(text);
     ASSERT_GT(lines.size(), 11u);
     EXPECT_EQ(lines[2], "8");
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(lines[3 + i].ends_with(i < 4 ? " 0" : " 1")) << lines[3 + i];
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_TRUE(lines[3 + i].starts_with("4")) << lines[3 + i];
+      EXPECT_TRUE(lines[3 + i].ends_with(i < 4 ? " 40" : " 41")) << lines[3 + i];
+    }
   }
   EXPECT_FALSE(fs::exists(doc.dir / "swp000001_1.br_"));
   EXPECT_TRUE(doc.fakes.system.messages.empty());

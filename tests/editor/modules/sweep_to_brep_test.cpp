@@ -25,6 +25,7 @@ const Outline kSquare{{0.2, 0.1, 0}, {3.1, 0.1, 0}, {3.1, 2.9, 0}, {0.2, 2.9, 0}
 const Outline kHole{{1.1, 1.2, 0}, {1.9, 1.2, 0}, {1.9, 1.8, 0}, {1.1, 1.8, 0}};
 const Outline kLowHole{{0.6, 0.7, 0}, {1.3, 0.7, 0}, {1.3, 1.4, 0}, {0.6, 1.4, 0}};
 const Outline kHighHole{{1.9, 1.6, 0}, {2.7, 1.6, 0}, {2.7, 2.4, 0}, {1.9, 2.4, 0}};
+const Outline kIsland{{0.8, 0.9, 0}, {1.1, 0.9, 0}, {1.1, 1.2, 0}, {0.8, 1.2, 0}};  // inside kLowHole
 const Outline kBeside{{4.3, 0.1, 0}, {5.6, 0.1, 0}, {5.6, 1.7, 0}, {4.3, 1.7, 0}};
 
 // The contour's points as a set of positions, whatever their order.
@@ -45,9 +46,11 @@ TEST(SweepToBRep, ProfilesSortIntoRegions) {
       {"one square", {kSquare}, {{kSquare}}},
       {"two disjoint squares", {kSquare, kBeside}, {{kSquare}, {kBeside}}},
       {"a hole given before its square follows the outer contour", {kHole, kSquare}, {{kSquare, kHole}}},
-      {"a pass adds one hole: the second hole is a region of its own",
+      {"a square keeps both its holes, as the letter B does",
        {kSquare, kLowHole, kHighHole},
-       {{kSquare, kLowHole}, {kHighHole}}},
+       {{kSquare, kLowHole, kHighHole}}},
+      {"an island inside a hole is a region of its own", {kIsland, kSquare, kLowHole, kHighHole},
+       {{kSquare, kLowHole, kHighHole}, {kIsland}}},
       {"no profiles", {}, {}},
   };
   for (const Case& c : cases) {
@@ -139,8 +142,10 @@ TEST(SweepToBRep, ARegionWithAHoleIsPlacedAndScaledAlongThePath) {
   // Along y: a = (0, 0, 1), b = (1, 0, 0); q goes to s (q.y, 0, q.x) + p.
   EXPECT_EQ(TextOf([&](std::ostream& os) { WriteSweepMesh(os, region, path, PathFrames(path), {1.5, 0.5}); }),
             "{pbrep\n\tvertices\n12\n"
-            "0.7 1.1 0.75\n0.7 1.1 2.85\n2.5 1.1 2.85\n1.15 1.1 1.65\n1.15 1.1 2.25\n1.75 1.1 2.25\n"
-            "0.5 3.8 0.45\n0.5 3.8 1.15\n1.1 3.8 1.15\n0.65 3.8 0.75\n0.65 3.8 0.95\n0.85 3.8 0.95\n"
+            "0.7000000000000001 1.1 0.75\n0.7000000000000001 1.1 2.8499999999999996\n"
+            "2.4999999999999996 1.1 2.8499999999999996\n1.15 1.1 1.6500000000000001\n1.15 1.1 2.25\n1.75 1.1 2.25\n"
+            "0.5 3.8 0.44999999999999996\n0.5 3.8 1.15\n1.1 3.8 1.15\n0.65 3.8 0.75\n0.65 3.8 0.95\n"
+            "0.8500000000000001 3.8 0.95\n"
             "faces\n14\n\n"
             " { 2\n\t{ 3 0 1 2 }\n\t{ 3 3 4 5 }\n}\n"
             " { 2\n\t{ 3 8 7 6 }\n\t{ 3 11 10 9 }\n}\n"
@@ -181,6 +186,19 @@ TEST_F(SweepFiles, OneSquareWithoutPathIsAPrismOfHeightOne) {
   EXPECT_EQ(log[2], "( 1 , 0 , 6.12323e-17 )");
   EXPECT_EQ(log[3], "( 6.12323e-17 , 0 , -1 )");
   EXPECT_EQ(log[4], log[0]);
+}
+
+// A sampled outline that ends a rounding error off its start, with a doubled
+// point: the same prism as the plain square, no side face of no area.
+TEST_F(SweepFiles, RepeatedOutlinePointsAreWelded) {
+  std::vector<std::string> names;
+  ASSERT_EQ(SweepToBRep({{{0.3, 0.2, 0}, {1.7, 0.2, 0}, {1.7, 0.2, 0}, {1.7, 1.4, 0}, {0.3, 1.4, 0},
+                          {0.3 + 1e-15, 0.2, 0}}},
+                        nullptr, nullptr, "tile", names),
+            1);
+  const std::string text = ReadFile(dir / "tile.brp");
+  EXPECT_TRUE(text.starts_with("{pbrep\n\tvertices\n8\n")) << text;
+  EXPECT_NE(text.find("faces\n10\n"), std::string::npos) << text;
 }
 
 TEST_F(SweepFiles, TwoRegionsGoToNumberedFilesAndTheLogIsRewrittenForEach) {

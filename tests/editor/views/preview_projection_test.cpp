@@ -1,4 +1,5 @@
-// Projection into the Preview view: the camera mapping with both aspects,
+// Projection into the Preview view: the camera mapping with both aspects
+// (the whole image frame in the view; a pixel is as tall as wide),
 // points at and behind the eye, mirrored columns, and what is never shown.
 
 #include <gtest/gtest.h>
@@ -51,13 +52,14 @@ struct AspectCase {
   Extent expected;
 };
 
-TEST_F(ViewTest, PreviewKeepsTheImageAspectAndStretchesTheVerticalAxis) {
+TEST_F(ViewTest, PreviewKeepsTheImageAspectWithSquarePixels) {
   const AspectCase cases[] = {
-      // The square spans 0.5074 of the normalised range across.
-      {200, 100, 300, 300, {51, 51}},   // as many rows as columns
-      {200, 100, 400, 200, {51, 25}},   // a wide image: half as tall
-      {100, 200, 300, 300, {25, 101}},  // a tall view: four times as tall
-      {200, 100, 200, 400, {25, 51}},   // a tall image: half as wide
+      // The square spans 0.5074 of the image frame across; the frame is the
+      // largest rectangle of the image's proportions in the view.
+      {200, 100, 300, 300, {25, 25}},   // a square image in a wide view: as tall as the view
+      {200, 100, 400, 200, {51, 25}},   // an image of the view's proportions fills it
+      {100, 200, 300, 300, {25, 25}},   // a tall view: as wide as the view
+      {200, 100, 200, 400, {13, 25}},   // a tall image: a quarter of the view's width
   };
   CG_SceneEditorItem* item = Add(Square("sq"));
   for (const AspectCase& c : cases) {
@@ -75,7 +77,8 @@ TEST_F(ViewTest, PreviewKeepsTheImageAspectAndStretchesTheVerticalAxis) {
 
 TEST_F(ViewTest, PreviewColumnsAreMirroredWhenDrawn) {
   RecordingWireFrameImage& surface = SetView(0, 1, 200, 100);
-  LookDownZ(300, 300);
+  // An image of the view's proportions fills the view.
+  LookDownZ(400, 200);
   // One edge from the view axis towards world +x.
   auto shape = std::make_unique<TestShape>("bar");
   shape->points = {{0, 0, 0}, {0.5037, 0, 0}};
@@ -123,7 +126,7 @@ TEST_F(ViewTest, PreviewNeverShowsTheCameraObjectOrCurves) {
 
 TEST_F(ViewTest, PreviewDropsEdgesAtOrBehindTheEye) {
   RecordingWireFrameImage& surface = SetView(0, 1, 200, 100);
-  LookDownZ(300, 300);
+  LookDownZ(400, 200);
   // The eye is at z = 10: A and B in front, C in the eye plane, D behind.
   auto shape = std::make_unique<TestShape>("t");
   shape->points = {{0, 0, 0}, {0.5037, 0, 0}, {0, 0.5, 10}, {0, -0.5, 20}};

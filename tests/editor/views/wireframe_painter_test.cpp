@@ -215,7 +215,10 @@ TEST_F(WireframePainterTest, PensFollowModeSelectionAndMaterial) {
     const std::string line = c.mode == 2 ? "DrawXorLine" : "PenLine";
     int lines = 0;
     for (const std::string& call : surfaces[0]->calls) lines += call.rfind(line, 0) == 0 ? 1 : 0;
-    EXPECT_EQ(lines, 12);
+    // Inverting inverts each segment once: the box's top and bottom edges
+    // fall on the same pixels of the Top view (4 segments), its upright
+    // edges on single points (4).
+    EXPECT_EQ(lines, c.mode == 2 ? 8 : 12);
   }
   editor->ClearSelection();
 }

@@ -128,10 +128,40 @@ TEST_F(BRepFiles, AFileThatDoesNotReadFailsTheLoad) {
   WriteFile(dir_ / "broken.brp", "{ pbrep vertices 3 0 0 0 1 0 0 0 1 0 faces 1 { 1 { 3 0 1 9 } } }");
   EXPECT_EQ(Load("name broken;"), nullptr);
   EXPECT_EQ(scene_.Code(), 5);
-  EXPECT_EQ(scene_.Message(), "Error in pbrep model broken.brp");
+  EXPECT_EQ(scene_.Message(), "broken.brp:1: vertex number 9 names no vertex (there are 3)");
   WriteFile(dir_ / "models" / "cut.brp", kCube.substr(0, kCube.size() / 2));
   EXPECT_EQ(Load("name cut;"), nullptr);
-  EXPECT_EQ(scene_.Message(), "Error in pbrep model models/cut.brp");
+  EXPECT_EQ(scene_.Message(), "models/cut.brp:8: '}' after the contours of a face expected, found the end of the text");
+}
+
+// What is wrong with a mesh file, and where, as a user's editor shows it.
+TEST_F(BRepFiles, AFileThatDoesNotReadSaysWhatAndWhere) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } const cases[] = {
+      {"{ pbrep\nvertices\n1000000000\n0 0 0\n1 0 0\n0 1 0\nfaces\n1\n{ 1 { 3 0 1 2 } }\n}\n",
+       "mesh.brp:3: 1000000000 vertices announced, 3 found"},
+      {"{ pbrep\nvertices\n3\n0 0 0\n1 0 0\n0 1 0\nfaces\n7\n{ 1 { 3 0 1 2 } }\n}\n",
+       "mesh.brp:8: 7 faces announced, 1 found"},
+      {"{ pbrep\nvertices\n2\n0 0 0\n1 0 0\n0 1 0\nfaces\n1\n{ 1 { 3 0 1 2 } }\n}\n",
+       "mesh.brp:3: more vertices than the 2 announced"},
+      {"{ pbrep\nvertices\n3\n0 0 0\n1 0 0\n0 1 0\nfaces\n1\n{ 1 { 3 0 1 2 } }\n{ 1 { 3 0 2 1 } }\n}\n",
+       "mesh.brp:10: more faces than the 1 announced"},
+      {"{ pbrep\nvertices\n3\n0 0 0\n1 0 0 /* the last corner\n0 1 0\nfaces\n1\n{ 1 { 3 0 1 2 } }\n}\n",
+       "mesh.brp:5: comment never closed"},
+      {"{ pbrep\nvertices\n3\n0 0 0\n1 zero 0\n0 1 0\nfaces\n1\n{ 1 { 3 0 1 2 } }\n}\n",
+       "mesh.brp:5: a coordinate expected, found 'zero'"},
+      {"{ pbrep\nvertices\n3\n0 0 0\n1 0 0\n0 1 0\nfaces\n0\n}\n", "mesh.brp:8: a mesh without faces"},
+      {"{ brep\n}\n", "mesh.brp:1: 'pbrep' expected, found 'brep'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    WriteFile(dir_ / "mesh.brp", c.text);
+    EXPECT_EQ(Load("name mesh;"), nullptr);
+    EXPECT_EQ(scene_.Code(), 5);
+    EXPECT_EQ(scene_.Message(), c.message);
+  }
 }
 
 TEST_F(BRepFiles, AnInlineMeshWinsAndRoundTrips) {
@@ -419,7 +449,7 @@ TEST_F(BRepFileObject, AFileGoneAtALaterLoadKeepsTheMesh) {
 
   WriteFile(dir_ / "models" / "other.brp", "{ pbrep");
   EXPECT_EQ(brep->SetDescription(d), 0);
-  EXPECT_EQ(shown_.messages.back(), "Error in pbrep model models/other.brp");
+  EXPECT_EQ(shown_.messages.back(), "models/other.brp:1: 'vertices' expected, found the end of the text");
   EXPECT_EQ(brep->FaceCount(), 12);
 }
 

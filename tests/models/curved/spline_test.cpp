@@ -61,8 +61,14 @@ TEST_F(SplineFiles, ReaderCases) {
       {"ucbspline usebrep 1; }", "1 Generic Error", 0},
       {"ucbspline 7; }", "1 Generic Error", 0},
       {"ucbspline name missing; }", "4 file \"missing.bsp\" not found in model path", 0},
-      {"ucbspline name small; }", "5 Error in spline model models/small.bsp", 0},
+      {"ucbspline name small; }", "5 models/small.bsp:1: two counts from 4 to 10000 expected", 0},
+      {"ucbspline name short; }", "5 models/short.bsp:2: 1000 x 1000 points announced, 2 found", 0},
+      {"ucbspline name huge; }", "5 models/huge.bsp:1: 10000 x 10000 points, more than the limit of 10000000", 0},
+      {"ucbspline name word; }", "5 models/word.bsp:1: a number expected, found 'one' after point 4", 0},
   };
+  WriteFile(dir_ / "models" / "short.bsp", "\n1000 1000\n0 0 0\n1 0 0\n");
+  WriteFile(dir_ / "models" / "huge.bsp", "10000 10000\n0 0 0\n");
+  WriteFile(dir_ / "models" / "word.bsp", "4 4\n0 0 0\n0 1 0\n0 2 0\n0 3 0\none 0 0\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
     const int loaded = LoadObject(c.body);

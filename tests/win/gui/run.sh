@@ -2,7 +2,15 @@
 # Runs the window shell's display tests (the program given, and its
 # arguments) in a virtual X server, with a temporary HOME and
 # XDG_CONFIG_HOME so that no settings of the user are read or written.
+# With --window-manager first, openbox manages the server's windows while the
+# program runs (ZAVO_WINDOW_MANAGER=openbox tells the tests).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+manager=()
+if [ "${1:-}" = "--window-manager" ]; then
+  shift
+  manager=("$here/with_window_manager.sh")
+fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/config"
@@ -14,4 +22,4 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 program=$(realpath "$1")
 shift
 cd "$home"
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$program" "$@"
+exec xvfb-run -a -s "-screen 0 1024x768x24" "${manager[@]}" "$program" "$@"

@@ -135,6 +135,8 @@ TEST_F(Surfaces, PenPassesDrawTheSamePixelsInsideAndOutsideAPaint) {
     EXPECT_EQ(view.Buffer().Pixel(20, 12), kWhite);
 
     surface.Fill(0, 0, 0);
+    // A paint that draws the whole view.
+    view.DrawAnew();
     bool painted = false;
     edit.onDrawView = [&](int) {
       EXPECT_TRUE(view.Painting());

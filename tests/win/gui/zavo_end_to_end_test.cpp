@@ -4,13 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,9 +16,8 @@
 #include "win/bmp_manager.h"
 #include "win/gui/ball_scene.h"
 #include "win/gui/gui_support.h"
+#include "win/gui/program_window.h"
 #include "win/win_ini.h"
-
-extern char** environ;
 
 namespace zavo::test {
 namespace {
@@ -31,57 +26,6 @@ namespace fs = std::filesystem;
 
 // A green ball at the origin (ball_scene.h).
 const std::string kScene = GreenBallScene("( 0 , 0 , 0 )");
-
-struct Placed {
-  Window window = 0;
-  int x = 0, y = 0, width = 0, height = 0;
-  std::string title;
-};
-
-// The top-level window whose title holds the text.
-std::optional<Placed> FindWindow(Display* display, const std::string& text) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-    return std::nullopt;
-  }
-  std::optional<Placed> found;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-      const std::string title = name;
-      XFree(name);
-      XWindowAttributes a;
-      if (title.find(text) != std::string::npos && XGetWindowAttributes(display, children[i], &a) != 0 &&
-          a.map_state == IsViewable) {
-        found = Placed{children[i], a.x, a.y, a.width, a.height, title};
-      }
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-class Program {
-public:
-  explicit Program(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  }
-  ~Program() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-private:
-  pid_t pid_ = -1;
-};
 
 TEST(ZavoEndToEnd, OpensTheSceneFromTheCommandLineAndShowsItsImage) {
   Display* display = XOpenDisplay(nullptr);
