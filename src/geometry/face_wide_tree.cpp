@@ -284,66 +284,8 @@ FaceWideTree::Answer FaceWideTree::Walk(const Ray& ray, const WideRay& wide, dou
     return false;
   };
 
-  struct Pending {
-    std::uint32_t ref;
-    std::uint32_t count;
-    float entry;
-  };
-  Pending stack[3 * kMaxDepth + 4];
-  int size = 0;
-  std::uint32_t at = 0;
-  bool done = false;
-  while (!done) {
-    const WideNode& node = nodes_[at];
-    WideF4 entries;
-    int hits = wide.CrossWide(node, from, limit, entries);
-    // The children met, nearest last (to be taken first).
-    Pending met[4];
-    int n = 0;
-    while (hits != 0) {
-      const int k = __builtin_ctz(static_cast<unsigned>(hits));
-      hits &= hits - 1;
-      const Pending p{node.ref[k], node.count[k], entries[k]};
-      int j = n++;
-      if constexpr (kNearest) {
-        for (; j > 0 && met[j - 1].entry < p.entry; --j) met[j] = met[j - 1];
-      }
-      met[j] = p;
-    }
-    bool next = false;
-    while (n > 0 && !done) {
-      const Pending p = met[--n];
-      // A leaf met before may have lowered the limit.
-      if (kNearest && static_cast<double>(p.entry) > limit) continue;
-      if (p.count != 0) {
-        done = leaf(p.ref, p.ref + p.count);
-        continue;
-      }
-      // The nearest inner child is walked now, the others later.
-      for (int k = 0; k < n; ++k) stack[size++] = met[k];
-      at = p.ref;
-      next = true;
-      break;
-    }
-    if (next || done) continue;
-    for (;;) {
-      if (size == 0) {
-        done = true;
-        break;
-      }
-      const Pending p = stack[--size];
-      if (static_cast<double>(p.entry) > limit) continue;
-      if (p.count != 0) {
-        if (leaf(p.ref, p.ref + p.count)) {
-          done = true;
-          break;
-        }
-        continue;
-      }
-      at = p.ref;
-      break;
-    }
-  }
+  const auto cross = [&](const WideNode& node, WideF4& entries) { return wide.CrossWide(node, from, limit, entries); };
+  WalkWideNodes<kNearest, kMaxDepth>(nodes_.data(), limit, cross, leaf);
   face = winner;
   if (winner < 0) return Answer::kNone;
   return tie ? Answer::kUndecided : Answer::kHit;

@@ -182,4 +182,67 @@ private:
   double reach_ = 0.0;
 };
 
+// The walk of a tree of wide nodes from nodes[0]: cross(node, entries) gives
+// the bits of the children that the ray crosses at a distance not beyond
+// limit, and where it enters them; leaf(first, end) is called for every leaf
+// met, until it answers true (true then). kOrdered: children taken nearest
+// first, and a child entered beyond the limit (which a leaf may lower)
+// passed over. No tree is deeper than kMaxDepth.
+template <bool kOrdered, int kMaxDepth, class Cross, class Leaf>
+ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross&& cross, Leaf&& leaf) {
+  struct Pending {
+    std::uint32_t ref;
+    std::uint32_t count;
+    float entry;
+  };
+  Pending stack[3 * kMaxDepth + 4];
+  int size = 0;
+  std::uint32_t at = 0;
+  for (;;) {
+    const WideNode& node = nodes[at];
+    WideF4 entries;
+    int hits = cross(node, entries);
+    // The children met, nearest last (to be taken first).
+    Pending met[4];
+    int n = 0;
+    while (hits != 0) {
+      const int k = __builtin_ctz(static_cast<unsigned>(hits));
+      hits &= hits - 1;
+      const Pending p{node.ref[k], node.count[k], entries[k]};
+      int j = n++;
+      if constexpr (kOrdered) {
+        for (; j > 0 && met[j - 1].entry < p.entry; --j) met[j] = met[j - 1];
+      }
+      met[j] = p;
+    }
+    bool next = false;
+    while (n > 0) {
+      const Pending p = met[--n];
+      // A leaf met before may have lowered the limit.
+      if (kOrdered && static_cast<double>(p.entry) > limit) continue;
+      if (p.count != 0) {
+        if (leaf(p.ref, p.ref + p.count)) return true;
+        continue;
+      }
+      // The nearest inner child is walked now, the others later.
+      for (int k = 0; k < n; ++k) stack[size++] = met[k];
+      at = p.ref;
+      next = true;
+      break;
+    }
+    if (next) continue;
+    for (;;) {
+      if (size == 0) return false;
+      const Pending p = stack[--size];
+      if (static_cast<double>(p.entry) > limit) continue;
+      if (p.count != 0) {
+        if (leaf(p.ref, p.ref + p.count)) return true;
+        continue;
+      }
+      at = p.ref;
+      break;
+    }
+  }
+}
+
 }  // namespace zavo

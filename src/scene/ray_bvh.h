@@ -169,59 +169,8 @@ private:
   // answers true; true then.
   template <bool kOrdered, class Leaf>
   bool WideWalk(const WideRay& ray, double& limit, Leaf&& leaf) const {
-    struct Pending {
-      std::uint32_t ref;
-      std::uint32_t count;
-      float entry;
-    };
-    Pending stack[3 * kMaxDepth + 4];
-    int size = 0;
-    std::uint32_t at = 0;
-    for (;;) {
-      const WideNode& node = wide_[at];
-      WideF4 entries;
-      int hits = ray.CrossWide(node, limit, entries);
-      // The children met, nearest last (to be taken first).
-      Pending met[4];
-      int n = 0;
-      while (hits != 0) {
-        const int k = __builtin_ctz(static_cast<unsigned>(hits));
-        hits &= hits - 1;
-        Pending p{node.ref[k], node.count[k], entries[k]};
-        int j = n++;
-        if constexpr (kOrdered) {
-          for (; j > 0 && met[j - 1].entry < p.entry; --j) met[j] = met[j - 1];
-        }
-        met[j] = p;
-      }
-      bool next = false;
-      while (n > 0) {
-        const Pending p = met[--n];
-        // A leaf met before may have lowered the limit.
-        if (kOrdered && static_cast<double>(p.entry) > limit) continue;
-        if (p.count != 0) {
-          if (leaf(p.ref, p.ref + p.count)) return true;
-          continue;
-        }
-        // The nearest inner child is walked now, the others later.
-        for (int k = 0; k < n; ++k) stack[size++] = met[k];
-        at = p.ref;
-        next = true;
-        break;
-      }
-      if (next) continue;
-      for (;;) {
-        if (size == 0) return false;
-        const Pending p = stack[--size];
-        if (static_cast<double>(p.entry) > limit) continue;
-        if (p.count != 0) {
-          if (leaf(p.ref, p.ref + p.count)) return true;
-          continue;
-        }
-        at = p.ref;
-        break;
-      }
-    }
+    const auto cross = [&](const WideNode& node, WideF4& entries) { return ray.CrossWide(node, limit, entries); };
+    return WalkWideNodes<kOrdered, kMaxDepth>(wide_.data(), limit, cross, leaf);
   }
 
   RawVector<RayBvhNode> nodes_;
