@@ -1,9 +1,12 @@
 // Prolog engine speed:
 // - naive reverse of a 30-element list (496 logical inferences a run) on a
 //   system with the editor's stack sizes, alone and with 5000 unrelated
-//   clauses loaded before it;
+//   clauses loaded before it; BM_NaiveReverse30Runs makes a fixed 100 000 runs,
+//   for timing the whole process beside another Prolog doing the same;
 // - a counter that passes its limit along the recursion, count(0, N): every
-//   level unifies the limit with a variable of the level before.
+//   level unifies the limit with a variable of the level before;
+// - counting to a million on the editor's stacks, which it runs in a few
+//   frames.
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +72,8 @@ void Run(benchmark::State& state, PrologSystem& sys, const char* goal) {
 }
 
 void NaiveReverse(benchmark::State& state, const char* goal, bool unrelated) {
-  PrologSystem sys(10000, 10000);
+  PrologSystem sys(zavo::kEditorStackSize, zavo::kEditorStackSize);
+  sys.SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
   if (unrelated) {
     std::istringstream more(UnrelatedClauses());
     sys.Consult(more, nullptr);
@@ -84,6 +88,7 @@ void NaiveReverse(benchmark::State& state, const char* goal, bool unrelated) {
 
 // The whole search: after the solution every choice point is tried again.
 void BM_NaiveReverse30(benchmark::State& state) { NaiveReverse(state, "?- bench.", false); }
+void BM_NaiveReverse30Runs(benchmark::State& state) { NaiveReverse(state, "?- bench.", false); }
 // The first solution only: a cut in the query drops the choice points.
 void BM_NaiveReverse30FirstSolution(benchmark::State& state) {
   NaiveReverse(state, "?- bench, !.", false);
@@ -94,6 +99,19 @@ void BM_NaiveReverse30Among5000Clauses(benchmark::State& state) {
 }
 void BM_NaiveReverse30Among5000ClausesFirstSolution(benchmark::State& state) {
   NaiveReverse(state, "?- bench, !.", true);
+}
+
+// count(0, 1000000) on the editor's stacks; first solution.
+void BM_CountToAMillion(benchmark::State& state) {
+  PrologSystem sys(zavo::kEditorStackSize, zavo::kEditorStackSize);
+  sys.SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
+  std::istringstream program(
+      "count(N, N) :- !.\n"
+      "count(I, N) :- I1 is I + 1, count(I1, N).\n");
+  sys.Consult(program, nullptr);
+  Run(state, sys, "?- count(0, 1000000).");
+  state.SetItemsProcessed(state.iterations() * 1000000);
+  state.counters["frames"] = sys.envs.Peak();
 }
 
 // count(0, N) to the depth N given as the argument; first solution.
@@ -110,7 +128,9 @@ void BM_CountChain(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_NaiveReverse30);
+BENCHMARK(BM_NaiveReverse30Runs)->Iterations(100000);
 BENCHMARK(BM_NaiveReverse30FirstSolution);
 BENCHMARK(BM_NaiveReverse30Among5000Clauses);
 BENCHMARK(BM_NaiveReverse30Among5000ClausesFirstSolution);
+BENCHMARK(BM_CountToAMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountChain)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);

@@ -196,7 +196,7 @@ int FirstChildDepth(const Node* root) {
 }  // namespace
 
 void BRepModel3::LayOutHierarchy() {
-  if (hierarchy != nullptr) layout_.Make(hierarchy, zavo::LoadingThreads());
+  if (hierarchy != nullptr) layout_.Make(hierarchy, faces, vertices, zavo::LoadingThreads());
 }
 
 int BRepModel3::BuildHierarchy(double factor, const char* file, GeoInterface* progress) {

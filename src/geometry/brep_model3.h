@@ -146,6 +146,12 @@ public:
   // Best-first: nodes opened in order of entry distance from a queue. The
   // nearest hit is among those reported.
   int IntersectBestFirst(const Ray& ray, Hits& out, double tmin) const;
+  // The hit that the query of the algorithm (1 Intersect, 2 IntersectFirst,
+  // 3 IntersectBestFirst) reports first among its nearest, written to out[0]
+  // (grown as they grow it): 1, or 0 when it reports none or the algorithm
+  // is none of these. Answered by the wide form of the hierarchy where it
+  // gives the same hit, else by the query itself.
+  int IntersectNearest(int algorithm, const Ray& ray, Hits& out, double tmin) const;
   // Whether some face is hit beyond tmin and nearer than limit: exactly when
   // the nearest hit of IntersectBestFirst lies nearer than limit. Visits the
   // nodes IntersectBestFirst may open (and those it skips), depth first, and

@@ -173,7 +173,37 @@ int BRepModel3::IntersectBestFirst(const Ray& ray, Hits& out, double tmin) const
   return found.count;
 }
 
+int BRepModel3::IntersectNearest(int algorithm, const Ray& ray, Hits& out, double tmin) const {
+  if (algorithm < 1 || algorithm > 3) return 0;
+  if (const zavo::FaceWideTree* wide = hierarchy != nullptr ? layout_.Wide(hierarchy) : nullptr) {
+    double t = 0.0;
+    int face = 0;
+    switch (wide->Nearest(ray, tmin, algorithm == 1, faces, vertices, t, face)) {
+      case zavo::FaceWideTree::Answer::kNone: return 0;
+      case zavo::FaceWideTree::Answer::kHit: Append(out, 0, t, face); return 1;
+      case zavo::FaceWideTree::Answer::kUndecided: break;
+    }
+  }
+  const int n = algorithm == 1 ? Intersect(ray, out, tmin)
+                : algorithm == 2 ? IntersectFirst(ray, out, tmin)
+                                 : IntersectBestFirst(ray, out, tmin);
+  if (n == 0) return 0;
+  unsigned int least = 0;
+  for (unsigned int k = 1; k < static_cast<unsigned int>(n); ++k) {
+    if (out[k].t < out[least].t) least = k;
+  }
+  out[0] = out[least];
+  return 1;
+}
+
 bool BRepModel3::HitBefore(const Ray& ray, double tmin, double limit) const {
+  if (const zavo::FaceWideTree* wide = hierarchy != nullptr ? layout_.Wide(hierarchy) : nullptr) {
+    switch (wide->AnyBefore(ray, tmin, limit, faces, vertices)) {
+      case zavo::FaceWideTree::Answer::kNone: return false;
+      case zavo::FaceWideTree::Answer::kHit: return true;
+      case zavo::FaceWideTree::Answer::kUndecided: break;
+    }
+  }
   const auto hitBefore = [&](int id) {
     double t = 0.0;
     Point3D normal;

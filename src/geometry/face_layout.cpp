@@ -51,18 +51,17 @@ const FaceLayout& FaceLayoutCache::For(const HierNode<int, GEO_Box>* root) const
   return *layout_;
 }
 
-void FaceLayoutCache::Make(const HierNode<int, GEO_Box>* root, int threads) {
-  auto layout = std::make_unique<FaceLayout>(root, threads);
-  const std::lock_guard<std::mutex> lock(mutex_);
-  ready_.store(nullptr, std::memory_order_release);
-  layout_ = std::move(layout);
-  ready_.store(layout_.get(), std::memory_order_release);
+void FaceLayoutCache::Make(const HierNode<int, GEO_Box>* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
+                           int threads) {
+  Clear();
+  wide_ = std::make_unique<FaceWideTree>(root, faces, vertices, threads);
 }
 
 void FaceLayoutCache::Clear() {
   const std::lock_guard<std::mutex> lock(mutex_);
   ready_.store(nullptr, std::memory_order_release);
   layout_.reset();
+  wide_.reset();
 }
 
 }  // namespace zavo

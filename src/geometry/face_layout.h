@@ -13,6 +13,7 @@
 #include "foundation/hier_node.h"
 #include "foundation/raw_vector.h"
 #include "geometry/box.h"
+#include "geometry/face_wide_tree.h"
 
 namespace zavo {
 
@@ -45,9 +46,10 @@ private:
   RawVector<FaceLayoutNode> nodes_;
 };
 
-// The layout of a mesh's current tree: made when the tree is made or loaded
-// (Make), else by the first query that needs it (queries may run on several
-// threads at once, and wait for it then); dropped with the tree.
+// The layouts of a mesh's current tree: the wide form of its ray queries,
+// made when the tree is made or loaded (Make); the layout of the tree's own
+// walks, made by the first query that needs it (queries may run on several
+// threads at once, and wait for it then); both dropped with the tree.
 class FaceLayoutCache {
 public:
   FaceLayoutCache() = default;
@@ -56,16 +58,22 @@ public:
 
   // The layout of the tree below root, made when there is none for it.
   const FaceLayout& For(const HierNode<int, GEO_Box>* root) const;
-  // Lays out the tree below root now, on up to `threads` threads (not while
-  // a query runs).
-  void Make(const HierNode<int, GEO_Box>* root, int threads);
-  // Drops the layout (not while a query runs).
+  // The wide form of the tree below root, or null when none was made for it
+  // or it has none.
+  const FaceWideTree* Wide(const HierNode<int, GEO_Box>* root) const {
+    return wide_ != nullptr && wide_->Fits(root) && wide_->Usable() ? wide_.get() : nullptr;
+  }
+  // Makes the wide form of the tree below root over the mesh's faces and
+  // vertices now, on up to `threads` threads (not while a query runs).
+  void Make(const HierNode<int, GEO_Box>* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads);
+  // Drops both (not while a query runs).
   void Clear();
 
 private:
   mutable std::mutex mutex_;
   mutable std::unique_ptr<FaceLayout> layout_;
   mutable std::atomic<const FaceLayout*> ready_{nullptr};
+  std::unique_ptr<FaceWideTree> wide_;
 };
 
 }  // namespace zavo

@@ -242,7 +242,7 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   CG_GraphicObjectQZData* winner = nullptr;
   std::uint32_t winnerItem = 0;
   bool tie = false, odd = false;
-  const zavo::RayBvhRay bvhRay(ray);
+  const zavo::WideRay bvhRay(ray);
   bvh.Nearest(bvhRay, limit, [&](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t i = first; i < end; ++i) {
       CG_GraphicObjectQZData* entry = bvh.Entry(i);

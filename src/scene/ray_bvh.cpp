@@ -18,18 +18,6 @@ namespace {
 
 std::atomic<bool> treeWalksForced{false};
 
-// A double rounded to a float not above it, or not below it.
-float Down(double v) {
-  float f = static_cast<float>(v);
-  if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-  return f;
-}
-float Up(double v) {
-  float f = static_cast<float>(v);
-  if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-  return f;
-}
-
 // Four floats, worked on together where the processor can.
 using Float4 = float __attribute__((vector_size(16)));
 
@@ -274,8 +262,8 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
     Prim& prim = prims[i];
     for (int a = 0; a < 3; ++a) {
       if (!(v[a] <= v[a + 3])) return false;
-      prim.b[a] = Down(v[a]);
-      prim.b[a + 3] = Up(v[a + 3]);
+      prim.b[a] = FloatDown(v[a]);
+      prim.b[a + 3] = FloatUp(v[a + 3]);
       prim.c[a] = static_cast<float>(0.5 * (v[a] + v[a + 3]));
     }
     prim.item = i;
@@ -342,15 +330,8 @@ void RayBvh::MakeWide() {
     }
     const auto index = static_cast<std::uint32_t>(wide_.size());
     wide_.emplace_back();
-    RayBvhWideNode node;
-    for (int k = 0; k < 4; ++k) {
-      for (int a = 0; a < 3; ++a) {
-        node.b[a][k] = std::numeric_limits<float>::infinity();
-        node.b[a + 3][k] = -std::numeric_limits<float>::infinity();
-      }
-      node.ref[k] = 0;
-      node.count[k] = 0;
-    }
+    WideNode node;
+    node.Clear();
     for (int k = 0; k < n; ++k) {
       const RayBvhNode& c = nodes_[kids[k]];
       for (int b = 0; b < 6; ++b) node.b[b][k] = c.b[b];

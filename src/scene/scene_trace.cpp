@@ -171,7 +171,7 @@ int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, co
   for (const zavo::RayBvh::Item& item : tree.Unboxed()) {
     if (one(*item.entry, item.rank)) return 1;
   }
-  const zavo::RayBvhRay bvhRay(ray);
+  const zavo::WideRay bvhRay(ray);
   const bool stopped = bvh.Any(bvhRay, distance, [&](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t i = first; i < end; ++i) {
       if (one(*bvh.Entry(i), bvh.Rank(i))) return true;

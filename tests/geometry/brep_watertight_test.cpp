@@ -23,31 +23,8 @@ constexpr double kRadius = 1.3;
 
 Point3D Unit(const Point3D& p) { return p * (1.0 / Length(p)); }
 
-// A sphere of triangles: two poles and rings of points, outward faces.
 std::unique_ptr<BRepModel3> TessellatedSphere(int rings, int segments) {
-  const double pi = std::acos(-1.0);
-  std::vector<Point3D> points{kCentre + Point3D{0, 0, kRadius}};
-  for (int i = 1; i < rings; ++i) {
-    const double theta = pi * i / rings;
-    for (int j = 0; j < segments; ++j) {
-      const double phi = 2 * pi * j / segments;
-      points.push_back(kCentre + kRadius * Point3D{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                                                   std::cos(theta)});
-    }
-  }
-  points.push_back(kCentre + Point3D{0, 0, -kRadius});
-  const int south = static_cast<int>(points.size());  // 1-based
-  const auto at = [segments](int ring, int j) { return 2 + (ring - 1) * segments + (j % segments); };
-  std::vector<FaceSpec> faces;
-  for (int j = 0; j < segments; ++j) {
-    faces.push_back({{1, at(1, j), at(1, j + 1)}});
-    for (int i = 1; i + 1 < rings; ++i) {
-      faces.push_back({{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
-      faces.push_back({{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
-    }
-    faces.push_back({{at(rings - 1, j), south, at(rings - 1, j + 1)}});
-  }
-  return MakeMesh(points, faces, "ball");
+  return zavo::test::TessellatedSphere(rings, segments, kCentre, kRadius);
 }
 
 // The mesh's vertices and the midpoints of its edges.

@@ -2,6 +2,7 @@
 
 // Small meshes and a recording reporter for the mesh tests.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -81,6 +82,33 @@ inline std::unique_ptr<BRepModel3> ManyVertices(int v, int n) {
   std::vector<FaceSpec> faces;
   for (int i = 0; i < n; ++i) faces.push_back({{3 * i % (v - 2) + 1, 3 * i % (v - 2) + 2, 3 * i % (v - 2) + 3}});
   return MakeMesh(points, faces);
+}
+
+// A sphere of triangles: two poles and rings of points, outward faces.
+inline std::unique_ptr<BRepModel3> TessellatedSphere(int rings, int segments, const Point3D& centre, double radius) {
+  const double pi = std::acos(-1.0);
+  std::vector<Point3D> points{centre + Point3D{0, 0, radius}};
+  for (int i = 1; i < rings; ++i) {
+    const double theta = pi * i / rings;
+    for (int j = 0; j < segments; ++j) {
+      const double phi = 2 * pi * j / segments;
+      points.push_back(centre + radius * Point3D{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                                 std::cos(theta)});
+    }
+  }
+  points.push_back(centre + Point3D{0, 0, -radius});
+  const int south = static_cast<int>(points.size());  // 1-based
+  const auto at = [segments](int ring, int j) { return 2 + (ring - 1) * segments + (j % segments); };
+  std::vector<FaceSpec> faces;
+  for (int j = 0; j < segments; ++j) {
+    faces.push_back({{1, at(1, j), at(1, j + 1)}});
+    for (int i = 1; i + 1 < rings; ++i) {
+      faces.push_back({{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+      faces.push_back({{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+    }
+    faces.push_back({{at(rings - 1, j), south, at(rings - 1, j + 1)}});
+  }
+  return MakeMesh(points, faces, "ball");
 }
 
 class Recorder : public GeoInterface {

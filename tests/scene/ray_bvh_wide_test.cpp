@@ -124,7 +124,7 @@ TEST(RayBvhWide, NoItemCrossedBeforeTheLimitIsPassedOver) {
     for (const Ray& ray : Rays(all, set.items, 5)) {
       for (const double limit : {std::numeric_limits<double>::infinity(), 0.37 * (all.xmax - all.xmin)}) {
         std::vector<char> seenAny(bvh.Size()), seenNearest(bvh.Size());
-        const RayBvhRay prepared(ray);
+        const WideRay prepared(ray);
         bvh.Any(prepared, limit, [&](std::uint32_t first, std::uint32_t end) {
           for (std::uint32_t i = first; i < end; ++i) seenAny[i] = 1;
           return false;
@@ -162,7 +162,7 @@ TEST(RayBvhWide, NearestSearchEndsAtTheNearest) {
       }
       double limit = std::numeric_limits<double>::infinity();
       Real found = std::numeric_limits<Real>::infinity();
-      bvh.Nearest(RayBvhRay(ray), limit, [&](std::uint32_t first, std::uint32_t end) {
+      bvh.Nearest(WideRay(ray), limit, [&](std::uint32_t first, std::uint32_t end) {
         for (std::uint32_t i = first; i < end; ++i) {
           Real entry;
           if (Enters(ray, bvh.ItemBox(i), limit, entry) && entry < found) {

@@ -39,7 +39,7 @@ int CG_GraphicEditor::StartProlog() {
 
 int CG_GraphicEditor::OpenPrologConsole() {
   if (console == nullptr) return 0;
-  prolog.Shell().console = console;
+  prolog.Shell().AttachConsole(console);
   console->SetInputHandler([this](const char* line) { RunConsoleGoal(line); });
   console->Show(1);
   return 0;

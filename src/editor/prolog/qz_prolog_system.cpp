@@ -13,11 +13,36 @@
 #include "interp/prolog/parser.h"
 
 int QZShellPrologInterface::Poll() {
-  return editor != nullptr && editor->scene.GetInterface().UserBreak() != 0 ? 1 : 0;
+  if (editor == nullptr) return 0;
+  // The clock is read every 64 polls, the window system asked every 5 ms.
+  if ((polls_++ & 63) != 0) return 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - asked_ < std::chrono::milliseconds(5)) return 0;
+  asked_ = now;
+  return editor->scene.GetInterface().UserBreak() != 0 ? 1 : 0;
 }
 
 void QZShellPrologInterface::Output(const std::string& text) {
-  if (console != nullptr) console->Write(text.c_str());
+  if (console == nullptr) return;
+  AttachConsole(console);
+  console->Write(text.c_str());
+}
+
+void QZShellPrologInterface::Report(const std::string& text) {
+  if (console != nullptr) {
+    console->Write(text.c_str());
+    return;
+  }
+  // Kept for the console, up to a bound.
+  constexpr std::size_t kWaiting = 64 * 1024;
+  if (waiting_.size() + text.size() <= kWaiting) waiting_ += text;
+}
+
+void QZShellPrologInterface::AttachConsole(Console* shown) {
+  console = shown;
+  if (console == nullptr || waiting_.empty()) return;
+  console->Write(waiting_.c_str());
+  waiting_.clear();
 }
 
 std::filesystem::path QZShellPrologInterface::LibraryDir() {
@@ -26,7 +51,8 @@ std::filesystem::path QZShellPrologInterface::LibraryDir() {
   return std::filesystem::path(dir != nullptr ? dir : "") / "prolog" / "";
 }
 
-QZPrologSystem::QZPrologSystem() : PrologSystem(10000, 10000) {
+QZPrologSystem::QZPrologSystem() : PrologSystem(zavo::kEditorStackSize, zavo::kEditorStackSize) {
+  SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
   host = &shell_;
   // The log belongs to the working directory of the document's start.
   std::error_code ignored;

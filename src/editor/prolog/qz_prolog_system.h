@@ -1,11 +1,13 @@
 #pragma once
 
 // The editor document's Prolog system: an interpreter with stacks of 10000
-// entries each, bound to its document at construction, with seven scene
-// predicates (qz_test1, qz_duplicate, qz_delete, qz_rotate, qz_scale,
-// qz_translate, qz_createobject0), its host link to the editor and the log
-// "prolog.log" in the working directory.
+// entries each that grow on demand up to 2 000 000 frames and 4 000 000 trail
+// entries, bound to its document at construction, with seven scene predicates
+// (qz_test1, qz_duplicate, qz_delete, qz_rotate, qz_scale, qz_translate,
+// qz_createobject0), its host link to the editor and the log "prolog.log" in
+// the working directory.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -17,10 +19,12 @@ class CG_GraphicEditor;
 class Console;
 
 // The host link of the editor's Prolog system. Poll asks the editor's
-// graphic-system interface for a user break; Output goes to the console
-// window once request 79 has registered one; LibraryDir is the scene's
-// library directory followed by "prolog/". Without an editor: 0, nothing and
-// an empty path.
+// graphic-system interface for a user break, at most every 5 ms (asking the
+// window system costs far more than a step of the search); Output goes to the
+// console window once request 79 has registered one; LibraryDir is the
+// scene's library directory followed by "prolog/". Reports (the clauses a
+// consult could not read) go to the console too, and wait for it while
+// there is none. Without an editor: 0, nothing and an empty path.
 class QZShellPrologInterface : public PrologInterface {
 public:
   int Poll() override;
@@ -28,10 +32,18 @@ public:
   void Output(const std::string& text) override;
   std::filesystem::path LibraryDir() override;
   void SetQuiet(int flag) override { quiet = flag; }
+  void Report(const std::string& text) override;
+  // Registers the console (request 79) and shows the reports that waited.
+  void AttachConsole(Console* shown);
 
   int quiet = 0;
   CG_GraphicEditor* editor = nullptr;  // not owned
   Console* console = nullptr;          // not owned; set by request 79
+
+private:
+  std::string waiting_;  // reports made while there was no console
+  unsigned polls_ = 0;
+  std::chrono::steady_clock::time_point asked_{};
 };
 
 class QZPrologSystem : public PrologSystem {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "interp/prolog/arithmetic.h"
 #include "interp/prolog/prolog_system.h"
 #include "interp/prolog/term_access.h"
 
@@ -42,25 +43,16 @@ int Unify(PrologSystem& sys, Args& args) {
   return ok;
 }
 
-// The value of a term read in the goal's frame, or null.
-pObj* Evaluate(PrologSystem& sys, pObj* t) {
-  int frame = sys.ViewFrame;
-  sys.ViewFrame = sys.LeftPos;
-  pObj* r = t->Eval(sys, 1);
-  sys.ViewFrame = frame;
-  return r;
-}
-
 int Is(PrologSystem& sys, Args& args) {
   if (Count(args) != 2 || args[0]->Type() != zavo::kTypeVar) return Refuse(sys, "pred is");
   // The left variable stands for the end of its chain of bindings.
   zavo::FramedTerm left = zavo::Deref(sys, args[0], sys.LeftPos);
   // A left side bound to a value would be bound twice.
   if (left.term->Type() != zavo::kTypeVar) return Refuse(sys, "pred is");
+  double value = 0;
+  if (!zavo::EvaluateValue(sys, args[1], sys.LeftPos, value)) return Refuse(sys, "Eval fail in is");
   pDVar& cell = sys.Cell(left.frame, static_cast<pVar*>(left.term)->index);
-  pObj* value = Evaluate(sys, args[1]);
-  if (value == nullptr) return Refuse(sys, "Eval fail in is");
-  return cell.Set(sys, value, -1);
+  return sys.Bind(cell, left.frame, new RealNumber(value), -1);
 }
 
 // The comparisons evaluate both sides and compare the two numbers. A
@@ -70,11 +62,11 @@ int Is(PrologSystem& sys, Args& args) {
 template <class Compare>
 int CompareValues(PrologSystem& sys, Args& args, const char* valueMessage, Compare compare) {
   if (Count(args) != 2) return Refuse(sys, "pred diff");
-  std::unique_ptr<pObj> a(Evaluate(sys, args[0]));
-  std::unique_ptr<pObj> b(Evaluate(sys, args[1]));
-  if (a == nullptr || b == nullptr) return Refuse(sys, valueMessage);
-  double x = static_cast<RealNumber*>(a.get())->value;
-  double y = static_cast<RealNumber*>(b.get())->value;
+  double x = 0;
+  double y = 0;
+  bool a = zavo::EvaluateValue(sys, args[0], sys.LeftPos, x);
+  bool b = zavo::EvaluateValue(sys, args[1], sys.LeftPos, y);
+  if (!a || !b) return Refuse(sys, valueMessage);
   return compare(x, y) ? 1 : 0;
 }
 
@@ -146,12 +138,19 @@ const char* ConsultName(PrologSystem& sys, Args& args) {
 // Reads <library dir>/<name>.pro, each clause with the name as its source;
 // without a host, or with an empty directory, <name>.pro in the working
 // directory. The parts are joined as texts, so that a name such as "/" stays
-// inside the directory.
+// inside the directory. Every clause that cannot be read is reported with
+// the file, its line and why ("fam.pro:2: more than 20 variables in a
+// clause"), and the consult then fails, the clauses read being kept.
 int ReadLibraryFile(PrologSystem& sys, const char* name) {
-  std::string file = std::string(name) + ".pro";
+  const std::string fileName = std::string(name) + ".pro";
   std::string dir = sys.host != nullptr ? sys.host->LibraryDir().string() : std::string();
-  if (!dir.empty()) file = dir + "/" + file;
-  return sys.Consult(std::filesystem::path(file), name);
+  std::string file = dir.empty() ? fileName : dir + "/" + fileName;
+  zavo::ConsultReport report;
+  if (sys.Consult(std::filesystem::path(file), name, &report) == 0) return 0;
+  for (const zavo::ReadIssue& issue : report.skipped) {
+    sys.Report(fileName + ":" + std::to_string(issue.line) + ": " + issue.reason + "\n");
+  }
+  return report.skipped.empty() ? 1 : 0;
 }
 
 int ConsultFile(PrologSystem& sys, Args& args) {

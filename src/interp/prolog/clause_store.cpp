@@ -10,23 +10,6 @@
 
 namespace {
 
-// True when two terms cannot unify whatever their variables hold: atoms or
-// compounds of different names or arities.
-bool Differ(const pObj* goal, const pObj* head) {
-  int tg = goal->Type();
-  int th = head->Type();
-  if ((tg != zavo::kTypeAtom && tg != zavo::kTypeFunctor) ||
-      (th != zavo::kTypeAtom && th != zavo::kTypeFunctor)) {
-    return false;
-  }
-  if (tg != th) return true;
-  if (static_cast<const FunctorBase*>(goal)->def != static_cast<const FunctorBase*>(head)->def) {
-    return true;
-  }
-  return tg == zavo::kTypeFunctor &&
-         static_cast<const Functor*>(goal)->Arity() != static_cast<const Functor*>(head)->Arity();
-}
-
 // The first argument of a compound, else null.
 pObj* FirstArgument(pObj* t) {
   if (t->Tag() != zavo::kTypeFunctor) return nullptr;
@@ -34,27 +17,10 @@ pObj* FirstArgument(pObj* t) {
   return f->Arity() > 0 ? f->args[0] : nullptr;
 }
 
-// True when two terms that are no variables cannot unify.
-bool Clash(const pObj* a, const pObj* b) {
-  int ta = a->Tag();
-  if (ta != b->Tag()) return true;
-  switch (ta) {
-    case zavo::kTypeNumber:
-      return static_cast<const RealNumber*>(a)->value != static_cast<const RealNumber*>(b)->value;
-    case zavo::kTypeAtom:
-      return static_cast<const Atom*>(a)->def != static_cast<const Atom*>(b)->def;
-    case zavo::kTypeFunctor:
-      return static_cast<const Functor*>(a)->def != static_cast<const Functor*>(b)->def ||
-             static_cast<const Functor*>(a)->Arity() != static_cast<const Functor*>(b)->Arity();
-    default:
-      return false;
-  }
-}
-
 // The term reached from t (read in `frame`) through bound variables.
 pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   while (t->Tag() == zavo::kTypeVar) {
-    pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
+    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t)->index);
     if (c.term == nullptr) break;
     if (c.frame != -1) frame = c.frame;
     t = c.term;
@@ -62,25 +28,34 @@ pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   return t;
 }
 
-bool Bindable(const pObj* t) {
-  return t->Tag() == zavo::kTypeVar || t->Tag() == zavo::kTypeAnonim;
-}
-
 }  // namespace
 
-int PrologSystem::Consult(const std::filesystem::path& file, const char* source) {
+int PrologSystem::Consult(const std::filesystem::path& file, const char* source,
+                          zavo::ConsultReport* report) {
   std::ifstream in(file);
   if (!in.is_open()) return 0;
-  Consult(in, source);
+  zavo::ConsultReport read = Consult(in, source);
+  if (report != nullptr) *report = std::move(read);
   return 1;
 }
 
-void PrologSystem::Consult(std::istream& in, const char* source) {
+zavo::ConsultReport PrologSystem::Consult(std::istream& in, const char* source) {
+  zavo::ConsultReport report;
   pParser p(in, zavo::kPrologFileScannerConfig);
-  while (Rule* r = ReadClause(p)) {
-    if (source != nullptr) r->source = source;
-    rules.Append(r);
+  for (;;) {
+    if (Rule* r = ReadClause(p)) {
+      if (source != nullptr) r->source = source;
+      rules.Append(r);
+      ++report.clauses;
+      continue;
+    }
+    // The text ended, or a clause is skipped and reading goes on after it.
+    if (readIssue_.reason.empty()) break;
+    report.skipped.push_back(readIssue_);
+    if (p.Kind() == zavo::kTokenError) break;
+    SkipClause(p);
   }
+  return report;
 }
 
 void PrologSystem::WriteClause(const Rule* r, std::ostream& os) {
@@ -109,59 +84,115 @@ void PrologSystem::ListRules(std::ostream& os) {
 Rule* PrologSystem::Find(pObj* goal, Rule*& cursor) { return Find(goal, cursor, LeftPos); }
 
 Rule* PrologSystem::Find(pObj* goal, Rule*& cursor, int parent) {
+  return FindClause(goal, LeftPos, cursor, parent);
+}
+
+Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, int reuse,
+                               bool* replaced) {
   if (cursor == nullptr) RuntimeErrorBox("PrologSystem::Find");
-  if (goal->TagCallable()) {
-    // Only the clauses of the goal's name and arity (and those whose head is
-    // a variable or a number) are tried, in stored order. The cursor moves as
-    // the walk over every clause would move it: after the clause tried
-    // last, or to null.
-    RuleManager::Candidates candidates = rules.For(*static_cast<FunctorBase*>(goal));
-    // The goal's first argument through its bindings: a clause whose head
-    // has a first argument of another kind, name or value cannot match, and
-    // gets no frame (its unification would fail, undoing all it did).
-    // It is looked up at the first candidate that needs it.
-    pObj* first = FirstArgument(goal);
-    bool looked = false;
-    for (Rule* r = candidates.Start(cursor); r != nullptr; r = candidates.Next()) {
-      if (r->removed) continue;
-      if (first != nullptr) {
-        pObj* theirs = FirstArgument(r->head);
-        if (theirs != nullptr && !Bindable(theirs)) {
-          if (!looked) {
-            looked = true;
-            first = FollowBindings(*this, first, LeftPos);
-            if (Bindable(first)) first = nullptr;
-          }
-          if (first != nullptr && Clash(first, theirs)) continue;
-        }
-      }
-      RightPos = stack.Add(*this, r, parent, rules.Next(r));
-      if (zavo::UnifyTerms(*this, goal, r->head)) {
-        cursor = rules.Next(r);
-        return r;
-      }
-      stack.Pop(*this);
-    }
+  // A goal that is no atom or compound matches no head.
+  if (!goal->TagCallable()) {
     cursor = nullptr;
     return nullptr;
   }
-  while (cursor != nullptr) {
-    Rule* r = cursor;
-    Rule* next = rules.Next(r);
-    // A query clause has no head: no goal can match it. A head of another
-    // name or arity cannot match either: no frame is made for it.
-    if (r->head == nullptr || r->removed || Differ(goal, r->head)) {
-      cursor = next;
-      continue;
+  // Only the clauses of the goal's name and arity (and those whose head is
+  // a variable or a number) are tried, in stored order. The cursor moves as
+  // the walk over every clause would move it: after the clause tried
+  // last, or to null.
+  RuleManager::Candidates candidates = rules.For(*static_cast<FunctorBase*>(goal));
+  // The goal's first argument through its bindings: a clause whose head
+  // has a first argument of another kind, name or value cannot match, and
+  // gets no frame (its unification would fail, undoing all it did).
+  int tag = 0;
+  int arity = 0;
+  const DFunc* def = nullptr;
+  double value = 0;
+  if (pObj* first = FirstArgument(goal)) {
+    first = FollowBindings(*this, first, read);
+    tag = first->Tag();
+    if (tag == zavo::kTypeNumber) {
+      value = static_cast<RealNumber*>(first)->value;
+    } else if (tag == zavo::kTypeAtom || tag == zavo::kTypeFunctor) {
+      def = static_cast<FunctorBase*>(first)->def;
+      arity = tag == zavo::kTypeFunctor ? static_cast<Functor*>(first)->Arity() : -1;
+    } else {
+      tag = 0;
     }
-    RightPos = stack.Add(*this, r, parent, next);
-    if (zavo::UnifyTerms(*this, goal, r->head)) {
-      cursor = next;
+  }
+  auto fits = [&](const Rule* r) {
+    if (r->removed) return false;
+    if (r->firstTag == 0 || tag == 0) return true;
+    if (r->firstTag != tag) return false;
+    return tag == zavo::kTypeNumber ? r->firstValue == value
+                                    : r->firstDef == def && r->firstArity == arity;
+  };
+  auto following = [&]() {
+    Rule* r = candidates.Next();
+    while (r != nullptr && !fits(r)) r = candidates.Next();
+    return r;
+  };
+  // A goal searched from the first clause with a first argument of the same
+  // name and arity as last time finds the same clause.
+  auto& found = static_cast<FunctorBase*>(goal)->found;
+  const bool fresh = cursor == rules.First() && tag != 0 && tag != zavo::kTypeNumber;
+  const bool known = fresh && found.at == rules.Version() && found.tag == tag &&
+                     found.def == def && found.arity == arity;
+  Rule* r = nullptr;
+  if (known) {
+    r = found.rule;
+  } else {
+    r = candidates.Start(cursor);
+    while (r != nullptr && !fits(r)) r = candidates.Next();
+  }
+  bool first = true;
+  while (r != nullptr) {
+    // The clause after it that could match too, if any: the frame is then a
+    // choice point.
+    Rule* next = nullptr;
+    if (known && first && found.only) {
+      // Nothing follows it.
+    } else {
+      // The walk goes on after the clause found.
+      if (known && first) candidates.Start(r);
+      next = following();
+      if (fresh && first) found = {rules.Version(), def, arity, tag, r, next == nullptr};
+    }
+    first = false;
+    if (next == nullptr && reuse >= 0) {
+      // The caller's frame goes once its goal is unified with the head.
+      ValueStackItem& f = stack.Frame(reuse);
+      const int callerEnv = f.env;
+      const int callerGoalEnv = f.heldGoalEnv;
+      stack.Reuse(rules.First(), reuse, r);
+      RightPos = f.env;
+      *replaced = true;
+      const int unified = Unify(goal, read, r->head, f.env);
+      if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
+      envs.Drop(callerEnv);
+      // A callee whose head fails stays in the place until backtracking
+      // removes it.
+      return unified ? r : nullptr;
+    }
+    int c = stack.Add(*this, r, parent, rules.Next(r));
+    ValueStackItem& f = stack.Frame(c);
+    if (next != nullptr) {
+      f.alternatives = true;
+      stack.MarkChoice(c);
+      SetTrailBoundary();
+    }
+    RightPos = f.env;
+    // A failed head leaves bindings of cells newer than the newest choice
+    // point: the backtracking that follows, or the frame that is a choice
+    // point for the next clause, gives them back.
+    if (Unify(goal, read, r->head, f.env)) {
+      cursor = rules.Next(r);
       return r;
     }
     stack.Pop(*this);
-    cursor = next;
+    SetTrailBoundary();
+    r = next;
   }
+  cursor = nullptr;
   return nullptr;
 }
 
@@ -171,6 +202,7 @@ void PrologSystem::RemoveSource(const char* source) {
         std::strcmp(r->source.Text(), source) == 0) {
       r->removed = true;
       removed_ = true;
+      rules.Changed();
     }
   }
   if (stack.Count() == 0) PurgeRemoved();

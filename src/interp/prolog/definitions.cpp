@@ -71,6 +71,7 @@ pObj* DFunc::Evaluate(PrologSystem&, int, Seq<pObj*>&) { return nullptr; }
 DFuncEval::DFuncEval(const char* name_, pOperator* op_, int slots)
     : DFunc(name_, op_), evaluators(slots) {
   for (int i = 0; i < slots; ++i) evaluators[i] = nullptr;
+  evaluation = 0;
 }
 
 pObj* DFuncEval::Evaluate(PrologSystem& sys, int mode, Seq<pObj*>& args) {

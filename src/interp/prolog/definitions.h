@@ -92,6 +92,9 @@ public:
   // IsPredicate(), and whether the name is "!".
   bool predicate = false;
   bool cut = false;
+  // An evaluable definition: where its evaluator was last found among the
+  // operations of arithmetic.h; -1 for a definition that is not evaluable.
+  mutable int evaluation = -1;
 };
 
 // An ordinary name, or an operator without behaviour of its own.

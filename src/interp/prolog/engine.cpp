@@ -1,18 +1,38 @@
 // The resolution engine: depth first, left to right, clauses in stored order,
 // with cut, deterministic built-in predicates and goals held in variables.
 //
-// Frames stay on the stack when their goals succeed: a finished frame is the
-// choice point of the goal that made it, and popping it gives the calling
-// frame back that goal with the clause after the one it used. A frame's goal
-// is read in its `goalTermFrame`: its own index for a clause frame, the frame
-// of the bound term for a frame made for a variable goal.
+// While the debug flag is on, frames stay on the stack when their goals
+// succeed: a finished frame is the choice point of the goal that made it, and
+// popping it gives the calling frame back that goal with the clause after the
+// one it used. The cut pushes a marker whose parent is the frame of the clause
+// that holds the cut; backtracking onto a marker pops that frame and
+// everything above it, so neither the clause's alternatives nor the choice
+// points made since the clause began are tried again. Traces show every frame.
 //
-// The cut pushes a marker whose parent is the frame of the clause that holds
-// the cut; backtracking onto a marker pops that frame and everything above
-// it, so neither the clause's alternatives nor the choice points made since
-// the clause began are tried again.
+// Otherwise the search keeps only the frames that backtracking can reach
+// again and those still at work, and gets the same answers:
+// - a frame whose goal has clauses left to try (those of its name and arity
+//   whose first argument does not clash with the goal's) is a choice point;
+//   backtracking goes straight to the newest, past frames that would only
+//   fail again;
+// - a finished frame with no choice point above it goes at once;
+// - a frame whose last goal calls a clause that leaves no choice point gives
+//   its place to the callee (last-call frame reuse), so a loop runs in a
+//   constant number of frames;
+// - a cut removes the choice points made since its clause began, and the
+//   frames above the clause with them, at once;
+// - the trail keeps only the bindings of cells older than the newest choice
+//   point, the only ones backtracking has to undo.
+// Frames keep the numbers they would have on the stack that keeps them all,
+// so unbound variables print the same; their environments of binding cells
+// stay while a binding elsewhere refers to them (env_store.h).
+//
+// A frame's goal is read in its `goalTermFrame`: its own environment for a
+// clause frame, the environment of the bound term for a frame made for a
+// variable goal.
 
 #include <cstring>
+#include <limits>
 #include <ostream>
 
 #include "foundation/runtime_error_box.h"
@@ -69,15 +89,105 @@ void PrologSystem::ToHost(const std::string& text) {
   }
 }
 
+void PrologSystem::Report(const std::string& text) {
+  *log << text;
+  log->flush();
+  if (host != nullptr) {
+    host->Report(text);
+  } else {
+    Emit(*out, text);
+  }
+}
+
 bool PrologSystem::IsConjunction(const pObj* goal) const {
   if (goal == nullptr || goal->Tag() != zavo::kTypeFunctor) return false;
   auto* f = static_cast<const Functor*>(goal);
   return f->def == conjunction_ && f->Arity() == 2;
 }
 
-int PrologSystem::GoalFrame(const ValueStackItem& f, int index) const {
+int PrologSystem::GoalFrame(const ValueStackItem& f) const {
   // A term owned by a cell (frame -1) has no variables: any frame reads it.
-  return f.goalTermFrame >= 0 ? f.goalTermFrame : index;
+  return f.goalTermFrame >= 0 ? f.goalTermFrame : f.env;
+}
+
+std::int64_t PrologSystem::NumberAt(int index) {
+  return index >= 0 && index < stack.Count() ? stack.Get(index).number : index;
+}
+
+void PrologSystem::SetStackLimits(int trailLimit, int frameLimit) {
+  trail.SetLimit(zavo::WholeBlocks(trailLimit));
+  envs.SetLimit(zavo::WholeBlocks(frameLimit));
+}
+
+void PrologSystem::SetTrailBoundary() {
+  if (!thrifty_) {
+    trailBelow_ = std::numeric_limits<std::int64_t>::max();
+    return;
+  }
+  int choice = stack.LastChoice();
+  trailBelow_ = choice >= 0 ? stack.Get(choice).number : 0;
+}
+
+void PrologSystem::TidyTrail() {
+  if (!thrifty_) return;
+  int choice = stack.LastChoice();
+  int from = choice >= 0 ? stack.Get(choice).trailMark : 0;
+  // The marks of the frames above the choice point follow their entries.
+  int frame = choice + 1;
+  int kept = from;
+  int at = from;
+  trail.Tidy(from, [&](pDVar* cell) {
+    while (frame < stack.Count() && stack.Get(frame).trailMark <= at) {
+      stack.Get(frame++).trailMark = kept;
+    }
+    ++at;
+    bool keep = zavo::EnvStore::OfCell(cell)->number < trailBelow_;
+    if (keep) ++kept;
+    return keep;
+  });
+  for (; frame < stack.Count(); ++frame) {
+    if (stack.Get(frame).trailMark > kept) stack.Get(frame).trailMark = kept;
+  }
+}
+
+void PrologSystem::FollowDebugFlag() {
+  bool thrifty = debug == 0;
+  if (thrifty == thrifty_) return;
+  thrifty_ = thrifty;
+  SetTrailBoundary();
+  TidyTrail();
+}
+
+void PrologSystem::ResetSearch() {
+  // Everything goes: the bindings the trail holds are undone, the frames
+  // forgotten and every environment given back at once.
+  trail.Resume(0);
+  stack.Clear();
+  envs.FreeAll();
+  stack.ResetNumbers();
+  thrifty_ = false;
+  SetTrailBoundary();
+}
+
+int PrologSystem::BindOnFullTrail(pDVar&, pObj* t, int frame) {
+  if (frame == -1) delete t;
+  throw zavo::xPrologOverflow{};
+}
+
+int PrologSystem::BindCell(pDVar& cell, pObj* t, int frame) {
+  if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
+  // The cell's environment is looked up only when the binding needs it.
+  const bool all = trailBelow_ == std::numeric_limits<std::int64_t>::max();
+  if (all || (trailBelow_ > 0 && zavo::EnvStore::OfCell(&cell)->number < trailBelow_)) {
+    if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
+  }
+  bool counted = frame >= 0 && !zavo::Ground(t) && zavo::EnvStore::OfCell(&cell)->id != frame;
+  if (counted) envs.Hold(frame);
+  if (frame == -1) zavo::EnvStore::OfCell(&cell)->owns = true;
+  cell.term = t;
+  cell.frame = frame;
+  cell.counted = counted;
+  return 1;
 }
 
 void PrologSystem::TraceTerm(pObj* t, int frame) {
@@ -92,32 +202,27 @@ void PrologSystem::Solve(Rule* query) {
   Solving running(solving_);
   Poll();
   succeeded_ = 0;
-  stack.PopTo(*this, 0);
-  trail.Resume(0);
+  ResetSearch();
   PurgeRemoved();
   if (query == nullptr) return;
   query_ = query;
+  envs.ResetPeak();
+  trail.ResetPeak();
   try {
     current_ = stack.Add(*this, query);
-    RightPos = current_;
+    RightPos = stack.Get(current_).env;
+    FollowDebugFlag();
     if (debug) [[unlikely]] stack.Dump(*this, *log);
+    bool ended = false;
     for (;;) {
-      if (Poll()) break;
-      if (debug) [[unlikely]] *log << "Forward to " << current_ << "\n";
+      if (host != nullptr && host->Poll() != 0) break;
+      if ((debug == 0) != thrifty_) [[unlikely]] FollowDebugFlag();
+      if (debug) [[unlikely]] *log << "Forward to " << NumberAt(current_) << "\n";
       int rc = Forward(current_);
       if (rc == 0) continue;
       if (rc == 1) {
-        ValueStackItem& f = stack.Get(current_);
-        if (f.parent != -1) {
-          ValueStackItem& p = stack.Get(f.parent);
-          if (IsConjunction(f.saved.goal)) {
-            p.goal = static_cast<Functor*>(f.saved.goal)->args[1];
-            p.ruleCursor = rules.First();
-          } else {
-            p.goal = nullptr;
-          }
-          p.step = 0;
-          current_ = f.parent;
+        if (stack.Get(current_).parent != -1) {
+          Return(current_);
           continue;
         }
         if (debug) [[unlikely]] {
@@ -127,32 +232,84 @@ void PrologSystem::Solve(Rule* query) {
         succeeded_ = 1;
         PrintSolution();
       }
-      if (!Backtrack()) break;
+      if (!Backtrack()) {
+        ended = true;
+        break;
+      }
     }
+    // A search that ran out of choice points leaves nothing behind; a break
+    // leaves its frames until the next search.
+    if (ended) ResetSearch();
   } catch (const zavo::xPrologOverflow&) {
     Emit(*out, "Prolog stack overflow\n");
-    stack.PopTo(*this, 0);
-    trail.Resume(0);
+    ResetSearch();
     succeeded_ = 0;
   }
   PurgeRemoved();
   query_ = nullptr;
 }
 
+void PrologSystem::Return(int frame) {
+  ValueStackItem& f = stack.Get(frame);
+  int parent = f.parent;
+  ValueStackItem& p = stack.Get(parent);
+  if (IsConjunction(f.saved.goal)) {
+    p.goal = static_cast<Functor*>(f.saved.goal)->args[1];
+    p.ruleCursor = rules.First();
+  } else {
+    p.goal = nullptr;
+  }
+  p.step = 0;
+  // Nothing can come back to a finished frame without a choice point above.
+  if (thrifty_ && frame == stack.Count() - 1 && frame > stack.LastChoice()) stack.DropTop();
+  current_ = parent;
+}
+
+void PrologSystem::LastCall(int frame) {
+  // The callee is the top frame, right above the caller, and neither is a
+  // choice point, nor is anything between them: no backtracking can come
+  // back to the caller, which has nothing left to prove. The callee takes
+  // its place and returns where it would have returned.
+  const int callee = current_;
+  if (callee != frame + 1 || callee != stack.Count() - 1 || stack.LastChoice() >= frame) return;
+  ValueStackItem& f = stack.Get(frame);
+  if (f.parent == -1) return;
+  ValueStackItem& c = stack.Get(callee);
+  c.parent = f.parent;
+  c.saved = f.saved;
+  c.trailMark = f.trailMark;
+  stack.MoveTopTo(frame);
+  current_ = frame;
+}
+
 bool PrologSystem::Backtrack() {
   if (stack.Count() == 0) return false;
+  if (thrifty_) {
+    // Straight to the newest choice point: the frames above it would only
+    // fail again.
+    int choice = stack.LastChoice();
+    if (choice < 0) return false;
+    stack.DropAbove(choice);
+    int b = stack.Get(choice).parent;
+    stack.Pop(*this);
+    current_ = b;
+    SetTrailBoundary();
+    return b != -1;
+  }
   // Backtracking onto a cut marker pops the frame of the clause that made it
   // and everything above; a marker reached that way is performed in turn.
   for (;;) {
     int top = stack.Count() - 1;
     ValueStackItem& t = stack.Get(top);
     if (!t.cut) break;
-    if (debug) [[unlikely]] *log << "performing cut from " << top << " to " << t.parent << "\n";
+    if (debug) [[unlikely]] {
+      *log << "performing cut from " << NumberAt(top) << " to " << NumberAt(t.parent) << "\n";
+    }
     stack.PopTo(*this, t.parent < 0 ? 0 : t.parent);
     if (stack.Count() == 0) return false;
   }
   int b = stack.Get(stack.Count() - 1).parent;
-  if (debug) [[unlikely]] *log << "Backtracking to " << b << "\n";
+  if (debug) [[unlikely]] *log << "Backtracking to " << NumberAt(b) << "\n";
   stack.Pop(*this);
   current_ = b;
   if (b == -1) return false;
@@ -160,12 +317,43 @@ bool PrologSystem::Backtrack() {
   return true;
 }
 
-int PrologSystem::Forward(int frame) {
-  ValueStackItem& f = stack.Get(frame);
+[[gnu::always_inline]] inline int PrologSystem::Search(int frame, pObj* goal, int goalFrame,
+                                                      bool last, bool* reused) {
+  ValueStackItem& f = stack.Frame(frame);
+  LeftPos = goalFrame;
+  if (f.ruleCursor == nullptr) return -1;
+  // A variable goal bound to a term owned by a cell reads it in no frame.
+  const int read = f.goalCell != nullptr && f.goalTermFrame < 0 ? -1 : goalFrame;
+  // The last goal of a frame that nothing can come back to: a callee that
+  // leaves no choice point takes the frame's place (last-call frame reuse).
+  const int reuse = last && thrifty_ && frame == stack.Count() - 1 &&
+                            stack.LastChoice() < frame && f.parent != -1
+                        ? frame
+                        : -1;
+  bool replaced = false;
+  Rule* c = FindClause(goal, read, f.ruleCursor, frame, reuse, &replaced);
+  if (reused != nullptr) *reused = replaced;
   if (debug) [[unlikely]] {
-    *log << "Forward( " << frame << " )\n";
-    *log << "RightPos " << RightPos << "\n";
-    *log << "LeftPos " << LeftPos << "\n";
+    *log << "Esito ricerca ";
+    if (c != nullptr) {
+      WriteClause(c, *log);
+    } else {
+      *log << "NULL";
+    }
+    *log << "\n";
+    stack.Dump(*this, *log);
+  }
+  if (c == nullptr) return -1;
+  current_ = replaced ? frame : stack.Count() - 1;
+  return 0;
+}
+
+int PrologSystem::Forward(int frame) {
+  ValueStackItem& f = stack.Frame(frame);
+  if (debug) [[unlikely]] {
+    *log << "Forward( " << NumberAt(frame) << " )\n";
+    *log << "RightPos " << envs.NumberOfId(RightPos) << "\n";
+    *log << "LeftPos " << envs.NumberOfId(LeftPos) << "\n";
     if (f.goalCell != nullptr) *log << "variable case\n";
   }
   pObj* goal = f.goal;
@@ -176,7 +364,7 @@ int PrologSystem::Forward(int frame) {
   if (goal->Tag() == zavo::kTypeVar) return CallVariable(frame, static_cast<pVar*>(goal), nullptr);
   // A number has no definition to ask: it matches nothing.
   if (!goal->TagCallable() || static_cast<FunctorBase*>(goal)->def == nullptr) return -1;
-  int goalFrame = GoalFrame(f, frame);
+  int goalFrame = GoalFrame(f);
   if (static_cast<FunctorBase*>(goal)->def->predicate) {
     if (debug) [[unlikely]] *log << "run predicat\n";
     return RunPredicate(goal, goalFrame) ? 1 : -1;
@@ -192,9 +380,12 @@ int PrologSystem::Forward(int frame) {
     TraceTerm(goal, goalFrame);
     *log << "\n";
   }
-  int rc = Search(frame, goal, goalFrame);
-  f.goal = nullptr;
-  f.step = 0;
+  bool reused = false;
+  int rc = Search(frame, goal, goalFrame, true, &reused);
+  if (!reused) {
+    f.goal = nullptr;
+    f.step = 0;
+  }
   return rc;
 }
 
@@ -203,7 +394,7 @@ int PrologSystem::StepConjunction(int frame) {
   auto* conjunction = static_cast<Functor*>(f.goal);
   pObj* first = conjunction->args[0];
   pObj* rest = conjunction->args[1];
-  int goalFrame = GoalFrame(f, frame);
+  int goalFrame = GoalFrame(f);
   if (debug) [[unlikely]] {
     *log << "Analizing  [,] ";
     TraceTerm(conjunction, goalFrame);
@@ -233,7 +424,7 @@ int PrologSystem::StepConjunction(int frame) {
     f.step = 0;
     return 0;
   }
-  int rc = Search(frame, first, goalFrame);
+  int rc = Search(frame, first, goalFrame, false, nullptr);
   f.goal = rest;
   f.ruleCursor = rules.First();
   f.step = 0;
@@ -245,7 +436,7 @@ int PrologSystem::CallVariable(int frame, pVar* goal, pObj* rest) {
   // A variable frame once popped leaves its caller marked, so that the
   // variable goal is not run a second time.
   if (f.step != 0) return -1;
-  int goalFrame = GoalFrame(f, frame);
+  int goalFrame = GoalFrame(f);
   pDVar& cell = Cell(goalFrame, goal->index);
   if (debug) [[unlikely]] {
     *log << "Variable ";
@@ -261,31 +452,12 @@ int PrologSystem::CallVariable(int frame, pVar* goal, pObj* rest) {
   if (!t.term->IsCallable()) return -1;
   int v = stack.Add(*this, &cell, frame, nullptr);
   stack.Get(v).saved.step = 1;
-  RightPos = v;
+  RightPos = stack.Get(v).env;
   f.goal = rest;
   f.ruleCursor = rules.First();
   f.step = 0;
   current_ = v;
-  return 0;
-}
-
-int PrologSystem::Search(int frame, pObj* goal, int goalFrame) {
-  ValueStackItem& f = stack.Get(frame);
-  LeftPos = goalFrame;
-  if (f.ruleCursor == nullptr) return -1;
-  Rule* c = Find(goal, f.ruleCursor, frame);
-  if (debug) [[unlikely]] {
-    *log << "Esito ricerca ";
-    if (c != nullptr) {
-      WriteClause(c, *log);
-    } else {
-      *log << "NULL";
-    }
-    *log << "\n";
-    stack.Dump(*this, *log);
-  }
-  if (c == nullptr) return -1;
-  current_ = RightPos;
+  if (rest == nullptr && thrifty_) LastCall(frame);
   return 0;
 }
 
@@ -312,9 +484,22 @@ int PrologSystem::RunPredicate(pObj* goal, int frame) {
 
 void PrologSystem::Cut(int frame) {
   ValueStackItem& f = stack.Get(frame);
+  if (thrifty_) {
+    // The choice points made since the clause began go now, and with them
+    // the finished frames above it; the number of the marker that would
+    // stand for them is passed over.
+    stack.CutChoices(frame);
+    SetTrailBoundary();
+    TidyTrail();
+    stack.DropAbove(frame);
+    stack.SkipNumber();
+    f.ruleCursor = rules.First();
+    return;
+  }
   int marker = stack.Add(*this, static_cast<Rule*>(nullptr), frame, f.ruleCursor);
-  RightPos = marker;
+  RightPos = stack.Get(marker).env;
   stack.Get(marker).cut = 1;
+  stack.CutChoices(frame);
   f.ruleCursor = rules.First();
 }
 
@@ -326,14 +511,14 @@ void PrologSystem::PrintSolution() {
   for (int i = 0; i < zavo::NameCount(query_->names); ++i) {
     Emit(*out, zavo::NameAt(query_->names, i));
     Emit(*out, " = ");
-    pDVar& c = Cell(0, i);
+    pDVar& c = Cell(stack.Get(0).env, i);
     if (c.term == nullptr) {
       Emit(*out, "???");
     } else {
       // The cell is being printed: a term that holds it shows "..." there.
       c.printing = true;
       ViewMode = 1;
-      ViewFrame = c.frame != -1 ? c.frame : 0;
+      ViewFrame = c.frame != -1 ? c.frame : stack.Get(0).env;
       Emit(*out, *c.term);
       c.printing = false;
     }

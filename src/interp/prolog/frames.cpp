@@ -1,5 +1,6 @@
 #include "interp/prolog/frames.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -21,49 +22,38 @@ void ValueStackItem::Release(PrologSystem& sys) {
     p.step = saved.step;
   }
   sys.trail.Resume(trailMark);
-  sys.stack.GiveCells(cellMark);
+  // The environment of a variable goal's term is older than the frame: it
+  // stays for whoever else holds it. This frame's own environment and every
+  // one made since go, whatever still refers to them.
+  if (heldGoalEnv >= 0) sys.envs.Drop(heldGoalEnv);
+  sys.envs.FreeFrom(number);
   cells = nullptr;
   cellCount = 0;
 }
 
 // ---- ValueStack
 
-namespace {
-
-// Both stacks are sized in whole blocks of 500 entries, one block more than
-// `size` needs when it is a multiple of 500.
-int WholeBlocks(int size) { return (size > 0 ? size / 500 + 1 : 1) * 500; }
-
-}  // namespace
-
-ValueStack::ValueStack(int size)
-    : items_(std::make_unique<ValueStackItem[]>(static_cast<std::size_t>(WholeBlocks(size)))),
-      capacity_(WholeBlocks(size)) {}
+ValueStack::ValueStack(int, zavo::EnvStore& envs) : envs_(envs) {}
 
 void ValueStack::BadIndex() { RuntimeErrorBox("ValueStack::Get"); }
 
-inline void ValueStack::TakeCells(ValueStackItem& f, Rule* rule) {
-  int n = rule != nullptr ? zavo::NameCount(rule->names) : 0;
-  f.cells = cells_.Take(n, f.cellMark);
-  f.cellCount = n;
+void ValueStack::MarkChoice(int i) {
+  ValueStackItem& f = At(i);
+  f.prevChoice = lastChoice_;
+  lastChoice_ = i;
 }
 
-inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent) {
-  if (count_ >= capacity_) throw zavo::xPrologOverflow{};
-  ValueStackItem& f = items_[count_];
-  f.rule = nullptr;
-  f.cells = nullptr;
-  f.cellCount = 0;
-  f.cellMark = cells_.Mark();
-  f.goalFrame = -1;
-  f.goalCell = nullptr;
+inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent, Rule* rule, int cells) {
+  if (static_cast<std::size_t>(count_) >= blocks_.size() << kShift) {
+    blocks_.push_back(std::make_unique<ValueStackItem[]>(std::size_t{1} << kShift));
+  }
+  // The environment first: when it cannot be made nothing has changed.
+  ValueStackItem& f = At(count_);
+  Start(f, rule, cells, sys.rules.First());
   f.trailMark = sys.trail.Count();
   f.parent = parent;
-  f.cut = 0;
-  f.goal = nullptr;
-  f.goalTermFrame = -1;
-  f.ruleCursor = sys.rules.First();
-  f.step = 0;
+  f.prevChoice = -1;
+  f.alternatives = false;
   if (parent != -1) {
     const ValueStackItem& p = Get(parent);
     f.saved = {p.goal, p.ruleCursor, p.goalTermFrame, p.step};
@@ -75,18 +65,14 @@ inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent) {
 
 int ValueStack::Add(PrologSystem& sys, Rule* rule, int parent, Rule* next) {
   if (parent == -1) RuntimeErrorBox("ValueStack::Add not first");
-  ValueStackItem& f = Push(sys, parent);
-  TakeCells(f, rule);
-  f.rule = rule;
-  f.goal = rule != nullptr ? rule->body : nullptr;
-  f.goalTermFrame = count_;
+  ValueStackItem& f = Push(sys, parent, rule, rule != nullptr ? zavo::NameCount(rule->names) : 0);
   f.saved.ruleCursor = next;
   return count_++;
 }
 
 int ValueStack::Add(PrologSystem& sys, pDVar* goalCell, int parent, Rule* next) {
   if (parent == -1) RuntimeErrorBox("ValueStack::Add not first");
-  ValueStackItem& f = Push(sys, parent);
+  ValueStackItem& f = Push(sys, parent, nullptr, 0);
   f.goalCell = goalCell;
   f.goalFrame = sys.RightPos;
   int frame = goalCell->frame;
@@ -103,34 +89,75 @@ int ValueStack::Add(PrologSystem& sys, pDVar* goalCell, int parent, Rule* next) 
     t = c.term;
   }
   f.goalTermFrame = f.goal != nullptr ? frame : -1;
+  if (f.goalTermFrame >= 0) {
+    envs_.Hold(f.goalTermFrame);
+    f.heldGoalEnv = f.goalTermFrame;
+  }
   f.saved.ruleCursor = next;
   return count_++;
 }
 
 int ValueStack::Add(PrologSystem& sys, Rule* rule) {
-  ValueStackItem& f = Push(sys, -1);
-  TakeCells(f, rule);
-  f.rule = rule;
-  f.goal = rule != nullptr ? rule->body : nullptr;
-  f.goalTermFrame = count_;
+  Push(sys, -1, rule, rule != nullptr ? zavo::NameCount(rule->names) : 0);
   return count_++;
 }
 
 void ValueStack::Pop(PrologSystem& sys) {
   if (count_ <= 0) RuntimeErrorBox("ValueStack::Get");
   --count_;
-  items_[count_].Release(sys);
+  ValueStackItem& f = At(count_);
+  if (lastChoice_ == count_) lastChoice_ = f.prevChoice;
+  nextNumber_ = f.number;
+  f.Release(sys);
 }
 
 void ValueStack::PopTo(PrologSystem& sys, int n) {
   while (count_ > n) Pop(sys);
 }
 
+void ValueStack::Unhold(const ValueStackItem& f) {
+  if (f.heldGoalEnv >= 0) envs_.Drop(f.heldGoalEnv);
+  envs_.Drop(f.env);
+}
+
+void ValueStack::DropAbove(int n) {
+  while (count_ > n + 1) {
+    --count_;
+    ValueStackItem& f = At(count_);
+    if (lastChoice_ == count_) lastChoice_ = f.prevChoice;
+    Unhold(f);
+  }
+}
+
+void ValueStack::MoveTopTo(int to) {
+  int top = count_ - 1;
+  if (to >= top) return;
+  ValueStackItem moved = At(top);
+  --count_;
+  if (lastChoice_ == top) lastChoice_ = moved.prevChoice;
+  DropAbove(to - 1);
+  At(to) = moved;
+  count_ = to + 1;
+}
+
 // ---- SignalStack
 
-SignalStack::SignalStack(int size)
-    : items_(std::make_unique<pDVar*[]>(static_cast<std::size_t>(WholeBlocks(size)))),
-      capacity_(WholeBlocks(size)) {}
+SignalStack::SignalStack(int size, zavo::EnvStore& envs)
+    : items_(std::make_unique<pDVar*[]>(static_cast<std::size_t>(zavo::WholeBlocks(size)))),
+      envs_(envs),
+      capacity_(zavo::WholeBlocks(size)),
+      limit_(zavo::WholeBlocks(size)) {}
+
+bool SignalStack::Grow() {
+  if (capacity_ >= limit_) return false;
+  long grown = std::max<long>(2L * capacity_, 500);
+  int capacity = static_cast<int>(std::min<long>((grown + 499) / 500 * 500, limit_));
+  auto items = std::make_unique<pDVar*[]>(static_cast<std::size_t>(capacity));
+  std::copy(items_.get(), items_.get() + count_, items.get());
+  items_ = std::move(items);
+  capacity_ = capacity;
+  return true;
+}
 
 int SignalStack::Push(pDVar* cell) {
   if (!TryPush(cell)) throw zavo::xPrologOverflow{};
@@ -139,9 +166,6 @@ int SignalStack::Push(pDVar* cell) {
 
 void SignalStack::Resume(int mark) {
   if (mark < 0 || count_ < mark) RuntimeErrorBox("SignalStack::Resume");
-  while (count_ > mark) {
-    pDVar* c = items_[--count_];
-    if (c->frame == -1 && c->term != nullptr) delete c->term;
-    c->term = nullptr;
-  }
+  NotePeak();
+  while (count_ > mark) envs_.Unbind(*items_[--count_]);
 }

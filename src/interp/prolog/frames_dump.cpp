@@ -1,5 +1,6 @@
 // The debugging listing of the frame stack.
 
+#include <cstdint>
 #include <ostream>
 
 #include "interp/prolog/frames.h"
@@ -31,9 +32,13 @@ private:
 
 // The names of the clause whose frame a goal is read in, or null.
 ListofNames* NamesOfFrame(PrologSystem& sys, int frame) {
-  if (frame < 0 || frame >= sys.stack.Count()) return nullptr;
-  Rule* r = sys.stack.Get(frame).rule;
-  return r != nullptr ? &r->names : nullptr;
+  const zavo::Env* e = sys.envs.At(frame);
+  return e != nullptr && e->rule != nullptr ? &e->rule->names : nullptr;
+}
+
+// A frame's number by its index in the stack; -1 stays -1.
+std::int64_t NumberOf(PrologSystem& sys, int index) {
+  return index >= 0 && index < sys.stack.Count() ? sys.stack.Get(index).number : index;
 }
 
 // A goal (or "NULL") on one line, then "Next :" and the clause at the cursor
@@ -65,8 +70,8 @@ void ValueStack::Dump(PrologSystem& sys, std::ostream& os) {
   ViewState keep(sys);
   os << "ValueStack  " << count_ << "\n";
   for (int i = 0; i < count_; ++i) {
-    ValueStackItem& f = items_[i];
-    os << i << "> ";
+    ValueStackItem& f = At(i);
+    os << f.number << "> ";
     if (f.rule != nullptr) {
       sys.WriteClause(f.rule, os);
     } else if (f.goalCell != nullptr) {
@@ -82,7 +87,7 @@ void ValueStack::Dump(PrologSystem& sys, std::ostream& os) {
       os << "\n";
     }
     os << "cut " << f.cut << "\n";
-    os << "generated " << f.parent << "\n";
+    os << "generated " << NumberOf(sys, f.parent) << "\n";
     if (f.parent >= 0) {
       OutContinuation(sys, os, f.saved.goal, f.saved.goalTermFrame, f.saved.ruleCursor);
     }
@@ -93,7 +98,7 @@ void ValueStack::Dump(PrologSystem& sys, std::ostream& os) {
         if (c.term != nullptr) {
           c.printing = true;
           sys.ViewMode = 1;
-          sys.ViewFrame = c.frame != -1 ? c.frame : i;
+          sys.ViewFrame = c.frame != -1 ? c.frame : f.env;
           sys.Emit(os, *c.term);
           c.printing = false;
         } else {

@@ -16,8 +16,21 @@ public:
   // Stands on the first token of the text. The ring is that of the
   // configuration: zavo::kPrologFileScannerConfig (10 tokens of 100
   // characters) for consulted files, zavo::kPrologGoalScannerConfig (2 of 50)
-  // for goal texts. A token longer than a slot is an error: it ends the text,
-  // so the clause it stands in is refused.
+  // for goal texts. A token longer than a slot keeps its first characters
+  // and is noted: the clause it stands in is refused, and reading can go on
+  // after it.
   explicit pParser(std::istream& in,
                    const zavo::ScannerConfig& config = zavo::kPrologFileScannerConfig);
+
+  // Moves to the next token, noting one that was too long.
+  void Next() {
+    PrologScanner<ScannerMemo>::Next();
+    if (TokenCut() && cutLine_ == 0) cutLine_ = TokenLine();
+  }
+  // The line of the first token too long for its slot since ForgetCut, or 0.
+  int CutLine() const { return cutLine_; }
+  void ForgetCut() { cutLine_ = 0; }
+
+private:
+  int cutLine_ = 0;
 };

@@ -20,4 +20,7 @@ public:
   virtual std::filesystem::path LibraryDir() = 0;
   // Sets the flag that IsQuiet answers; a host without one ignores it.
   virtual void SetQuiet(int) {}
+  // A report the user must see whatever the quiet flag (a clause that a
+  // consult could not read): by default shown as Output shows text.
+  virtual void Report(const std::string& text) { Output(text); }
 };

@@ -68,7 +68,11 @@ constexpr const char* kBuiltins[] = {"write",   "nl",    "fail",    "consult", "
 }  // namespace
 
 PrologSystem::PrologSystem(int trailSize, int stackSize)
-    : log(&discard_), out(&discard_), stack(stackSize), trail(trailSize) {
+    : log(&discard_),
+      out(&discard_),
+      envs(zavo::WholeBlocks(stackSize)),
+      stack(stackSize, envs),
+      trail(trailSize, envs) {
   for (const TableRow& row : kTable) {
     switch (row.entry) {
       case Entry::kPlain:
@@ -98,6 +102,7 @@ PrologSystem::PrologSystem(int trailSize, int stackSize)
 PrologSystem::~PrologSystem() {
   stack.PopTo(*this, 0);
   trail.Resume(0);
+  envs.FreeAll();
   rules.Clear();
 }
 

@@ -5,11 +5,14 @@
 // share, and the output routing to the host. Nothing is shared between two
 // systems.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interp/prolog/definitions.h"
 #include "interp/prolog/frames.h"
@@ -21,6 +24,18 @@
 class pParser;
 
 namespace zavo {
+
+struct Operation;
+// A compound of an arithmetic operation whose arguments are being evaluated
+// (evaluate.cpp).
+struct EvalTask {
+  const Operation* op;
+  Seq<pObj*>* args;
+  int frame;
+  int next;  // the argument being evaluated
+  bool valid;
+  double values[2];
+};
 
 // What a reader step gives: a term (owned by the receiver), an error (the text
 // is wrong here) or nothing (the step does not apply and consumed nothing).
@@ -34,6 +49,19 @@ struct ReadResult {
   static ReadResult Of(pObj* t) { return {kTerm, t}; }
 };
 
+// Why a clause could not be read, and the line of the token at which the
+// reader stopped.
+struct ReadIssue {
+  int line = 0;
+  std::string reason;
+};
+
+// What a consult read: the clauses stored and those it could not read.
+struct ConsultReport {
+  int clauses = 0;
+  std::vector<ReadIssue> skipped;
+};
+
 // The most arguments of one compound, elements of one list, and pending
 // operators or operands of one term.
 inline constexpr int kArgumentCapacity = 100;
@@ -42,6 +70,13 @@ inline constexpr int kEvaluatorSlots = 2;
 // The deepest nesting of parenthesised terms, arguments and lists that the
 // reader accepts; deeper text is refused like any other syntax error.
 inline constexpr int kReadDepth = 100;
+
+// The editor's stacks: 10000 entries each to start with, growing on demand
+// up to 2 000 000 frames (environments of binding cells) and 4 000 000 trail
+// entries.
+inline constexpr int kEditorStackSize = 10000;
+inline constexpr int kEditorFrameLimit = 2'000'000;
+inline constexpr int kEditorTrailLimit = 4'000'000;
 
 }  // namespace zavo
 
@@ -84,12 +119,20 @@ public:
   DFunc* DefinePredicate(const char* name, zavo::PrologPredicate fn);
 
   // ---- Clause store
-  // Reads every clause of the file up to the first one that cannot be read and
-  // appends them, each with `source` (may be null). Answers 0 when the file
-  // cannot be opened (nothing happens then), else 1.
-  int Consult(const std::filesystem::path& file, const char* source = nullptr);
+  // Reads every clause of the file and appends them, each with `source` (may
+  // be null); a clause that cannot be read is skipped, noted in `report` with
+  // its line and reason, and reading goes on after its full stop. Answers 0
+  // when the file cannot be opened (nothing happens then), else 1.
+  int Consult(const std::filesystem::path& file, const char* source = nullptr,
+              zavo::ConsultReport* report = nullptr);
   // The same on an open stream.
-  void Consult(std::istream& in, const char* source);
+  zavo::ConsultReport Consult(std::istream& in, const char* source);
+  // Passes the rest of a clause that cannot be read, up to and including its
+  // full stop.
+  void SkipClause(pParser& p);
+  // Why the last clause that ReadClause refused was refused (empty reason
+  // when the text just ended).
+  const zavo::ReadIssue& LastReadIssue() const { return readIssue_; }
   // The clause with its own variable names, then "."; "NOTDEF" and a line end
   // for a clause without a term.
   void WriteClause(const Rule* r, std::ostream& os);
@@ -108,6 +151,9 @@ public:
   // search runs they stay alive, since its frames may still run them, and are
   // destroyed when the stacks are empty again.
   void RemoveSource(const char* source);
+  // Lets both stacks grow on demand up to these limits (entries of the
+  // trail, frames); they start with the sizes given at construction.
+  void SetStackLimits(int trailLimit, int frameLimit);
 
   // ---- Resolution
   // Answers the query: depth first, left to right, clauses in stored order.
@@ -131,6 +177,9 @@ public:
   int Poll() { return host != nullptr ? host->Poll() : 0; }
   // A text meant for the host: to its Output, or to `out` without a host.
   void ToHost(const std::string& text);
+  // A report for the user: to the log, and to the host's Report (to `out`
+  // without a host).
+  void Report(const std::string& text);
 
   // ---- Output routing
   // To the stream when there is no host, the host is quiet or the stream is
@@ -140,14 +189,29 @@ public:
   void Emit(std::ostream& s, pObj& term);
 
   // ---- Frames
-  // The binding cell of variable `index` in `frame`.
+  // The binding cell of variable `index` in `frame` (an environment, as
+  // LeftPos, RightPos, ViewFrame and the frame of a binding name it).
   pDVar& Cell(int frame, int index) {
-    ValueStackItem& f = stack.Get(frame);
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(f.cellCount)) [[unlikely]] {
+    zavo::Env* e = envs.At(frame);
+    if (e == nullptr || static_cast<unsigned>(index) >= static_cast<unsigned>(e->cellCount))
+        [[unlikely]] {
       BadCell();
     }
-    return f.cells[index];
+    return e->Cells()[index];
   }
+  // The same without checks, for the inner loops of unification and the
+  // clause search: the frame is that of a binding or a living frame.
+  pDVar& CellAt(int frame, int index) { return envs.CellsOf(frame)[index]; }
+  // The environment of a frame; "ValueStack::Get" when there is none.
+  zavo::Env& EnvOf(int frame) {
+    zavo::Env* e = envs.At(frame);
+    if (e == nullptr) [[unlikely]] BadCell();
+    return *e;
+  }
+  // Binds the unbound cell of environment `home` to the term read in
+  // `frame`, as pDVar::Set does: on the trail when backtracking needs it,
+  // holding the term's environment when the term has variables.
+  int Bind(pDVar& cell, int home, pObj* t, int frame);
   // The names that variables print by in ViewMode 0.
   const ListofNames* CurrentNames() const { return names; }
 
@@ -164,6 +228,7 @@ public:
   int debug = 0;
   int LeftPos = 0;
   int RightPos = 0;
+  zavo::EnvStore envs;  // the frames' binding cells
   ValueStack stack;
   SignalStack trail;
   int ViewMode = 0;
@@ -173,18 +238,58 @@ public:
 
   // Bounds on walking one term, and the walks in progress (see term_walk.h).
   zavo::TermLimits limits;
-  zavo::TermWalk unifyWalk;
   zavo::TermWalk evalWalk;
   zavo::TermWalk printWalk;
+  // The arithmetic evaluation's pending compounds.
+  std::vector<zavo::EvalTask> evalPending;
   // Printing: the term being written stands where "," separates arguments or
   // list elements, so a "," operator term there needs parentheses.
   bool printInArguments = false;
 
+  // ---- Engine internals shared by the clause search, unification and the
+  // built-ins.
+  // Whether the running search gives back frames that backtracking cannot
+  // reach (off while the debug flag is on, so traces show every frame).
+  bool Thrifty() const { return thrifty_; }
+  // Unifies a read in frame `lp` with b read in `rp`; a frame of -1 reads a
+  // term owned by a cell, which is copied where a binding would share it.
+  int Unify(pObj* a, int lp, pObj* b, int rp);
+
 private:
+  friend class ValueStack;
+  friend class pDVar;
   [[noreturn]] static void BadCell();
+  int BindCell(pDVar& cell, pObj* t, int frame);
+  int BindOnFullTrail(pDVar& cell, pObj* t, int frame);
+  // The trail keeps the cells older than the newest choice point (all of
+  // them while every frame stays). Newer cells need no undoing: backtracking
+  // gives back their environments.
+  void SetTrailBoundary();
+  // After a cut or a change of mode: the trail loses the entries it no
+  // longer needs.
+  void TidyTrail();
+  // Switches between keeping every frame and giving back those that
+  // backtracking cannot reach, as the debug flag asks.
+  void FollowDebugFlag();
+  // The frame below a finished frame continues; a finished frame that no
+  // choice point needs goes.
+  void Return(int frame);
+  // A frame whose last goal has just called a clause with no alternative
+  // gives its place to the callee.
+  void LastCall(int frame);
+  void ResetSearch();
   bool Talking(const std::ostream& s) const;
   // The frame a frame's goal is read in.
-  int GoalFrame(const ValueStackItem& f, int index) const;
+  int GoalFrame(const ValueStackItem& f) const;
+  // The number of the frame at a stack index (the index itself outside the
+  // stack), as traces show frames.
+  std::int64_t NumberAt(int index);
+  // Clause search for a goal read in frame `read` (-1: a term owned by a
+  // cell), the new frames called from `parent`. When `reuse` is a frame
+  // index, a clause that leaves no choice point gets that frame's place
+  // (`replaced` is then set, and the cursor is not moved).
+  Rule* FindClause(pObj* goal, int read, Rule*& cursor, int parent, int reuse = -1,
+                   bool* replaced = nullptr);
   // Calls the built-in predicate of `goal` with LeftPos = `frame`.
   int RunPredicate(pObj* goal, int frame);
   void Cut(int frame);
@@ -193,7 +298,9 @@ private:
   // frame proves after it. Answers as Forward.
   int CallVariable(int frame, pVar* goal, pObj* rest);
   // Clause search for a goal of frame `frame` read in `goalFrame`, traced.
-  int Search(int frame, pObj* goal, int goalFrame);
+  // `last`: the goal is the frame's last; `reused` is set when the callee took
+  // the frame's place.
+  int Search(int frame, pObj* goal, int goalFrame, bool last, bool* reused);
   // One backtracking step; false when the search is over.
   bool Backtrack();
   // Destroys the removed clauses; only while no frame is on the stack.
@@ -202,10 +309,27 @@ private:
   // The term printed through its bindings in `frame` to the log.
   void TraceTerm(pObj* t, int frame);
   zavo::ReadResult ReadParenthesised(pParser& p);
+  // Notes why the clause being read is refused (the first reason only) and
+  // answers the error marker.
+  zavo::ReadResult Refuse(const pParser& p, std::string reason);
+  // The same for the token in view, which cannot stand where it does.
+  zavo::ReadResult Unexpected(const pParser& p);
   // The arguments after "name(" up to ")" as a compound of that name.
   zavo::ReadResult ReadArguments(pParser& p, const char* name);
 
   std::ostream discard_{nullptr};
+  zavo::ReadIssue readIssue_;
+  bool thrifty_ = false;
+  // Cells of environments numbered below this are kept on the trail.
+  std::int64_t trailBelow_ = std::numeric_limits<std::int64_t>::max();
+  // Pairs of terms waiting to be unified.
+  struct UnifyPair {
+    pObj* a;
+    pObj* b;
+    int lp;
+    int rp;
+  };
+  std::vector<UnifyPair> unifyPending_;
   int capture_ = 0;    // > 0 while a term is formatted for the host
   int readDepth_ = 0;  // nesting of the reader's recursion
   DFunc* conjunction_ = nullptr;  // the definition of the comma operator
@@ -216,7 +340,19 @@ private:
   bool removed_ = false;          // clauses await destruction
 };
 
-inline int pDVar::Set(PrologSystem& sys, pObj* t, int f) {
-  if (!sys.trail.TryPush(this)) [[unlikely]] return SetOnFullTrail(sys, t, f);
-  return Bind(t, f);
+inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
+  if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
+  if (trailBelow_ > 0 &&
+      (trailBelow_ == std::numeric_limits<std::int64_t>::max() || envs.NumberOf(home) < trailBelow_)) {
+    if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
+  }
+  bool counted = frame >= 0 && frame != home && !zavo::Ground(t);
+  if (counted) envs.Hold(frame);
+  if (frame == -1) envs.At(home)->owns = true;
+  cell.term = t;
+  cell.frame = frame;
+  cell.counted = counted;
+  return 1;
 }
+
+inline int pDVar::Set(PrologSystem& sys, pObj* t, int f) { return sys.BindCell(*this, t, f); }

@@ -14,7 +14,7 @@ using zavo::ReadResult;
 
 pParser::pParser(std::istream& in, const zavo::ScannerConfig& config)
     : PrologScanner<ScannerMemo>(in, config) {
-  SetCutEndsInput(true);
+  SetCutEndsInput(false);
   SetDotEndsClause(true);
   Next();
 }
@@ -121,6 +121,7 @@ public:
     return true;
   }
   pOperator* Top() const { return items_[count_ - 1]; }
+  pOperator* Bottom() const { return items_[0]; }
   pOperator* Pop() { return items_[--count_]; }
   bool Empty() const { return count_ == 0; }
 
@@ -143,18 +144,33 @@ bool Reduce(PrologSystem& sys, OperatorStack& ops, TermStack& operands) {
 
 // Reduces while the operator on top goes before `op`; false on a failed
 // reduction or when the two have no order (a = b = c).
-bool ReduceBefore(PrologSystem& sys, const pOperator* op, OperatorStack& ops,
-                  TermStack& operands) {
+// Answers why it failed, or null.
+const char* ReduceBefore(PrologSystem& sys, const pOperator* op, OperatorStack& ops,
+                         TermStack& operands) {
   while (!ops.Empty()) {
     int order = zavo::OperatorOrder(ops.Top(), op);
-    if (order < 0) return false;
+    if (order < 0) return "operator priority clash";
     if (order == 0) break;
-    if (!Reduce(sys, ops, operands)) return false;
+    if (!Reduce(sys, ops, operands)) return "operand missing";
   }
-  return true;
+  return nullptr;
 }
 
+// The text of a token for a message.
+std::string Quoted(const pParser& p) { return std::string("'") + p.Text() + "'"; }
+
 }  // namespace
+
+ReadResult PrologSystem::Refuse(const pParser& p, std::string reason) {
+  if (readIssue_.reason.empty()) readIssue_ = {p.TokenLine(), std::move(reason)};
+  return ReadResult::Error();
+}
+
+ReadResult PrologSystem::Unexpected(const pParser& p) {
+  if (p.Kind() != zavo::kTokenError) return Refuse(p, "syntax error at " + Quoted(p));
+  if (p.ErrorCode() == 2) return Refuse(p, "a comment is not closed at the end of the text");
+  return Refuse(p, "the text ends inside a clause");
+}
 
 ReadResult PrologSystem::ReadPrimary(pParser& p) {
   ReadResult r = ReadAnonymous(p);
@@ -166,7 +182,7 @@ ReadResult PrologSystem::ReadPrimary(pParser& p) {
   r = ReadVariable(p);
   if (r.kind != ReadResult::kNothing) return r;
   if (Is(p, "(")) return ReadParenthesised(p);
-  return ReadResult::Error();
+  return Unexpected(p);
 }
 
 ReadResult PrologSystem::ReadAnonymous(pParser& p) {
@@ -181,7 +197,7 @@ ReadResult PrologSystem::ReadNumber(pParser& p) {
     return ReadResult::Nothing();
   }
   double value = 0;
-  if (!zavo::TokenToDouble(p, value)) return ReadResult::Error();
+  if (!zavo::TokenToDouble(p, value)) return Refuse(p, "number out of range: " + Quoted(p));
   p.Next();
   return ReadResult::Of(new RealNumber(value));
 }
@@ -211,12 +227,13 @@ ReadResult PrologSystem::ReadArguments(pParser& p, const char* name) {
   TermStack args;
   for (;;) {
     ReadResult r = ReadTerm(p);
-    if (r.kind != ReadResult::kTerm || !args.Push(r.term)) return ReadResult::Error();
+    if (r.kind != ReadResult::kTerm) return ReadResult::Error();
+    if (!args.Push(r.term)) return Refuse(p, "more than 100 arguments in a compound term");
     if (Is(p, ")")) {
       p.Next();
       break;
     }
-    if (!Is(p, ",")) return ReadResult::Error();
+    if (!Is(p, ",")) return Unexpected(p);
     p.Next();
   }
   auto* f = new Functor(definitions.Get(name), args.Count());
@@ -234,7 +251,8 @@ ReadResult PrologSystem::ReadList(pParser& p) {
   std::unique_ptr<pObj> tail;
   for (;;) {
     ReadResult r = ReadTerm(p);
-    if (r.kind != ReadResult::kTerm || !elements.Push(r.term)) return ReadResult::Error();
+    if (r.kind != ReadResult::kTerm) return ReadResult::Error();
+    if (!elements.Push(r.term)) return Refuse(p, "more than 100 elements in a list");
     if (Is(p, ",")) {
       p.Next();
       continue;
@@ -244,9 +262,8 @@ ReadResult PrologSystem::ReadList(pParser& p) {
       ReadResult t = ReadTerm(p);
       if (t.kind != ReadResult::kTerm) return ReadResult::Error();
       tail.reset(t.term);
-      if (!Is(p, "]")) return ReadResult::Error();
     }
-    if (!Is(p, "]")) return ReadResult::Error();
+    if (!Is(p, "]")) return Unexpected(p);
     p.Next();
     break;
   }
@@ -262,9 +279,9 @@ ReadResult PrologSystem::ReadList(pParser& p) {
 
 ReadResult PrologSystem::ReadVariable(pParser& p) {
   if (!IsVariableName(p)) return ReadResult::Nothing();
-  if (names == nullptr) return ReadResult::Error();
+  if (names == nullptr) return Unexpected(p);
   int index = zavo::FindOrAddName(*names, p.Text());
-  if (index < 0) return ReadResult::Error();
+  if (index < 0) return Refuse(p, "more than 20 variables in a clause");
   p.Next();
   return ReadResult::Of(new pVar(index));
 }
@@ -279,14 +296,14 @@ ReadResult PrologSystem::ReadParenthesised(pParser& p) {
   if (r.kind != ReadResult::kTerm) return ReadResult::Error();
   if (!Is(p, ")")) {
     delete r.term;
-    return ReadResult::Error();
+    return Unexpected(p);
   }
   p.Next();
   return r;
 }
 
 ReadResult PrologSystem::ReadTerm(pParser& p) {
-  if (readDepth_ >= zavo::kReadDepth) return ReadResult::Error();
+  if (readDepth_ >= zavo::kReadDepth) return Refuse(p, "terms nested more than 100 deep");
   DepthGuard depth(readDepth_);
   TermStack operands;
   OperatorStack ops;
@@ -294,41 +311,77 @@ ReadResult PrologSystem::ReadTerm(pParser& p) {
   for (;;) {
     if (p.Kind() == zavo::kTokenError) ended = true;
     while (pOperator* op = operators.Find(p.Text(), zavo::kPrefix)) {
-      if (!ops.Push(op)) return ReadResult::Error();
+      if (!ops.Push(op)) return Refuse(p, "more than 100 operators in a term");
       p.Next();
     }
     ReadResult r = ReadPrimary(p);
-    if (r.kind != ReadResult::kTerm || !operands.Push(r.term)) return ReadResult::Error();
+    if (r.kind != ReadResult::kTerm) return ReadResult::Error();
+    if (!operands.Push(r.term)) {
+      // A clause's body is a chain of "," that waits whole on the stacks.
+      bool body = readDepth_ == 1 && !ops.Empty() && ops.Bottom()->priority == 1200;
+      return Refuse(p, body ? "more than 99 goals in a body" : "more than 100 operands in a term");
+    }
     while (pOperator* op = operators.Find(p.Text(), zavo::kPostfix)) {
-      if (!ReduceBefore(*this, op, ops, operands) || !ops.Push(op)) return ReadResult::Error();
+      if (const char* why = ReduceBefore(*this, op, ops, operands)) return Refuse(p, why);
+      if (!ops.Push(op)) return Refuse(p, "more than 100 operators in a term");
       p.Next();
     }
     pOperator* op = operators.Find(p.Text(), zavo::kInfix);
     if (op == nullptr) break;
-    if (!ReduceBefore(*this, op, ops, operands) || !ops.Push(op)) return ReadResult::Error();
+    if (const char* why = ReduceBefore(*this, op, ops, operands)) return Refuse(p, why);
+    if (!ops.Push(op)) return Refuse(p, "more than 100 operators in a term");
     p.Next();
     if (ended) break;
   }
   while (!ops.Empty()) {
-    if (!Reduce(*this, ops, operands)) return ReadResult::Error();
+    if (!Reduce(*this, ops, operands)) return Refuse(p, "operand missing");
   }
-  if (operands.Count() != 1) return ReadResult::Error();
+  if (operands.Count() != 1) return Unexpected(p);
   return ReadResult::Of(operands.Pop());
 }
 
 Rule* PrologSystem::ReadClause(pParser& p) {
   nesting = 0;
+  readIssue_ = {};
+  p.ForgetCut();
+  // The end of the text is no clause, and nothing wrong.
+  if (p.Kind() == zavo::kTokenError) {
+    if (p.ErrorCode() == 2) Unexpected(p);
+    return nullptr;
+  }
   auto rule = std::make_unique<Rule>();
   ListofNames* previous = names;
   names = &rule->names;
   ReadResult r = ReadTerm(p);
   names = previous;
-  if (r.kind != ReadResult::kTerm) return nullptr;
-  if (!r.term->IsCallable() || !Is(p, ".")) {
-    delete r.term;
+  if (r.kind != ReadResult::kTerm) {
+    // A token too long for its slot is the first thing wrong.
+    if (p.CutLine() != 0) readIssue_ = {p.CutLine(), "token too long"};
+    return nullptr;
+  }
+  std::unique_ptr<pObj> term(r.term);
+  if (!term->IsCallable()) {
+    Refuse(p, "a clause must be an atom or a compound term");
+    return nullptr;
+  }
+  if (!Is(p, ".")) {
+    Unexpected(p);
+    return nullptr;
+  }
+  // A name or number longer than a token may be is not read in part.
+  if (p.CutLine() != 0) {
+    readIssue_ = {p.CutLine(), "token too long"};
     return nullptr;
   }
   p.Next();
-  rule->Set(r.term);
+  rule->Set(term.release());
   return rule.release();
+}
+
+void PrologSystem::SkipClause(pParser& p) {
+  while (p.Kind() != zavo::kTokenError) {
+    bool stop = p.Kind() == zavo::kTokenSpecial && Is(p, ".");
+    p.Next();
+    if (stop) break;
+  }
 }

@@ -7,6 +7,12 @@
 #include "interp/prolog/definitions.h"
 #include "interp/prolog/terms.h"
 
+using zavo::kTypeAnonim;
+using zavo::kTypeAtom;
+using zavo::kTypeFunctor;
+using zavo::kTypeNumber;
+using zavo::kTypeVar;
+
 namespace {
 
 bool Named(const Functor& f, const char* name) {
@@ -121,6 +127,20 @@ std::vector<Rule*>& RuleManager::AddKey(const zavo::ClauseKey& key) {
 
 void RuleManager::Index(Rule* r) {
   if (r->head == nullptr) return;
+  r->firstTag = 0;
+  if (r->head->Tag() == kTypeFunctor) {
+    auto* f = static_cast<const Functor*>(r->head);
+    const pObj* first = f->Arity() > 0 ? f->args[0] : nullptr;
+    if (first != nullptr && first->Tag() != kTypeVar && first->Tag() != kTypeAnonim) {
+      r->firstTag = first->Tag();
+      if (r->firstTag == kTypeNumber) {
+        r->firstValue = static_cast<const RealNumber*>(first)->value;
+      } else {
+        r->firstDef = static_cast<const FunctorBase*>(first)->def;
+        r->firstArity = first->Tag() == kTypeFunctor ? static_cast<const Functor*>(first)->Arity() : -1;
+      }
+    }
+  }
   zavo::ClauseKey key;
   std::vector<Rule*>& v = zavo::KeyOf(r->head, key) ? AddKey(key) : other_;
   r->slot = static_cast<int>(v.size());
@@ -143,6 +163,7 @@ void RuleManager::Unindex(Rule* r) {
 }
 
 void RuleManager::Append(Rule* r) {
+  Changed();
   list_.Append(r);
   r->order = nextOrder_++;
   r->slot = -1;
@@ -150,11 +171,13 @@ void RuleManager::Append(Rule* r) {
 }
 
 void RuleManager::Delete(Rule* r) {
+  Changed();
   Unindex(r);
   list_.Delete(r);
 }
 
 void RuleManager::Clear() {
+  Changed();
   list_.Clear();
   table_.clear();
   buckets_.clear();

@@ -52,6 +52,12 @@ public:
   // list) and in the clauses of the same head name and arity.
   std::int64_t order = 0;
   int slot = -1;
+  // The head's first argument for the clause search: its kind (0 when there
+  // is none or it is a variable), and its name and arity or its value.
+  int firstTag = 0;
+  int firstArity = 0;
+  const DFunc* firstDef = nullptr;
+  double firstValue = 0;
 };
 
 namespace zavo {
@@ -82,6 +88,10 @@ public:
   // Destroys every clause.
   void Clear();
   Rule* First() const { return list_.First(); }
+  // A version of the list, taken anew whenever a clause is added, removed or
+  // taken out of the search (never 0).
+  std::uint64_t Version() const { return version_; }
+  void Changed() { version_ = FreshVersion(); }
   Rule* Next(const Rule* r) const { return list_.Next(r); }
   int Count() const;
 
@@ -94,7 +104,7 @@ public:
     // The first candidate at or after `from` in stored order, or null; the
     // walk goes on from there with Next.
     Rule* Start(const Rule* from) {
-      k_ = FirstFrom(k_, kEnd_, from);
+      if (k_ != kEnd_ && (*k_)->order < from->order) k_ = FirstFrom(k_, kEnd_, from);
       if (o_ != oEnd_) o_ = FirstFrom(o_, oEnd_, from);
       return Next();
     }
@@ -160,4 +170,5 @@ private:
   // which is what a new term holds.
   static std::uint64_t FreshVersion();
   std::uint64_t keysVersion_ = FreshVersion();
+  std::uint64_t version_ = FreshVersion();
 };

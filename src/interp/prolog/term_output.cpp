@@ -325,11 +325,11 @@ void pVar::Out(PrologSystem& sys, std::ostream& os) {
     t->Out(sys, os);
     return;
   }
-  const Rule* r = sys.stack.Get(sys.ViewFrame).rule;
-  if (r == nullptr) RuntimeErrorBox("ListName::[]");
-  std::string text = zavo::NameAt(r->names, static_cast<pVar*>(t)->index);
+  const zavo::Env& e = sys.EnvOf(sys.ViewFrame);
+  if (e.rule == nullptr) RuntimeErrorBox("ListName::[]");
+  std::string text = zavo::NameAt(e.rule->names, static_cast<pVar*>(t)->index);
   text += '_';
-  text += std::to_string(sys.ViewFrame);
+  text += std::to_string(e.number);
   sys.Emit(os, text);
 }
 

@@ -5,18 +5,20 @@
 // There is no occurs check, so a variable may be bound to a term that holds it
 // (X = f(X)), and a few bindings can share subterms so that the term they
 // stand for is exponentially large. Unification, evaluation and printing
-// therefore count the nesting of compounds they recurse into and the nodes
-// they visit in one top-level operation, and stop at fixed bounds: the
-// recursion never exhausts the machine's stack and no operation runs without
-// end. A chain of variables bound to variables is followed in a loop; its
-// links count as nodes, not as nesting. What
-// stopping means is the operation's own: unification raises the overflow
-// condition, evaluation gives no value, printing writes "...".
+// therefore count the nodes they visit in one top-level operation and stop at
+// a fixed bound, so that no operation runs without end. Unification and
+// evaluation keep their pending work on explicit stacks and go as deep as
+// memory allows; printing recurses, and also stops at a depth bound so that it
+// never exhausts the machine's stack (and a printed term stays readable). A
+// chain of variables bound to variables is followed in a loop; its links count
+// as nodes, not as nesting. What stopping means is the operation's own:
+// unification raises the overflow condition, evaluation gives no value,
+// printing writes "...".
 
 namespace zavo {
 
 struct TermLimits {
-  // The deepest recursion into subterms.
+  // The deepest recursion into subterms when printing.
   int depth = 1000;
   // The most nodes one top-level operation visits.
   long steps = 10'000'000;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/runtime_error_box.h"
+#include "interp/prolog/arithmetic.h"
 #include "interp/prolog/definitions.h"
 #include "interp/prolog/prolog_system.h"
 
@@ -13,22 +14,6 @@ using zavo::kTypeNumber;
 using zavo::kTypeVar;
 using zavo::UnifyTerms;
 
-namespace {
-
-// Puts a register back when the scope ends, also when an overflow unwinds.
-class RegisterGuard {
-public:
-  explicit RegisterGuard(int& r) : reg_(r), value_(r) {}
-  ~RegisterGuard() { reg_ = value_; }
-  RegisterGuard(const RegisterGuard&) = delete;
-  RegisterGuard& operator=(const RegisterGuard&) = delete;
-
-private:
-  int& reg_;
-  int value_;
-};
-
-}  // namespace
 
 // ---- pObj
 
@@ -56,11 +41,7 @@ int Atom::Type() const { return kTypeAtom; }
 
 int Atom::Unify(PrologSystem& sys, pObj& other) { return UnifyTerms(sys, this, &other); }
 
-pObj* Atom::Eval(PrologSystem& sys, int mode) {
-  if (def == nullptr) return nullptr;
-  Seq<pObj*> none;
-  return def->Evaluate(sys, mode, none);
-}
+pObj* Atom::Eval(PrologSystem& sys, int mode) { return zavo::EvaluateTerm(sys, this, mode); }
 
 // ---- Functor
 
@@ -100,11 +81,7 @@ int Functor::Type() const { return kTypeFunctor; }
 
 int Functor::Unify(PrologSystem& sys, pObj& other) { return UnifyTerms(sys, this, &other); }
 
-pObj* Functor::Eval(PrologSystem& sys, int mode) {
-  zavo::WalkLevel level(sys.evalWalk, sys.limits);
-  if (def == nullptr || !level.Within()) return nullptr;
-  return def->Evaluate(sys, mode, args);
-}
+pObj* Functor::Eval(PrologSystem& sys, int mode) { return zavo::EvaluateTerm(sys, this, mode); }
 
 // ---- pVar
 
@@ -112,21 +89,7 @@ int pVar::Type() const { return kTypeVar; }
 
 int pVar::Unify(PrologSystem& sys, pObj& other) { return UnifyTerms(sys, this, &other); }
 
-pObj* pVar::Eval(PrologSystem& sys, int mode) {
-  // The chain of bindings is followed in a loop: only compounds nest.
-  int frame = sys.ViewFrame;
-  pObj* t = this;
-  while (t->Tag() == kTypeVar) {
-    pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
-    if (c.term == nullptr) return nullptr;
-    if (!zavo::WalkLevel::CountStep(sys.evalWalk, sys.limits)) return nullptr;
-    if (c.frame != -1) frame = c.frame;
-    t = c.term;
-  }
-  RegisterGuard guard(sys.ViewFrame);
-  sys.ViewFrame = frame;
-  return t->Eval(sys, mode);
-}
+pObj* pVar::Eval(PrologSystem& sys, int mode) { return zavo::EvaluateTerm(sys, this, mode); }
 
 // ---- Anonim
 
@@ -136,14 +99,74 @@ int Anonim::Unify(PrologSystem&, pObj&) { return 1; }
 
 // ---- pDVar
 
-int pDVar::SetOnFullTrail(PrologSystem& sys, pObj* t, int f) {
-  try {
-    sys.trail.Push(this);
-  } catch (const zavo::xPrologOverflow&) {
-    if (f == -1) delete t;
-    throw;
+void pDVar::BoundTwice() { RuntimeErrorBox("pDVar::Set"); }
+
+// ---- Terms without variables
+
+bool zavo::GroundCompound(const pObj* t) {
+  // Post-order without recursion: a compound is settled once all its
+  // compound arguments are.
+  std::vector<const Functor*> pending{static_cast<const Functor*>(t)};
+  while (!pending.empty()) {
+    const Functor* f = pending.back();
+    bool ground = true;
+    bool waiting = false;
+    for (int i = 0; i < f->Arity(); ++i) {
+      const pObj* a = f->args[i];
+      if (a == nullptr) continue;
+      if (a->Tag() == kTypeVar) {
+        ground = false;
+      } else if (a->Tag() == kTypeFunctor) {
+        if (a->groundKnown == 0) {
+          pending.push_back(static_cast<const Functor*>(a));
+          waiting = true;
+        } else if (a->groundKnown == 2) {
+          ground = false;
+        }
+      }
+    }
+    if (waiting) continue;
+    f->groundKnown = ground ? 1 : 2;
+    pending.pop_back();
   }
-  return Bind(t, f);
+  return t->groundKnown == 1;
 }
 
-void pDVar::BoundTwice() { RuntimeErrorBox("pDVar::Set"); }
+pObj* zavo::CopyGround(const pObj* t) {
+  switch (t->Tag()) {
+    case kTypeNumber:
+      return new RealNumber(static_cast<const RealNumber*>(t)->value);
+    case kTypeAtom:
+      return new Atom(static_cast<const Atom*>(t)->def);
+    case kTypeAnonim:
+      return new Anonim;
+    case kTypeVar:
+      return new pVar(static_cast<const pVar*>(t)->index);
+    default:
+      break;
+  }
+  // Compounds are copied level by level without recursion: each copy's
+  // arguments are filled from the original's.
+  auto* root = new Functor(static_cast<const Functor*>(t)->def,
+                           static_cast<const Functor*>(t)->Arity());
+  std::vector<std::pair<const Functor*, Functor*>> pending{
+      {static_cast<const Functor*>(t), root}};
+  while (!pending.empty()) {
+    auto [from, to] = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < from->Arity(); ++i) {
+      const pObj* a = from->args[i];
+      if (a == nullptr) continue;
+      if (a->Tag() == kTypeFunctor) {
+        auto* f = static_cast<const Functor*>(a);
+        auto* copy = new Functor(f->def, f->Arity());
+        to->args[i] = copy;
+        pending.emplace_back(f, copy);
+      } else {
+        to->args[i] = CopyGround(a);
+      }
+    }
+  }
+  root->groundKnown = t->groundKnown;
+  return root;
+}

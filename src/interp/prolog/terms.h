@@ -62,6 +62,10 @@ public:
   int Tag() const { return tag_; }
   bool TagCallable() const { return tag_ == zavo::kTypeAtom || tag_ == zavo::kTypeFunctor; }
 
+  // For a compound: whether it holds no variable (the anonymous variable
+  // binds nothing and counts as none); worked out once, by zavo::Ground.
+  mutable std::uint8_t groundKnown = 0;  // 0 not yet, 1 ground, 2 not ground
+
 protected:
   explicit pObj(int tag) : tag_(tag) {}
 
@@ -92,6 +96,20 @@ public:
   // it was (see RuleManager::For).
   mutable const std::vector<Rule*>* clausesSeen = nullptr;
   mutable std::uint64_t clausesSeenAt = 0;
+
+  // The last clause search of this goal from the first clause: the key of
+  // the first argument it met (a name and arity), the clause it found and
+  // whether no other clause could match, while the clause list stays as it
+  // was (RuleManager::Version).
+  struct Found {
+    std::uint64_t at = 0;
+    const DFunc* def = nullptr;
+    int arity = 0;
+    int tag = 0;
+    Rule* rule = nullptr;
+    bool only = false;
+  };
+  mutable Found found;
 };
 
 class Atom : public FunctorBase {
@@ -142,31 +160,42 @@ public:
 // One binding cell: a variable of one clause in one frame.
 class pDVar {
 public:
-  // Binds the unbound cell to the term read in `frame`, after pushing the cell
-  // on the trail. Frame -1 means the cell owns the term: the term is deleted
-  // when the binding is undone, and also when the trail is full (the push then
-  // throws zavo::xPrologOverflow and the cell stays unbound). Binding a bound
-  // cell is an internal error ("pDVar::Set"). Defined with PrologSystem.
+  // Binds the unbound cell to the term read in `frame`, noting the cell on
+  // the trail when backtracking has to undo the binding. Frame -1 means the
+  // cell owns the term: the term is deleted when the binding is undone, and
+  // also when the trail is full (the push then throws zavo::xPrologOverflow
+  // and the cell stays unbound). Binding a bound cell is an internal error
+  // ("pDVar::Set"). The cell is one of an environment's (PrologSystem::Cell
+  // gives them). Defined with PrologSystem.
   inline int Set(PrologSystem& sys, pObj* t, int f);
 
   int frame = -1;
   // Set while the bound term is being printed: meeting the cell again on the
   // way down means the term holds itself.
   bool printing = false;
+  // The binding holds the environment of `frame` (a term with variables read
+  // in another environment than the cell's own).
+  bool counted = false;
   pObj* term = nullptr;  // null while unbound
 
-private:
-  int SetOnFullTrail(PrologSystem& sys, pObj* t, int f);
-  int Bind(pObj* t, int f) {
-    if (term != nullptr) [[unlikely]] BoundTwice();
-    term = t;
-    frame = f;
-    return 1;
-  }
   [[noreturn]] static void BoundTwice();
 };
 
 namespace zavo {
+
+// Whether a term holds no variable: a term without variables needs no
+// environment to be read in.
+bool GroundCompound(const pObj* t);
+inline bool Ground(const pObj* t) {
+  int tag = t->Tag();
+  if (tag == kTypeVar) return false;
+  if (tag != kTypeFunctor) return true;
+  if (t->groundKnown != 0) return t->groundKnown == 1;
+  return GroundCompound(t);
+}
+
+// A copy of a term without variables, owned by the caller.
+pObj* CopyGround(const pObj* t);
 
 // Unifies a (read in the system's LeftPos frame) with b (read in RightPos),
 // as pObj::Unify does, without a virtual call.

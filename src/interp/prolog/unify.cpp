@@ -3,20 +3,26 @@
 // The cases are those of the term classes: a variable binds or follows its
 // binding, a non-variable meeting a variable binds it or follows it, numbers
 // compare, atoms compare their definitions, compounds unify their arguments
-// pairwise from the first. The last pair of arguments, and every binding
-// followed, continue a loop instead of recursing, so a long list costs no
-// depth. The frames followed are kept here, not in the system's registers,
-// which are the same before and after.
+// pairwise from the first. Pairs of arguments wait on an explicit stack, so
+// terms of any depth are unified without recursion, in the order a
+// recursive walk takes: the whole of the first arguments before the second.
 //
-// The walk is counted as term_walk.h describes: every pair of terms that the
-// unification of a pair of arguments starts from is one level and one node,
-// every binding followed and every last pair of arguments one more node.
+// The walk counts one step for every binding it follows, and stops at the
+// step bound of term_walk.h: every walk without end (two terms that hold
+// themselves) and every walk of a term of exponential size (bindings that
+// share subterms) passes through bindings again and again. That is a stack
+// overflow, as a full stack is.
+//
+// A frame of -1 reads a term owned by a cell (the result of "is", a term
+// made by a predicate): such a term has no variables, and a cell bound to it
+// gets a copy of its own, so that no binding outlives the term it shares.
 
 #include "interp/prolog/prolog_system.h"
 #include "interp/prolog/terms.h"
 
 using zavo::kTypeAnonim;
 using zavo::kTypeAtom;
+using zavo::kTypeFunctor;
 using zavo::kTypeNumber;
 using zavo::kTypeVar;
 
@@ -34,170 +40,191 @@ struct ChainEnd {
 };
 
 // The chain from variable `v` of `frame`, whose cell is `c`.
-[[gnu::always_inline]] inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, int frame,
+inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, int frame,
                                                     pDVar* c) {
-  // Every link of a chain is a bound, hence trailed, cell: a longer walk can
-  // only be a cycle made outside unification.
-  int budget = sys.trail.Count() + 1;
+  // Every link of a chain is a bound cell: a chain longer than the cells
+  // there are can only be a cycle made outside unification.
+  long budget = sys.limits.steps;
   for (;;) {
     if (c->term == nullptr || c->term->Tag() != kTypeVar) return {v, frame, c, false};
     if (budget-- <= 0) [[unlikely]] return {v, frame, c, true};
     if (c->frame != -1) frame = c->frame;
     v = static_cast<pVar*>(c->term);
-    c = &sys.Cell(frame, v->index);
+    c = &sys.CellAt(frame, v->index);
   }
+}
+
+// Binds the cell (of environment `home`) to the term t read in `frame`; a
+// term owned by another cell (frame -1) is copied.
+inline int BindTo(PrologSystem& sys, pDVar& cell, int home, pObj* t, int frame) {
+  if (frame == -1) return sys.Bind(cell, home, zavo::CopyGround(t), -1);
+  return sys.Bind(cell, home, t, frame);
 }
 
 // Binds the unbound cell to what the variable chain ending at `end` stands
-// for: the term at its end when that term is read in a frame, else (unbound,
-// or a term owned by the end's cell) the last variable. Binding past the
-// links keeps every chain short: a variable passed down a recursion is one
-// link from its value at every depth, not one link per level. When the chain
-// ends at the cell itself, the two are already one variable.
-[[gnu::always_inline]] inline int BindToChain(PrologSystem& sys, pDVar& cell,
-                                              const ChainEnd& end) {
+// for: the term at its end when it has one, else the last variable. Binding
+// past the links keeps every chain short: a variable passed down a recursion
+// is one link from its value at every depth, not one link per level. When
+// the chain ends at the cell itself, the two are already one variable.
+inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd& end) {
   if (end.cell == &cell || end.cycle) return 1;
-  if (end.cell->term != nullptr && end.cell->frame != -1) {
-    return cell.Set(sys, end.cell->term, end.cell->frame);
-  }
-  return cell.Set(sys, end.var, end.frame);
+  if (end.cell->term != nullptr) return BindTo(sys, cell, home, end.cell->term, end.cell->frame);
+  return sys.Bind(cell, home, end.var, end.frame);
 }
 
-// What one round of the loop does with a pair of terms.
-enum class Step {
-  kDone,       // settled: the answer is given
-  kFollowA,    // the first is a bound variable: follow its cell
-  kFollowB,    // the second is: follow its cell
-  kCompounds,  // two compounds: compare them and go into their arguments
-};
-
-// Settles the pair (a in lp, b in rp) when that needs no binding followed
-// and no argument visited (`result` gets the answer); otherwise says what to
-// do, with the cell to follow.
-[[gnu::always_inline]] inline Step Settle(PrologSystem& sys, pObj* a, int lp, pObj* b, int rp,
-                                          int& result, pDVar*& follow) {
-  int ta = a->Tag();
-  int tb = b->Tag();
-  if (ta == kTypeAnonim || tb == kTypeAnonim) {
-    result = 1;
-    return Step::kDone;
-  }
-  if (ta == kTypeVar) {
-    auto* v = static_cast<pVar*>(a);
-    pDVar& mine = sys.Cell(lp, v->index);
-    if (mine.term == nullptr) {
-      if (tb == kTypeVar) {
-        auto* w = static_cast<pVar*>(b);
-        result = BindToChain(sys, mine, LastVariable(sys, w, rp, &sys.Cell(rp, w->index)));
-      } else {
-        result = mine.Set(sys, b, rp);
-      }
-      return Step::kDone;
-    }
-    if (tb == kTypeVar) {
-      pDVar& theirs = sys.Cell(rp, static_cast<pVar*>(b)->index);
-      if (theirs.term == nullptr) {
-        result = BindToChain(sys, theirs, LastVariable(sys, v, lp, &mine));
-        return Step::kDone;
-      }
-    }
-    follow = &mine;
-    return Step::kFollowA;
-  }
-  if (tb == kTypeVar) {
-    pDVar& c = sys.Cell(rp, static_cast<pVar*>(b)->index);
-    if (c.term == nullptr) {
-      result = c.Set(sys, a, lp);
-      return Step::kDone;
-    }
-    follow = &c;
-    return Step::kFollowB;
-  }
-  if (ta != tb) {
-    result = 0;
-    return Step::kDone;
-  }
-  if (ta == kTypeNumber) {
-    result = static_cast<RealNumber*>(a)->value == static_cast<RealNumber*>(b)->value ? 1 : 0;
-    return Step::kDone;
-  }
-  if (ta == kTypeAtom) {
-    result = static_cast<Atom*>(a)->def == static_cast<Atom*>(b)->def ? 1 : 0;
-    return Step::kDone;
-  }
-  return Step::kCompounds;
+// Binds whichever of two variables the rule of BindToChain says; out of the
+// inner loop, as binding a variable to a variable is the rarer case.
+[[gnu::noinline]] void BindVariables(PrologSystem& sys, pDVar& cell, int home, pVar* other,
+                                     int frame, pDVar* otherCell) {
+  BindToChain(sys, cell, home, LastVariable(sys, other, frame, otherCell));
 }
 
-// One level of the walk below the top: counted in depth while it runs.
-class Level {
-public:
-  explicit Level(zavo::TermWalk& walk) : walk_(walk) { ++walk_.depth; }
-  ~Level() { --walk_.depth; }
-  Level(const Level&) = delete;
-  Level& operator=(const Level&) = delete;
-
-private:
-  zavo::TermWalk& walk_;
-};
-
-int Unify(PrologSystem& sys, pObj* a, int lp, pObj* b, int rp);
-
-// The rest of the unification of a pair whose first round said `step`, at a
-// level whose node is counted.
-int Continue(PrologSystem& sys, pObj* a, int lp, pObj* b, int rp, Step step, pDVar* follow) {
-  Level level(sys.unifyWalk);
-  for (;;) {
-    if (step == Step::kFollowA) {
-      if (follow->frame != -1) lp = follow->frame;
-      a = follow->term;
-    } else if (step == Step::kFollowB) {
-      if (follow->frame != -1) rp = follow->frame;
-      b = follow->term;
-    } else {
-      auto* fa = static_cast<Functor*>(a);
-      auto* fb = static_cast<Functor*>(b);
-      int n = fa->Arity();
-      if (fa->def != fb->def || n != fb->Arity()) return 0;
-      if (n == 0) return 1;
-      pObj* const* xa = fa->args.Data();
-      pObj* const* xb = fb->args.Data();
-      for (int i = 0; i < n - 1; ++i) {
-        if (!Unify(sys, xa[i], lp, xb[i], rp)) return 0;
-      }
-      a = xa[n - 1];
-      b = xb[n - 1];
-    }
-    if (++sys.unifyWalk.steps > sys.limits.steps) throw zavo::xPrologOverflow{};
-    int result;
-    step = Settle(sys, a, lp, b, rp, result, follow);
-    if (step == Step::kDone) return result;
-  }
+[[gnu::noinline]] void BindCopy(PrologSystem& sys, pDVar& cell, int home, pObj* t) {
+  sys.Bind(cell, home, zavo::CopyGround(t), -1);
 }
 
-// Unifies a (read in lp) with b (read in rp) one level below the current
-// one: counts the level and its node, and settles the pair without a call
-// when it can.
-[[gnu::always_inline]] inline int Unify(PrologSystem& sys, pObj* a, int lp, pObj* b, int rp) {
-  zavo::TermWalk& walk = sys.unifyWalk;
-  ++walk.steps;
-  if (walk.depth + 1 > sys.limits.depth || walk.steps > sys.limits.steps) [[unlikely]] {
-    throw zavo::xPrologOverflow{};
+// Binds the cell to the non-variable term t read in `frame`.
+[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, pDVar& cell, int home, pObj* t,
+                                            int frame) {
+  if (frame == -1) [[unlikely]] {
+    BindCopy(sys, cell, home, t);
+  } else {
+    sys.Bind(cell, home, t, frame);
   }
-  int result;
-  pDVar* follow = nullptr;
-  Step step = Settle(sys, a, lp, b, rp, result, follow);
-  if (step == Step::kDone) return result;
-  return Continue(sys, a, lp, b, rp, step, follow);
 }
 
 }  // namespace
 
-int zavo::UnifyTerms(PrologSystem& sys, pObj* a, pObj* b) {
-  // A new top-level walk starts a new count.
-  zavo::TermWalk& walk = sys.unifyWalk;
-  if (walk.depth == 0) {
-    walk.steps = 0;
-    walk.truncated = false;
+int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
+  // The pairs waiting, newest on top: the first few in this array, the rest
+  // at the end of the system's vector.
+  constexpr int kLocal = 32;
+  UnifyPair local[kLocal];
+  int waiting = 0;
+  struct Spill {
+    std::vector<UnifyPair>& v;
+    std::size_t n = 0;
+    ~Spill() {
+      if (n != 0) v.resize(v.size() - n);
+    }
+  } spill{unifyPending_};
+  long steps = limits.steps;
+  for (;;) {
+    const int ta = a->Tag();
+    const int tb = b->Tag();
+    if (ta == kTypeVar) {
+      auto* v = static_cast<pVar*>(a);
+      pDVar& mine = CellAt(lp, v->index);
+      if (mine.term != nullptr) {
+        if (tb != kTypeVar) {
+          if (tb == kTypeAnonim) goto settled;
+          // Follows the bindings of a to their end here, without going round.
+          pDVar* c = &mine;
+          for (;;) {
+            if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+            lp = c->frame;
+            a = c->term;
+            if (a->Tag() != kTypeVar) break;
+            c = &CellAt(lp, static_cast<pVar*>(a)->index);
+            if (c->term == nullptr) break;
+          }
+          if (a->Tag() == kTypeVar) {
+            BindTerm(*this, *c, lp, b, rp);
+            goto settled;
+          }
+          continue;
+        }
+        pDVar* theirs = &CellAt(rp, static_cast<pVar*>(b)->index);
+        if (theirs->term != nullptr) {
+          if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+          lp = mine.frame;
+          a = mine.term;
+          continue;
+        } else if (mine.term->Tag() != kTypeVar) {
+          // A chain of one link: the other variable takes the term.
+          BindTerm(*this, *theirs, rp, mine.term, mine.frame);
+        } else {
+          BindVariables(*this, *theirs, rp, v, lp, &mine);
+        }
+      } else if (tb == kTypeVar) {
+        auto* w = static_cast<pVar*>(b);
+        pDVar& theirs = CellAt(rp, w->index);
+        if (theirs.term == nullptr) {
+          // Two free variables: this one joins the other.
+          if (&theirs != &mine) Bind(mine, lp, w, rp);
+        } else if (theirs.term->Tag() != kTypeVar) {
+          BindTerm(*this, mine, lp, theirs.term, theirs.frame);
+        } else {
+          BindVariables(*this, mine, lp, w, rp, &theirs);
+        }
+      } else if (tb != kTypeAnonim) {
+        BindTerm(*this, mine, lp, b, rp);
+      }
+    } else if (tb == kTypeVar) {
+      if (ta != kTypeAnonim) {
+        pDVar& c = CellAt(rp, static_cast<pVar*>(b)->index);
+        if (c.term != nullptr) {
+          if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+          rp = c.frame;
+          b = c.term;
+          continue;
+        }
+        BindTerm(*this, c, rp, a, lp);
+      }
+    } else if (ta != tb) {
+      if (ta != kTypeAnonim && tb != kTypeAnonim) return 0;
+    } else if (ta == kTypeFunctor) {
+      auto* fa = static_cast<Functor*>(a);
+      auto* fb = static_cast<Functor*>(b);
+      const int n = fa->Arity();
+      if (fa->def != fb->def || n != fb->Arity()) return 0;
+      if (n > 0) {
+        pObj* const* xa = fa->args.Data();
+        pObj* const* xb = fb->args.Data();
+        // The arguments after the first wait, the last at the bottom; the
+        // first is unified next. Pairs are stored field by field: a whole
+        // pair built first and copied in stalls on its way through memory.
+        for (int i = n - 1; i > 0; --i) {
+          if (waiting < kLocal) [[likely]] {
+            UnifyPair& p = local[waiting++];
+            p.a = xa[i];
+            p.b = xb[i];
+            p.lp = lp;
+            p.rp = rp;
+          } else {
+            unifyPending_.push_back({xa[i], xb[i], lp, rp});
+            ++spill.n;
+          }
+        }
+        a = xa[0];
+        b = xb[0];
+        continue;
+      }
+    } else if (ta == kTypeNumber) {
+      if (static_cast<RealNumber*>(a)->value != static_cast<RealNumber*>(b)->value) return 0;
+    } else if (ta == kTypeAtom) {
+      if (static_cast<Atom*>(a)->def != static_cast<Atom*>(b)->def) return 0;
+    }
+  settled:
+    if (spill.n != 0) [[unlikely]] {
+      const UnifyPair& p = unifyPending_.back();
+      a = p.a;
+      b = p.b;
+      lp = p.lp;
+      rp = p.rp;
+      unifyPending_.pop_back();
+      --spill.n;
+      continue;
+    }
+    if (waiting == 0) return 1;
+    const UnifyPair& p = local[--waiting];
+    a = p.a;
+    b = p.b;
+    lp = p.lp;
+    rp = p.rp;
   }
-  return Unify(sys, a, sys.LeftPos, b, sys.RightPos);
+}
+
+int zavo::UnifyTerms(PrologSystem& sys, pObj* a, pObj* b) {
+  return sys.Unify(a, sys.LeftPos, b, sys.RightPos);
 }

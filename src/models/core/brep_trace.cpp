@@ -71,28 +71,8 @@ int GBRep::IntersectAny(const Ray& ray, CG_GraphicObjectIntrInfo& record) const 
   auto& found = static_cast<CG_BRepIntrInfo&>(record);
   found.count = 0;
   if (costr_ == 0.0 && !box_.HitByRay(ray)) return 0;
-  int n = 0;
-  switch (algorithm_) {
-    case 1:
-      n = mesh_->Intersect(ray, found.hits, toll);
-      break;
-    case 2:
-      n = mesh_->IntersectFirst(ray, found.hits, toll);
-      break;
-    case 3:
-      n = mesh_->IntersectBestFirst(ray, found.hits, toll);
-      break;
-    default:
-      break;
-  }
-  if (n == 0) return 0;
-  unsigned int least = 0;
-  for (unsigned int k = 1; k < static_cast<unsigned int>(n); ++k) {
-    if (found.hits[k].t < found.hits[least].t) least = k;
-  }
-  found.hits[0] = found.hits[least];
-  found.count = 1;
-  return 1;
+  found.count = mesh_->IntersectNearest(algorithm_, ray, found.hits, toll);
+  return found.count;
 }
 
 int GBRep::HitsBefore(const Ray& ray, double limit, CG_GraphicObjectIntrInfo& record) const {

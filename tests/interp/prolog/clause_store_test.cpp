@@ -25,10 +25,15 @@ std::string Listing(PrologSystem& sys) {
   return os.str();
 }
 
-TEST(PrologClauseStore, ConsultKeepsTheClausesBeforeTheFirstWrongOne) {
+TEST(PrologClauseStore, ConsultSkipsAWrongClauseAndReadsOn) {
   PrologSystem sys(1000, 1000);
-  EXPECT_EQ(sys.Consult(DataPath("interp/prolog/third_wrong.pro")), 1);
-  EXPECT_EQ(Listing(sys), "colour(red).\ncolour(green).\n");
+  zavo::ConsultReport report;
+  EXPECT_EQ(sys.Consult(DataPath("interp/prolog/third_wrong.pro"), nullptr, &report), 1);
+  EXPECT_EQ(Listing(sys), "colour(red).\ncolour(green).\ncolour(white).\n");
+  EXPECT_EQ(report.clauses, 3);
+  ASSERT_EQ(report.skipped.size(), 1u);
+  EXPECT_EQ(report.skipped[0].line, 3);
+  EXPECT_EQ(report.skipped[0].reason, "syntax error at '.'");
 }
 
 TEST(PrologClauseStore, EmptyFilesAndCommentsStoreNothing) {

@@ -236,12 +236,16 @@ TEST(PrologEngine, AStackOverflowAbortsTheQueryOnly) {
     const char* goal;
   };
   const Overflow cases[] = {
-      // Frames run out: no binding at all.
-      {10000, 1, "loop :- loop.", "?- loop."},
-      // The trail runs out long before the frames.
-      {1, 10000, "grow(X) :- X = f(Y), grow(Y).", "?- grow(A)."},
-      // The trail runs out while "is" binds: the number is not lost.
-      {1, 10000, "count(N) :- M is N + 1, count(M).", "?- count(0)."},
+      // Frames run out: no binding at all. (A loop whose last goal calls it
+      // again runs in a fixed number of frames: here a goal follows.)
+      {10000, 1, "loop :- loop, stop.", "?- loop."},
+      // The trail runs out long before the frames: every level is a choice
+      // point, so its bindings of older cells are kept for backtracking.
+      {1, 10000, "grow(X) :- X = f(Y), grow(Y).\ngrow(_).", "?- grow(A)."},
+      // The trail runs out while "is" binds a cell older than the choice
+      // point that inc leaves: the number is not lost.
+      {1, 10000, "count(N) :- inc(N, M), count(M).\ninc(N, M) :- M is N + 1.\ninc(_, _).",
+       "?- count(0)."},
   };
   for (const Overflow& c : cases) {
     SCOPED_TRACE(c.program);

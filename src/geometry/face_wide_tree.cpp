@@ -1,0 +1,360 @@
+#include "geometry/face_wide_tree.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "foundation/parallel_for.h"
+#include "geometry/face_ray_test.h"
+#include "geometry/ray_slabs.h"
+
+namespace zavo {
+
+namespace {
+
+using Node = HierNode<int, GEO_Box>;
+
+// Floats as far as the boxes may go: beyond, a slab value could overflow.
+constexpr double kFloatMost = 1e30;
+
+double Area(const GEO_Box& b) {
+  const double x = b.xmax - b.xmin, y = b.ymax - b.ymin, z = b.zmax - b.zmin;
+  return x * y + y * z + z * x;
+}
+
+// The float box of slot k of a node: grown to hold the box of floats b.
+void Extend(WideNode& node, int k, const float* b) {
+  for (int a = 0; a < 3; ++a) {
+    node.b[a][k] = std::min(node.b[a][k], b[a]);
+    node.b[a + 3][k] = std::max(node.b[a + 3][k], b[a + 3]);
+  }
+}
+
+// The box of all four slots of a node, in six floats (empty when they are).
+void SlotsBox(const WideNode& node, float* b) {
+  for (int a = 0; a < 3; ++a) {
+    b[a] = std::min(std::min(node.b[a][0], node.b[a][1]), std::min(node.b[a][2], node.b[a][3]));
+    b[a + 3] = std::max(std::max(node.b[a + 3][0], node.b[a + 3][1]), std::max(node.b[a + 3][2], node.b[a + 3][3]));
+  }
+}
+
+// The collapse of the tree into wide nodes, depth first, children in order:
+// every node takes its tree node's children, opening the largest inner ones
+// (their children in their place) while that keeps four at most, and more
+// than four are shared out among nodes of their own.
+class Collapse {
+public:
+  explicit Collapse(RawVector<WideNode>& nodes) : nodes_(nodes) {}
+
+  // A leaf's place: its node and slot.
+  struct LeafSlot {
+    std::uint32_t node;
+    int slot;
+    const Node* leaf;
+  };
+  std::vector<LeafSlot> leaves;
+  // For each node but the first: the node and slot above it.
+  std::vector<std::uint32_t> parentNode;
+  std::vector<int> parentSlot;
+  bool sound = true;
+
+  void Root(const Node* root) {
+    std::vector<const Node*> kids;
+    if (root->children.Count() == 0) {
+      kids.push_back(root);
+    } else {
+      Children(root, kids);
+    }
+    Make(kids, 0, 0, 0);
+  }
+
+private:
+  // The node's children that are there, each checked to lie in its box.
+  void Children(const Node* node, std::vector<const Node*>& out) {
+    for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
+      const Node* child = node->children[i];
+      if (child == nullptr) continue;
+      if (!node->box.Contains(child->box)) sound = false;
+      out.push_back(child);
+    }
+  }
+
+  static bool Inner(const Node* n) { return n->children.Count() != 0; }
+
+  static std::size_t Present(const Node* n) {
+    std::size_t c = 0;
+    for (std::uint32_t i = 0; i < n->children.Count(); ++i) c += n->children[i] != nullptr;
+    return c;
+  }
+
+  // A node for kids (depth: its depth), below slot `slot` of node `parent`.
+  void Make(std::vector<const Node*> kids, int depth, std::uint32_t parent, int slot) {
+    if (depth >= FaceWideTree::kMaxDepth) {
+      sound = false;
+      return;
+    }
+    // Open the largest inner kid while its children fit in its place.
+    while (kids.size() < 4) {
+      int best = -1;
+      double most = -1.0;
+      for (std::size_t k = 0; k < kids.size(); ++k) {
+        if (!Inner(kids[k]) || kids.size() - 1 + Present(kids[k]) > 4) continue;
+        const double area = Area(kids[k]->box);
+        if (area > most) {
+          most = area;
+          best = static_cast<int>(k);
+        }
+      }
+      if (best < 0) break;
+      std::vector<const Node*> opened;
+      Children(kids[static_cast<std::size_t>(best)], opened);
+      kids.erase(kids.begin() + best);
+      kids.insert(kids.begin() + best, opened.begin(), opened.end());
+    }
+    const auto index = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.emplace_back();
+    nodes_[index].Clear();
+    parentNode.push_back(parent);
+    parentSlot.push_back(slot);
+    // More than four: shared out in four runs, each a node of its own.
+    std::vector<std::vector<const Node*>> groups;
+    if (kids.size() > 4) {
+      for (std::size_t g = 0; g < 4; ++g) {
+        groups.emplace_back(kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * g / 4),
+                            kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * (g + 1) / 4));
+      }
+    } else {
+      for (const Node* kid : kids) groups.push_back({kid});
+    }
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+      const int s = static_cast<int>(k);
+      if (groups[k].size() > 1) {
+        nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
+        Make(std::move(groups[k]), depth + 1, index, s);
+        continue;
+      }
+      const Node* kid = groups[k].front();
+      if (!Inner(kid)) {
+        leaves.push_back({index, s, kid});
+        continue;
+      }
+      std::vector<const Node*> below;
+      Children(kid, below);
+      if (below.empty()) continue;
+      nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
+      Make(std::move(below), depth + 1, index, s);
+    }
+  }
+
+  RawVector<WideNode>& nodes_;
+};
+
+// Whether the face is tested by the wide tree at all: one with a contour of
+// entries (others have no hit).
+bool Tested(const Face3& face) {
+  const ContourFace3* outer = face.contours.First();
+  return outer != nullptr && outer->vertices.Count() != 0;
+}
+
+}  // namespace
+
+FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads)
+    : root_(root) {
+  if (root == nullptr) return;
+  Collapse collapse(nodes_);
+  collapse.Root(root);
+  if (!collapse.sound) return;
+
+  // The faces of each leaf, in order.
+  const std::size_t leafCount = collapse.leaves.size();
+  std::vector<std::uint32_t> first(leafCount + 1, 0);
+  for (std::size_t l = 0; l < leafCount; ++l) {
+    const Node* leaf = collapse.leaves[l].leaf;
+    std::uint32_t n = 0;
+    for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
+      const int id = leaf->elements[i];
+      n += id >= 0 && static_cast<std::uint32_t>(id) < faces.Count() && Tested(faces[static_cast<std::uint32_t>(id)]);
+    }
+    first[l + 1] = first[l] + n;
+  }
+  faces_.resize(first[leafCount]);
+  std::atomic<bool> sound{true};
+  constexpr std::size_t kBlock = 2048;  // leaves a task
+  ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
+    bool good = true;
+    for (std::size_t l = block * kBlock; l < end; ++l) {
+      const Collapse::LeafSlot& slot = collapse.leaves[l];
+      const Node* leaf = slot.leaf;
+      std::uint32_t at = first[l];
+      WideNode& node = nodes_[slot.node];
+      for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
+        const int id = leaf->elements[i];
+        if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) continue;
+        const Face3& face = faces[static_cast<std::uint32_t>(id)];
+        if (!Tested(face)) continue;
+        const GEO_Box box = face.GetBox(vertices);
+        if (!leaf->box.Contains(box)) good = false;
+        const GEO_Box g = GrownForRays(box);
+        const double v[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
+        float b[6];
+        for (int k = 0; k < 6; ++k) {
+          if (!(std::fabs(v[k]) < kFloatMost)) good = false;
+          b[k] = k < 3 ? FloatDown(v[k]) : FloatUp(v[k]);
+        }
+        Extend(node, slot.slot, b);
+        Face& out = faces_[at++];
+        out.face = id;
+        const ContourFace3* outer = face.contours.First();
+        if (List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3) {
+          for (std::uint32_t k = 0; k < 3; ++k) out.v[k] = outer->vertices[k];
+        } else {
+          out.v[0] = out.v[1] = out.v[2] = 0;
+        }
+      }
+      node.ref[slot.slot] = first[l];
+      node.count[slot.slot] = first[l + 1] - first[l];
+    }
+    if (!good) sound.store(false);
+  });
+  if (!sound.load()) return;
+
+  // The boxes of the inner slots, from the deepest nodes up (a node comes
+  // after the one above it).
+  for (std::size_t i = nodes_.size(); i-- > 1;) {
+    float b[6];
+    SlotsBox(nodes_[i], b);
+    Extend(nodes_[collapse.parentNode[i]], collapse.parentSlot[i], b);
+  }
+  float all[6];
+  SlotsBox(nodes_[0], all);
+  bound_ = 1.0;
+  for (float v : all) {
+    if (std::isfinite(v)) bound_ = std::max(bound_, std::fabs(static_cast<double>(v)));
+  }
+  usable_ = true;
+}
+
+template <int K1, int K2, int K3, bool kNearest>
+FaceWideTree::Answer FaceWideTree::Walk(const Ray& ray, const WideRay& wide, double tmin, double& limit,
+                                        const Seq<Face3>& faces, const Seq<Point3D>& vertices,
+                                        int& face) const {
+  bool tie = false;
+  int winner = -1;
+  // A box the ray leaves before tmin holds no hit.
+  const float from = WideRay::From(tmin);
+  // Tests the faces [first, end): true when the search is over (a hit
+  // before the limit, for AnyBefore).
+  const auto leaf = [&](std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t i = first; i < end; ++i) {
+      const Face& f = faces_[i];
+      double t = 0.0;
+      if (f.v[0] != 0) {
+        ++FaceNIntr;
+        if (!face_ray::InsideTriangle<K1, K2, K3>(vertices[ContourFace3::VertexIndex(f.v[0])],
+                                                  vertices[ContourFace3::VertexIndex(f.v[1])],
+                                                  vertices[ContourFace3::VertexIndex(f.v[2])], ray)) {
+          continue;
+        }
+        if (!face_ray::PlaneCrossing(faces[static_cast<std::uint32_t>(f.face)].plane, ray, t) || !(t > tmin)) {
+          continue;
+        }
+      } else {
+        Point3D normal;
+        if (!faces[static_cast<std::uint32_t>(f.face)].Intersect(ray, vertices, t, normal, tmin)) continue;
+      }
+      if constexpr (kNearest) {
+        if (t < limit) {
+          limit = t;
+          winner = f.face;
+          tie = false;
+        } else if (t == limit) {
+          tie = tie || f.face != winner;
+        }
+      } else {
+        if (t < limit) {
+          limit = t;
+          winner = f.face;
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+
+  const auto cross = [&](const WideNode& node, WideF4& entries) { return wide.CrossWide(node, from, limit, entries); };
+  WalkWideNodes<kNearest, kMaxDepth>(nodes_.data(), limit, cross, leaf);
+  face = winner;
+  if (winner < 0) return Answer::kNone;
+  return tie ? Answer::kUndecided : Answer::kHit;
+}
+
+bool FaceWideTree::Sure(const Ray& ray, double t, int face, bool boxTolerance, const Seq<Face3>& faces,
+                        const Seq<Point3D>& vertices) const {
+  const GEO_Box box = faces[static_cast<std::uint32_t>(face)].GetBox(vertices);
+  const Point3D p = ray.PointAt(t);
+  double scale = BoxScale(box);
+  for (double v : {p.x, p.y, p.z}) scale = std::max(scale, std::fabs(v));
+  const double margin = 1e-13 * scale;
+  // The tree's box tests work in the numbers of the origin too: from far
+  // away they are not sure enough; nor is the tolerance of GEO_Box::HitByRay
+  // (1e-7) where the scale makes the margin reach it.
+  for (double v : {ray.origin.x, ray.origin.y, ray.origin.z}) {
+    if (!(std::fabs(v) <= 1e4 * scale)) return false;
+  }
+  if (boxTolerance && !(margin <= 1e-8)) return false;
+  return box.xmin - margin <= p.x && p.x <= box.xmax + margin && box.ymin - margin <= p.y &&
+         p.y <= box.ymax + margin && box.zmin - margin <= p.z && p.z <= box.zmax + margin;
+}
+
+namespace {
+
+// Whether the wide walks suit the ray: a direction on every axis, all finite.
+bool Suited(const Ray& ray) {
+  const Point3D& d = ray.direction;
+  const Point3D& o = ray.origin;
+  constexpr double kMost = std::numeric_limits<double>::max();
+  return d.x != 0.0 && d.y != 0.0 && d.z != 0.0 && std::fabs(d.x) <= kMost && std::fabs(d.y) <= kMost &&
+         std::fabs(d.z) <= kMost && std::fabs(o.x) <= kMost && std::fabs(o.y) <= kMost && std::fabs(o.z) <= kMost;
+}
+
+}  // namespace
+
+FaceWideTree::Answer FaceWideTree::Nearest(const Ray& ray, double tmin, bool boxTolerance, const Seq<Face3>& faces,
+                                           const Seq<Point3D>& vertices, double& t, int& face) const {
+  if (!usable_ || !Suited(ray)) return Answer::kUndecided;
+  const WideRay wide(ray);
+  if (!wide.FloatSafe(bound_)) return Answer::kUndecided;
+  double limit = std::numeric_limits<double>::infinity();
+  Answer answer;
+  switch (face_ray::Projection(ray.direction)) {
+    case 0: answer = Walk<1, 2, 0, true>(ray, wide, tmin, limit, faces, vertices, face); break;
+    case 1: answer = Walk<0, 2, 1, true>(ray, wide, tmin, limit, faces, vertices, face); break;
+    default: answer = Walk<0, 1, 2, true>(ray, wide, tmin, limit, faces, vertices, face); break;
+  }
+  if (answer != Answer::kHit) return answer;
+  if (!Sure(ray, limit, face, boxTolerance, faces, vertices)) return Answer::kUndecided;
+  t = limit;
+  return Answer::kHit;
+}
+
+FaceWideTree::Answer FaceWideTree::AnyBefore(const Ray& ray, double tmin, double limit, const Seq<Face3>& faces,
+                                             const Seq<Point3D>& vertices) const {
+  if (!usable_ || !Suited(ray)) return Answer::kUndecided;
+  const WideRay wide(ray);
+  if (!wide.FloatSafe(bound_)) return Answer::kUndecided;
+  double t = limit;
+  int face = -1;
+  Answer answer;
+  switch (face_ray::Projection(ray.direction)) {
+    case 0: answer = Walk<1, 2, 0, false>(ray, wide, tmin, t, faces, vertices, face); break;
+    case 1: answer = Walk<0, 2, 1, false>(ray, wide, tmin, t, faces, vertices, face); break;
+    default: answer = Walk<0, 1, 2, false>(ray, wide, tmin, t, faces, vertices, face); break;
+  }
+  if (answer != Answer::kHit) return answer;
+  return Sure(ray, t, face, false, faces, vertices) ? Answer::kHit : Answer::kUndecided;
+}
+
+}  // namespace zavo

@@ -1,0 +1,248 @@
+#pragma once
+
+// Wide nodes of the ray queries' own hierarchies: up to four children whose
+// boxes, in floats rounded outward, are tested against a ray together (four
+// lanes at once where the processor has vector registers). The test is
+// conservative: it never reports a miss, or an entry too far, for a box that
+// the ray truly crosses, nor for one that the double test of the same boxes
+// (WideRay::Cross) takes.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "geometry/hot_inline.h"
+#include "geometry/ray.h"
+
+namespace zavo {
+
+// Four floats, and four lanes of a comparison (all bits set where true).
+using WideF4 = float __attribute__((vector_size(16)));
+using WideI4 = std::int32_t __attribute__((vector_size(16)));
+
+// b[k] holds bound k (xmin, ymin, zmin, xmax, ymax, zmax) of the four
+// children; an empty slot has a box that no ray crosses (+inf lows, -inf
+// highs). A child with count 0 is the wide node ref; one with a count is a
+// leaf of count items from ref on.
+struct alignas(64) WideNode {
+  float b[6][4];
+  std::uint32_t ref[4];
+  std::uint32_t count[4];
+
+  // Every slot empty.
+  void Clear() {
+    for (int k = 0; k < 4; ++k) {
+      for (int a = 0; a < 3; ++a) {
+        b[a][k] = std::numeric_limits<float>::infinity();
+        b[a + 3][k] = -std::numeric_limits<float>::infinity();
+      }
+      ref[k] = 0;
+      count[k] = 0;
+    }
+  }
+};
+static_assert(sizeof(WideNode) == 128);
+
+// A double rounded to a float not above it, or not below it.
+inline float FloatDown(double v) {
+  float f = static_cast<float>(v);
+  if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  return f;
+}
+inline float FloatUp(double v) {
+  float f = static_cast<float>(v);
+  if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  return f;
+}
+
+// A ray prepared for the box tests of wide nodes: in floats for the four
+// children of a node at once, in doubles for one box of six floats.
+class WideRay {
+public:
+  // Only for rays with a direction on every axis (RaySlabs::Plain).
+  explicit WideRay(const Ray& ray) {
+    const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const double d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    double reach = 0.0, inverse = 0.0;
+    for (int a = 0; a < 3; ++a) {
+      o_[a] = o[a];
+      inv_[a] = 1.0 / d[a];
+      near_[a] = inv_[a] < 0.0 ? a + 3 : a;
+      far_[a] = inv_[a] < 0.0 ? a : a + 3;
+      fo_[a] = WideF4{} + static_cast<float>(o[a]);
+      finv_[a] = WideF4{} + static_cast<float>(inv_[a]);
+      reach = std::max(reach, std::fabs(o[a] * inv_[a]));
+      inverse = std::max(inverse, std::fabs(inv_[a]));
+    }
+    // The slab values in floats: the origin rounded to a float moves each by
+    // at most u |o / d| (u = 2^-24), and the three roundings of the inverse,
+    // the difference and the product by at most 3.1 u of the value itself;
+    // the span is widened by about five times both. Where the numbers fall
+    // below the normal floats, the roundings of the origin, the difference and
+    // the product err by up to 2^-150 and 2^-150 |1 / d| whatever the value:
+    // the span is widened by far more than that too.
+    widen_ = WideF4{} + FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
+    reach_ = reach;
+  }
+
+  // The start of the span of the float tests for the distances beyond
+  // `least`: 0, or a float not above least.
+  static float From(double least) { return least > 0.0 ? FloatDown(least) : 0.0f; }
+
+  // Whether the float tests are sound for boxes within [-bound, bound] (bound
+  // >= 1) on every axis, for a ray of unit direction: no slab value overflows.
+  bool FloatSafe(double bound) const {
+    for (int a = 0; a < 3; ++a) {
+      if (!((bound + std::fabs(o_[a])) * std::fabs(inv_[a]) < 1e30)) return false;
+    }
+    return reach_ < 1e30;
+  }
+
+  // The four box tests of a wide node at once: bit k of the answer is set
+  // when the ray crosses child k's box somewhere in [from, limit] (from >=
+  // 0), entry[k] then a lower bound of where it enters. Only where FloatSafe
+  // holds for every box of the hierarchy.
+  ZAVO_INLINE int CrossWide(const WideNode& n, double limit, WideF4& entry) const {
+    return CrossWide(n, 0.0f, limit, entry);
+  }
+  ZAVO_INLINE int CrossWide(const WideNode& n, float from, double limit, WideF4& entry) const {
+    const WideF4 n0 = (Load(n.b[near_[0]]) - fo_[0]) * finv_[0];
+    const WideF4 f0 = (Load(n.b[far_[0]]) - fo_[0]) * finv_[0];
+    const WideF4 n1 = (Load(n.b[near_[1]]) - fo_[1]) * finv_[1];
+    const WideF4 f1 = (Load(n.b[far_[1]]) - fo_[1]) * finv_[1];
+    const WideF4 n2 = (Load(n.b[near_[2]]) - fo_[2]) * finv_[2];
+    const WideF4 f2 = (Load(n.b[far_[2]]) - fo_[2]) * finv_[2];
+    WideF4 tn = Max(n0, Max(n1, n2));
+    WideF4 tf = Min(f0, Min(f1, f2));
+    // An empty slot gives inf - inf here: not a number, which no comparison
+    // below accepts.
+    tn = tn - (kFloatWiden * Abs(tn) + widen_);
+    tf = tf + (kFloatWiden * Abs(tf) + widen_);
+    entry = tn;
+    // A float not above the limit is one not above its float (rounded to
+    // the nearest).
+    const WideF4 cut = WideF4{} + static_cast<float>(limit);
+    const WideI4 hit = (tn <= tf) & (tf >= from) & (tn <= cut);
+    return Bits(hit);
+  }
+
+  // Whether the ray crosses the box b (six floats: xmin, ymin, zmin, xmax,
+  // ymax, zmax) somewhere in [0, limit]; entry: a lower bound of where it
+  // enters.
+  ZAVO_INLINE bool Cross(const float* b, double limit, double& entry) const {
+    const double n0 = (static_cast<double>(b[near_[0]]) - o_[0]) * inv_[0];
+    const double f0 = (static_cast<double>(b[far_[0]]) - o_[0]) * inv_[0];
+    const double n1 = (static_cast<double>(b[near_[1]]) - o_[1]) * inv_[1];
+    const double f1 = (static_cast<double>(b[far_[1]]) - o_[1]) * inv_[1];
+    const double n2 = (static_cast<double>(b[near_[2]]) - o_[2]) * inv_[2];
+    const double f2 = (static_cast<double>(b[far_[2]]) - o_[2]) * inv_[2];
+    double tn = std::max(n0, std::max(n1, n2));
+    double tf = std::min(f0, std::min(f1, f2));
+    // Each slab value is within a few units in the last place of the exact
+    // one: widen the span by far more than that.
+    tn -= kWiden * std::fabs(tn);
+    tf += kWiden * std::fabs(tf);
+    entry = tn;
+    return tn <= tf && tf >= 0.0 && tn <= limit;
+  }
+
+private:
+  static constexpr double kWiden = 1e-14;
+  // 16 u and 8 u (u = 2^-24): the widening of the float tests; and 2^-140,
+  // far above the errors where floats fall below the normal ones.
+  static constexpr float kFloatWiden = 0x1p-20f;
+  static constexpr double kFloatReach = 0x1p-21;
+  static constexpr double kFloatTiny = 0x1p-140;
+
+  ZAVO_INLINE static WideF4 Load(const float* p) {
+    WideF4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  ZAVO_INLINE static WideF4 Max(WideF4 a, WideF4 b) { return a > b ? a : b; }
+  ZAVO_INLINE static WideF4 Min(WideF4 a, WideF4 b) { return a < b ? a : b; }
+  ZAVO_INLINE static WideF4 Abs(WideF4 a) { return a < 0.0f ? -a : a; }
+  ZAVO_INLINE static int Bits(WideI4 m) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(reinterpret_cast<__m128>(m));
+#else
+    return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
+#endif
+  }
+
+  double o_[3], inv_[3];
+  int near_[3], far_[3];
+  WideF4 fo_[3], finv_[3], widen_;
+  double reach_ = 0.0;
+};
+
+// The walk of a tree of wide nodes from nodes[0]: cross(node, entries) gives
+// the bits of the children that the ray crosses at a distance not beyond
+// limit, and where it enters them; leaf(first, end) is called for every leaf
+// met, until it answers true (true then). kOrdered: children taken nearest
+// first, and a child entered beyond the limit (which a leaf may lower)
+// passed over. No tree is deeper than kMaxDepth.
+template <bool kOrdered, int kMaxDepth, class Cross, class Leaf>
+ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross&& cross, Leaf&& leaf) {
+  struct Pending {
+    std::uint32_t ref;
+    std::uint32_t count;
+    float entry;
+  };
+  Pending stack[3 * kMaxDepth + 4];
+  int size = 0;
+  std::uint32_t at = 0;
+  for (;;) {
+    const WideNode& node = nodes[at];
+    WideF4 entries;
+    int hits = cross(node, entries);
+    // The children met, nearest last (to be taken first).
+    Pending met[4];
+    int n = 0;
+    while (hits != 0) {
+      const int k = __builtin_ctz(static_cast<unsigned>(hits));
+      hits &= hits - 1;
+      const Pending p{node.ref[k], node.count[k], entries[k]};
+      int j = n++;
+      if constexpr (kOrdered) {
+        for (; j > 0 && met[j - 1].entry < p.entry; --j) met[j] = met[j - 1];
+      }
+      met[j] = p;
+    }
+    bool next = false;
+    while (n > 0) {
+      const Pending p = met[--n];
+      // A leaf met before may have lowered the limit.
+      if (kOrdered && static_cast<double>(p.entry) > limit) continue;
+      if (p.count != 0) {
+        if (leaf(p.ref, p.ref + p.count)) return true;
+        continue;
+      }
+      // The nearest inner child is walked now, the others later.
+      for (int k = 0; k < n; ++k) stack[size++] = met[k];
+      at = p.ref;
+      next = true;
+      break;
+    }
+    if (next) continue;
+    for (;;) {
+      if (size == 0) return false;
+      const Pending p = stack[--size];
+      if (static_cast<double>(p.entry) > limit) continue;
+      if (p.count != 0) {
+        if (leaf(p.ref, p.ref + p.count)) return true;
+        continue;
+      }
+      at = p.ref;
+      break;
+    }
+  }
+}
+
+}  // namespace zavo

@@ -1,0 +1,220 @@
+#include "interp/prolog/env_store.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "foundation/runtime_error_box.h"
+#include "interp/prolog/frames.h"
+
+namespace zavo {
+
+namespace {
+
+// Blocks of environments: aligned on their size, with the size of their
+// environments at the start.
+constexpr std::uintptr_t kBlockBytes = 64 * 1024;
+struct BlockHeader {
+  int cells;
+  int envBytes;
+};
+constexpr std::size_t kHeaderBytes = 64;
+
+std::size_t EnvBytes(int cells) {
+  return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
+}
+
+// Capacities are whole blocks of 500 entries.
+int Rounded(long n) { return static_cast<int>((n + 499) / 500 * 500); }
+
+}  // namespace
+
+EnvStore::EnvStore(int capacity)
+    : sizedBlocks_(kMaxCells + 1),
+      nextBlock_(kMaxCells + 1, 0),
+      capacity_(capacity),
+      limit_(capacity) {}
+
+EnvStore::~EnvStore() {
+  FreeAll();
+  for (const std::vector<void*>& blocks : sizedBlocks_) {
+    for (void* b : blocks) std::free(b);
+  }
+}
+
+Env* EnvStore::OfCell(const pDVar* cell) {
+  auto at = reinterpret_cast<std::uintptr_t>(cell);
+  std::uintptr_t block = at & ~(kBlockBytes - 1);
+  const auto* header = reinterpret_cast<const BlockHeader*>(block);
+  std::uintptr_t first = block + kHeaderBytes;
+  auto bytes = static_cast<std::uintptr_t>(header->envBytes);
+  return reinterpret_cast<Env*>(first + (at - first) / bytes * bytes);
+}
+
+void EnvStore::AddBlock(int cells) {
+  // The blocks of a size are reused in order once everything was given back.
+  std::vector<void*>& mine = sizedBlocks_[cells];
+  void* b;
+  if (nextBlock_[cells] < mine.size()) {
+    b = mine[nextBlock_[cells]++];
+  } else {
+    b = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (b == nullptr) throw std::bad_alloc();
+    mine.push_back(b);
+    ++nextBlock_[cells];
+    auto* header = static_cast<BlockHeader*>(b);
+    header->cells = cells;
+    header->envBytes = static_cast<int>(EnvBytes(cells));
+  }
+  carve_[cells] = static_cast<char*>(b) + kHeaderBytes;
+  carveEnd_[cells] = static_cast<char*>(b) + kBlockBytes;
+}
+
+inline Env* EnvStore::Allocate(int cells) {
+  if (Env* e = spare_[cells]) {
+    spare_[cells] = reinterpret_cast<Env*>(e->rule);
+    return e;
+  }
+  std::size_t bytes = EnvBytes(cells);
+  if (static_cast<std::size_t>(carveEnd_[cells] - carve_[cells]) < bytes) AddBlock(cells);
+  auto* e = reinterpret_cast<Env*>(carve_[cells]);
+  carve_[cells] += bytes;
+  return e;
+}
+
+void EnvStore::FreeAll() {
+  // Everything goes at once: only the terms the cells own need deleting,
+  // and the blocks are carved again from their start.
+  for (int id : order_) {
+    if (id < 0) continue;
+    Env* e = table_[id];
+    if (!e->owns) continue;
+    pDVar* c = e->Cells();
+    for (int i = 0; i < e->cellCount; ++i) {
+      if (c[i].term != nullptr && c[i].frame == -1) delete c[i].term;
+    }
+  }
+  order_.clear();
+  gone_ = 0;
+  table_.clear();
+  numbers_.clear();
+  freeIds_.clear();
+  dropped_.clear();
+  count_ = 0;
+  for (int cells = 0; cells <= kMaxCells; ++cells) {
+    spare_[cells] = nullptr;
+    carve_[cells] = nullptr;
+    carveEnd_[cells] = nullptr;
+    nextBlock_[cells] = 0;
+  }
+}
+
+int EnvStore::Make(Rule* rule, int cells, std::int64_t number) {
+  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells)) [[unlikely]] {
+    RuntimeErrorBox("ValueStack::Add");
+  }
+  if (count_ >= capacity_) [[unlikely]] {
+    if (capacity_ >= limit_) throw xPrologOverflow{};
+    long grown = std::max<long>(2L * capacity_, 500);
+    capacity_ = std::min(Rounded(grown), limit_);
+  }
+  if (gone_ > 64 && gone_ > count_) [[unlikely]] Compact();
+  Env* e = Allocate(cells);
+  int id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  } else {
+    id = static_cast<int>(table_.size());
+    table_.push_back(nullptr);
+    numbers_.push_back(0);
+  }
+  e->rule = rule;
+  e->number = number;
+  e->refs = 1;
+  e->cellCount = cells;
+  e->owns = false;
+  e->id = id;
+  e->place = static_cast<int>(order_.size());
+  pDVar* c = e->Cells();
+  for (int i = 0; i < cells; ++i) {
+    c[i].frame = -1;
+    c[i].printing = false;
+    c[i].counted = false;
+    c[i].term = nullptr;
+  }
+  order_.push_back(id);
+  table_[id] = e;
+  numbers_[id] = number;
+  if (++count_ > peak_) peak_ = count_;
+  return id;
+}
+
+void EnvStore::Compact() {
+  std::size_t to = 0;
+  for (int id : order_) {
+    if (id < 0) continue;
+    table_[id]->place = static_cast<int>(to);
+    order_[to++] = id;
+  }
+  order_.resize(to);
+  gone_ = 0;
+}
+
+void EnvStore::Release(Env* e) {
+  pDVar* c = e->Cells();
+  for (int i = 0; i < e->cellCount; ++i) {
+    if (c[i].term == nullptr) continue;
+    if (c[i].frame == -1) {
+      delete c[i].term;
+    } else if (c[i].counted) {
+      // A binding into an environment given back before it (a newer one,
+      // during FreeFrom) holds nothing any more.
+      Env* target = At(c[i].frame);
+      if (target != nullptr && --target->refs == 0) dropped_.push_back(target);
+    }
+    c[i].term = nullptr;
+  }
+  if (static_cast<std::size_t>(e->place) + 1 == order_.size()) {
+    order_.pop_back();
+  } else {
+    order_[e->place] = -1;
+    ++gone_;
+  }
+  table_[e->id] = nullptr;
+  freeIds_.push_back(e->id);
+  --count_;
+  int cells = e->cellCount;
+  e->rule = reinterpret_cast<Rule*>(spare_[cells]);
+  spare_[cells] = e;
+}
+
+void EnvStore::Free(Env* e) {
+  // Giving one back may leave others held no more: they are given back in
+  // turn, without recursion.
+  bool outer = dropped_.empty();
+  dropped_.push_back(e);
+  if (!outer) return;
+  while (!dropped_.empty()) {
+    Env* x = dropped_.back();
+    dropped_.pop_back();
+    Release(x);
+  }
+}
+
+void EnvStore::FreeFrom(std::int64_t number) {
+  while (!order_.empty()) {
+    int id = order_.back();
+    if (id < 0) {
+      order_.pop_back();
+      --gone_;
+      continue;
+    }
+    Env* e = table_[id];
+    if (e->number < number) break;
+    // Whatever held it, it goes; so do those it was the last to hold.
+    e->refs = 0;
+    Free(e);
+  }
+}
+
+}  // namespace zavo

@@ -1,0 +1,133 @@
+#pragma once
+
+// The binding cells of clause activations, kept apart from the frames that
+// run them.
+//
+// Each frame gets an environment: one cell per variable name of its clause,
+// the clause (whose names the cells print by) and the frame's number. A
+// binding refers to the environment its term is read in by the
+// environment's id, the "frame" of a binding. An environment lives while a
+// frame uses it or a binding elsewhere refers to it with a term that has
+// variables: it counts both. So a frame that has finished can go while the
+// cells it bound stay for the terms built in them, and an environment nobody
+// reaches any more is given back at once.
+//
+// Backtracking gives back every environment made since the point it returns
+// to, whatever refers to it (FreeFrom): environments are kept in the order
+// they were made, which is also the order of their numbers. Ids are reused
+// last given back, first taken: while frames are only pushed and popped an id
+// goes back to the frame number it had.
+//
+// Environments are carved from blocks of 64 KiB aligned on their size, one
+// size of environment a block, so the environment of a cell is found from
+// the cell's address (OfCell).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "interp/prolog/terms.h"
+
+namespace zavo {
+
+struct Env {
+  Rule* rule;           // whose names the cells print by; null for none
+  std::int64_t number;  // the frame number shown for the activation
+  int refs;             // frames using it and bindings elsewhere into it
+  int cellCount : 31;
+  bool owns : 1;        // a cell has held a term of its own
+  int id;
+  int place;  // in the order of making
+
+
+  pDVar* Cells() { return reinterpret_cast<pDVar*>(this + 1); }
+};
+
+class EnvStore {
+public:
+  // The most cells of one environment: one per variable name of a clause.
+  static constexpr int kMaxCells = 20;
+
+  explicit EnvStore(int capacity);
+  ~EnvStore();
+  EnvStore(const EnvStore&) = delete;
+  EnvStore& operator=(const EnvStore&) = delete;
+
+  // A new environment of `cells` unbound cells, held once (by the frame that
+  // asks for it). Throws xPrologOverflow when Count() would pass Capacity()
+  // and the limit.
+  int Make(Rule* rule, int cells, std::int64_t number);
+
+  // The environment of an id, or null.
+  Env* At(int id) const {
+    return static_cast<unsigned>(id) < static_cast<unsigned>(table_.size()) ? table_[id] : nullptr;
+  }
+  // The cells of a living environment, unchecked: for the engine's inner
+  // loops, which only meet the environments of bindings and frames.
+  pDVar* CellsOf(int id) const { return table_[static_cast<unsigned>(id)]->Cells(); }
+  std::int64_t NumberOf(int id) const { return table_[static_cast<unsigned>(id)]->number; }
+  // The environment whose cells hold `cell`; the cell must be one of them.
+  static Env* OfCell(const pDVar* cell);
+  // The number of the environment that has or last had an id (the id itself
+  // when it never had one): how traces show a frame register.
+  std::int64_t NumberOfId(int id) const {
+    return static_cast<unsigned>(id) < static_cast<unsigned>(numbers_.size()) ? numbers_[id] : id;
+  }
+
+  void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
+  // Gives up one hold; an environment held no more is given back, and with
+  // it the holds of its bindings.
+  void Drop(int id) {
+    Env* e = table_[id];
+    if (--e->refs == 0) Free(e);
+  }
+  // Unbinds a cell: deletes the term it owns, or drops the hold its binding
+  // has on the environment of its term.
+  void Unbind(pDVar& c) {
+    if (c.frame == -1) {
+      delete c.term;
+    } else if (c.counted) {
+      c.counted = false;
+      Drop(c.frame);
+    }
+    c.term = nullptr;
+  }
+
+  // Gives back every environment whose number is `number` or more.
+  void FreeFrom(std::int64_t number);
+  // Gives back every environment.
+  void FreeAll();
+
+  int Count() const { return count_; }
+  int Peak() const { return peak_; }
+  void ResetPeak() { peak_ = count_; }
+  int Capacity() const { return capacity_; }
+  // Lets the capacity grow, a block of 500 at a time, up to `limit`.
+  void SetLimit(int limit) { limit_ = limit > capacity_ ? limit : capacity_; }
+  int Limit() const { return limit_; }
+
+private:
+  void Free(Env* e);
+  void Release(Env* e);
+  Env* Allocate(int cells);
+  void AddBlock(int cells);
+  void Compact();
+
+  std::vector<Env*> table_;              // by id; null for a free id
+  std::vector<std::int64_t> numbers_;    // by id: the number it has or last had
+  std::vector<int> freeIds_;
+  std::vector<int> order_;               // ids in the order of making; -1 given back
+  int gone_ = 0;                         // the -1 in order_
+  Env* spare_[kMaxCells + 1] = {};       // given-back environments by cell count
+  char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
+  char* carveEnd_[kMaxCells + 1] = {};
+  std::vector<std::vector<void*>> sizedBlocks_;  // by cell count
+  std::vector<std::size_t> nextBlock_;   // by cell count: the next to carve
+  std::vector<Env*> dropped_;            // environments waiting to be given back
+  int count_ = 0;
+  int peak_ = 0;
+  int capacity_ = 0;
+  int limit_ = 0;
+};
+
+}  // namespace zavo

@@ -1,0 +1,243 @@
+// The wide form of a mesh's face hierarchy answers the ray queries of the
+// renderer (the nearest hit of each search algorithm, a hit before a limit)
+// exactly as the tree's own walks do: the same face at the same distance, on
+// closed meshes hit through their edges and vertices, flat grids, random
+// triangles, faces of other shapes, faces listed twice, every build kind and a
+// tree loaded from its file; and rays from the surface that the tolerance
+// keeps from hitting it again.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir.h"
+#include "geometry/brep_model3.h"
+#include "geometry/face_wide_tree.h"
+#include "mesh_fixtures.h"
+
+namespace {
+
+using zavo::FaceWideTree;
+using zavo::test::FaceSpec;
+using zavo::test::MakeMesh;
+
+// A grid of n x n unit squares on z = 0, each two triangles: flat faces
+// whose boxes are flat, meeting at whole-numbered vertices.
+std::unique_ptr<BRepModel3> FlatGrid(int n) {
+  std::vector<Point3D> points;
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j <= n; ++j) points.push_back({static_cast<double>(i), static_cast<double>(j), 0.0});
+  }
+  std::vector<FaceSpec> faces;
+  const auto at = [n](int i, int j) { return i * (n + 1) + j + 1; };
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      faces.push_back({{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+      faces.push_back({{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+    }
+  }
+  return MakeMesh(points, faces, "grid");
+}
+
+// Quads in a ring around the z axis and a square with a square hole: faces
+// that are no triangles of one contour.
+std::unique_ptr<BRepModel3> OtherShapes() {
+  std::vector<Point3D> points;
+  std::vector<FaceSpec> faces;
+  const double pi = std::acos(-1.0);
+  constexpr int kSides = 24;
+  for (int k = 0; k < kSides; ++k) {
+    const double a = 2 * pi * k / kSides;
+    points.push_back({std::cos(a), std::sin(a), -1.0});
+    points.push_back({std::cos(a), std::sin(a), 1.0});
+  }
+  for (int k = 0; k < kSides; ++k) {
+    const int a = 2 * k + 1, b = 2 * ((k + 1) % kSides) + 1;
+    faces.push_back({{a, b, b + 1, a + 1}});
+  }
+  const int base = static_cast<int>(points.size());
+  for (const double s : {0.8, 0.3}) {
+    for (const auto& [x, y] : {std::pair{-s, -s}, std::pair{s, -s}, std::pair{s, s}, std::pair{-s, s}}) {
+      points.push_back({x, y, 0.25});
+    }
+  }
+  faces.push_back({{base + 1, base + 2, base + 3, base + 4}, {base + 8, base + 7, base + 6, base + 5}});
+  return MakeMesh(points, faces, "shapes");
+}
+
+// Random triangles, each listed twice: every hit is a tie of two faces.
+std::unique_ptr<BRepModel3> Doubled() {
+  auto single = zavo::test::RandomTriangles(300, 17, 4.0, 0.8);
+  std::vector<Point3D> points;
+  for (std::uint32_t v = 0; v < single->vertices.Count(); ++v) points.push_back(single->vertices[v]);
+  std::vector<FaceSpec> faces;
+  for (std::uint32_t f = 0; f < single->faces.Count(); ++f) {
+    const Seq<int>& c = single->faces[f].contours.First()->vertices;
+    const FaceSpec face{{c[0], c[1], c[2]}};
+    faces.push_back(face);
+    faces.push_back(face);
+  }
+  return MakeMesh(points, faces, "doubled");
+}
+
+const struct MeshCase {
+  const char* name;
+  std::function<std::unique_ptr<BRepModel3>()> make;
+  bool ties;  // most hits are ties
+} kMeshes[] = {
+    {"a tessellated sphere", [] { return zavo::test::TessellatedSphere(40, 60, {0.31, -0.17, 0.53}, 1.3); }, false},
+    {"random triangles", [] { return zavo::test::RandomTriangles(3000, 5, 10.0, 0.7); }, false},
+    {"a flat grid", [] { return FlatGrid(30); }, false},
+    {"faces of other shapes", OtherShapes, false},
+    {"faces listed twice", Doubled, true},
+};
+
+const struct Kind {
+  const char* name;
+  std::function<void(BRepModel3&, const char* file)> build;
+} kKinds[] = {
+    {"level", [](BRepModel3& m, const char*) { m.BuildHierarchy(1.3, nullptr, nullptr); }},
+    {"grid", [](BRepModel3& m, const char*) { m.BuildHierarchy2(1.3, 6, nullptr, nullptr); }},
+    {"median", [](BRepModel3& m, const char*) { m.BuildHierarchy2Default(nullptr, nullptr); }},
+    {"level, loaded from its file",
+     [](BRepModel3& m, const char* file) {
+       m.BuildHierarchy(1.3, file, nullptr);  // writes the file
+       m.BuildHierarchy(1.3, file, nullptr);  // loads it
+     }},
+};
+
+struct Hit {
+  int count = 0;
+  double t = 0.0;
+  int face = -1;
+  bool operator==(const Hit&) const = default;
+};
+
+// What the search of the algorithm reports first among its nearest hits.
+Hit WalkNearest(const BRepModel3& mesh, int algorithm, const Ray& ray, double tmin) {
+  BRepModel3::Hits out;
+  const int n = algorithm == 1 ? mesh.Intersect(ray, out, tmin)
+                : algorithm == 2 ? mesh.IntersectFirst(ray, out, tmin)
+                                 : mesh.IntersectBestFirst(ray, out, tmin);
+  Hit hit;
+  for (int k = 0; k < n; ++k) {
+    const BRepIntrInfo3& h = out[static_cast<unsigned int>(k)];
+    if (hit.count == 0 || h.t < hit.t) hit = {1, h.t, h.face};
+  }
+  return hit;
+}
+
+Hit Nearest(const BRepModel3& mesh, int algorithm, const Ray& ray, double tmin) {
+  BRepModel3::Hits out;
+  Hit hit;
+  hit.count = mesh.IntersectNearest(algorithm, ray, out, tmin);
+  if (hit.count != 0) hit = {1, out[0].t, out[0].face};
+  return hit;
+}
+
+Point3D Unit(const Point3D& p) { return p * (1.0 / Length(p)); }
+
+// Rays of every kind at the mesh, with the tmin of each: from around it at
+// random points of its box and exactly at its vertices, from the surface
+// points they hit (tmin 0.01, as the renderer's rays leave a surface), and
+// along an axis.
+std::vector<std::pair<Ray, double>> Rays(const BRepModel3& mesh, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> unit(0, 1), sign(-1, 1);
+  const GEO_Box box = mesh.GetBox();
+  const Point3D lo{box.xmin, box.ymin, box.zmin}, hi{box.xmax, box.ymax, box.zmax};
+  const Point3D mid = (lo + hi) * 0.5;
+  const double size = Length(hi - lo);
+  const auto inBox = [&] {
+    return Point3D{lo.x + unit(gen) * (hi.x - lo.x), lo.y + unit(gen) * (hi.y - lo.y), lo.z + unit(gen) * (hi.z - lo.z)};
+  };
+  const auto around = [&] { return mid + size * Unit(Point3D{sign(gen), sign(gen), sign(gen)}); };
+  std::vector<std::pair<Ray, double>> rays;
+  for (int i = 0; i < 400; ++i) rays.push_back({Ray::FromPoints(around(), inBox()), 0.0});
+  for (int i = 0; i < 300; ++i) {
+    const Point3D& v = mesh.vertices[static_cast<std::uint32_t>(gen() % mesh.vertices.Count())];
+    rays.push_back({Ray::FromPoints(around(), v), 0.0});
+  }
+  const std::size_t outside = rays.size();
+  for (std::size_t i = 0; i < outside; ++i) {
+    BRepModel3::Hits out;
+    const Ray& ray = rays[i].first;
+    if (mesh.IntersectBestFirst(ray, out, 0.0) == 0) continue;
+    const Point3D p = ray.PointAt(out[0].t);
+    rays.push_back({Ray::FromDirection(p, Unit(Point3D{sign(gen), sign(gen), sign(gen)})), 0.01});
+  }
+  for (int a = 0; a < 3; ++a) {
+    Point3D d;
+    (a == 0 ? d.x : a == 1 ? d.y : d.z) = 1.0;
+    rays.push_back({Ray::FromDirection(mid - size * d, d), 0.0});
+  }
+  return rays;
+}
+
+TEST(FaceWideTree, QueriesGiveTheWalksAnswers) {
+  zavo::test::TempDir dir;
+  const std::string file = (dir.path() / "tree.br_").string();
+  unsigned seed = 1;
+  for (const MeshCase& m : kMeshes) {
+    for (const Kind& kind : kKinds) {
+      SCOPED_TRACE(std::string(m.name) + ", " + kind.name);
+      auto mesh = m.make();
+      kind.build(*mesh, file.c_str());
+      ASSERT_NE(mesh->hierarchy, nullptr);
+      const FaceWideTree wide(mesh->hierarchy, mesh->faces, mesh->vertices, 3);
+      ASSERT_TRUE(wide.Usable());
+      int decided = 0, hits = 0, total = 0;
+      for (const auto& [ray, tmin] : Rays(*mesh, seed++)) {
+        for (int algorithm = 1; algorithm <= 3; ++algorithm) {
+          const Hit walk = WalkNearest(*mesh, algorithm, ray, tmin);
+          ASSERT_EQ(Nearest(*mesh, algorithm, ray, tmin), walk) << "algorithm " << algorithm;
+          double t = 0.0;
+          int face = -1;
+          const FaceWideTree::Answer answer =
+              wide.Nearest(ray, tmin, algorithm == 1, mesh->faces, mesh->vertices, t, face);
+          if (answer == FaceWideTree::Answer::kHit) {
+            ASSERT_EQ((Hit{1, t, face}), walk);
+          } else if (answer == FaceWideTree::Answer::kNone) {
+            ASSERT_EQ(walk.count, 0);
+          }
+          decided += answer != FaceWideTree::Answer::kUndecided;
+          hits += walk.count;
+          ++total;
+        }
+        // A hit before the limit exactly when the best-first search has its
+        // nearest there: limits at, just beyond, before and past the hit.
+        const Hit best = WalkNearest(*mesh, 3, ray, tmin);
+        const double inf = std::numeric_limits<double>::infinity();
+        for (const double limit : {best.t, std::nextafter(best.t, inf), 0.5 * best.t, inf, 0.3}) {
+          ASSERT_EQ(mesh->HitBefore(ray, tmin, limit), best.count != 0 && best.t < limit) << "limit " << limit;
+        }
+      }
+      EXPECT_GT(hits, total / 4);
+      // The wide form answers nearly every ray itself, ties aside.
+      if (m.ties) {
+        EXPECT_LT(decided, total);
+      } else {
+        EXPECT_GT(decided, total * 95 / 100);
+      }
+    }
+  }
+}
+
+// A tree whose box does not hold its faces (a file written for other
+// vertices, say) gets no wide form; the queries then walk the tree.
+TEST(FaceWideTree, NoneForABoxThatDoesNotHoldItsFaces) {
+  auto mesh = zavo::test::RandomTriangles(500, 3);
+  mesh->BuildHierarchy2Default(nullptr, nullptr);
+  BRepModel3::Node* leaf = mesh->hierarchy;
+  while (leaf->children.Count() != 0) leaf = leaf->children[0];
+  leaf->box.xmax -= 0.25 * (leaf->box.xmax - leaf->box.xmin);
+  EXPECT_FALSE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, 1).Usable());
+}
+
+}  // namespace

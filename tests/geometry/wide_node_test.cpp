@@ -1,0 +1,65 @@
+// The float box test of wide nodes never passes over a box that the double
+// test of the same box takes, nor gives a later entry: for rays grazing the
+// corners of boxes at every scale, down to boxes of coordinates below the
+// normal floats with the ray's origin at 0, where float roundings err by an
+// absolute amount rather than a relative one.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "geometry/wide_node.h"
+
+namespace zavo {
+namespace {
+
+Point3D Unit(const Point3D& p) { return p * (1.0 / Length(p)); }
+
+TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> unit(0, 1), sign(-1, 1);
+  // Scales: boxes a few smallest floats wide, below the normal floats, small,
+  // ordinary and large.
+  const double scales[] = {1e-45, 1e-43, 1e-39, 1e-30, 1e-3, 1.0, 1e5};
+  int taken = 0;
+  for (const double scale : scales) {
+    for (int i = 0; i < 4000; ++i) {
+      // A box of floats within a few times the scale of the origin.
+      float b[6];
+      for (int a = 0; a < 3; ++a) {
+        const double lo = sign(gen) * 3 * scale, hi = lo + (0.5 + unit(gen)) * scale;
+        b[a] = FloatDown(lo);
+        b[a + 3] = FloatUp(hi);
+      }
+      // The origin at 0 or near the box; the ray aimed at a corner, off it
+      // by a tiny part of the scale.
+      const Point3D origin = i % 2 == 0 ? Point3D{} : Point3D{sign(gen) * 5 * scale, sign(gen) * 5 * scale, -6 * scale};
+      const Point3D corner{b[gen() % 2 == 0 ? 0 : 3], b[gen() % 2 == 0 ? 1 : 4], b[gen() % 2 == 0 ? 2 : 5]};
+      const double off = scale * 1e-7 * sign(gen);
+      const Point3D d = Unit(corner + Point3D{off, -off, off} - origin);
+      if (d.x == 0.0 || d.y == 0.0 || d.z == 0.0 || !std::isfinite(d.x)) continue;
+      const Ray ray = Ray::FromDirection(origin, d);
+      const WideRay wide(ray);
+      ASSERT_TRUE(wide.FloatSafe(1.0));
+      WideNode node;
+      node.Clear();
+      const int slot = static_cast<int>(gen() % 4);
+      for (int k = 0; k < 6; ++k) node.b[k][slot] = b[k];
+      for (const double limit : {std::numeric_limits<double>::infinity(), 10 * scale}) {
+        double entry = 0.0;
+        if (!wide.Cross(b, limit, entry)) continue;
+        ++taken;
+        WideF4 entries;
+        const int bits = wide.CrossWide(node, limit, entries);
+        ASSERT_EQ(bits, 1 << slot) << "scale " << scale << " ray " << i;
+        ASSERT_LE(static_cast<double>(entries[slot]), entry) << "scale " << scale << " ray " << i;
+      }
+    }
+  }
+  EXPECT_GT(taken, 10000);
+}
+
+}  // namespace
+}  // namespace zavo

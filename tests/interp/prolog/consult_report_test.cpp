@@ -1,0 +1,141 @@
+// Consulting skips every clause it cannot read, says where and why, and reads
+// on after the clause's full stop.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/temp_dir.h"
+#include "prolog_test_support.h"
+
+namespace {
+
+using zavo::test::Ask;
+using zavo::test::RecordingHost;
+
+// n comma-separated texts made by `item` from 1 to n.
+template <class Item>
+std::string Joined(int n, Item item) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += (i > 1 ? ", " : "") + item(i);
+  return s;
+}
+
+std::string Variables(int n) {
+  return Joined(n, [](int i) { return "V" + std::to_string(i); });
+}
+std::string Goals(int n) {
+  return Joined(n, [](int i) { return "g(" + std::to_string(i) + ")"; });
+}
+std::string Numbers(int n) {
+  return Joined(n, [](int i) { return std::to_string(i); });
+}
+
+zavo::ConsultReport ConsultText(PrologSystem& sys, const std::string& text) {
+  std::istringstream in(text);
+  return sys.Consult(in, nullptr);
+}
+
+// The clause between "before." and "after." cannot be read: it is reported
+// with the line at which reading stopped and the reason, and "after." is
+// still read.
+TEST(PrologConsultReport, EachLimitAndErrorIsReportedAndTheRestIsRead) {
+  const std::string longName(150, 'k');
+  const struct {
+    std::string clause;
+    int line;
+    std::string reason;
+  } cases[] = {
+      {"fam(" + Variables(21) + ").", 2, "more than 20 variables in a clause"},
+      {"q :- " + Goals(100) + ".", 2, "more than 99 goals in a body"},
+      {"l([" + Numbers(101) + "]).", 2, "more than 100 elements in a list"},
+      {"f(" + Numbers(101) + ").", 2, "more than 100 arguments in a compound term"},
+      {"n(" + longName + ").", 2, "token too long"},
+      {"d :- " + std::string(101, '(') + "a" + std::string(101, ')') + ".", 2,
+       "terms nested more than 100 deep"},
+      {"colour(blue.", 2, "syntax error at '.'"},
+      {"e :- a = b = c.", 2, "operator priority clash"},
+      {"3.", 2, "a clause must be an atom or a compound term"},
+      {"m :- a\nb.", 3, "syntax error at 'b'"},
+      {"w :- \n  x,\n  (y ; z.", 4, "syntax error at '.'"},
+      {"big(1e999).", 2, "number out of range: '1E999'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clause);
+    PrologSystem sys(1000, 1000);
+    zavo::ConsultReport report = ConsultText(sys, "before.\n" + c.clause + "\nafter.\n");
+    EXPECT_EQ(report.clauses, 2);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].line, c.line);
+    EXPECT_EQ(report.skipped[0].reason, c.reason);
+    EXPECT_EQ(Ask(sys, "?- before, after."), "yes\n");
+  }
+}
+
+// Clauses right at the limits are read.
+TEST(PrologConsultReport, ClausesAtTheLimitsAreRead) {
+  PrologSystem sys(1000, 1000);
+  zavo::ConsultReport report =
+      ConsultText(sys, "fam(" + Variables(20) + ").\n" + "q :- " + Goals(99) + ".\n" + "l([" +
+                           Numbers(100) + "]).\n" + "f(" + Numbers(100) + ").\n" + "g(_).\n");
+  EXPECT_EQ(report.clauses, 5);
+  EXPECT_TRUE(report.skipped.empty());
+  EXPECT_EQ(Ask(sys, "?- q, l([1, 2 | _])."), "yes\n");
+}
+
+// Several wrong clauses are all reported; the end of the text inside a clause
+// or inside a comment is one more.
+TEST(PrologConsultReport, EveryWrongClauseIsReported) {
+  PrologSystem sys(1000, 1000);
+  zavo::ConsultReport report = ConsultText(sys,
+                                           "a(1).\n"
+                                           "a(2.\n"
+                                           "a(3).\n"
+                                           "a(4) :- .\n"
+                                           "a(5).\n"
+                                           "a(6) :- a(\n");
+  EXPECT_EQ(report.clauses, 3);
+  ASSERT_EQ(report.skipped.size(), 3u);
+  EXPECT_EQ(report.skipped[0].line, 2);
+  EXPECT_EQ(report.skipped[1].line, 4);
+  EXPECT_EQ(report.skipped[1].reason, "syntax error at '.'");
+  EXPECT_EQ(report.skipped[2].reason, "the text ends inside a clause");
+  EXPECT_EQ(Ask(sys, "?- a(X)."), "X = 1\nX = 3\nX = 5\nyes\n");
+
+  PrologSystem other(1000, 1000);
+  report = ConsultText(other, "b.\n/* never closed\nc.\n");
+  EXPECT_EQ(report.clauses, 1);
+  ASSERT_EQ(report.skipped.size(), 1u);
+  EXPECT_EQ(report.skipped[0].reason, "a comment is not closed at the end of the text");
+}
+
+// consult/1 shows each report with the file name and line on the host and in
+// the log, keeps the clauses it read, and fails when it skipped any.
+TEST(PrologConsultReport, ConsultTellsTheHostAndTheLogAndFails) {
+  zavo::test::TempDir dir;
+  {
+    std::ofstream fam(dir / "fam.pro");
+    fam << "parent(tom, bob).\n"
+        << "grand(" << Variables(21) << ").\n"
+        << "parent(bob, ann).\n";
+    std::ofstream good(dir / "good.pro");
+    good << "likes(ann, tea).\n";
+  }
+  PrologSystem sys(1000, 1000);
+  RecordingHost host(1, dir.path());
+  sys.host = &host;
+  std::ostringstream log;
+  sys.log = &log;
+  EXPECT_EQ(Ask(sys, "?- consult(fam)."), "no\n");
+  EXPECT_EQ(host.Joined(), "name = fam\nfam.pro:2: more than 20 variables in a clause\n");
+  EXPECT_EQ(log.str(), "fam.pro:2: more than 20 variables in a clause\n");
+  EXPECT_EQ(Ask(sys, "?- parent(X, Y)."), "X = tom\nY = bob\nX = bob\nY = ann\nyes\n");
+  host.outputs.clear();
+  EXPECT_EQ(Ask(sys, "?- consult(good)."), "yes\n");
+  EXPECT_EQ(host.Joined(), "name = good\n");
+  sys.host = nullptr;
+}
+
+}  // namespace
