@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Release and a sanitizer build, runs every
-# test in both, then runs each fuzz target for a bounded time.
+# test in both, then runs each fuzz target for a bounded time. Nothing may be
+# left in the checkout but the build trees: the files outside them that are
+# not under version control are listed before and after, and a new one fails
+# the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 zavo_install_deps
 jobs=$(zavo_jobs)
+
+# The files and folders of the checkout that git does not track (ignored ones
+# too), without the build trees; nothing outside a git checkout.
+left_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --others --directory | grep -vE '^build(-[^/]*)?/' || true
+  fi
+}
+left_before=$(mktemp)
+trap 'rm -f "$left_before"' EXIT
+left_files | LC_ALL=C sort >"$left_before"
 
 echo "== Release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -71,4 +85,11 @@ for name in "${failed[@]}"; do
 done
 rm -rf "$fuzz_logs"
 if [ "${#failed[@]}" -ne 0 ]; then exit 1; fi
+
+left_new=$(left_files | LC_ALL=C sort | LC_ALL=C comm -13 "$left_before" - || true)
+if [ -n "$left_new" ]; then
+  echo "== The tests left files in the checkout:" >&2
+  echo "$left_new" >&2
+  exit 1
+fi
 echo "== All tests passed"

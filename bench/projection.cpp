@@ -11,8 +11,8 @@
 #include <memory>
 #include <ostream>
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "editor/views/raster_image.h"
 #include "wavy_grid.h"
 #include "scene/comm_data.h"

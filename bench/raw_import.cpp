@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/import/raw_import.h"
 
 namespace {

@@ -1,15 +1,22 @@
 # One static library per source folder. A folder's sources are found by glob,
 # so adding a file needs no edit here; a folder without sources builds nothing.
 #
-#   zavo_library(NAME DIR [DEPS lib...])
+#   zavo_library(NAME DIRS [DEPS lib...])
 #
-# creates the target zavo_NAME from DIR/*.cpp (an INTERFACE library when DIR has
-# headers only) and records it in ZAVO_LIBRARIES, lowest layer first.
-function(zavo_library name dir)
+# creates the target zavo_NAME from DIR/*.cpp of each folder DIR of the list
+# DIRS (an INTERFACE library when they have headers only) and records it in
+# ZAVO_LIBRARIES, lowest layer first.
+function(zavo_library name dirs)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(target zavo_${name})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.h)
+  set(srcs)
+  set(hdrs)
+  foreach(dir IN LISTS dirs)
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    file(GLOB dir_hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.h)
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND hdrs ${dir_hdrs})
+  endforeach()
   if(NOT srcs AND NOT hdrs)
     return()
   endif()
@@ -29,5 +36,5 @@ function(zavo_library name dir)
     target_link_libraries(${target} INTERFACE ${deps})
   endif()
   set_property(GLOBAL APPEND PROPERTY ZAVO_LIBRARIES ${target})
-  set_property(GLOBAL PROPERTY ZAVO_DIR_${target} ${dir})
+  set_property(GLOBAL PROPERTY ZAVO_DIR_${target} "${dirs}")
 endfunction()

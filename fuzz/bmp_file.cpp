@@ -16,6 +16,8 @@
 #include "scene/scene.h"
 #include "scene/texture.h"
 
+#include "work_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,28 +26,12 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-fs::path* workDirectory = nullptr;
-
-class InWorkDirectory {
-public:
-  InWorkDirectory() : old_(fs::current_path()) { fs::current_path(*workDirectory); }
-  ~InWorkDirectory() { fs::current_path(old_); }
-
-private:
-  fs::path old_;
-};
+using zavo::fuzz::InWorkDirectory;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/zavo-fuzz-bmp-file-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  if (dir == nullptr) std::abort();
-  workDirectory = new fs::path(dir);
-  std::atexit([] {
-    std::error_code error;
-    fs::remove_all(*workDirectory, error);
-  });
+  zavo::fuzz::MakeWorkDirectory("/tmp/zavo-fuzz-bmp-file-XXXXXX");
   return 0;
 }
 

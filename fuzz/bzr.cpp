@@ -1,7 +1,9 @@
 // Reads arbitrary text as a Bezier patch text. A text that reads (with at
 // most 64 patches) becomes an embedded Bezier model: its control table, a few
 // moved points and one conversion at div 3 without a cache must come without
-// a crash, and the mesh holds at most nine points a patch.
+// a crash, and the mesh holds at most nine points a patch. The conversion
+// runs inside the target's own working directory: its grid-first hierarchy
+// build writes the log "hierbl2.log" into the working directory.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include "models/core/brep.h"
 #include "models/curved/bezier.h"
 
+#include "work_directory.h"
+
 namespace {
 
 void Check(bool ok) {
@@ -18,6 +22,11 @@ void Check(bool ok) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zavo::fuzz::MakeWorkDirectory("/tmp/zavo-fuzz-bzr-XXXXXX");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -48,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(i < 0 || i >= count);
     }
   }
+  const zavo::fuzz::InWorkDirectory inside;
   zavo::DeclassedParts parts;
   Check(model.DeclassToFaced(parts, 0) == 1);
   Check(parts.Size() == 1 && parts[0].owned == 1);

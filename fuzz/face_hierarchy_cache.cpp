@@ -4,10 +4,11 @@
 // build, grid-first build, the default grid-first build); the rest is the
 // file. Whether the builder takes the file or builds and rewrites it, the tree
 // must hold every face once, never invent a hit, and leave no temporary file.
+// The builds run inside the target's own working directory: the grid-first
+// build writes its log "hierbl2.log" into the working directory.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,15 +19,16 @@
 #include "geometry/brep_model3.h"
 #include "geometry/ray.h"
 
+#include "work_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using zavo::fuzz::workDirectory;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
-
-fs::path* workDirectory = nullptr;
 
 std::unique_ptr<BRepModel3> NewMesh() {
   Seq<Point3D> vertices(24);
@@ -64,19 +66,13 @@ std::vector<std::pair<int, double>> Hits(const BRepModel3& mesh, const Ray& ray)
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/zavo-fuzz-face-hierarchy-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  if (dir == nullptr) std::abort();
-  workDirectory = new fs::path(dir);
-  std::atexit([] {
-    std::error_code error;
-    fs::remove_all(*workDirectory, error);
-  });
+  zavo::fuzz::MakeWorkDirectory("/tmp/zavo-fuzz-face-hierarchy-XXXXXX");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  const zavo::fuzz::InWorkDirectory inside;
   const fs::path file = *workDirectory / "fixed.br_";
   {
     std::ofstream os(file, std::ios::binary);

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "editor/graphic_editor.h"
-#include "editor/layers.h"
-#include "editor/layers_file.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/layers.h"
+#include "editor/document/layers_file.h"
 
 namespace {
 

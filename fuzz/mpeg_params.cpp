@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/mpeg_param_file.h"
+#include "editor/commands/mpeg_param_file.h"
 
 namespace {
 

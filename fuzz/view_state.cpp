@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 
 namespace {
 

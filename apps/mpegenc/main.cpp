@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "editor/mpeg_param_file.h"
+#include "editor/commands/mpeg_param_file.h"
 #include "foundation/child_process.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 
 class Dialog_obj;
 class wxWindow;

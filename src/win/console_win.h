@@ -8,7 +8,7 @@
 
 #include <wx/frame.h>
 
-#include "editor/window_interfaces.h"
+#include "editor/document/window_interfaces.h"
 #include "win/console_lines.h"
 
 class wxButton;

@@ -4,7 +4,7 @@
 
 #include <wx/statusbr.h>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "win/wx_status_field.h"
 
 namespace zavo {

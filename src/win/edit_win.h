@@ -20,7 +20,7 @@
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 #include "win/bmp_manager.h"
 #include "win/edit_win_link.h"
 #include "win/edit_win_logic.h"

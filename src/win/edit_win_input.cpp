@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/fly_menu.h"
+#include "editor/document/fly_menu.h"
 #include "geometry/box.h"
 #include "geometry/face3.h"
 #include "win/edit_win.h"

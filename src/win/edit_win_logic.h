@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 
 namespace zavo {
 

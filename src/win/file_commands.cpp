@@ -6,7 +6,7 @@
 
 #include <wx/filedlg.h>
 
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 #include "win/app_commands.h"
 
 namespace zavo {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/fly_menu.h"
+#include "editor/document/fly_menu.h"
 #include "foundation/seq.h"
 
 namespace zavo {

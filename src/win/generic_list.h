@@ -8,7 +8,7 @@
 
 #include <wx/dialog.h>
 
-#include "editor/window_interfaces.h"
+#include "editor/document/window_interfaces.h"
 
 class wxListBox;
 class wxStaticText;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 #include "win/profile_file.h"
 #include "win/shell_settings.h"
 

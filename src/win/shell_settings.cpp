@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 #include "foundation/atomic_file.h"
 #include "win/message_box.h"
 #include "win/edit_win_logic.h"

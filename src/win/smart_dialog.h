@@ -12,7 +12,7 @@
 
 #include <wx/dialog.h>
 
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 #include "win/smart_layout.h"
 
 class wxButton;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 
 // The control kinds the dialog recognises; None for any other kind,
 // including kinds derived from one of these.

@@ -7,7 +7,7 @@
 
 #include <wx/weakref.h>
 
-#include "editor/window_interfaces.h"
+#include "editor/document/window_interfaces.h"
 #include "win/console_win.h"
 #include "win/edit_win_link.h"
 

@@ -7,7 +7,7 @@
 
 #include <wx/gdicmn.h>
 
-#include "editor/fly_menu.h"
+#include "editor/document/fly_menu.h"
 #include "win/edit_win_link.h"
 #include "win/fly_menu_map.h"
 

@@ -4,7 +4,7 @@
 // status text, cursors, the Yes/No/Cancel question, queue draining with the
 // mouse-moved flag, and the settings file named by win.ini.
 
-#include "editor/window_interfaces.h"
+#include "editor/document/window_interfaces.h"
 #include "win/edit_win_link.h"
 
 class WinSupp : public CG_WinSupp {

@@ -6,7 +6,7 @@
 // editing window, it hands itself to the window's document (when that is the
 // real editor document).
 
-#include "editor/text_tool_shell.h"
+#include "editor/import/text_tool_shell.h"
 
 namespace zavo {
 

@@ -7,7 +7,7 @@
 // differ in the background of text: transparent in the first, painted (white)
 // in the second.
 
-#include "editor/wire_frame_image.h"
+#include "editor/document/wire_frame_image.h"
 #include "win/view_win.h"
 
 class WinWireFrameImage : public CG_WireFrameImage {

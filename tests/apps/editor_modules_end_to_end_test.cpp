@@ -14,7 +14,7 @@
 #include "apps/editor_scene_text.h"
 #include "apps/render_run.h"
 #include "common/temp_dir.h"
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "editor/modules/module_fixture.h"
 #include "geometry/bitmap_manager.h"
 #include "models/registry.h"

@@ -11,7 +11,7 @@
 
 #include "apps/render_run.h"
 #include "common/temp_dir.h"
-#include "editor/mpeg_param_file.h"
+#include "editor/commands/mpeg_param_file.h"
 
 namespace zavo::test {
 namespace {

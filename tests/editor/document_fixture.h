@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "editor/graphic_editor.h"
-#include "editor/layers.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/layers.h"
 #include "editor/views/raster_image.h"
 #include "editor_fakes.h"
 

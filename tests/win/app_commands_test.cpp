@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 #include "win/app_commands.h"
 #include "win/message_box.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 
 namespace zavo::test {
 

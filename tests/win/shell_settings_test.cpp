@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 #include "win/command_recording_editor.h"
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 #include "win/message_box.h"
 #include "win/profile_file.h"
 #include "win/win_ini.h"

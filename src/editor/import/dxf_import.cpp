@@ -6,10 +6,10 @@
 #include <set>
 #include <sstream>
 
-#include "editor/dialog_controls.h"
-#include "editor/graphic_editor.h"
+#include "editor/document/dialog_controls.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/import/import_files.h"
-#include "editor/mesh_side_text.h"
+#include "editor/commands/mesh_side_text.h"
 
 namespace zavo {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "editor/import/glyph_outline.h"
-#include "editor/text_tool_shell.h"
+#include "editor/import/text_tool_shell.h"
 
 namespace zavo {
 

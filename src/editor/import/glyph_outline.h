@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/glyph_fixed.h"
+#include "editor/import/glyph_fixed.h"
 
 namespace zavo {
 

@@ -1,6 +1,6 @@
 #include "editor/import/import_entries.h"
 
-#include "editor/editor_injection.h"
+#include "editor/document/editor_injection.h"
 #include "editor/import/dxf_import.h"
 #include "editor/import/raw_import.h"
 #include "editor/import/text_to_3d.h"

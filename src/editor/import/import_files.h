@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/brep_mesh_objects.h"
+#include "editor/commands/brep_mesh_objects.h"
 
 class CG_GraphicEditor;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/mesh_side_text.h"
+#include "editor/commands/mesh_side_text.h"
 #include "foundation/number_text.h"
 
 namespace zavo {

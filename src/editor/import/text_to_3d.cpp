@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "editor/dialog_controls.h"
-#include "editor/graphic_editor.h"
+#include "editor/document/dialog_controls.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/import/glyph_font.h"
 #include "editor/import/import_objects.h"
 #include "editor/import/text_curves.h"
 #include "editor/import/utf8_decode.h"
-#include "editor/text_tool_shell.h"
+#include "editor/import/text_tool_shell.h"
 #include "models/curved/nurbs_curve.h"
 
 namespace zavo {

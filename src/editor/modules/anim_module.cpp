@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/dialog_fields.h"
-#include "editor/graphic_editor.h"
+#include "editor/dialogs/dialog_fields.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/composite_scene_texts.h"
 #include "editor/modules/consumed_sources.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/object_choice.h"
 #include "editor/modules/solid_modules.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/scene_editor_item.h"
 
 using namespace zavo;
 

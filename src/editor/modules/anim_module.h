@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 class CG_AnimEditorModule : public CG_ObjectEditorModule {
 public:

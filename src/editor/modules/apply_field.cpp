@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "editor/dialog_controls.h"
-#include "editor/graphic_editor.h"
+#include "editor/document/dialog_controls.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/field_parameters.h"
-#include "editor/object_editing.h"
+#include "editor/document/object_editing.h"
 #include "foundation/runtime_error_box.h"
 #include "models/core/patch_model_based.h"
 #include "models/core/transf.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/patch_model_commands.h"
 #include "editor/modules/patch_model_storage.h"
 #include "editor/modules/solid_modules.h"
-#include "editor/text_routines.h"
+#include "editor/document/text_routines.h"
 #include "foundation/runtime_error_box.h"
 #include "models/curved/bezier.h"
 #include "scene/material.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <utility>
 
-#include "editor/mesh_side_text.h"
+#include "editor/commands/mesh_side_text.h"
 
 namespace zavo {
 

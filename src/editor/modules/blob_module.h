@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 class CG_BlobEditorModule : public CG_ObjectEditorModule {
 public:

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/model_storage.h"
 #include "editor/modules/module_steps.h"

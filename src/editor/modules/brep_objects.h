@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/brep_mesh_objects.h"
+#include "editor/commands/brep_mesh_objects.h"
 
 class CG_GraphicEditor;
 

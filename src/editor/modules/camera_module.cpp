@@ -1,8 +1,8 @@
 #include "editor/modules/camera_module.h"
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/module_steps.h"
-#include "editor/view_general.h"
+#include "editor/commands/view_general.h"
 #include "models/core/camera.h"
 
 using namespace zavo;

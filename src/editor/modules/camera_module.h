@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 // The handle chosen on a selected camera: 0 none, 1 VRP, 2 VPN, 3 VUP.
 class CG_ECameraSelectionStatus : public CG_EObjectSelectionStatus {

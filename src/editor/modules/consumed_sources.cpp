@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/module_steps.h"
-#include "editor/object_editing.h"
+#include "editor/document/object_editing.h"
 
 namespace zavo {
 

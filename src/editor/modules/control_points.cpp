@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 
 namespace zavo {
 

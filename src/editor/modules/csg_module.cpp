@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/composite_scene_texts.h"
 #include "editor/modules/consumed_sources.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/object_choice.h"
 #include "editor/modules/solid_modules.h"
-#include "editor/text_routines.h"
+#include "editor/document/text_routines.h"
 #include "models/core/csg.h"
 
 using namespace zavo;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 class CG_CSGEditorModule : public CG_ObjectEditorModule {
 public:

@@ -18,7 +18,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 #include "foundation/seq.h"
 
 // The selection state: the current control point (-1 for none), the marked

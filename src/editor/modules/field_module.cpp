@@ -4,12 +4,12 @@
 #include <sstream>
 #include <vector>
 
-#include "editor/dialog_controls.h"
-#include "editor/dialog_fields.h"
-#include "editor/graphic_editor.h"
+#include "editor/document/dialog_controls.h"
+#include "editor/dialogs/dialog_fields.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/field_parameters.h"
 #include "editor/modules/solid_modules.h"
-#include "editor/text_routines.h"
+#include "editor/document/text_routines.h"
 
 using namespace zavo;
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 class CG_FlipEditorModule : public CG_ObjectEditorModule {
 public:

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "models/core/group.h"
 #include "models/core/transf.h"
 

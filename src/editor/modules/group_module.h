@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 class CG_GroupEditorModule : public CG_ObjectEditorModule {
 public:

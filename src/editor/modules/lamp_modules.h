@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 class CG_PointLampEditorModule : public CG_LampEditorModule {
 public:

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 
 class CG_GenericMappingEditorModule : public CG_MappingEditorModule {
 public:

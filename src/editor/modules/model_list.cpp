@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/graphic_editor.h"
-#include "editor/text_routines.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/text_routines.h"
 #include "foundation/path_resolver.h"
 
 namespace zavo {

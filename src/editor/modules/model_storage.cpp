@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "editor/dialog_controls.h"
-#include "editor/graphic_editor.h"
+#include "editor/document/dialog_controls.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/module_steps.h"
-#include "editor/text_routines.h"
+#include "editor/document/text_routines.h"
 #include "foundation/path_resolver.h"
 #include "models/curved/patch_model.h"
 

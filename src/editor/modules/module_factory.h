@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "editor/editor_injection.h"
+#include "editor/document/editor_injection.h"
 
 namespace zavo {
 

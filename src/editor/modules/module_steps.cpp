@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "editor/graphic_editor.h"
-#include "editor/number_prefix.h"
-#include "editor/text_routines.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/number_prefix.h"
+#include "editor/document/text_routines.h"
 #include "foundation/number_text.h"
 #include "geometry/geo_text.h"
 #include "models/core/transf.h"

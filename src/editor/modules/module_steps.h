@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 #include "foundation/char_string.h"
 #include "geometry/point3d.h"
 #include "scene/comm_data.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/four_point_curve.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"
-#include "editor/number_prefix.h"
-#include "editor/text_routines.h"
+#include "editor/document/number_prefix.h"
+#include "editor/document/text_routines.h"
 #include "models/curved/nurbs_curve.h"
 
 using namespace zavo;

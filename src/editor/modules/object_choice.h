@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 
 class CG_GraphicEditor;
 class CG_GraphicObject;

@@ -5,7 +5,7 @@
 #include <locale>
 #include <ostream>
 
-#include "editor/mesh_side_text.h"
+#include "editor/commands/mesh_side_text.h"
 #include "scene/graphic_object.h"
 
 namespace zavo {

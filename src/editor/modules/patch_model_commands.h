@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/module_steps.h"
-#include "editor/number_prefix.h"
-#include "editor/text_routines.h"
+#include "editor/document/number_prefix.h"
+#include "editor/document/text_routines.h"
 #include "foundation/number_text.h"
 
 namespace zavo {

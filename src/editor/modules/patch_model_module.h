@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 #include "models/core/patch_model_based.h"
 
 // The selection state: the current control point, -1 for none.

@@ -6,10 +6,10 @@
 #include <string>
 #include <system_error>
 
-#include "editor/dialog_fields.h"
-#include "editor/graphic_editor.h"
+#include "editor/dialogs/dialog_fields.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/module_steps.h"
-#include "editor/preview_scene.h"
+#include "editor/dialogs/preview_scene.h"
 #include "foundation/atomic_file.h"
 #include "foundation/number_text.h"
 #include "scene/material.h"

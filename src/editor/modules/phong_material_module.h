@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "editor/dialog_controls.h"
-#include "editor/editor_modules.h"
+#include "editor/document/dialog_controls.h"
+#include "editor/document/editor_modules.h"
 #include "foundation/char_string.h"
 
 class CG_MaterialPhong;

@@ -9,12 +9,12 @@
 #include <string>
 #include <system_error>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/brep_objects.h"
 #include "editor/modules/derived_object_name.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/polyline_module.h"
-#include "editor/number_prefix.h"
+#include "editor/document/number_prefix.h"
 
 using namespace zavo;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/module_steps.h"
-#include "editor/transform_wrapping.h"
+#include "editor/document/transform_wrapping.h"
 #include "models/core/cone.h"
 #include "models/core/cylinder.h"
 #include "models/core/sphere.h"

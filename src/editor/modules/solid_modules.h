@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 #include "geometry/point3d.h"
 #include "scene/comm_data.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "editor/dialog_fields.h"
-#include "editor/graphic_editor.h"
+#include "editor/dialogs/dialog_fields.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"
-#include "editor/text_routines.h"
+#include "editor/document/text_routines.h"
 #include "models/curved/spline.h"
 #include "models/curved/vrml_node.h"
 

@@ -1,8 +1,8 @@
 // Drawing, erasing and inverting one item in one view or in all four views,
 // with the drawer that suits each view's mode.
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "editor/views/wireframe_painter.h"
 
 void CG_GraphicEditor::PaintItemInView(int view, CG_SceneEditorItem* item, int mode) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "editor/wire_frame_image.h"
+#include "editor/document/wire_frame_image.h"
 
 namespace zavo {
 

@@ -1,8 +1,8 @@
 // Lamps in the Top, Side and Front views: a cross at the lamp's position and
 // the shape its lamp editor module gives, placed afresh at every drawing.
 
-#include "editor/graphic_editor.h"
-#include "editor/lamp_wrapping.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/lamp_wrapping.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 

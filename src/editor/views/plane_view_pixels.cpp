@@ -1,6 +1,6 @@
 #include "editor/views/plane_view_pixels.h"
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 
 namespace zavo {
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "editor/views/item_lines.h"
 #include "editor/views/projection.h"
 #include "foundation/number_text.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "foundation/number_text.h"
 #include "geometry/clip2d.h"
 #include "scene/graphic_object.h"

@@ -14,7 +14,7 @@
 // Objects of more than 400 vertices report progress through the editor's
 // Status and clear it with "" at the end.
 
-#include "editor/projected_view.h"
+#include "editor/document/projected_view.h"
 #include "editor/views/view_mapping.h"
 
 class CG_GraphicEditor;

@@ -19,7 +19,7 @@
 #include <ostream>
 #include <vector>
 
-#include "editor/wire_frame_image.h"
+#include "editor/document/wire_frame_image.h"
 
 namespace zavo {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "editor/views/projection.h"
 #include "foundation/number_text.h"
 #include "scene/graphic_object.h"

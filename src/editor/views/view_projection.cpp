@@ -1,8 +1,8 @@
 // Projection of whole items into the views: the per-item steps and the
 // editor's entry points that project one item, every item, or one view.
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "editor/views/projection.h"
 
 using zavo::ViewMatrix;

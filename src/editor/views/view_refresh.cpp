@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/graphic_editor.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 #include "scene/view_reference.h"

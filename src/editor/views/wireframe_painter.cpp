@@ -2,8 +2,8 @@
 
 #include "editor/views/wireframe_painter.h"
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "editor/views/item_lines.h"
 #include "editor/views/projection.h"
 #include "editor/views/view_mapping.h"

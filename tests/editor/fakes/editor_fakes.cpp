@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "editor/layers.h"
-#include "editor/text_routines.h"
+#include "editor/document/layers.h"
+#include "editor/document/text_routines.h"
 
 namespace zavo::test {
 namespace {

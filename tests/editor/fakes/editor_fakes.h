@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "editor/back_to_editor.h"
-#include "editor/dialog_controls.h"
-#include "editor/editor_injection.h"
-#include "editor/editor_modules.h"
-#include "editor/fly_menu.h"
-#include "editor/graphic_editor.h"
+#include "editor/document/back_to_editor.h"
+#include "editor/document/dialog_controls.h"
+#include "editor/document/editor_injection.h"
+#include "editor/document/editor_modules.h"
+#include "editor/document/fly_menu.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/views/raster_image.h"
-#include "editor/window_interfaces.h"
+#include "editor/document/window_interfaces.h"
 #include "scene/system_interface.h"
 
 namespace zavo::test {

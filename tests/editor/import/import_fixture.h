@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "editor/editor_injection.h"
-#include "editor/graphic_editor.h"
+#include "editor/document/editor_injection.h"
+#include "editor/document/graphic_editor.h"
 #include "editor/import/import_entries.h"
 #include "editor_fakes.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "import_fixture.h"
 #include "scene/graphic_object.h"
 

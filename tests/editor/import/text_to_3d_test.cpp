@@ -9,7 +9,7 @@
 
 #include "editor/import/glyph_font.h"
 #include "editor/import/text_to_3d.h"
-#include "editor/text_tool_shell.h"
+#include "editor/import/text_tool_shell.h"
 #include "import_fixture.h"
 #include "models/curved/nurbs_curve.h"
 #include "models/curved/polyline.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control_point_fixture.h"
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "models/core/transf.h"
 
 namespace zavo::test {

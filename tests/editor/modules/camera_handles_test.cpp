@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "camera_fixture.h"
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "editor/modules/camera_module.h"
 
 namespace zavo::test {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "editor/modules/curve_module.h"
 #include "editor/modules/patch_model_module.h"
 #include "models/core/brep.h"

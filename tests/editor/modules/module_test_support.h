@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_modules.h"
+#include "editor/document/editor_modules.h"
 #include "foundation/seq.h"
 #include "models/core/cone.h"
 #include "models/core/cone_lamp.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "common/temp_dir.h"
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "editor/modules/brep_objects.h"
 #include "models/curved/polyline.h"
 #include "module_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "module_fixture.h"
 #include "module_test_support.h"
 

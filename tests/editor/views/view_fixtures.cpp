@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editor/layers.h"
+#include "editor/document/layers.h"
 #include "scene/view_reference.h"
 
 namespace zavo::test {

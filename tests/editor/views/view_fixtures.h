@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "editor_fakes.h"
 #include "geometry/bounding_object.h"
 #include "scene/comm_data.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/graphic_editor.h"
-#include "editor/scene_editor_item.h"
+#include "editor/document/graphic_editor.h"
+#include "editor/document/scene_editor_item.h"
 #include "view_fixtures.h"
 
 namespace zavo::test {

@@ -15,7 +15,7 @@
 #include <wx/frame.h>
 
 #include "common/temp_dir.h"
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 #include "win/edit_win.h"
 #include "win/message_box.h"
 

@@ -13,7 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "common/temp_dir.h"
-#include "editor/back_to_editor.h"
+#include "editor/document/back_to_editor.h"
 #include "win/command_recording_editor.h"
 #include "win/gui/gui_support.h"
 #include "win/profile_file.h"

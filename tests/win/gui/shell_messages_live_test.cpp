@@ -23,7 +23,7 @@
 #include <gtk/gtk.h>
 #endif
 
-#include "editor/dialog_controls.h"
+#include "editor/document/dialog_controls.h"
 #include "win/console_win.h"
 #include "win/edit_win.h"
 #include "win/gui/gui_support.h"
