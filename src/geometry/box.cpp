@@ -23,11 +23,15 @@ struct FaceTester {
   // inclusive bounds; sets t and the crossing point (the face value on the
   // face's own axis).
   bool Crosses(int side, double tmin, double& t, double (&at)[3]) const {
+    return Crosses(side, tmin, nullptr, t, at);
+  }
+  // As Crosses, but only for a crossing nearer than *before (when given).
+  bool Crosses(int side, double tmin, const double* before, double& t, double (&at)[3]) const {
     const int axis = side >> 1;
     if (r[axis] == 0.0) return false;
     const double face = (side & 1) ? hi[axis] : lo[axis];
     t = (face - o[axis]) / r[axis];
-    if (!(t > tmin)) return false;
+    if (!(t > tmin) || (before != nullptr && !(t < *before))) return false;
     for (int a = 0; a < 3; ++a) {
       if (a == axis) {
         at[a] = face;
@@ -148,11 +152,23 @@ int GEO_Box::IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) con
   int found = 0;
   for (int side = 0; side < 6; ++side) {
     double t, at[3];
-    if (!faces.Crosses(side, tmin, t, at)) continue;
-    if (!found || t < record.t) record = {t, side};
+    // A face crossed no nearer than the one found changes nothing.
+    if (!faces.Crosses(side, tmin, found ? &record.t : nullptr, t, at)) continue;
+    record = {t, side};
     found = 1;
   }
   return found;
+}
+
+bool GEO_Box::CrossedBefore(const Ray& ray, double tmin, double limit) const {
+  // The nearest crossing lies before limit when any crossing does.
+  const FaceTester faces(*this, ray);
+  if (SurelyMissed(faces, tmin)) return false;
+  for (int side = 0; side < 6; ++side) {
+    double t, at[3];
+    if (faces.Crosses(side, tmin, &limit, t, at)) return true;
+  }
+  return false;
 }
 
 Point3D GEO_Box::SideNormal(const BoxHitRecord& record) const {

@@ -84,6 +84,8 @@ struct GEO_Box {
   int RayRange(const Ray& ray, BoxHitRecord records[2], double tmin) const;
   // The nearest face crossing beyond tmin; equal t keeps the lower side.
   int IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) const;
+  // Whether IntersectRay finds a crossing nearer than limit.
+  bool CrossedBefore(const Ray& ray, double tmin, double limit) const;
   // The outward unit normal of the record's side.
   Point3D SideNormal(const BoxHitRecord& record) const;
 

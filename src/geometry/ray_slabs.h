@@ -47,6 +47,17 @@ public:
 
   const Ray& ray() const { return ray_; }
 
+  // RaySlabs (ray).Plain () without the preparation.
+  static bool PlainRay(const Ray& ray) {
+    const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const double r[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    bool plain = true;
+    for (int a = 0; a < 3; ++a) {
+      plain = plain && std::fabs(r[a]) >= 1e-150 && std::fabs(r[a]) <= 1e150 && std::fabs(o[a]) <= 1e150;
+    }
+    return plain;
+  }
+
   // The crossings of the box g beyond 0 as GEO_Box::RayRange counts them (0,
   // 1 when the ray starts inside, 2) and where the ray enters (0 when it
   // starts inside, else the nearer crossing). `scale` is at least the largest

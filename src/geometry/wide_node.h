@@ -49,16 +49,26 @@ struct alignas(64) WideNode {
 };
 static_assert(sizeof(WideNode) == 128);
 
-// A double rounded to a float not above it, or not below it.
-inline float FloatDown(double v) {
-  float f = static_cast<float>(v);
-  if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+// The float next above f (the smallest one above 0 for either zero), for an
+// f below infinity and not NaN; and the one next below.
+inline float FloatAbove(float f) {
+  if (f == 0.0f) return std::numeric_limits<float>::denorm_min();
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  bits = f > 0.0f ? bits + 1 : bits - 1;
+  std::memcpy(&f, &bits, sizeof f);
   return f;
 }
+inline float FloatBelow(float f) { return -FloatAbove(-f); }
+
+// A double rounded to a float not above it, or not below it.
+inline float FloatDown(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) > v ? FloatBelow(f) : f;
+}
 inline float FloatUp(double v) {
-  float f = static_cast<float>(v);
-  if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-  return f;
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) < v ? FloatAbove(f) : f;
 }
 
 // A ray prepared for the box tests of wide nodes: in floats for the four

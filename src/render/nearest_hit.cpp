@@ -304,8 +304,7 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
   if (!hierarchyRoot_) return best;
   if (GetRayHierarchy() == nullptr) LayOutHierarchy();
   const zavo::RayHierarchy& tree = *GetRayHierarchy();
-  const zavo::RaySlabs slabs(ray);
-  if ((param_.buildhier == 1 || param_.buildhier == 2) && slabs.Plain() && !zavo::TreeWalksForced()) {
+  if ((param_.buildhier == 1 || param_.buildhier == 2) && zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
     // Method 1 ends at once at a root without a volume.
     const zavo::RayBvh* bvh = tree.NearestBvh();
     CG_GraphicObjectQZData* found = nullptr;
@@ -313,6 +312,7 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
       return found;
     }
   }
+  const zavo::RaySlabs slabs(ray);
   return zavo::ForOctant(slabs, [&](auto octant) {
     Walk<octant()> walk{tree, slabs};
     return SearchTree(walk, param_.buildhier, best, *this);

@@ -1,6 +1,7 @@
 #include "scene/phong_shading.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "foundation/runtime_error_box.h"
 #include "geometry/ray.h"
@@ -20,7 +21,9 @@ struct PhongTerms {
 };
 
 PhongTerms TermsOf(const CG_Material& material, const char* operation) {
-  const auto* phong = dynamic_cast<const CG_MaterialPhong*>(&material);
+  // The common case without the search through the class tree.
+  const auto* phong = typeid(material) == typeid(CG_MaterialPhong) ? static_cast<const CG_MaterialPhong*>(&material)
+                                                                    : dynamic_cast<const CG_MaterialPhong*>(&material);
   if (phong == nullptr) RuntimeErrorBox(operation);
   return {phong->Ka,  phong->Kd, phong->Kh, static_cast<double>(phong->n),
           phong->Od,  phong->Os, phong->doubleside != 0, phong->shadows};
@@ -40,6 +43,14 @@ Point3D UnitOrZero(const Point3D& v) {
 double Facing(double cosine, bool doubleside) {
   if (cosine >= 0.0) return cosine;
   return doubleside ? -cosine : 0.0;
+}
+
+// pow (cs, n) for a cosine cs > 0, or 0 where only m.Kh * 0 is wanted: for
+// Kh = 0 and a power in [0, 1] (cs at most 1, n not negative) the product is
+// a zero of Kh's sign either way.
+double Highlight(double cs, const PhongTerms& m) {
+  if (m.Kh == 0.0 && cs <= 1.0 && m.n >= 0.0) return 0.0;
+  return std::pow(cs, m.n);
 }
 
 // The Phong sum. lightFactor (lamp, T) answers 1 when the lamp is hidden, else
@@ -63,7 +74,7 @@ Point3D PhongSum(CG_GraphicScene& scene, const PhongTerms& m, const Point3D& P, 
     const double diff = m.Kd * cd;
     // No highlight without a cosine, whatever the exponent: pow (0, n) is
     // infinite for a negative n and 1 for n = 0.
-    const double spec = cs > 0.0 ? m.Kh * std::pow(cs, m.n) : 0.0;
+    const double spec = cs > 0.0 ? m.Kh * Highlight(cs, m) : 0.0;
     S += Times(Times(I, T), diff * m.Od + spec * m.Os);
   }
   return S;

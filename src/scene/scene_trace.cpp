@@ -197,7 +197,7 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
                                          Ray& ray, zavo::ShadowHitList& hits, long& count,
                                          const zavo::ShadowStopTest& stop, bool opaqueStops) {
   count = 0;
-  hits.SetSize(0);
+  if (hits.Size() != 0) hits.SetSize(0);
   const Point3D position = lamp.Position();
   ray = Ray::FromPoints(point, position);
   const double distance = Distance3D(point, position);
@@ -220,15 +220,15 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
   }
   if (GetRayHierarchy() == nullptr) LayOutHierarchy();
   const zavo::RayHierarchy& tree = *GetRayHierarchy();
-  const zavo::RaySlabs slabs(ray);
   const auto test = [&](CG_GraphicObjectQZData& entry) {
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
-  if (slabs.Plain() && !zavo::TreeWalksForced()) {
+  if (zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
     if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr) {
       return ShadowThroughBvh(tree, *bvh, ray, distance, hits, count, test);
     }
   }
+  const zavo::RaySlabs slabs(ray);
   return zavo::ForOctant(slabs, [&](auto octant) { return ShadowWalk<octant()>(tree, slabs, distance, test); });
 }
 

@@ -263,3 +263,74 @@ TEST(GEO_Box, RayTestsAgreeWithTheFaceTestsOnGrazingRays) {
     }
   }
 }
+
+namespace {
+
+// The nearest face crossing beyond tmin by every face tested in side order,
+// the lower side kept at equal t: what IntersectRay answers.
+int NearestFaceCrossing(const GEO_Box& b, const Ray& ray, double tmin, BoxHitRecord& record) {
+  const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const double r[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const double lo[3] = {b.xmin, b.ymin, b.zmin}, hi[3] = {b.xmax, b.ymax, b.zmax};
+  int found = 0;
+  for (int side = 0; side < 6; ++side) {
+    const int axis = side >> 1;
+    if (r[axis] == 0.0) continue;
+    const double face = (side & 1) ? hi[axis] : lo[axis];
+    const double t = (face - o[axis]) / r[axis];
+    if (!(t > tmin)) continue;
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) {
+      if (a == axis) continue;
+      const double at = o[a] + t * r[a];
+      inside = inside && lo[a] <= at && at <= hi[a];
+    }
+    if (!inside) continue;
+    if (!found || t < record.t) record = {t, side};
+    found = 1;
+  }
+  return found;
+}
+
+}  // namespace
+
+// Rays from outside and from inside boxes, through corners and edges: the
+// nearest crossing is that of every face tested, and a crossing before a limit
+// is found when the nearest one lies before it.
+TEST(GEO_Box, NearestCrossingAndCrossingBeforeALimit) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int crossed = 0;
+  for (double scale : {1e-3, 1.0, 1e6}) {
+    for (int n = 0; n < 20000; ++n) {
+      const Point3D c{unit(gen) * scale, unit(gen) * scale, unit(gen) * scale};
+      const Point3D h{std::fabs(unit(gen)) * scale + 1e-3 * scale, std::fabs(unit(gen)) * scale,
+                      n % 9 == 0 ? 0.0 : std::fabs(unit(gen)) * scale};
+      const GEO_Box box{c.x - h.x, c.x + h.x, c.y - h.y, c.y + h.y, c.z - h.z, c.z + h.z};
+      const Point3D target{c.x + (n % 3 == 0 ? h.x : unit(gen) * h.x), c.y + (n % 5 == 0 ? -h.y : unit(gen) * h.y),
+                           c.z + h.z};
+      const double reach = n % 4 == 0 ? 0.5 : 10.0;  // a quarter start inside or near
+      const Point3D origin{c.x + unit(gen) * reach * scale, c.y + unit(gen) * reach * scale,
+                           c.z + unit(gen) * reach * scale};
+      Point3D d = target - origin;
+      if (n % 7 == 0) d.y = 0.0;
+      if (!(Length(d) > 0.0)) continue;
+      const Ray ray{origin, d * (1.0 / Length(d))};
+      const double tmin = n % 2 == 0 ? 0.0 : 1e-9 * scale;
+      BoxHitRecord expected{-1, -1}, got{-1, -1};
+      const int found = NearestFaceCrossing(box, ray, tmin, expected);
+      ASSERT_EQ(box.IntersectRay(ray, got, tmin), found) << scale << " " << n;
+      if (found) {
+        ASSERT_EQ(got.t, expected.t) << scale << " " << n;
+        ASSERT_EQ(got.side, expected.side) << scale << " " << n;
+      }
+      crossed += found;
+      const double t = expected.t;
+      for (double limit : {t, std::nextafter(t, 1e300), t * 0.5, t * 2, 1e300, 0.0}) {
+        const bool before = found && t < limit;
+        ASSERT_EQ(box.CrossedBefore(ray, tmin, limit), before) << scale << " " << n << " limit " << limit;
+      }
+    }
+  }
+  EXPECT_GT(crossed, 20000);
+}

@@ -245,3 +245,26 @@ TEST(RaySlabs, OddNumbersGoToTheFaceTests) {
 }
 
 }  // namespace
+
+TEST(RaySlabs, PlainRayAnswersAsThePreparedRay) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Ray> rays;
+  for (const Case& c : Cases()) rays.push_back(c.ray);
+  // Directions and origins at and beyond the limits of the slab values.
+  for (const double d : {0.0, -0.0, 1e-151, 1e-150, -1e-150, 1e150, 1e151, -inf, nan, 0.3}) {
+    for (const double o : {0.0, 1e150, -1.0000001e150, inf, nan, -2.5}) {
+      rays.push_back({{0.5, o, -1.0}, {d, 0.6, -0.8}});
+      rays.push_back({{o, 0.25, 3.0}, {0.6, -0.8, d}});
+    }
+  }
+  int plain = 0;
+  for (const Ray& ray : rays) {
+    const bool expected = RaySlabs(ray).Plain();
+    ASSERT_EQ(RaySlabs::PlainRay(ray), expected)
+        << ray.origin.x << " " << ray.origin.y << " " << ray.origin.z << " / " << ray.direction.x << " "
+        << ray.direction.y << " " << ray.direction.z;
+    plain += expected;
+  }
+  EXPECT_GT(plain, 1000);
+  EXPECT_LT(plain, static_cast<int>(rays.size()) - 1000);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -16,6 +17,27 @@ namespace zavo {
 namespace {
 
 Point3D Unit(const Point3D& p) { return p * (1.0 / Length(p)); }
+
+TEST(WideNode, OutwardRoundingsAsNextafter) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double fmax = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
+  const double values[] = {0.0,  -0.0,        0.1,       -0.1,        1.0 / 3,     -2.0 / 3,   tiny,
+                           -tiny, tiny / 3,   -tiny / 3, 1.5 * tiny,  1e-40,       -1e-40,     1e-38,
+                           3e38, -3e38,       fmax,      -fmax,       fmax * 1.01, -fmax * 2,  1e300,
+                           -1e300, inf,       -inf,      16777217.0,  -16777217.0, 0x1p-149,   0x1.8p-126};
+  for (const double v : values) {
+    float down = static_cast<float>(v), up = down;
+    if (static_cast<double>(down) > v) down = std::nextafter(down, -std::numeric_limits<float>::infinity());
+    if (static_cast<double>(up) < v) up = std::nextafter(up, std::numeric_limits<float>::infinity());
+    const float gotDown = FloatDown(v), gotUp = FloatUp(v);
+    EXPECT_EQ(std::memcmp(&gotDown, &down, sizeof down), 0) << v;
+    EXPECT_EQ(std::memcmp(&gotUp, &up, sizeof up), 0) << v;
+    EXPECT_LE(static_cast<double>(gotDown), v) << v;
+    EXPECT_GE(static_cast<double>(gotUp), v) << v;
+  }
+  const float nan = FloatUp(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_TRUE(std::isnan(nan));
+}
 
 TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {
   std::mt19937 gen(7);

@@ -62,6 +62,10 @@ int GBox::IntersectAny(const Ray& ray, CG_GraphicObjectIntrInfo& record) const {
   return hits.count;
 }
 
+int GBox::HitsBefore(const Ray& ray, double limit, CG_GraphicObjectIntrInfo&) const {
+  return box_.CrossedBefore(ray, toll, limit) ? 1 : 0;
+}
+
 void GBox::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
                       Point3D& point, Point3D& normal) const {
   const auto& hits = static_cast<const CG_BoxIntrInfo&>(record);

@@ -63,6 +63,8 @@ public:
   int Intersect(const Ray& ray, CG_GraphicObjectIntrInfo& record) const override;
   // The nearest crossing only.
   int IntersectAny(const Ray& ray, CG_GraphicObjectIntrInfo& record) const override;
+  // Stops at the first face crossed before limit; the record is left as it was.
+  int HitsBefore(const Ray& ray, double limit, CG_GraphicObjectIntrInfo& record) const override;
   // The hit point, the outward normal of the side crossed, then mapping,
   // texture and bump.
   void HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
