@@ -177,7 +177,15 @@ private:
   }
   ZAVO_INLINE static WideF4 Max(WideF4 a, WideF4 b) { return a > b ? a : b; }
   ZAVO_INLINE static WideF4 Min(WideF4 a, WideF4 b) { return a < b ? a : b; }
-  ZAVO_INLINE static WideF4 Abs(WideF4 a) { return a < 0.0f ? -a : a; }
+  // The sign bit cleared (a zero of either sign gives +0, which the
+  // widenings above, all positive, take alike).
+  ZAVO_INLINE static WideF4 Abs(WideF4 a) {
+    WideI4 bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    bits &= 0x7fffffff;
+    std::memcpy(&a, &bits, sizeof a);
+    return a;
+  }
   ZAVO_INLINE static int Bits(WideI4 m) {
 #if defined(__SSE__)
     return _mm_movemask_ps(reinterpret_cast<__m128>(m));
@@ -195,9 +203,10 @@ private:
 // The walk of a tree of wide nodes from nodes[0]: cross(node, entries) gives
 // the bits of the children that the ray crosses at a distance not beyond
 // limit, and where it enters them; leaf(first, end) is called for every leaf
-// met, until it answers true (true then). kOrdered: children taken nearest
-// first, and a child entered beyond the limit (which a leaf may lower)
-// passed over. No tree is deeper than kMaxDepth.
+// met, until it answers true (true then); a child entered beyond the limit
+// is passed over. kOrdered: children taken nearest first, and the limit
+// (which a leaf may lower) checked again when each is taken. No tree is
+// deeper than kMaxDepth.
 template <bool kOrdered, int kMaxDepth, class Cross, class Leaf>
 ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross&& cross, Leaf&& leaf) {
   struct Pending {
@@ -208,6 +217,31 @@ ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross
   Pending stack[3 * kMaxDepth + 4];
   int size = 0;
   std::uint32_t at = 0;
+  if constexpr (!kOrdered) {
+    // The children met go on the stack as they come (the last one met is
+    // taken first): the order of the walk below, without sorting them out.
+    for (;;) {
+      const WideNode& node = nodes[at];
+      WideF4 entries;
+      int hits = cross(node, entries);
+      while (hits != 0) {
+        const int k = __builtin_ctz(static_cast<unsigned>(hits));
+        hits &= hits - 1;
+        stack[size++] = Pending{node.ref[k], node.count[k], entries[k]};
+      }
+      for (;;) {
+        if (size == 0) return false;
+        const Pending p = stack[--size];
+        if (static_cast<double>(p.entry) > limit) continue;
+        if (p.count != 0) {
+          if (leaf(p.ref, p.ref + p.count)) return true;
+          continue;
+        }
+        at = p.ref;
+        break;
+      }
+    }
+  }
   for (;;) {
     const WideNode& node = nodes[at];
     WideF4 entries;
