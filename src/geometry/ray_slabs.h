@@ -25,6 +25,7 @@ public:
     const double r[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
     double invSum = 0.0, originMax = 0.0;
     usable_ = true;
+    #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
       o_[a] = o[a];
       r_[a] = r[a];
@@ -52,8 +53,9 @@ public:
     const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
     const double r[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
     bool plain = true;
+    #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
-      plain = plain && std::fabs(r[a]) >= 1e-150 && std::fabs(r[a]) <= 1e150 && std::fabs(o[a]) <= 1e150;
+      plain &= (std::fabs(r[a]) >= 1e-150) & (std::fabs(r[a]) <= 1e150) & (std::fabs(o[a]) <= 1e150);
     }
     return plain;
   }

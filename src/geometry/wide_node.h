@@ -80,6 +80,7 @@ public:
     const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
     const double d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
     double reach = 0.0, inverse = 0.0;
+    #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
       o_[a] = o[a];
       inv_[a] = 1.0 / d[a];
@@ -108,6 +109,7 @@ public:
   // Whether the float tests are sound for boxes within [-bound, bound] (bound
   // >= 1) on every axis, for a ray of unit direction: no slab value overflows.
   bool FloatSafe(double bound) const {
+    #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
       if (!((bound + std::fabs(o_[a])) * std::fabs(inv_[a]) < 1e30)) return false;
     }

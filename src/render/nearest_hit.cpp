@@ -304,13 +304,12 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
   if (!hierarchyRoot_) return best;
   if (GetRayHierarchy() == nullptr) LayOutHierarchy();
   const zavo::RayHierarchy& tree = *GetRayHierarchy();
-  if ((param_.buildhier == 1 || param_.buildhier == 2) && zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
-    // Method 1 ends at once at a root without a volume.
-    const zavo::RayBvh* bvh = tree.NearestBvh();
+  // Method 1 ends at once at a root without a volume.
+  if (const zavo::RayBvh* bvh = tree.NearestBvh();
+      bvh != nullptr && (param_.buildhier == 2 || (param_.buildhier == 1 && tree.Node(0).hasBox)) &&
+      zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
     CG_GraphicObjectQZData* found = nullptr;
-    if (bvh != nullptr && (param_.buildhier == 2 || tree.Node(0).hasBox) && NearestThroughBvh(*bvh, ray, best, found)) {
-      return found;
-    }
+    if (NearestThroughBvh(*bvh, ray, best, found)) return found;
   }
   const zavo::RaySlabs slabs(ray);
   return zavo::ForOctant(slabs, [&](auto octant) {

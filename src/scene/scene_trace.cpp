@@ -223,8 +223,8 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
   const auto test = [&](CG_GraphicObjectQZData& entry) {
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
-  if (zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
-    if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr) {
+  if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr) {
+    if (zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
       return ShadowThroughBvh(tree, *bvh, ray, distance, hits, count, test);
     }
   }
