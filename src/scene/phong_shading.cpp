@@ -125,7 +125,6 @@ int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_L
   }
 
   T = {1, 1, 1};
-  const double distance = Distance3D(P, lamp.Position());
   Ray ray;
   long count = 0;
   // Further workers of a render on several threads have storage of their own.
@@ -138,6 +137,8 @@ int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_L
 
   // Only transparent objects lie between: each filters the light by what it
   // lets through at its crossing.
+  if (count == 0) return 0;
+  const double distance = Distance3D(P, lamp.Position());
   Point3D point;
   Point3D normal;
   for (long i = 0; i < count; ++i) {
