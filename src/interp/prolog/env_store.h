@@ -23,6 +23,7 @@
 // the cell's address (OfCell).
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,11 @@ public:
   // A new environment of `cells` unbound cells, held once (by the frame that
   // asks for it). Throws xPrologOverflow when Count() would pass Capacity()
   // and the limit.
-  int Make(Rule* rule, int cells, std::int64_t number);
+  inline int Make(Rule* rule, int cells, std::int64_t number) {
+    return MakeEnv(rule, cells, number)->id;
+  }
+  // The same, answering the environment itself.
+  inline Env* MakeEnv(Rule* rule, int cells, std::int64_t number);
 
   // The environment of an id, or null.
   Env* At(int id) const {
@@ -65,6 +70,9 @@ public:
   // The cells of a living environment, unchecked: for the engine's inner
   // loops, which only meet the environments of bindings and frames.
   pDVar* CellsOf(int id) const { return table_[static_cast<unsigned>(id)]->Cells(); }
+  // The table of environments by id, for loops that make none while they
+  // run (unification): its place stays until the next Make.
+  Env* const* Table() const { return table_.data(); }
   std::int64_t NumberOf(int id) const { return table_[static_cast<unsigned>(id)]->number; }
   // The environment whose cells hold `cell`; the cell must be one of them.
   static Env* OfCell(const pDVar* cell);
@@ -109,7 +117,12 @@ public:
 private:
   void Free(Env* e);
   void Release(Env* e);
-  Env* Allocate(int cells);
+  // Before a Make that cannot go the usual way: checks the cell count,
+  // grows the capacity (or throws) and compacts the order of making.
+  void Prepare(int cells);
+  static std::size_t EnvBytes(int cells) {
+    return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
+  }
   void AddBlock(int cells);
   void Compact();
 
@@ -129,5 +142,48 @@ private:
   int capacity_ = 0;
   int limit_ = 0;
 };
+
+[[gnu::always_inline]] inline Env* EnvStore::MakeEnv(Rule* rule, int cells, std::int64_t number) {
+  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells) || count_ >= capacity_ ||
+      (gone_ > 64 && gone_ > count_)) [[unlikely]] {
+    Prepare(cells);
+  }
+  Env* e = spare_[cells];
+  if (e != nullptr) {
+    spare_[cells] = reinterpret_cast<Env*>(e->rule);
+  } else {
+    const std::size_t bytes = EnvBytes(cells);
+    if (static_cast<std::size_t>(carveEnd_[cells] - carve_[cells]) < bytes) [[unlikely]] {
+      AddBlock(cells);
+    }
+    e = reinterpret_cast<Env*>(carve_[cells]);
+    carve_[cells] += bytes;
+  }
+  int id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+    table_[id] = e;
+    numbers_[id] = number;
+  } else {
+    id = static_cast<int>(table_.size());
+    table_.push_back(e);
+    numbers_.push_back(number);
+  }
+  e->rule = rule;
+  e->number = number;
+  e->refs = 1;
+  e->cellCount = cells;
+  e->owns = false;
+  e->id = id;
+  e->place = static_cast<int>(order_.size());
+  // Every cell unbound: the bytes of an unbound cell, copied whole.
+  static const pDVar unbound{};
+  pDVar* c = e->Cells();
+  for (int i = 0; i < cells; ++i) std::memcpy(static_cast<void*>(c + i), &unbound, sizeof(pDVar));
+  order_.push_back(id);
+  if (++count_ > peak_) peak_ = count_;
+  return e;
+}
 
 }  // namespace zavo

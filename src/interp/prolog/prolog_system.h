@@ -330,6 +330,9 @@ private:
     int rp;
   };
   std::vector<UnifyPair> unifyPending_;
+  // Room for `more` pairs above the `waiting` ones of `pending` (a local
+  // array or the vector): the vector, grown, with the waiting pairs in it.
+  UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
   int capture_ = 0;    // > 0 while a term is formatted for the host
   int readDepth_ = 0;  // nesting of the reader's recursion
   DFunc* conjunction_ = nullptr;  // the definition of the comma operator
