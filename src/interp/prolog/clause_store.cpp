@@ -99,7 +99,14 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
   // a variable or a number) are tried, in stored order. The cursor moves as
   // the walk over every clause would move it: after the clause tried
   // last, or to null.
-  RuleManager::Candidates candidates = rules.For(*static_cast<FunctorBase*>(goal));
+  // The list is asked for them only when a walk over them is needed: a goal
+  // whose clause is known, with nothing after it, needs none.
+  RuleManager::Candidates candidates;
+  bool asked = false;
+  auto ask = [&]() {
+    if (!asked) candidates = rules.For(*static_cast<FunctorBase*>(goal));
+    asked = true;
+  };
   // The goal's first argument through its bindings: a clause whose head
   // has a first argument of another kind, name or value cannot match, and
   // gets no frame (its unification would fail, undoing all it did).
@@ -127,6 +134,7 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
                                     : r->firstDef == def && r->firstArity == arity;
   };
   auto following = [&]() {
+    ask();
     Rule* r = candidates.Next();
     while (r != nullptr && !fits(r)) r = candidates.Next();
     return r;
@@ -141,9 +149,20 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
   if (known) {
     r = found.rule;
   } else {
+    ask();
     r = candidates.Start(cursor);
     while (r != nullptr && !fits(r)) r = candidates.Next();
   }
+  // A head of the goal's name and arity is unified argument by argument.
+  auto unifyHead = [&](Rule* clause, int env) {
+    pObj* head = clause->head;
+    if (goal->Tag() == zavo::kTypeFunctor && head->Tag() == zavo::kTypeFunctor) {
+      auto* g = static_cast<Functor*>(goal);
+      auto* h = static_cast<Functor*>(head);
+      if (g->def == h->def && g->Arity() == h->Arity()) return UnifyArguments(g, read, h, env);
+    }
+    return Unify(goal, read, head, env);
+  };
   bool first = true;
   while (r != nullptr) {
     // The clause after it that could match too, if any: the frame is then a
@@ -153,7 +172,10 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
       // Nothing follows it.
     } else {
       // The walk goes on after the clause found.
-      if (known && first) candidates.Start(r);
+      if (known && first) {
+        ask();
+        candidates.Start(r);
+      }
       next = following();
       if (fresh && first) found = {rules.Version(), def, arity, tag, r, next == nullptr};
     }
@@ -166,7 +188,7 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
       stack.Reuse(rules.First(), reuse, r);
       RightPos = f.env;
       *replaced = true;
-      const int unified = Unify(goal, read, r->head, f.env);
+      const int unified = unifyHead(r, f.env);
       if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
       envs.Drop(callerEnv);
       // A callee whose head fails stays in the place until backtracking
@@ -184,7 +206,7 @@ Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor, int parent, 
     // A failed head leaves bindings of cells newer than the newest choice
     // point: the backtracking that follows, or the frame that is a choice
     // point for the next clause, gives them back.
-    if (Unify(goal, read, r->head, f.env)) {
+    if (unifyHead(r, f.env)) {
       cursor = rules.Next(r);
       return r;
     }

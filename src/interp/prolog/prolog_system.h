@@ -254,6 +254,9 @@ public:
   // Unifies a read in frame `lp` with b read in `rp`; a frame of -1 reads a
   // term owned by a cell, which is copied where a binding would share it.
   int Unify(pObj* a, int lp, pObj* b, int rp);
+  // The same for two compounds of one name and arity: their arguments
+  // pairwise, as Unify takes them.
+  int UnifyArguments(Functor* a, int lp, Functor* b, int rp);
 
 private:
   friend class ValueStack;
@@ -333,6 +336,8 @@ private:
   // Room for `more` pairs above the `waiting` ones of `pending` (a local
   // array or the vector): the vector, grown, with the waiting pairs in it.
   UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
+  // Unify, or UnifyArguments when `arguments` is set.
+  int UnifyFrom(pObj* a, int lp, pObj* b, int rp, bool arguments);
   int capture_ = 0;    // > 0 while a term is formatted for the host
   int readDepth_ = 0;  // nesting of the reader's recursion
   DFunc* conjunction_ = nullptr;  // the definition of the comma operator

@@ -97,7 +97,14 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd&
 
 }  // namespace
 
-int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
+int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) { return UnifyFrom(a, lp, b, rp, false); }
+
+int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
+  return UnifyFrom(a, lp, b, rp, true);
+}
+
+[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lp, pObj* b, int rp,
+                                                          bool arguments) {
   // The pairs waiting, newest on top: in this array while they fit, then in
   // the system's vector, which keeps its room for the next time.
   constexpr int kLocal = 32;
@@ -111,9 +118,18 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
   auto cellAt = [table](int frame, int index) -> pDVar& {
     return table[static_cast<unsigned>(frame)]->Cells()[index];
   };
+  int ta;
+  int tb;
+  Functor* fa;
+  Functor* fb;
+  if (arguments) {
+    fa = static_cast<Functor*>(a);
+    fb = static_cast<Functor*>(b);
+    goto pairs;
+  }
   for (;;) {
-    const int ta = a->Tag();
-    const int tb = b->Tag();
+    ta = a->Tag();
+    tb = b->Tag();
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
       pDVar& mine = cellAt(lp, v->index);
@@ -176,10 +192,11 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
     } else if (ta != tb) {
       if (ta != kTypeAnonim && tb != kTypeAnonim) return 0;
     } else if (ta == kTypeFunctor) {
-      auto* fa = static_cast<Functor*>(a);
-      auto* fb = static_cast<Functor*>(b);
+      fa = static_cast<Functor*>(a);
+      fb = static_cast<Functor*>(b);
+      if (fa->def != fb->def || fa->Arity() != fb->Arity()) return 0;
+    pairs:
       const int n = fa->Arity();
-      if (fa->def != fb->def || n != fb->Arity()) return 0;
       if (n > 0) {
         pObj* const* xa = fa->args.Data();
         pObj* const* xb = fb->args.Data();
