@@ -247,6 +247,6 @@ private:
   f.step = 0;
 }
 
-inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
+[[gnu::always_inline]] inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
   Start(At(i), rule, zavo::NameCount(rule->names), first);
 }
