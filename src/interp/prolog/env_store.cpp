@@ -80,8 +80,7 @@ void EnvStore::FreeAll() {
   }
   order_.clear();
   gone_ = 0;
-  table_.clear();
-  numbers_.clear();
+  ids_ = 0;
   freeIds_.clear();
   dropped_.clear();
   count_ = 0;

@@ -65,7 +65,7 @@ public:
 
   // The environment of an id, or null.
   Env* At(int id) const {
-    return static_cast<unsigned>(id) < static_cast<unsigned>(table_.size()) ? table_[id] : nullptr;
+    return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? table_[id] : nullptr;
   }
   // The cells of a living environment, unchecked: for the engine's inner
   // loops, which only meet the environments of bindings and frames.
@@ -79,7 +79,7 @@ public:
   // The number of the environment that has or last had an id (the id itself
   // when it never had one): how traces show a frame register.
   std::int64_t NumberOfId(int id) const {
-    return static_cast<unsigned>(id) < static_cast<unsigned>(numbers_.size()) ? numbers_[id] : id;
+    return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? numbers_[id] : id;
   }
 
   void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
@@ -126,8 +126,11 @@ private:
   void AddBlock(int cells);
   void Compact();
 
-  std::vector<Env*> table_;              // by id; null for a free id
-  std::vector<std::int64_t> numbers_;    // by id: the number it has or last had
+  // By id, for the ids below ids_ (the ids handed out since the store was
+  // last emptied; the entries above are left from before and mean nothing):
+  std::vector<Env*> table_;              // the environment; null for a free id
+  std::vector<std::int64_t> numbers_;    // the number it has or last had
+  int ids_ = 0;
   std::vector<int> freeIds_;
   std::vector<int> order_;               // ids in the order of making; -1 given back
   int gone_ = 0;                         // the -1 in order_
@@ -166,9 +169,14 @@ private:
     table_[id] = e;
     numbers_[id] = number;
   } else {
-    id = static_cast<int>(table_.size());
-    table_.push_back(e);
-    numbers_.push_back(number);
+    id = ids_++;
+    if (static_cast<std::size_t>(id) < table_.size()) {
+      table_[id] = e;
+      numbers_[id] = number;
+    } else {
+      table_.push_back(e);
+      numbers_.push_back(number);
+    }
   }
   e->rule = rule;
   e->number = number;
