@@ -162,9 +162,6 @@ public:
   // counts as no solution; a user break (the host's Poll) stops it and leaves
   // the frames until the next Solve. A null query finds nothing.
   void Solve(Rule* query);
-  // One step on frame `frame`: 1 its goals are done, 0 go on with the current
-  // frame (which the step may change), -1 backtrack.
-  int Forward(int frame);
   // The step for a pending conjunction; answers as Forward.
   int StepConjunction(int frame);
   // Each variable of the query with its value, one a line.
@@ -304,6 +301,10 @@ private:
   // `last`: the goal is the frame's last; `reused` is set when the callee took
   // the frame's place.
   int Search(int frame, pObj* goal, int goalFrame, bool last, bool* reused);
+  // One step on frame `frame`: 1 its goals are done, 0 go on with the current
+  // frame (which the step may change), -1 backtrack. Inline in the search
+  // loop (engine.cpp).
+  int Forward(int frame);
   // One backtracking step; false when the search is over.
   bool Backtrack();
   // Destroys the removed clauses; only while no frame is on the stack.
