@@ -19,7 +19,6 @@ struct BlockHeader {
 };
 constexpr std::size_t kHeaderBytes = 64;
 
-
 // Capacities are whole blocks of 500 entries.
 int Rounded(long n) { return static_cast<int>((n + 499) / 500 * 500); }
 

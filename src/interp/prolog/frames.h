@@ -229,7 +229,8 @@ private:
   int peak_ = 0;
 };
 
-[[gnu::always_inline]] inline void ValueStack::Start(ValueStackItem& f, Rule* rule, int cells, Rule* first) {
+[[gnu::always_inline]] inline void ValueStack::Start(ValueStackItem& f, Rule* rule, int cells,
+                                                   Rule* first) {
   zavo::Env* made = envs_.MakeEnv(rule, cells, nextNumber_);
   const int env = made->id;
   f.rule = rule;
