@@ -18,7 +18,6 @@
 #include <system_error>
 #include <vector>
 
-#include "allocator.h"
 #include "console.h"
 #include "foundation/fd_stream_buffer.h"
 #include "foundation/parallel_for.h"
@@ -138,7 +137,6 @@ public:
 
   int Execute() {
     const auto start = std::chrono::steady_clock::now();
-    const zavo::cli::MainHeapWarmer warmer(options_.threads);
     // A large scene is read in large pieces, not in the stream's few kilobytes.
     std::vector<char> readBuffer(256 * 1024);
     std::ifstream in;
