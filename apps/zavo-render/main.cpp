@@ -24,6 +24,7 @@
 #include "foundation/runtime_error_box.h"
 #include "foundation/atomic_file.h"
 #include "foundation/user_break.h"
+#include "geometry/cache_write_aside.h"
 #include "models/registry.h"
 #include "output.h"
 #include "scene/registry.h"
@@ -149,6 +150,9 @@ public:
     fs::current_path(options_.scene.parent_path(), error);
     if (error) return Fail(options_.sceneArgument + ": cannot change to its directory");
 
+    // The meshes' hierarchy caches are written while the run goes on, and
+    // finished before it ends.
+    const zavo::MeshCachesAside cachesAside;
     BuildRegistry(registry_);
     zavo::AddDocumentModelModules(registry_);
     scene_.SetName(WithoutQz(options_.scene.string()).c_str());

@@ -17,4 +17,8 @@ void RunAside(const void* owner, std::function<void()> work, std::function<void(
 // owner has none.
 void FinishAside(const void* owner);
 
+// Finishes the work of every owner, in the order it was handed aside (work
+// handed aside meanwhile too).
+void FinishAllAside();
+
 }  // namespace zavo

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "foundation/file_text.h"
 #include "foundation/parallel_for.h"
 #include "foundation/user_break.h"
+#include "foundation/work_aside.h"
 #include "geometry/brep_model3.h"
+#include "geometry/cache_write_aside.h"
 #include "geometry/hier_builder.h"
 #include "geometry/hier_builder2.h"
 #include "geometry/hier_file.h"
@@ -78,6 +82,28 @@ bool BoxOfContents(const Node* node, const Seqf& seqf, GEO_Box& box) {
     if (node->children[c] != nullptr) add(node->children[c]->box);
   }
   return any;
+}
+
+// The trees whose caches are written aside, by file: a later load of the
+// same file waits for its write (FinishAside of the tree) and reads it.
+std::mutex savingMutex;
+
+std::map<std::string, const Node*>& SavingAside() {
+  static auto* const saving = new std::map<std::string, const Node*>;
+  return *saving;
+}
+
+void FinishSavingAside(const char* file) {
+  const Node* root = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(savingMutex);
+    const auto it = SavingAside().find(file);
+    if (it == SavingAside().end()) return;
+    root = it->second;
+    SavingAside().erase(it);
+  }
+  // A tree freed meanwhile was finished then: nothing is pending for it.
+  zavo::FinishAside(root);
 }
 
 // Checks a loaded tree's boxes against the faces and makes them fit.
@@ -148,6 +174,7 @@ template <class Builder>
 LoadResult LoadFrom(const Builder& builder, const Seqf& seqf, const char* file, Reporter& reporter) {
   LoadResult result;
   if (file == nullptr) return result;
+  FinishSavingAside(file);
   std::ifstream in(std::filesystem::path(file), std::ios::in | std::ios::binary);
   if (!in.is_open()) return result;
   reporter.Status(std::string("Loading hierarchy ") + file);
@@ -173,10 +200,31 @@ LoadResult LoadFrom(const Builder& builder, const Seqf& seqf, const char* file, 
   return result;
 }
 
-// 1, or 0 when the file could not be written (the old one then stays).
+// 1, or 0 when the file could not be written (the old one then stays). A
+// write aside (zavo::MeshCachesAside) gives 1 when it could begin and tells
+// its failure to progress when it is finished.
 template <class Builder>
-int SaveTo(const Builder& builder, const char* file, const Node* root, Reporter& reporter) {
+int SaveTo(const Builder& builder, const char* file, const Node* root, Reporter& reporter,
+           GeoInterface* progress) {
   reporter.Status(std::string("Saving hierarchy ") + file);
+  if (zavo::MeshCachesAside::Active() && zavo::LoadingThreads() > 1) {
+    // Off the way to the first pixel: the tree stays as it is until
+    // FreeHierarchy, which finishes the write.
+    static NullGeoInterface quiet;
+    {
+      const std::lock_guard<std::mutex> lock(savingMutex);
+      SavingAside()[file] = root;
+    }
+    return zavo::WriteCacheAside(
+               root, std::filesystem::path(file),
+               [root](std::ostream& os) {
+                 zavo::SaveHierarchy(os, root);  // what every builder's Save writes
+                 return true;
+               },
+               progress != nullptr ? *progress : quiet)
+               ? 1
+               : 0;
+  }
   const bool saved = zavo::WriteFileAtomically(std::filesystem::path(file), [&](std::ostream& os) {
     builder.Save(os, root);
     return true;
@@ -216,7 +264,7 @@ int BRepModel3::BuildHierarchy(double factor, const char* file, GeoInterface* pr
   hierarchy = builder.Build(factor);
   if (zavo::BreakRequested()) return 0;  // a broken build is thrown away with the run
   LayOutHierarchy();
-  if (file != nullptr && hierarchy != nullptr) return SaveTo(builder, file, hierarchy, reporter);
+  if (file != nullptr && hierarchy != nullptr) return SaveTo(builder, file, hierarchy, reporter, progress);
   return 1;
 }
 
@@ -241,7 +289,7 @@ int BRepModel3::BuildHierarchy2(double factor, int gridDimension, const char* fi
   if (zavo::BreakRequested()) return 0;
   if (FirstChildDepth(hierarchy) < 3) return BuildHierarchy2Default(file, progress);
   LayOutHierarchy();
-  if (file != nullptr) return SaveTo(builder, file, hierarchy, reporter);
+  if (file != nullptr) return SaveTo(builder, file, hierarchy, reporter, progress);
   return 1;
 }
 
@@ -265,7 +313,7 @@ int BRepModel3::BuildHierarchy2Default(const char* file, GeoInterface* progress)
   // Small meshes build faster than they load; a file that did not fit is
   // replaced whatever the size, so that it is not read again and again.
   if (file != nullptr && (vertices.Count() > 6000 || loaded.rejected)) {
-    return SaveTo(builder, file, hierarchy, reporter);
+    return SaveTo(builder, file, hierarchy, reporter, progress);
   }
   return 1;
 }

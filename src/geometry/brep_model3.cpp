@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/runtime_error_box.h"
+#include "foundation/work_aside.h"
 #include "geometry/hier_builder2.h"
 #include "geometry/seqf.h"
 
@@ -35,6 +36,8 @@ BRepModel3::~BRepModel3() { FreeHierarchy(); }
 
 void BRepModel3::FreeHierarchy() {
   if (hierarchy == nullptr) return;
+  // A cache written aside reads the tree.
+  zavo::FinishAside(hierarchy);
   layout_.Clear();
   BoxHierBuilder2<int, Seqf>::Free(hierarchy);
   hierarchy = nullptr;

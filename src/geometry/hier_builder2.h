@@ -158,8 +158,10 @@ private:
   // of the thread that builds it.
   Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop);
   // A node of the median build made: its box, and its elements (a leaf,
-  // true) or its run ordered for the split.
-  bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop, Node* node);
+  // true) or its run ordered for the split (its keys on up to sortThreads
+  // threads).
+  bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop, Node* node,
+                   int sortThreads = 1);
   // The median build of the whole run on up to `threads` threads: the runs
   // of sibling nodes are apart, so the nodes of long runs are made each by a
   // task and those below shorter runs by one; the tree is the one the
@@ -247,7 +249,11 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
       }
       Node* node = new Node;
       *task.slot = node;
-      if (MedianSplit(run, task.first, task.n, stop, node)) return;
+      // The long runs near the root, which few tasks share, order their keys
+      // on their share of the threads.
+      const int sortThreads =
+          std::max(1, static_cast<int>(static_cast<std::uint64_t>(threads) * task.n / n));
+      if (MedianSplit(run, task.first, task.n, stop, node, sortThreads)) return;
       const std::uint32_t h = task.n / 2;
       node->children.SetSize(2);
       node->children[0] = nullptr;
@@ -261,7 +267,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
 
 template <class E, class S, class B, class CM>
 bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n,
-                                            zavo::BuildBreak& stop, Node* node) {
+                                            zavo::BuildBreak& stop, Node* node, int sortThreads) {
   if (n == 0) return true;
   const std::uint32_t* at = run.at.data() + first;
 
@@ -298,7 +304,8 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   zavo::SelectionSortByKeyWith(ids, keys, n,
                                zavo::SelectionWork<std::uint32_t>{run.byKey.data() + first, run.sortAt.data() + first,
                                                                   run.where.data() + first, run.outIds.data() + first,
-                                                                  run.outKeys.data() + first, &equalKeys});
+                                                                  run.outKeys.data() + first, &equalKeys},
+                               sortThreads);
   return false;
 }
 

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/address_numbers.h"
 #include "foundation/number_text.h"
+#include "foundation/ordered_pieces.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
-#include "foundation/runtime_error_box.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/geo_text.h"
-#include "geometry/hier_node_table.h"
 
 namespace zavo {
 
@@ -279,50 +279,61 @@ private:
 }  // namespace
 
 void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
-  HierNodeTable table;
-  if (table.IndexOfOrAppend(nullptr) != 0) RuntimeErrorBox("error condition");
-  // Pre-order: a node, then each child's subtree in child order.
-  std::vector<Node*> stack;
-  if (root != nullptr) stack.push_back(const_cast<Node*>(root));
-  while (!stack.empty()) {
-    Node* node = stack.back();
-    stack.pop_back();
-    if (node == nullptr || table.IndexOf(node) != -1) continue;
-    table.IndexOfOrAppend(node);
-    for (std::uint32_t c = node->children.Count(); c > 0; --c) stack.push_back(node->children[c - 1]);
+  // Pre-order: a node, then each child's subtree in child order; a node met
+  // again keeps its first number. Number 0 is the empty entry.
+  std::vector<const Node*> order{nullptr};
+  std::vector<const Node*> pending;
+  if (root != nullptr) pending.push_back(root);
+  AddressNumbers index;
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr || !index.Add(node, static_cast<std::uint32_t>(order.size()))) continue;
+    order.push_back(node);
+    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
   }
-  const int n = table.Size();
-  // Each node's text is made whole, then written at once.
-  std::string text;
-  const auto number = [&text](long long v, char after) {
+  const auto indexOf = [&index](const Node* node) { return index.Find(node, 0); };
+  const std::size_t n = order.size();
+  const auto number = [](std::string& text, long long v, char after) {
     char buf[24];
     text.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
     text += after;
   };
-  number(n, '\n');
-  text += n > 1 ? "1\n" : "0\n";
-  for (int i = 1; i < n; ++i) {
-    const Node* node = table[i];
-    number(i, '\n');
-    AppendNumberRecord6(text, node->box.xmin, node->box.xmax, node->box.ymin, node->box.ymax, node->box.zmin,
-                        node->box.zmax);
-    const int next = table.IndexOf(node->next);
-    text += '\n';
-    number(next < 0 ? 0 : next, '\n');
-    if (node->children.Count() > 0) {
-      text += "1\n";
-      number(node->children.Count(), '\n');
-      for (std::uint32_t c = 0; c < node->children.Count(); ++c) number(table.IndexOf(node->children[c]), ' ');
-    } else {
-      text += "0\n";
-      number(node->elements.Count(), '\n');
-      for (std::uint32_t e = 0; e < node->elements.Count(); ++e) number(node->elements[e], ' ');
-    }
-    text += '\n';
-    os.write(text.data(), static_cast<std::streamsize>(text.size()));
-    text.clear();
-  }
-  os.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::string header;
+  number(header, static_cast<long long>(n), '\n');
+  header += n > 1 ? "1\n" : "0\n";
+  os.write(header.data(), static_cast<std::streamsize>(header.size()));
+  // A large tree's text is made in pieces on the loading threads.
+  constexpr std::size_t kNodesPerPiece = 512;
+  const std::size_t entries = n - 1;
+  FormatInOrder(
+      (entries + kNodesPerPiece - 1) / kNodesPerPiece, LoadingThreads(),
+      [&](std::size_t piece, std::string& text) {
+        const std::size_t first = 1 + piece * kNodesPerPiece;
+        const std::size_t last = std::min(n, first + kNodesPerPiece);
+        for (std::size_t i = first; i < last; ++i) {
+          const Node* node = order[i];
+          number(text, static_cast<long long>(i), '\n');
+          AppendNumberRecord6(text, node->box.xmin, node->box.xmax, node->box.ymin, node->box.ymax, node->box.zmin,
+                              node->box.zmax);
+          text += '\n';
+          number(text, indexOf(node->next), '\n');
+          if (node->children.Count() > 0) {
+            text += "1\n";
+            number(text, node->children.Count(), '\n');
+            for (std::uint32_t c = 0; c < node->children.Count(); ++c) number(text, indexOf(node->children[c]), ' ');
+          } else {
+            text += "0\n";
+            number(text, node->elements.Count(), '\n');
+            for (std::uint32_t e = 0; e < node->elements.Count(); ++e) number(text, node->elements[e], ' ');
+          }
+          text += '\n';
+        }
+      },
+      [&os](std::string_view text) {
+        os.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return true;
+      });
 }
 
 HierNode<int, GEO_Box>* LoadHierarchy(std::string_view text, std::uint32_t faceCount, PieceSizes sizes) {

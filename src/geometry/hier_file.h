@@ -35,9 +35,9 @@ namespace zavo {
 // make trees of logarithmic depth, and the walks through a tree recurse.
 inline constexpr int kMaxHierarchyDepth = 1000;
 
-// Writes the hierarchy file of the tree. The node table starts with the
-// empty entry; were it not at 0, that is the internal error "error
-// condition". A next link to a node outside the tree is written as 0.
+// Writes the hierarchy file of the tree (its text made on the loading
+// threads). The node table starts with the empty entry, 0. A next link to a
+// node outside the tree is written as 0.
 void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root);
 
 // Reads a hierarchy file over faces 0 .. faceCount - 1 with a GeoScanner

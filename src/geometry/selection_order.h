@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/parallel_for.h"
+
 namespace zavo {
 
 // The work lists of SelectionSortByKey, one set a thread.
@@ -55,13 +57,50 @@ struct SelectionWork {
   std::vector<std::uint32_t>* run;
 };
 
-// SelectionSortByKey on the work lists given (n of at least 32, no key NaN).
-template <class E>
-void SelectionSortByKeyWith(E* ids, double* keys, std::uint32_t n, const SelectionWork<E>& work) {
-  // Input positions ordered by key; runs of equal keys end up side by side.
-  std::uint32_t* const byKey = work.byKey;
+// Positions 0 .. n - 1 into byKey ordered by their keys (equal keys in any
+// order), on up to `threads` threads: stretches sorted at once, then merged
+// pairwise, the pairs of a round at once. scratch holds n positions.
+inline void OrderByKey(std::uint32_t* byKey, const double* keys, std::uint32_t n, int threads,
+                       std::uint32_t* scratch) {
   for (std::uint32_t i = 0; i < n; ++i) byKey[i] = i;
-  std::sort(byKey, byKey + n, [keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  const auto less = [keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; };
+  // Fewer positions a stretch cost more to hand out than they save.
+  constexpr std::uint32_t kLeastStretch = 65536;
+  std::uint32_t stretches = 1;
+  while (stretches < static_cast<std::uint32_t>(threads) && n / (2 * stretches) >= kLeastStretch) stretches *= 2;
+  if (stretches == 1) {
+    std::sort(byKey, byKey + n, less);
+    return;
+  }
+  const auto bound = [n, stretches](std::uint32_t k) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * k / stretches);
+  };
+  ParallelFor(stretches, threads, [&](std::size_t k) {
+    std::sort(byKey + bound(static_cast<std::uint32_t>(k)), byKey + bound(static_cast<std::uint32_t>(k) + 1), less);
+  });
+  std::uint32_t* from = byKey;
+  std::uint32_t* to = scratch;
+  for (std::uint32_t width = 1; width < stretches; width *= 2) {
+    ParallelFor(stretches / (2 * width), threads, [&](std::size_t pair) {
+      const auto k = static_cast<std::uint32_t>(pair) * 2 * width;
+      const std::uint32_t lo = bound(k), mid = bound(k + width), hi = bound(k + 2 * width);
+      std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+    });
+    std::swap(from, to);
+  }
+  if (from != byKey) std::copy(from, from + n, byKey);
+}
+
+// SelectionSortByKey on the work lists given (n of at least 32, no key NaN),
+// the keys ordered on up to `threads` threads (work.at then also serves as
+// scratch).
+template <class E>
+void SelectionSortByKeyWith(E* ids, double* keys, std::uint32_t n, const SelectionWork<E>& work, int threads = 1) {
+  // Input positions ordered by key; runs of equal keys end up side by side,
+  // each run in whatever order: a run's members are taken by their places
+  // below.
+  std::uint32_t* const byKey = work.byKey;
+  OrderByKey(byKey, keys, n, threads, work.at);
   // at[p]: the input position of what stands at p now; where[e]: the reverse.
   std::uint32_t* const at = work.at;
   std::uint32_t* const where = work.where;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ios>
 #include <memory>
+#include <vector>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "foundation/ordered_pieces.h"
 #include "foundation/runtime_error_box.h"
 #include "foundation/side_file.h"
+#include "foundation/user_break.h"
+#include "foundation/work_aside.h"
 #include "geometry/geo_text.h"
 #include "geometry/grid.h"
 #include "geometry/real_text.h"
@@ -258,35 +261,60 @@ zavo::GlobalHierarchyPtr Builder2::MedianNode(const std::uint32_t* run, std::uin
   return node;
 }
 
+namespace {
+
+// The owner of the log written aside.
+const int gridLogAside = 0;
+
+}  // namespace
+
+void Builder2::FinishGridLog() { zavo::FinishAside(&gridLogAside); }
+
 void Builder2::WriteGridLog(const Level& leaves) const {
   if (zavo::BreakRequested()) return;  // the tree of a broken build is thrown away
-  // A diagnostic file: not writing it is no failure.
-  zavo::LogFile log("hierbl2.log");
-  if (!log.Good()) return;
-  // An element's number is its first place in the sequence.
-  zavo::AddressNumbers index(ElementCount());
-  for (std::uint32_t i = 0; i < ElementCount(); ++i) (void)index.Add((*objects_)[i], i);
-  constexpr std::size_t kLeavesPerPiece = 256;
-  zavo::FormatInOrder(
-      (leaves.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads_,
-      [&](std::size_t piece, std::string& text) {
-        const std::size_t last = std::min(leaves.size(), (piece + 1) * kLeavesPerPiece);
-        for (std::size_t l = piece * kLeavesPerPiece; l < last; ++l) {
-          const zavo::GlobalHierNode* leaf = leaves[l].get();
-          text += "S) ";
-          text += zavo::NodeIdentity(l);
-          text += "  (";
-          AppendBound(text, *leaf->box);
-          text += ")\nV=";
-          zavo::AppendReal(text, leaf->box->Volume());
-          text += "\n[ ";
-          char digits[16];
-          for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
-            if (e > 0) text += " , ";
-            text.append(digits, std::to_chars(digits, digits + sizeof digits, index.Find(leaf->elements[e], 0)).ptr);
+  // A diagnostic file: not writing it is no failure. It is opened here, in
+  // the working directory of the build.
+  auto log = std::make_shared<zavo::LogFile>("hierbl2.log");
+  if (!log->Good()) return;
+  // The leaves stay as they are until the tree is freed, which finishes the
+  // log first; the sequence is the builder's and goes with the log.
+  std::vector<const zavo::GlobalHierNode*> nodes(leaves.size());
+  for (std::size_t l = 0; l < leaves.size(); ++l) nodes[l] = leaves[l].get();
+  std::vector<const CG_GraphicObjectQZData*> elements(ElementCount());
+  for (std::uint32_t i = 0; i < ElementCount(); ++i) elements[i] = (*objects_)[i];
+  const int threads = logAside_ ? std::max(1, threads_ / 4) : threads_;
+  auto write = [log, nodes = std::move(nodes), elements = std::move(elements), threads] {
+    // An element's number is its first place in the sequence.
+    zavo::AddressNumbers index(elements.size());
+    for (std::uint32_t i = 0; i < elements.size(); ++i) (void)index.Add(elements[i], i);
+    constexpr std::size_t kLeavesPerPiece = 256;
+    zavo::FormatInOrder(
+        (nodes.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads,
+        [&](std::size_t piece, std::string& text) {
+          const std::size_t last = std::min(nodes.size(), (piece + 1) * kLeavesPerPiece);
+          for (std::size_t l = piece * kLeavesPerPiece; l < last; ++l) {
+            const zavo::GlobalHierNode* leaf = nodes[l];
+            text += "S) ";
+            text += zavo::NodeIdentity(l);
+            text += "  (";
+            AppendBound(text, *leaf->box);
+            text += ")\nV=";
+            zavo::AppendReal(text, leaf->box->Volume());
+            text += "\n[ ";
+            char digits[16];
+            for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
+              if (e > 0) text += " , ";
+              text.append(digits,
+                          std::to_chars(digits, digits + sizeof digits, index.Find(leaf->elements[e], 0)).ptr);
+            }
+            text += " ]\n";
           }
-          text += " ]\n";
-        }
-      },
-      [&](std::string_view text) { return log.Write(text); });
+        },
+        [&](std::string_view text) { return log->Write(text); });
+  };
+  if (logAside_) {
+    zavo::RunAside(&gridLogAside, std::move(write), {});
+  } else {
+    write();
+  }
 }

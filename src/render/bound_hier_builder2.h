@@ -80,6 +80,12 @@ public:
   // not be empty.
   Level BuildNextLevel(Level level, double factor);
 
+  // Whether "hierbl2.log" is written on a worker thread while the build
+  // goes on (FinishGridLog finishes it; the tree must stay until then).
+  void SetLogAside(bool aside) { logAside_ = aside; }
+  // Waits for the log written aside, if any.
+  static void FinishGridLog();
+
   // The box the grid is made over for a union box: flat axes made as said
   // above.
   static GEO_Box GridBox(const GEO_Box& all);
@@ -95,6 +101,7 @@ private:
   // The seeds of members with these volumes under the seed order.
   zavo::SeedPicker Seeds(const std::vector<zavo::BoundRef>& refs) const;
 
+  bool logAside_ = false;
   std::int32_t seedOrder_ = 1;
   std::int32_t gridDimension_ = 30;
   // The searches of the level being grouped (its storage serves every level).

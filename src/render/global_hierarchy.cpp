@@ -40,7 +40,7 @@ constexpr const char* kHierarchyName = "Global hierarchy";
 
 // The build by the method, reporting to the interface.
 zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, const GParam& param,
-                                   GeoInterface& reporter, int threads) {
+                                   GeoInterface& reporter, int threads, bool aside) {
   if (method == Method::kPairing) {
     BoundHierBuilder<CG_GraphicObjectQZData*, SeqGraphicObject> builder(&objects);
     builder.SetInterface(&reporter);
@@ -51,6 +51,7 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
   builder.SetInterface(&reporter);
   builder.SetName(kHierarchyName);
   builder.SetThreads(threads);
+  builder.SetLogAside(aside);
   if (method == Method::kMedian) return builder.BuildMedian();
   builder.SetSeedOrder(param._general_hsort);
   builder.SetGridDimension(param._general_grid_dim);
@@ -92,7 +93,7 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
   const int threads = zavo::ThreadsFor(GetThreadCount());
   const char* name = GetName();
   if (name == nullptr || name[0] == '\0') {
-    hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads);
+    hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads, false);
     return;
   }
   const std::string path = std::string(name) + ".qz_";
@@ -117,7 +118,9 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
     }
   }
   reporter.Status("Creating hierarchy");
-  hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads);
+  // Off the way to the first pixel, as the cache below.
+  const bool aside = threads > 1 && zavo::CacheAsideScope::Active();
+  hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads, aside);
   if (zavo::BreakRequested()) return;  // a broken build is thrown away with the run
   reporter.Status(("Saving hierarchy " + path).c_str());
   const zavo::GlobalHierNode* root = hierarchyRoot_.get();
@@ -144,8 +147,9 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
 }
 
 void CG_GraphicScene::FreeGlobalHierarchy() {
-  // The cache written aside reads the tree.
+  // The cache and the log written aside read the tree.
   zavo::FinishAside(this);
+  BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>::FinishGridLog();
   hierarchyRoot_.reset();
   rayHierarchy_.Clear();
   unboundedObjects_.Clear();

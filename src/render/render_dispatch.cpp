@@ -152,9 +152,10 @@ int CG_GraphicScene::CreateImageSteps() {
     finished = RenderSimple();
   }
   if (!finished) return 0;
-  // The hierarchy cache written aside while the image rendered is done
-  // (and a failure told) before the image is saved.
-  zavo::FinishAside(this);
+  // The hierarchy caches written aside while the image rendered (the
+  // scene's, the meshes') are done (and a failure told) before the image is
+  // saved.
+  zavo::FinishAllAside();
 
   endTime_ = Now();
   if (!outputImage_.Save(file)) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "foundation/work_aside.h"
 
@@ -60,6 +61,21 @@ TEST(WorkAside, OwnersAreApartAndANewWorkFinishesTheOld) {
   FinishAside(&a);
   FinishAside(&b);
   EXPECT_EQ(endedA + endedB + endedA2, 3);
+}
+
+TEST(WorkAside, FinishAllEndsEveryOwnersWorkInTheOrderHandedAside) {
+  const int a = 0, b = 0, c = 0;
+  std::vector<char> ended;
+  std::atomic<int> ran{0};
+  RunAside(&b, [&] { ++ran; }, [&] { ended.push_back('b'); });
+  RunAside(&a, [&] { ++ran; }, [&] { ended.push_back('a'); });
+  RunAside(&c, [&] { ++ran; }, [&] { ended.push_back('c'); });
+  FinishAside(&a);
+  FinishAllAside();
+  EXPECT_EQ(ran.load(), 3);
+  EXPECT_EQ(ended, (std::vector<char>{'a', 'b', 'c'}));
+  FinishAllAside();  // nothing left
+  EXPECT_EQ(ended.size(), 3u);
 }
 
 }  // namespace

@@ -467,4 +467,35 @@ TEST(SelectionOrder, TheFastSortLeavesTheOrderOfTheSwapLoop) {
   EXPECT_EQ(a, b);
 }
 
+// The keys of a long run ordered on several threads give the order of one
+// thread, ties and -0 among them.
+TEST(SelectionOrder, KeysOrderedOnSeveralThreadsGiveTheOrderOfOne) {
+  std::mt19937 gen(74);
+  for (std::uint32_t n : {131079u, 400000u}) {
+    for (int distinct : {2, 1000, 1 << 30}) {
+      std::uniform_int_distribution<int> key(0, distinct - 1);
+      std::vector<double> keys(n);
+      for (double& k : keys) k = key(gen) * 0.25 - 3.0;
+      keys[17] = -0.0;
+      keys[n - 2] = 0.0;
+      std::vector<std::uint32_t> ids(n);
+      for (std::uint32_t i = 0; i < n; ++i) ids[i] = i * 3;
+      std::vector<std::vector<std::uint32_t>> orders;
+      for (int threads : {1, 2, 3, 8}) {
+        std::vector<std::uint32_t> sorted = ids;
+        std::vector<double> sortedKeys = keys;
+        std::vector<std::uint32_t> byKey(n), at(n), where(n), outIds(n), run;
+        std::vector<double> outKeys(n);
+        zavo::SelectionSortByKeyWith(
+            sorted.data(), sortedKeys.data(), n,
+            zavo::SelectionWork<std::uint32_t>{byKey.data(), at.data(), where.data(), outIds.data(), outKeys.data(), &run},
+            threads);
+        ASSERT_TRUE(std::is_sorted(sortedKeys.begin(), sortedKeys.end())) << threads;
+        orders.push_back(sorted);
+        EXPECT_EQ(orders.back(), orders[0]) << n << " keys, " << distinct << " distinct, " << threads << " threads";
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -229,9 +229,10 @@ TEST(CreateImage, AFailedWriteKeepsTheOldFile) {
             (std::vector<std::string>{"Cannot write the cache " + name + ".qz_", "Cannot write missing/dir/img.bmp"}));
 }
 
-// On several threads the hierarchy cache is written while the image renders:
-// it is whole when the render returns, and the same as the one written
-// before the render on one thread, for a scene of many objects.
+// On several threads the hierarchy cache and the grid build's log are written
+// while the build goes on and the image renders: they are whole when the
+// render returns, and the same as those written before the render on one
+// thread, for a scene of many objects.
 TEST(CreateImage, TheCacheWrittenAsideIsTheOneOfOneThread) {
   std::string text = "{ param\n  dimx 24;\n  dimy 16;\n  backcolor (0,0,1);\n  shade noshadowphong;\n}\n"
                      "{ object\n\tname lamp;\n\tmodel { fakelight position 0.5 0.5 10; colour 1 1 1; }\n}\n";
@@ -240,7 +241,7 @@ TEST(CreateImage, TheCacheWrittenAsideIsTheOneOfOneThread) {
             std::to_string(-2.0 + 0.21 * (i % 20)) + " , " + std::to_string(-1.5 + 0.17 * (i / 20)) +
             " , -6 ); radius 0.07; }\n}\n";
   }
-  std::vector<std::string> caches;
+  std::vector<std::string> caches, logs;
   for (const int threads : {1, 4}) {
     RenderScene f;
     ASSERT_EQ(f.Load(text + "."), 1);
@@ -251,6 +252,7 @@ TEST(CreateImage, TheCacheWrittenAsideIsTheOneOfOneThread) {
     EXPECT_EQ(f.scene.Render(), 1);
     EXPECT_EQ(f.ui.messages.size(), 1u);
     caches.push_back(ReadFile(dir / "many.qz_"));
+    logs.push_back(ReadFile(dir / "hierbl2.log"));
     EXPECT_FALSE(fs::exists(dir / ".many.qz_.tmp")) << threads;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
@@ -258,6 +260,8 @@ TEST(CreateImage, TheCacheWrittenAsideIsTheOneOfOneThread) {
   }
   EXPECT_GT(caches[0].size(), 1000u);
   EXPECT_EQ(caches[1], caches[0]);
+  EXPECT_GT(logs[0].size(), 1000u);
+  EXPECT_EQ(logs[1], logs[0]);
 }
 
 TEST(CreateImage, TheCameraInUseGivesTheView) {

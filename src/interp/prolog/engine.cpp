@@ -36,6 +36,7 @@
 #include <ostream>
 
 #include "foundation/runtime_error_box.h"
+#include "interp/prolog/clause_search.h"
 #include "interp/prolog/prolog_system.h"
 #include "interp/prolog/term_access.h"
 
@@ -348,7 +349,7 @@ bool PrologSystem::Backtrack() {
   return 0;
 }
 
-int PrologSystem::Forward(int frame) {
+[[gnu::always_inline]] inline int PrologSystem::Forward(int frame) {
   ValueStackItem& f = stack.Frame(frame);
   if (debug) [[unlikely]] {
     *log << "Forward( " << NumberAt(frame) << " )\n";

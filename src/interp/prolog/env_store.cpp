@@ -19,10 +19,6 @@ struct BlockHeader {
 };
 constexpr std::size_t kHeaderBytes = 64;
 
-std::size_t EnvBytes(int cells) {
-  return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
-}
-
 // Capacities are whole blocks of 500 entries.
 int Rounded(long n) { return static_cast<int>((n + 499) / 500 * 500); }
 
@@ -69,18 +65,6 @@ void EnvStore::AddBlock(int cells) {
   carveEnd_[cells] = static_cast<char*>(b) + kBlockBytes;
 }
 
-inline Env* EnvStore::Allocate(int cells) {
-  if (Env* e = spare_[cells]) {
-    spare_[cells] = reinterpret_cast<Env*>(e->rule);
-    return e;
-  }
-  std::size_t bytes = EnvBytes(cells);
-  if (static_cast<std::size_t>(carveEnd_[cells] - carve_[cells]) < bytes) AddBlock(cells);
-  auto* e = reinterpret_cast<Env*>(carve_[cells]);
-  carve_[cells] += bytes;
-  return e;
-}
-
 void EnvStore::FreeAll() {
   // Everything goes at once: only the terms the cells own need deleting,
   // and the blocks are carved again from their start.
@@ -95,8 +79,7 @@ void EnvStore::FreeAll() {
   }
   order_.clear();
   gone_ = 0;
-  table_.clear();
-  numbers_.clear();
+  ids_ = 0;
   freeIds_.clear();
   dropped_.clear();
   count_ = 0;
@@ -108,45 +91,16 @@ void EnvStore::FreeAll() {
   }
 }
 
-int EnvStore::Make(Rule* rule, int cells, std::int64_t number) {
-  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells)) [[unlikely]] {
+void EnvStore::Prepare(int cells) {
+  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells)) {
     RuntimeErrorBox("ValueStack::Add");
   }
-  if (count_ >= capacity_) [[unlikely]] {
+  if (count_ >= capacity_) {
     if (capacity_ >= limit_) throw xPrologOverflow{};
     long grown = std::max<long>(2L * capacity_, 500);
     capacity_ = std::min(Rounded(grown), limit_);
   }
-  if (gone_ > 64 && gone_ > count_) [[unlikely]] Compact();
-  Env* e = Allocate(cells);
-  int id;
-  if (!freeIds_.empty()) {
-    id = freeIds_.back();
-    freeIds_.pop_back();
-  } else {
-    id = static_cast<int>(table_.size());
-    table_.push_back(nullptr);
-    numbers_.push_back(0);
-  }
-  e->rule = rule;
-  e->number = number;
-  e->refs = 1;
-  e->cellCount = cells;
-  e->owns = false;
-  e->id = id;
-  e->place = static_cast<int>(order_.size());
-  pDVar* c = e->Cells();
-  for (int i = 0; i < cells; ++i) {
-    c[i].frame = -1;
-    c[i].printing = false;
-    c[i].counted = false;
-    c[i].term = nullptr;
-  }
-  order_.push_back(id);
-  table_[id] = e;
-  numbers_[id] = number;
-  if (++count_ > peak_) peak_ = count_;
-  return id;
+  if (gone_ > 64 && gone_ > count_) Compact();
 }
 
 void EnvStore::Compact() {

@@ -23,6 +23,7 @@
 // the cell's address (OfCell).
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,22 +57,29 @@ public:
   // A new environment of `cells` unbound cells, held once (by the frame that
   // asks for it). Throws xPrologOverflow when Count() would pass Capacity()
   // and the limit.
-  int Make(Rule* rule, int cells, std::int64_t number);
+  inline int Make(Rule* rule, int cells, std::int64_t number) {
+    return MakeEnv(rule, cells, number)->id;
+  }
+  // The same, answering the environment itself.
+  inline Env* MakeEnv(Rule* rule, int cells, std::int64_t number);
 
   // The environment of an id, or null.
   Env* At(int id) const {
-    return static_cast<unsigned>(id) < static_cast<unsigned>(table_.size()) ? table_[id] : nullptr;
+    return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? table_[id] : nullptr;
   }
   // The cells of a living environment, unchecked: for the engine's inner
   // loops, which only meet the environments of bindings and frames.
   pDVar* CellsOf(int id) const { return table_[static_cast<unsigned>(id)]->Cells(); }
+  // The table of environments by id, for loops that make none while they
+  // run (unification): its place stays until the next Make.
+  Env* const* Table() const { return table_.data(); }
   std::int64_t NumberOf(int id) const { return table_[static_cast<unsigned>(id)]->number; }
   // The environment whose cells hold `cell`; the cell must be one of them.
   static Env* OfCell(const pDVar* cell);
   // The number of the environment that has or last had an id (the id itself
   // when it never had one): how traces show a frame register.
   std::int64_t NumberOfId(int id) const {
-    return static_cast<unsigned>(id) < static_cast<unsigned>(numbers_.size()) ? numbers_[id] : id;
+    return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? numbers_[id] : id;
   }
 
   void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
@@ -109,12 +117,20 @@ public:
 private:
   void Free(Env* e);
   void Release(Env* e);
-  Env* Allocate(int cells);
+  // Before a Make that cannot go the usual way: checks the cell count,
+  // grows the capacity (or throws) and compacts the order of making.
+  void Prepare(int cells);
+  static std::size_t EnvBytes(int cells) {
+    return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
+  }
   void AddBlock(int cells);
   void Compact();
 
-  std::vector<Env*> table_;              // by id; null for a free id
-  std::vector<std::int64_t> numbers_;    // by id: the number it has or last had
+  // By id, for the ids below ids_ (the ids handed out since the store was
+  // last emptied; the entries above are left from before and mean nothing):
+  std::vector<Env*> table_;              // the environment; null for a free id
+  std::vector<std::int64_t> numbers_;    // the number it has or last had
+  int ids_ = 0;
   std::vector<int> freeIds_;
   std::vector<int> order_;               // ids in the order of making; -1 given back
   int gone_ = 0;                         // the -1 in order_
@@ -129,5 +145,53 @@ private:
   int capacity_ = 0;
   int limit_ = 0;
 };
+
+[[gnu::always_inline]] inline Env* EnvStore::MakeEnv(Rule* rule, int cells, std::int64_t number) {
+  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells) || count_ >= capacity_ ||
+      (gone_ > 64 && gone_ > count_)) [[unlikely]] {
+    Prepare(cells);
+  }
+  Env* e = spare_[cells];
+  if (e != nullptr) {
+    spare_[cells] = reinterpret_cast<Env*>(e->rule);
+  } else {
+    const std::size_t bytes = EnvBytes(cells);
+    if (static_cast<std::size_t>(carveEnd_[cells] - carve_[cells]) < bytes) [[unlikely]] {
+      AddBlock(cells);
+    }
+    e = reinterpret_cast<Env*>(carve_[cells]);
+    carve_[cells] += bytes;
+  }
+  int id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+    table_[id] = e;
+    numbers_[id] = number;
+  } else {
+    id = ids_++;
+    if (static_cast<std::size_t>(id) < table_.size()) {
+      table_[id] = e;
+      numbers_[id] = number;
+    } else {
+      table_.push_back(e);
+      numbers_.push_back(number);
+    }
+  }
+  e->rule = rule;
+  e->number = number;
+  e->refs = 1;
+  e->cellCount = cells;
+  e->owns = false;
+  e->id = id;
+  e->place = static_cast<int>(order_.size());
+  // Every cell unbound: the bytes of an unbound cell, copied whole.
+  static const pDVar unbound{};
+  pDVar* c = e->Cells();
+  for (int i = 0; i < cells; ++i) std::memcpy(static_cast<void*>(c + i), &unbound, sizeof(pDVar));
+  order_.push_back(id);
+  if (++count_ > peak_) peak_ = count_;
+  return e;
+}
 
 }  // namespace zavo

@@ -229,10 +229,12 @@ private:
   int peak_ = 0;
 };
 
-inline void ValueStack::Start(ValueStackItem& f, Rule* rule, int cells, Rule* first) {
-  int env = envs_.Make(rule, cells, nextNumber_);
+[[gnu::always_inline]] inline void ValueStack::Start(ValueStackItem& f, Rule* rule, int cells,
+                                                   Rule* first) {
+  zavo::Env* made = envs_.MakeEnv(rule, cells, nextNumber_);
+  const int env = made->id;
   f.rule = rule;
-  f.cells = cells > 0 ? envs_.At(env)->Cells() : nullptr;
+  f.cells = cells > 0 ? made->Cells() : nullptr;
   f.cellCount = cells;
   f.env = env;
   f.heldGoalEnv = -1;
@@ -246,6 +248,6 @@ inline void ValueStack::Start(ValueStackItem& f, Rule* rule, int cells, Rule* fi
   f.step = 0;
 }
 
-inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
+[[gnu::always_inline]] inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
   Start(At(i), rule, zavo::NameCount(rule->names), first);
 }

@@ -162,9 +162,6 @@ public:
   // counts as no solution; a user break (the host's Poll) stops it and leaves
   // the frames until the next Solve. A null query finds nothing.
   void Solve(Rule* query);
-  // One step on frame `frame`: 1 its goals are done, 0 go on with the current
-  // frame (which the step may change), -1 backtrack.
-  int Forward(int frame);
   // The step for a pending conjunction; answers as Forward.
   int StepConjunction(int frame);
   // Each variable of the query with its value, one a line.
@@ -254,6 +251,9 @@ public:
   // Unifies a read in frame `lp` with b read in `rp`; a frame of -1 reads a
   // term owned by a cell, which is copied where a binding would share it.
   int Unify(pObj* a, int lp, pObj* b, int rp);
+  // The same for two compounds of one name and arity: their arguments
+  // pairwise, as Unify takes them.
+  int UnifyArguments(Functor* a, int lp, Functor* b, int rp);
 
 private:
   friend class ValueStack;
@@ -301,6 +301,10 @@ private:
   // `last`: the goal is the frame's last; `reused` is set when the callee took
   // the frame's place.
   int Search(int frame, pObj* goal, int goalFrame, bool last, bool* reused);
+  // One step on frame `frame`: 1 its goals are done, 0 go on with the current
+  // frame (which the step may change), -1 backtrack. Inline in the search
+  // loop (engine.cpp).
+  int Forward(int frame);
   // One backtracking step; false when the search is over.
   bool Backtrack();
   // Destroys the removed clauses; only while no frame is on the stack.
@@ -330,6 +334,11 @@ private:
     int rp;
   };
   std::vector<UnifyPair> unifyPending_;
+  // Room for `more` pairs above the `waiting` ones of `pending` (a local
+  // array or the vector): the vector, grown, with the waiting pairs in it.
+  UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
+  // Unify, or UnifyArguments when `arguments` is set.
+  int UnifyFrom(pObj* a, int lp, pObj* b, int rp, bool arguments);
   int capture_ = 0;    // > 0 while a term is formatted for the host
   int readDepth_ = 0;  // nesting of the reader's recursion
   DFunc* conjunction_ = nullptr;  // the definition of the comma operator

@@ -17,6 +17,8 @@
 // made by a predicate): such a term has no variables, and a cell bound to it
 // gets a copy of its own, so that no binding outlives the term it shares.
 
+#include <algorithm>
+
 #include "interp/prolog/prolog_system.h"
 #include "interp/prolog/terms.h"
 
@@ -95,26 +97,42 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd&
 
 }  // namespace
 
-int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
-  // The pairs waiting, newest on top: the first few in this array, the rest
-  // at the end of the system's vector.
+int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) { return UnifyFrom(a, lp, b, rp, false); }
+
+int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
+  return UnifyFrom(a, lp, b, rp, true);
+}
+
+[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lp, pObj* b, int rp,
+                                                          bool arguments) {
+  // The pairs waiting, newest on top: in this array while they fit, then in
+  // the system's vector, which keeps its room for the next time.
   constexpr int kLocal = 32;
   UnifyPair local[kLocal];
+  UnifyPair* pending = local;
+  int room = kLocal;
   int waiting = 0;
-  struct Spill {
-    std::vector<UnifyPair>& v;
-    std::size_t n = 0;
-    ~Spill() {
-      if (n != 0) v.resize(v.size() - n);
-    }
-  } spill{unifyPending_};
   long steps = limits.steps;
+  // Unification makes no environment: the table stays where it is.
+  zavo::Env* const* const table = envs.Table();
+  auto cellAt = [table](int frame, int index) -> pDVar& {
+    return table[static_cast<unsigned>(frame)]->Cells()[index];
+  };
+  int ta;
+  int tb;
+  Functor* fa;
+  Functor* fb;
+  if (arguments) {
+    fa = static_cast<Functor*>(a);
+    fb = static_cast<Functor*>(b);
+    goto pairs;
+  }
   for (;;) {
-    const int ta = a->Tag();
-    const int tb = b->Tag();
+    ta = a->Tag();
+    tb = b->Tag();
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
-      pDVar& mine = CellAt(lp, v->index);
+      pDVar& mine = cellAt(lp, v->index);
       if (mine.term != nullptr) {
         if (tb != kTypeVar) {
           if (tb == kTypeAnonim) goto settled;
@@ -125,7 +143,7 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
             lp = c->frame;
             a = c->term;
             if (a->Tag() != kTypeVar) break;
-            c = &CellAt(lp, static_cast<pVar*>(a)->index);
+            c = &cellAt(lp, static_cast<pVar*>(a)->index);
             if (c->term == nullptr) break;
           }
           if (a->Tag() == kTypeVar) {
@@ -134,7 +152,7 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
           }
           continue;
         }
-        pDVar* theirs = &CellAt(rp, static_cast<pVar*>(b)->index);
+        pDVar* theirs = &cellAt(rp, static_cast<pVar*>(b)->index);
         if (theirs->term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           lp = mine.frame;
@@ -148,7 +166,7 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
         }
       } else if (tb == kTypeVar) {
         auto* w = static_cast<pVar*>(b);
-        pDVar& theirs = CellAt(rp, w->index);
+        pDVar& theirs = cellAt(rp, w->index);
         if (theirs.term == nullptr) {
           // Two free variables: this one joins the other.
           if (&theirs != &mine) Bind(mine, lp, w, rp);
@@ -162,7 +180,7 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
       }
     } else if (tb == kTypeVar) {
       if (ta != kTypeAnonim) {
-        pDVar& c = CellAt(rp, static_cast<pVar*>(b)->index);
+        pDVar& c = cellAt(rp, static_cast<pVar*>(b)->index);
         if (c.term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           rp = c.frame;
@@ -174,27 +192,24 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
     } else if (ta != tb) {
       if (ta != kTypeAnonim && tb != kTypeAnonim) return 0;
     } else if (ta == kTypeFunctor) {
-      auto* fa = static_cast<Functor*>(a);
-      auto* fb = static_cast<Functor*>(b);
+      fa = static_cast<Functor*>(a);
+      fb = static_cast<Functor*>(b);
+      if (fa->def != fb->def || fa->Arity() != fb->Arity()) return 0;
+    pairs:
       const int n = fa->Arity();
-      if (fa->def != fb->def || n != fb->Arity()) return 0;
       if (n > 0) {
         pObj* const* xa = fa->args.Data();
         pObj* const* xb = fb->args.Data();
         // The arguments after the first wait, the last at the bottom; the
         // first is unified next. Pairs are stored field by field: a whole
         // pair built first and copied in stalls on its way through memory.
+        if (waiting + n > room) [[unlikely]] pending = MorePending(pending, waiting, n, room);
         for (int i = n - 1; i > 0; --i) {
-          if (waiting < kLocal) [[likely]] {
-            UnifyPair& p = local[waiting++];
-            p.a = xa[i];
-            p.b = xb[i];
-            p.lp = lp;
-            p.rp = rp;
-          } else {
-            unifyPending_.push_back({xa[i], xb[i], lp, rp});
-            ++spill.n;
-          }
+          UnifyPair& p = pending[waiting++];
+          p.a = xa[i];
+          p.b = xb[i];
+          p.lp = lp;
+          p.rp = rp;
         }
         a = xa[0];
         b = xb[0];
@@ -206,23 +221,28 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
       if (static_cast<Atom*>(a)->def != static_cast<Atom*>(b)->def) return 0;
     }
   settled:
-    if (spill.n != 0) [[unlikely]] {
-      const UnifyPair& p = unifyPending_.back();
-      a = p.a;
-      b = p.b;
-      lp = p.lp;
-      rp = p.rp;
-      unifyPending_.pop_back();
-      --spill.n;
-      continue;
-    }
     if (waiting == 0) return 1;
-    const UnifyPair& p = local[--waiting];
+    const UnifyPair& p = pending[--waiting];
     a = p.a;
     b = p.b;
     lp = p.lp;
     rp = p.rp;
   }
+}
+
+PrologSystem::UnifyPair* PrologSystem::MorePending(UnifyPair* pending, int waiting, int more,
+                                                    int& room) {
+  std::size_t need = static_cast<std::size_t>(waiting) + static_cast<std::size_t>(more);
+  std::size_t size = std::max<std::size_t>(2 * static_cast<std::size_t>(room), need);
+  if (pending != unifyPending_.data()) {
+    // Out of the local array: what waits there moves to the vector.
+    if (unifyPending_.size() < size) unifyPending_.resize(size);
+    std::copy(pending, pending + waiting, unifyPending_.data());
+  } else {
+    unifyPending_.resize(size);
+  }
+  room = static_cast<int>(unifyPending_.size());
+  return unifyPending_.data();
 }
 
 int zavo::UnifyTerms(PrologSystem& sys, pObj* a, pObj* b) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "foundation/path_resolver.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/runtime_error_box.h"
+#include "foundation/task_group.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/pbrep_error.h"
 #include "geometry/pbrep_plain.h"
@@ -135,7 +137,18 @@ int GBRep::Load(CG_BRepDescription& d, std::string& failure) {
   modelName_ = d.name;
   modelPath_ = d.path;
   mesh_ = std::move(mesh);
-  if (mesh_->edges.Count() == 0) mesh_->BuildEdges();
+  // A large mesh's edges are found on a worker while the rest is prepared:
+  // they read the faces' vertex numbers, which nothing below changes, and
+  // write only the edge list.
+  std::unique_ptr<zavo::TaskGroup> edges;
+  if (mesh_->edges.Count() == 0) {
+    constexpr std::uint32_t kLeastFacesAside = 65536;
+    if (zavo::LoadingThreads() > 1 && mesh_->faces.Count() >= kLeastFacesAside) {
+      edges = std::make_unique<zavo::TaskGroup>(1, [m = mesh_.get()](std::size_t) { m->BuildEdges(); });
+    } else {
+      mesh_->BuildEdges();
+    }
+  }
   allTriangles_ = AllTriangles(*mesh_);
   if (allTriangles_) {
     interp_ = d.interp;
@@ -152,6 +165,7 @@ int GBRep::Load(CG_BRepDescription& d, std::string& failure) {
   }
   box_ = mesh_->GetBox();
   if (d.costr != 0.0) BuildFaceHierarchy(d.costr, cache.empty() ? nullptr : cache.c_str());
+  if (edges) edges->Wait();
   bounding_ = std::make_unique<BoundingBox>(box_);
   costr_ = d.costr;
   return 1;

@@ -115,3 +115,30 @@ TEST_F(UnifyTest, ThereIsNoOccursCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// g(h(1, ..., 40), ..., h(1, ..., 40)) with `last` as the very last number:
+// unifying two of them keeps more than a hundred pairs waiting at once.
+std::string WideTerm(int last) {
+  std::string h = "h(";
+  for (int i = 1; i < 40; ++i) h += std::to_string(i) + ", ";
+  std::string text = "x(g(";
+  for (int j = 0; j < 40; ++j) {
+    text += h + (j == 39 ? std::to_string(last) : std::string("40")) + ")";
+    text += j == 39 ? "), Y)." : ", ";
+  }
+  return text;
+}
+
+TEST_F(UnifyTest, ManyPairsWaitingAtOnceAreAllSettled) {
+  Load(WideTerm(40), WideTerm(40));
+  EXPECT_EQ(Unify(), 1);
+}
+
+TEST_F(UnifyTest, ManyPairsWaitingAtOnceFailOnTheLastPair) {
+  Load(WideTerm(40), WideTerm(41));
+  EXPECT_EQ(Unify(), 0);
+}
+
+}  // namespace

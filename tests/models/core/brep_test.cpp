@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "foundation/parallel_for.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/bounding_object.h"
 #include "model_scene.h"
@@ -353,6 +355,47 @@ std::unique_ptr<GBRep> InlineBRep(const char* pbrep, double costr = 0.0, GeoInte
   CG_GraphicObjectCommData data;
   data.name = "b";
   return std::make_unique<GBRep>(data, d);
+}
+
+// A large mesh's edges, found on a worker while its hierarchy is built, are
+// those one loading thread finds: every edge once, hidden ones signed, in the
+// order met.
+TEST(BRepObject, EdgesOfALargeMeshAreTheSameOnEveryNumberOfThreads) {
+  // A grid of 182 x 182 cells, two triangles a cell, the diagonals hidden.
+  constexpr int kCells = 182;
+  constexpr int kSide = kCells + 1;
+  std::ostringstream text;
+  text << "{ pbrep vertices " << kSide * kSide;
+  for (int j = 0; j < kSide; ++j) {
+    for (int i = 0; i < kSide; ++i) text << ' ' << i * 0.37 << ' ' << j * 0.29 << ' ' << ((i * j) % 7) * 0.013;
+  }
+  text << " faces " << 2 * kCells * kCells;
+  for (int j = 0; j < kCells; ++j) {
+    for (int i = 0; i < kCells; ++i) {
+      const int a = j * kSide + i, b = a + 1, c = a + kSide + 1, d = a + kSide;
+      text << " { 1 { 3 " << a << ' ' << b << " *" << c << " } } { 1 { 3 " << c << ' ' << d << " *" << a << " } }";
+    }
+  }
+  text << " }";
+  const int before = zavo::LoadingThreads();
+  std::vector<std::vector<int>> found;
+  for (const int threads : {1, 4}) {
+    zavo::SetLoadingThreads(threads);
+    const auto brep = InlineBRep(text.str().c_str(), 1.2);
+    ASSERT_EQ(brep->FaceCount(), 2 * kCells * kCells);
+    std::vector<int> edges;
+    for (int e = 0; e < brep->EdgeCount(); ++e) {
+      int from = 0, to = 0;
+      brep->Edge(e, from, to);
+      edges.push_back(from);
+      edges.push_back(to);
+    }
+    found.push_back(edges);
+  }
+  zavo::SetLoadingThreads(before);
+  EXPECT_EQ(found[0].size(), 2u * (3 * kCells * kCells + 2 * kCells));
+  EXPECT_EQ(found[1], found[0]);
+  EXPECT_TRUE(std::any_of(found[0].begin(), found[0].end(), [](int v) { return v < 0; }));
 }
 
 TEST(BRepObject, TheDescriptionHandsTheInlineMeshOverAndBack) {

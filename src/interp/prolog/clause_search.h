@@ -1,0 +1,160 @@
+#pragma once
+
+// The clause search, inline where the engine steps call it.
+
+#include "foundation/runtime_error_box.h"
+#include "interp/prolog/prolog_system.h"
+
+namespace zavo::clause_search {
+
+// The first argument of a compound, else null.
+inline pObj* FirstArgument(pObj* t) {
+  if (t->Tag() != zavo::kTypeFunctor) return nullptr;
+  auto* f = static_cast<Functor*>(t);
+  return f->Arity() > 0 ? f->args[0] : nullptr;
+}
+
+// The term reached from t (read in `frame`) through bound variables.
+inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
+  while (t->Tag() == zavo::kTypeVar) {
+    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t)->index);
+    if (c.term == nullptr) break;
+    if (c.frame != -1) frame = c.frame;
+    t = c.term;
+  }
+  return t;
+}
+
+}  // namespace zavo::clause_search
+
+[[gnu::always_inline]] inline Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor,
+                                                            int parent, int reuse,
+                                                            bool* replaced) {
+  if (cursor == nullptr) RuntimeErrorBox("PrologSystem::Find");
+  // A goal that is no atom or compound matches no head.
+  if (!goal->TagCallable()) {
+    cursor = nullptr;
+    return nullptr;
+  }
+  // Only the clauses of the goal's name and arity (and those whose head is
+  // a variable or a number) are tried, in stored order. The cursor moves as
+  // the walk over every clause would move it: after the clause tried
+  // last, or to null.
+  // The list is asked for them only when a walk over them is needed: a goal
+  // whose clause is known, with nothing after it, needs none.
+  RuleManager::Candidates candidates;
+  bool asked = false;
+  auto ask = [&]() {
+    if (!asked) candidates = rules.For(*static_cast<FunctorBase*>(goal));
+    asked = true;
+  };
+  // The goal's first argument through its bindings: a clause whose head
+  // has a first argument of another kind, name or value cannot match, and
+  // gets no frame (its unification would fail, undoing all it did).
+  int tag = 0;
+  int arity = 0;
+  const DFunc* def = nullptr;
+  double value = 0;
+  if (pObj* first = zavo::clause_search::FirstArgument(goal)) {
+    first = zavo::clause_search::FollowBindings(*this, first, read);
+    tag = first->Tag();
+    if (tag == zavo::kTypeNumber) {
+      value = static_cast<RealNumber*>(first)->value;
+    } else if (tag == zavo::kTypeAtom || tag == zavo::kTypeFunctor) {
+      def = static_cast<FunctorBase*>(first)->def;
+      arity = tag == zavo::kTypeFunctor ? static_cast<Functor*>(first)->Arity() : -1;
+    } else {
+      tag = 0;
+    }
+  }
+  auto fits = [&](const Rule* r) {
+    if (r->removed) return false;
+    if (r->firstTag == 0 || tag == 0) return true;
+    if (r->firstTag != tag) return false;
+    return tag == zavo::kTypeNumber ? r->firstValue == value
+                                    : r->firstDef == def && r->firstArity == arity;
+  };
+  auto following = [&]() {
+    ask();
+    Rule* r = candidates.Next();
+    while (r != nullptr && !fits(r)) r = candidates.Next();
+    return r;
+  };
+  // A goal searched from the first clause with a first argument of the same
+  // name and arity as last time finds the same clause.
+  auto& found = static_cast<FunctorBase*>(goal)->found;
+  const bool fresh = cursor == rules.First() && tag != 0 && tag != zavo::kTypeNumber;
+  const bool known = fresh && found.at == rules.Version() && found.tag == tag &&
+                     found.def == def && found.arity == arity;
+  Rule* r = nullptr;
+  if (known) {
+    r = found.rule;
+  } else {
+    ask();
+    r = candidates.Start(cursor);
+    while (r != nullptr && !fits(r)) r = candidates.Next();
+  }
+  // A head of the goal's name and arity is unified argument by argument.
+  auto unifyHead = [&](Rule* clause, int env) {
+    pObj* head = clause->head;
+    if (goal->Tag() == zavo::kTypeFunctor && head->Tag() == zavo::kTypeFunctor) {
+      auto* g = static_cast<Functor*>(goal);
+      auto* h = static_cast<Functor*>(head);
+      if (g->def == h->def && g->Arity() == h->Arity()) return UnifyArguments(g, read, h, env);
+    }
+    return Unify(goal, read, head, env);
+  };
+  bool first = true;
+  while (r != nullptr) {
+    // The clause after it that could match too, if any: the frame is then a
+    // choice point.
+    Rule* next = nullptr;
+    if (known && first && found.only) {
+      // Nothing follows it.
+    } else {
+      // The walk goes on after the clause found.
+      if (known && first) {
+        ask();
+        candidates.Start(r);
+      }
+      next = following();
+      if (fresh && first) found = {rules.Version(), def, arity, tag, r, next == nullptr};
+    }
+    first = false;
+    if (next == nullptr && reuse >= 0) {
+      // The caller's frame goes once its goal is unified with the head.
+      ValueStackItem& f = stack.Frame(reuse);
+      const int callerEnv = f.env;
+      const int callerGoalEnv = f.heldGoalEnv;
+      stack.Reuse(rules.First(), reuse, r);
+      RightPos = f.env;
+      *replaced = true;
+      const int unified = unifyHead(r, f.env);
+      if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
+      envs.Drop(callerEnv);
+      // A callee whose head fails stays in the place until backtracking
+      // removes it.
+      return unified ? r : nullptr;
+    }
+    int c = stack.Add(*this, r, parent, rules.Next(r));
+    ValueStackItem& f = stack.Frame(c);
+    if (next != nullptr) {
+      f.alternatives = true;
+      stack.MarkChoice(c);
+      SetTrailBoundary();
+    }
+    RightPos = f.env;
+    // A failed head leaves bindings of cells newer than the newest choice
+    // point: the backtracking that follows, or the frame that is a choice
+    // point for the next clause, gives them back.
+    if (unifyHead(r, f.env)) {
+      cursor = rules.Next(r);
+      return r;
+    }
+    stack.Pop(*this);
+    SetTrailBoundary();
+    r = next;
+  }
+  cursor = nullptr;
+  return nullptr;
+}
