@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "geometry/bounding_object.h"
@@ -34,13 +35,33 @@ struct Axes {
   Point3D U, V, N;
 };
 
-Axes ViewAxes(const CG_ViewReference& view) {
+Axes ComputeViewAxes(const Point3D& vpn, const Point3D& vup) {
   Axes axes;
-  axes.N = view.vpn * (1.0 / Length(view.vpn));
-  const Point3D u = Cross(view.vup, view.vpn);
+  axes.N = vpn * (1.0 / Length(vpn));
+  const Point3D u = Cross(vup, vpn);
   axes.U = u * (1.0 / Length(u));
   axes.V = Cross(axes.N, axes.U);
   return axes;
+}
+
+// The axes of the last view a thread asked for are kept: every pixel asks.
+// The view's directions are compared bit for bit, so the answer is the one
+// computed afresh.
+Axes ViewAxes(const CG_ViewReference& view) {
+  struct Last {
+    Point3D vpn, vup;
+    Axes axes;
+    bool valid = false;
+  };
+  thread_local Last last;
+  if (!last.valid || std::memcmp(&last.vpn, &view.vpn, sizeof(Point3D)) != 0 ||
+      std::memcmp(&last.vup, &view.vup, sizeof(Point3D)) != 0) {
+    last.vpn = view.vpn;
+    last.vup = view.vup;
+    last.axes = ComputeViewAxes(view.vpn, view.vup);
+    last.valid = true;
+  }
+  return last.axes;
 }
 
 // Intersects the entry: 1 when it has a hit.

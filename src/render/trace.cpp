@@ -20,7 +20,9 @@ Point3D CG_GraphicScene::Background() const {
 
 Point3D CG_GraphicScene::Trace(const Ray& ray, int depth, double weight) {
   // After a break the pixels are thrown away: no further ray is worth tracing.
-  if (zavo::BreakRequested()) return Point3D{};
+  // Every 16th ray of a thread asks (the pixel loops ask for every pixel too).
+  thread_local unsigned rays = 0;
+  if ((++rays & 15u) == 0 && zavo::BreakRequested()) return Point3D{};
   CG_GraphicObjectQZData* hit = FirstIntersection(ray);
   if (hit == nullptr) return Background();
 

@@ -33,11 +33,7 @@ std::unique_ptr<CG_GraphicObjectIntrInfo> GXPointLamp::NewIntrInfo() const {
 
 Point3D GXPointLamp::ColourAt(const Point3D&, const Point3D&) const { return color_; }
 
-Point3D GXPointLamp::Position() const {
-  CG_SphereDescription sphere;
-  GSphere::GetDescription(sphere);
-  return sphere.center;
-}
+Point3D GXPointLamp::Position() const { return Center(); }
 
 void GXPointLamp::GetDescription(CG_XPointLampDescription& description) const {
   GSphere::GetDescription(description);

@@ -78,6 +78,7 @@ public:
   // renews the bounding volume.
   void GetDescription(CG_SphereDescription& description) const;
   void SetDescription(const CG_SphereDescription& description);
+  const Point3D& Center() const { return center_; }
 
 private:
   // The bounding volume for the present centre and radius.
