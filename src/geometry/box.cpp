@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/runtime_error_box.h"
@@ -19,30 +20,36 @@ struct FaceTester {
         lo{box.xmin, box.ymin, box.zmin},
         hi{box.xmax, box.ymax, box.zmax} {}
 
-  // Whether the ray crosses the face of the side beyond tmin within the box's
-  // inclusive bounds; sets t and the crossing point (the face value on the
-  // face's own axis).
-  bool Crosses(int side, double tmin, double& t, double (&at)[3]) const {
-    return Crosses(side, tmin, nullptr, t, at);
-  }
-  // As Crosses, but only for a crossing nearer than *before (when given).
-  bool Crosses(int side, double tmin, const double* before, double& t, double (&at)[3]) const {
-    const int axis = side >> 1;
-    if (r[axis] == 0.0) return false;
-    const double face = (side & 1) ? hi[axis] : lo[axis];
-    t = (face - o[axis]) / r[axis];
+  // Whether the ray crosses the face of side kSide beyond tmin (and nearer
+  // than *before, when given) within the box's inclusive bounds; sets t and
+  // the crossing point (the face value on the face's own axis).
+  template <int kSide>
+  bool Crosses(double tmin, const double* before, double& t, double (&at)[3]) const {
+    constexpr int kAxis = kSide >> 1;
+    if (r[kAxis] == 0.0) return false;
+    const double face = (kSide & 1) ? hi[kAxis] : lo[kAxis];
+    t = (face - o[kAxis]) / r[kAxis];
     if (!(t > tmin) || (before != nullptr && !(t < *before))) return false;
-    for (int a = 0; a < 3; ++a) {
-      if (a == axis) {
-        at[a] = face;
-        continue;
-      }
-      at[a] = o[a] + t * r[a];
-      if (!(lo[a] <= at[a] && at[a] <= hi[a])) return false;
-    }
-    return true;
+    at[kAxis] = face;
+    return Within<(kAxis + 1) % 3>(t, at) && Within<(kAxis + 2) % 3>(t, at);
+  }
+
+private:
+  template <int kAxis>
+  bool Within(double t, double (&at)[3]) const {
+    at[kAxis] = o[kAxis] + t * r[kAxis];
+    return lo[kAxis] <= at[kAxis] && at[kAxis] <= hi[kAxis];
   }
 };
+
+// Calls f with the sides 0 to 5 in order (as integral constants) until it
+// answers true; whether it did.
+template <class F>
+bool AnySide(F&& f) {
+  return [&]<int... kSides>(std::integer_sequence<int, kSides...>) {
+    return (f(std::integral_constant<int, kSides>{}) || ...);
+  }(std::make_integer_sequence<int, 6>{});
+}
 
 // Whether the ray surely crosses no face of the box beyond tmin: a slab test
 // over the box widened on every side by a margin far above the rounding of
@@ -50,8 +57,15 @@ struct FaceTester {
 // box it keeps goes through the face tests, which decide. NaN never rejects.
 bool SurelyMissed(const FaceTester& f, double tmin) {
   double m = 1.0;
+  // The first largest, as std::max over the list would take it.
+  const auto widen = [&m](double v) {
+    v = std::fabs(v);
+    if (m < v) m = v;
+  };
   for (int a = 0; a < 3; ++a) {
-    m = std::max({m, std::fabs(f.o[a]), std::fabs(f.lo[a]), std::fabs(f.hi[a])});
+    widen(f.o[a]);
+    widen(f.lo[a]);
+    widen(f.hi[a]);
   }
   const double pad = 1e-9 * m;
   double nearest = -std::numeric_limits<double>::infinity();
@@ -119,22 +133,23 @@ int GEO_Box::RayRange(const Ray& ray, BoxHitRecord records[2], double tmin) cons
   int found = 0;
   bool again = false;  // a further face crossed at the first point
   double first[3] = {0.0, 0.0, 0.0};
-  for (int side = 0; side < 6; ++side) {
+  const bool two = AnySide([&](auto side) {
     double t, at[3];
-    if (!faces.Crosses(side, tmin, t, at)) continue;
+    if (!faces.Crosses<side()>(tmin, nullptr, t, at)) return false;
     if (found == 0) {
-      records[0] = {t, side};
+      records[0] = {t, side()};
       first[0] = at[0];
       first[1] = at[1];
       first[2] = at[2];
       found = 1;
-    } else {
-      records[1] = {t, side};
-      again = true;
-      const double dx = at[0] - first[0], dy = at[1] - first[1], dz = at[2] - first[2];
-      if (dx * dx + dy * dy + dz * dz > kSamePointSquared) return 2;
+      return false;
     }
-  }
+    records[1] = {t, side()};
+    again = true;
+    const double dx = at[0] - first[0], dy = at[1] - first[1], dz = at[2] - first[2];
+    return dx * dx + dy * dy + dz * dz > kSamePointSquared;
+  });
+  if (two) return 2;
   // One point is an exit only when the ray ran inside the box before it. A
   // ray that only touches an edge or a corner, or crosses a flat box, enters
   // and leaves at that point: two crossings, so that the parity of the hits
@@ -150,13 +165,15 @@ int GEO_Box::IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) con
   const FaceTester faces(*this, ray);
   if (SurelyMissed(faces, tmin)) return 0;
   int found = 0;
-  for (int side = 0; side < 6; ++side) {
+  AnySide([&](auto side) {
     double t, at[3];
     // A face crossed no nearer than the one found changes nothing.
-    if (!faces.Crosses(side, tmin, found ? &record.t : nullptr, t, at)) continue;
-    record = {t, side};
-    found = 1;
-  }
+    if (faces.Crosses<side()>(tmin, found ? &record.t : nullptr, t, at)) {
+      record = {t, side()};
+      found = 1;
+    }
+    return false;
+  });
   return found;
 }
 
@@ -164,11 +181,10 @@ bool GEO_Box::CrossedBefore(const Ray& ray, double tmin, double limit) const {
   // The nearest crossing lies before limit when any crossing does.
   const FaceTester faces(*this, ray);
   if (SurelyMissed(faces, tmin)) return false;
-  for (int side = 0; side < 6; ++side) {
+  return AnySide([&](auto side) {
     double t, at[3];
-    if (faces.Crosses(side, tmin, &limit, t, at)) return true;
-  }
-  return false;
+    return faces.Crosses<side()>(tmin, &limit, t, at);
+  });
 }
 
 Point3D GEO_Box::SideNormal(const BoxHitRecord& record) const {
