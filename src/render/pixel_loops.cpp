@@ -76,6 +76,7 @@ private:
           entry.object = usable[k]->object;
           entry.owned = usable[k]->owned;
           entry.record = std::move(record);
+          entry.NoteOpaque();
           usable[k]->object = nullptr;
           usable[k]->owned = 0;
         }

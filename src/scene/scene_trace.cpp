@@ -243,7 +243,7 @@ int CG_GraphicScene::ShadowTest(CG_GraphicObjectQZData& entry, const Ray& ray, d
     hits[count] = &entry;
     ++count;
   };
-  if (opaqueStops && entry.object->AlwaysOpaque()) {
+  if (opaqueStops && entry.AlwaysOpaque()) {
     if (!entry.object->HitsBefore(ray, distance, record)) return 0;
     append();
     return 1;

@@ -46,7 +46,9 @@ public:
   CG_GraphicObjectQZData(CG_GraphicObject* object, int owned,
                          std::unique_ptr<CG_GraphicObjectIntrInfo> record,
                          CG_GraphicObject* source = nullptr)
-      : object(object), owned(owned), record(std::move(record)), source(source) {}
+      : object(object), owned(owned), record(std::move(record)), source(source) {
+    NoteOpaque();
+  }
   CG_GraphicObjectQZData(const CG_GraphicObjectQZData&) = delete;
   CG_GraphicObjectQZData& operator=(const CG_GraphicObjectQZData&) = delete;
   // Destroys the object when owned; the record always.
@@ -78,7 +80,19 @@ public:
   // it is a declassed part of); null when unknown.
   CG_GraphicObject* source;
 
+  // The object's AlwaysOpaque, asked once when the entry is made (and again
+  // by NoteOpaque); an object put in since (a moving object's next frame) is
+  // asked afresh.
+  int AlwaysOpaque() const { return object == opaqueOf_ ? opaque_ : object->AlwaysOpaque(); }
+  void NoteOpaque() {
+    opaqueOf_ = object;
+    opaque_ = object != nullptr ? object->AlwaysOpaque() : 0;
+  }
+
 private:
+  const CG_GraphicObject* opaqueOf_ = nullptr;
+  int opaque_ = 0;
+
   [[gnu::noinline]] CG_GraphicObjectIntrInfo* MakeWorkerRecord(std::unique_ptr<CG_GraphicObjectIntrInfo>& slot) const {
     if (object != nullptr) slot = object->NewIntrInfo();
     return slot.get();
