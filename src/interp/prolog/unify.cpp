@@ -122,10 +122,24 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   int tb;
   Functor* fa;
   Functor* fb;
+  // The arguments of the two compounds asked for, when `arguments` is set,
+  // are taken one after the other in place: the first with all that waits
+  // below it, then the next. They never wait on the stack.
+  pObj* const* topA = nullptr;
+  pObj* const* topB = nullptr;
+  int topRest = 0;
+  const int topLp = lp;
+  const int topRp = rp;
   if (arguments) {
     fa = static_cast<Functor*>(a);
     fb = static_cast<Functor*>(b);
-    goto pairs;
+    topRest = fa->Arity();
+    if (topRest == 0) return 1;
+    topA = fa->args.Data();
+    topB = fb->args.Data();
+    --topRest;
+    a = *topA;
+    b = *topB;
   }
   for (;;) {
     ta = a->Tag();
@@ -195,7 +209,6 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
       fa = static_cast<Functor*>(a);
       fb = static_cast<Functor*>(b);
       if (fa->def != fb->def || fa->Arity() != fb->Arity()) return 0;
-    pairs:
       const int n = fa->Arity();
       if (n > 0) {
         pObj* const* xa = fa->args.Data();
@@ -221,7 +234,15 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
       if (static_cast<Atom*>(a)->def != static_cast<Atom*>(b)->def) return 0;
     }
   settled:
-    if (waiting == 0) return 1;
+    if (waiting == 0) {
+      if (topRest == 0) return 1;
+      --topRest;
+      a = *++topA;
+      b = *++topB;
+      lp = topLp;
+      rp = topRp;
+      continue;
+    }
     const UnifyPair& p = pending[--waiting];
     a = p.a;
     b = p.b;
