@@ -219,6 +219,22 @@ ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross
   Pending stack[3 * kMaxDepth + 4];
   int size = 0;
   std::uint32_t at = 0;
+  // Takes the waiting children, the last stacked first, until one is an
+  // inner node still before the limit (then `at`, answering -1), a leaf
+  // answers true (1), or none waits (0).
+  auto takeWaiting = [&]() -> int {
+    for (;;) {
+      if (size == 0) return 0;
+      const Pending p = stack[--size];
+      if (static_cast<double>(p.entry) > limit) continue;
+      if (p.count != 0) {
+        if (leaf(p.ref, p.ref + p.count)) return 1;
+        continue;
+      }
+      at = p.ref;
+      return -1;
+    }
+  };
   if constexpr (!kOrdered) {
     // The children met go on the stack as they come (the last one met is
     // taken first): the order of the walk below, without sorting them out.
@@ -231,17 +247,7 @@ ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross
         hits &= hits - 1;
         stack[size++] = Pending{node.ref[k], node.count[k], entries[k]};
       }
-      for (;;) {
-        if (size == 0) return false;
-        const Pending p = stack[--size];
-        if (static_cast<double>(p.entry) > limit) continue;
-        if (p.count != 0) {
-          if (leaf(p.ref, p.ref + p.count)) return true;
-          continue;
-        }
-        at = p.ref;
-        break;
-      }
+      if (const int taken = takeWaiting(); taken >= 0) return taken == 1;
     }
   }
   for (;;) {
@@ -277,17 +283,7 @@ ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross
       break;
     }
     if (next) continue;
-    for (;;) {
-      if (size == 0) return false;
-      const Pending p = stack[--size];
-      if (static_cast<double>(p.entry) > limit) continue;
-      if (p.count != 0) {
-        if (leaf(p.ref, p.ref + p.count)) return true;
-        continue;
-      }
-      at = p.ref;
-      break;
-    }
+    if (const int taken = takeWaiting(); taken >= 0) return taken == 1;
   }
 }
 
