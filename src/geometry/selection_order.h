@@ -23,8 +23,8 @@ struct SelectionScratch {
 };
 
 // The plain swap loop, quadratic in n.
-template <class E>
-void SelectionSortPlain(E* ids, double* keys, std::uint32_t n) {
+template <class E, class K>
+void SelectionSortPlain(E* ids, K* keys, std::uint32_t n) {
   for (std::uint32_t i = 0; i < n; ++i) {
     std::uint32_t best = i;
     for (std::uint32_t p = i + 1; p < n; ++p) {
