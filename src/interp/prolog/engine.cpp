@@ -25,7 +25,8 @@
 //   point, the only ones backtracking has to undo.
 // Frames keep the numbers they would have on the stack that keeps them all,
 // so unbound variables print the same; their environments of binding cells
-// stay while a binding elsewhere refers to them (env_store.h).
+// stay while a binding elsewhere refers to them, and go once nothing can
+// reach them (env_store.h, env_collect.cpp).
 //
 // A frame's goal is read in its `goalTermFrame`: its own environment for a
 // clause frame, the environment of the bound term for a frame made for a

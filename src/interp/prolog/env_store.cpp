@@ -1,5 +1,6 @@
 #include "interp/prolog/env_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -28,7 +29,9 @@ EnvStore::EnvStore(int capacity)
     : sizedBlocks_(kMaxCells + 1),
       nextBlock_(kMaxCells + 1, 0),
       capacity_(capacity),
-      limit_(capacity) {}
+      limit_(capacity) {
+  makeBelow_ = std::min(capacity_, collectAt_);
+}
 
 EnvStore::~EnvStore() {
   FreeAll();
@@ -83,6 +86,8 @@ void EnvStore::FreeAll() {
   freeIds_.clear();
   dropped_.clear();
   count_ = 0;
+  collectAt_ = kCollectMin;
+  makeBelow_ = std::min(capacity_, collectAt_);
   for (int cells = 0; cells <= kMaxCells; ++cells) {
     spare_[cells] = nullptr;
     carve_[cells] = nullptr;
@@ -95,11 +100,18 @@ void EnvStore::Prepare(int cells) {
   if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells)) {
     RuntimeErrorBox("ValueStack::Add");
   }
+  if (count_ >= collectAt_) {
+    if (collector_ != nullptr) collector_(collectorContext_);
+    // No look taken (tracing, or no search running): the next waits as
+    // long as after one.
+    if (count_ >= collectAt_) collectAt_ = NextCollect();
+  }
   if (count_ >= capacity_) {
     if (capacity_ >= limit_) throw xPrologOverflow{};
     long grown = std::max<long>(2L * capacity_, 500);
     capacity_ = std::min(Rounded(grown), limit_);
   }
+  makeBelow_ = std::min(capacity_, collectAt_);
   if (gone_ > 64 && gone_ > count_) Compact();
 }
 
@@ -128,6 +140,10 @@ void EnvStore::Release(Env* e) {
     }
     c[i].term = nullptr;
   }
+  Unlink(e);
+}
+
+void EnvStore::Unlink(Env* e) {
   if (static_cast<std::size_t>(e->place) + 1 == order_.size()) {
     order_.pop_back();
   } else {
