@@ -185,7 +185,7 @@ int PrologSystem::BindCell(pDVar& cell, pObj* t, int frame) {
   }
   bool counted = frame >= 0 && !zavo::Ground(t) && zavo::EnvStore::OfCell(&cell)->id != frame;
   if (counted) envs.Hold(frame);
-  if (frame == -1) zavo::EnvStore::OfCell(&cell)->owns = true;
+  if (frame == -1) envs.NoteOwner(zavo::EnvStore::OfCell(&cell));
   cell.term = t;
   cell.frame = frame;
   cell.counted = counted;

@@ -71,9 +71,9 @@ void EnvStore::AddBlock(int cells) {
 void EnvStore::FreeAll() {
   // Everything goes at once: only the terms the cells own need deleting,
   // and the blocks are carved again from their start.
-  for (int id : order_) {
-    if (id < 0) continue;
-    Env* e = table_[id];
+  for (std::size_t k = 0; owners_ && k < order_.size(); ++k) {
+    if (order_[k] < 0) continue;
+    Env* e = table_[order_[k]];
     if (!e->owns) continue;
     pDVar* c = e->Cells();
     for (int i = 0; i < e->cellCount; ++i) {
@@ -81,6 +81,7 @@ void EnvStore::FreeAll() {
     }
   }
   order_.clear();
+  owners_ = false;
   gone_ = 0;
   ids_ = 0;
   freeIds_.clear();

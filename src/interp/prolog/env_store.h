@@ -111,6 +111,12 @@ public:
     c.term = nullptr;
   }
 
+  // Notes that a cell of `e` holds a term of its own.
+  void NoteOwner(Env* e) {
+    e->owns = true;
+    owners_ = true;
+  }
+
   // Gives back every environment whose number is `number` or more.
   void FreeFrom(std::int64_t number);
   // Gives back every environment.
@@ -197,6 +203,7 @@ private:
   std::vector<std::uint8_t> marks_;
   std::vector<Env*> reached_;
   std::vector<Env*> unreached_;
+  bool owners_ = false;  // a cell held a term of its own since FreeAll
   int collectAt_ = kCollectMin;
   int collections_ = 0;
   Collector collector_ = nullptr;
@@ -249,10 +256,15 @@ private:
   e->owns = false;
   e->id = id;
   e->place = static_cast<int>(order_.size());
-  // Every cell unbound: the bytes of an unbound cell, copied whole.
+  // Every cell unbound: the bytes of an unbound cell, copied whole, one
+  // vector store a cell.
+  static_assert(sizeof(pDVar) == 16);
+  using Bytes16 = char __attribute__((vector_size(16)));
   static const pDVar unbound{};
-  pDVar* c = e->Cells();
-  for (int i = 0; i < cells; ++i) std::memcpy(static_cast<void*>(c + i), &unbound, sizeof(pDVar));
+  Bytes16 pattern;
+  std::memcpy(&pattern, &unbound, sizeof pattern);
+  char* c = reinterpret_cast<char*>(e->Cells());
+  for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
   order_.push_back(id);
   if (++count_ > peak_) peak_ = count_;
   return e;

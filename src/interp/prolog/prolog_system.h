@@ -362,7 +362,7 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
   }
   bool counted = frame >= 0 && frame != home && !zavo::Ground(t);
   if (counted) envs.Hold(frame);
-  if (frame == -1) envs.At(home)->owns = true;
+  if (frame == -1) envs.NoteOwner(envs.At(home));
   cell.term = t;
   cell.frame = frame;
   cell.counted = counted;
