@@ -263,6 +263,11 @@ private:
   static const pDVar unbound{};
   Bytes16 pattern;
   std::memcpy(&pattern, &unbound, sizeof pattern);
+#if defined(__x86_64__)
+  // Kept in a vector register: otherwise the constants are made again
+  // for every cell.
+  asm("" : "+x"(pattern));
+#endif
   char* c = reinterpret_cast<char*>(e->Cells());
   for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
   order_.push_back(id);
