@@ -25,7 +25,8 @@
 //   point, the only ones backtracking has to undo.
 // Frames keep the numbers they would have on the stack that keeps them all,
 // so unbound variables print the same; their environments of binding cells
-// stay while a binding elsewhere refers to them (env_store.h).
+// stay while a binding elsewhere refers to them, and go once nothing can
+// reach them (env_store.h, env_collect.cpp).
 //
 // A frame's goal is read in its `goalTermFrame`: its own environment for a
 // clause frame, the environment of the bound term for a frame made for a
@@ -184,7 +185,7 @@ int PrologSystem::BindCell(pDVar& cell, pObj* t, int frame) {
   }
   bool counted = frame >= 0 && !zavo::Ground(t) && zavo::EnvStore::OfCell(&cell)->id != frame;
   if (counted) envs.Hold(frame);
-  if (frame == -1) zavo::EnvStore::OfCell(&cell)->owns = true;
+  if (frame == -1) envs.NoteOwner(zavo::EnvStore::OfCell(&cell));
   cell.term = t;
   cell.frame = frame;
   cell.counted = counted;

@@ -1,5 +1,6 @@
 #include "interp/prolog/env_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -28,7 +29,9 @@ EnvStore::EnvStore(int capacity)
     : sizedBlocks_(kMaxCells + 1),
       nextBlock_(kMaxCells + 1, 0),
       capacity_(capacity),
-      limit_(capacity) {}
+      limit_(capacity) {
+  makeBelow_ = std::min(capacity_, collectAt_);
+}
 
 EnvStore::~EnvStore() {
   FreeAll();
@@ -68,9 +71,9 @@ void EnvStore::AddBlock(int cells) {
 void EnvStore::FreeAll() {
   // Everything goes at once: only the terms the cells own need deleting,
   // and the blocks are carved again from their start.
-  for (int id : order_) {
-    if (id < 0) continue;
-    Env* e = table_[id];
+  for (std::size_t k = 0; owners_ && k < order_.size(); ++k) {
+    if (order_[k] < 0) continue;
+    Env* e = table_[order_[k]];
     if (!e->owns) continue;
     pDVar* c = e->Cells();
     for (int i = 0; i < e->cellCount; ++i) {
@@ -78,11 +81,14 @@ void EnvStore::FreeAll() {
     }
   }
   order_.clear();
+  owners_ = false;
   gone_ = 0;
   ids_ = 0;
   freeIds_.clear();
   dropped_.clear();
   count_ = 0;
+  collectAt_ = kCollectMin;
+  makeBelow_ = std::min(capacity_, collectAt_);
   for (int cells = 0; cells <= kMaxCells; ++cells) {
     spare_[cells] = nullptr;
     carve_[cells] = nullptr;
@@ -95,11 +101,18 @@ void EnvStore::Prepare(int cells) {
   if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells)) {
     RuntimeErrorBox("ValueStack::Add");
   }
+  if (count_ >= collectAt_) {
+    if (collector_ != nullptr) collector_(collectorContext_);
+    // No look taken (tracing, or no search running): the next waits as
+    // long as after one.
+    if (count_ >= collectAt_) collectAt_ = NextCollect();
+  }
   if (count_ >= capacity_) {
     if (capacity_ >= limit_) throw xPrologOverflow{};
     long grown = std::max<long>(2L * capacity_, 500);
     capacity_ = std::min(Rounded(grown), limit_);
   }
+  makeBelow_ = std::min(capacity_, collectAt_);
   if (gone_ > 64 && gone_ > count_) Compact();
 }
 
@@ -128,6 +141,10 @@ void EnvStore::Release(Env* e) {
     }
     c[i].term = nullptr;
   }
+  Unlink(e);
+}
+
+void EnvStore::Unlink(Env* e) {
   if (static_cast<std::size_t>(e->place) + 1 == order_.size()) {
     order_.pop_back();
   } else {

@@ -21,6 +21,16 @@
 // Environments are carved from blocks of 64 KiB aligned on their size, one
 // size of environment a block, so the environment of a cell is found from
 // the cell's address (OfCell).
+//
+// Counting alone never gives back environments whose bindings hold each
+// other: a caller's cell bound to a structure the callee built, and the
+// callee's cell bound to the caller's variable. A loop that calls such a
+// goal would keep them all until the query ends. So once the store has
+// grown by as many environments as were alive after the last look (and by
+// kCollectMin at least), the store asks its collector, before it makes the
+// next environment, for the environments nothing can reach any more to be
+// given back (the collector calls Reach for what it holds, then
+// SweepUnreached).
 
 #include <cstdint>
 #include <cstring>
@@ -101,10 +111,47 @@ public:
     c.term = nullptr;
   }
 
+  // Notes that a cell of `e` holds a term of its own.
+  void NoteOwner(Env* e) {
+    e->owns = true;
+    owners_ = true;
+  }
+
   // Gives back every environment whose number is `number` or more.
   void FreeFrom(std::int64_t number);
   // Gives back every environment.
   void FreeAll();
+
+  // ---- Giving back what nothing reaches
+  // The fewest environments made between two looks.
+  static constexpr int kCollectMin = 2000;
+  // Who is asked, at the next Make once the store has grown enough; it runs
+  // where everything that refers to environments is in its reach (no Make
+  // happens while ids are kept anywhere else).
+  using Collector = void (*)(void* context);
+  void SetCollector(Collector collector, void* context) {
+    collector_ = collector;
+    collectorContext_ = context;
+  }
+  // Marks the environment of an id as reached (an id of none: nothing).
+  void Reach(int id) {
+    if (static_cast<unsigned>(id) < static_cast<unsigned>(ids_) && table_[id] != nullptr) {
+      ReachEnv(table_[id]);
+    }
+  }
+  // The same for the environment of a cell that may be one of a given-back
+  // environment's.
+  void ReachCell(const pDVar* cell) {
+    Env* e = OfCell(cell);
+    if (static_cast<unsigned>(e->id) < static_cast<unsigned>(ids_) && table_[e->id] == e) {
+      ReachEnv(e);
+    }
+  }
+  // Reaches what the bindings of the reached environments refer to, then
+  // gives back every environment not reached. Answers how many went.
+  int SweepUnreached();
+  // How many times SweepUnreached ran since the store was made.
+  int Collections() const { return collections_; }
 
   int Count() const { return count_; }
   int Peak() const { return peak_; }
@@ -117,14 +164,26 @@ public:
 private:
   void Free(Env* e);
   void Release(Env* e);
+  // Takes a given-back environment out of the tables and keeps its memory
+  // for the next of its size.
+  void Unlink(Env* e);
   // Before a Make that cannot go the usual way: checks the cell count,
-  // grows the capacity (or throws) and compacts the order of making.
+  // asks the collector, grows the capacity (or throws) and compacts the
+  // order of making.
   void Prepare(int cells);
   static std::size_t EnvBytes(int cells) {
     return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
   }
   void AddBlock(int cells);
   void Compact();
+  void ReachEnv(Env* e) {
+    const auto ids = static_cast<std::size_t>(ids_);
+    if (marks_.size() < ids) marks_.resize(ids, 0);
+    if (marks_[e->id] != 0) return;
+    marks_[e->id] = 1;
+    reached_.push_back(e);
+  }
+  int NextCollect() const;
 
   // By id, for the ids below ids_ (the ids handed out since the store was
   // last emptied; the entries above are left from before and mean nothing):
@@ -140,6 +199,18 @@ private:
   std::vector<std::vector<void*>> sizedBlocks_;  // by cell count
   std::vector<std::size_t> nextBlock_;   // by cell count: the next to carve
   std::vector<Env*> dropped_;            // environments waiting to be given back
+  // Collecting: by id, whether reached; the reached ones not yet followed.
+  std::vector<std::uint8_t> marks_;
+  std::vector<Env*> reached_;
+  std::vector<Env*> unreached_;
+  bool owners_ = false;  // a cell held a term of its own since FreeAll
+  int collectAt_ = kCollectMin;
+  int collections_ = 0;
+  Collector collector_ = nullptr;
+  void* collectorContext_ = nullptr;
+  // The count at which a Make goes through Prepare: the capacity, or the
+  // next look when it comes first.
+  int makeBelow_ = 0;
   int count_ = 0;
   int peak_ = 0;
   int capacity_ = 0;
@@ -147,7 +218,7 @@ private:
 };
 
 [[gnu::always_inline]] inline Env* EnvStore::MakeEnv(Rule* rule, int cells, std::int64_t number) {
-  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells) || count_ >= capacity_ ||
+  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells) || count_ >= makeBelow_ ||
       (gone_ > 64 && gone_ > count_)) [[unlikely]] {
     Prepare(cells);
   }
@@ -185,10 +256,20 @@ private:
   e->owns = false;
   e->id = id;
   e->place = static_cast<int>(order_.size());
-  // Every cell unbound: the bytes of an unbound cell, copied whole.
+  // Every cell unbound: the bytes of an unbound cell, copied whole, one
+  // vector store a cell.
+  static_assert(sizeof(pDVar) == 16);
+  using Bytes16 = char __attribute__((vector_size(16)));
   static const pDVar unbound{};
-  pDVar* c = e->Cells();
-  for (int i = 0; i < cells; ++i) std::memcpy(static_cast<void*>(c + i), &unbound, sizeof(pDVar));
+  Bytes16 pattern;
+  std::memcpy(&pattern, &unbound, sizeof pattern);
+#if defined(__x86_64__)
+  // Kept in a vector register: otherwise the constants are made again
+  // for every cell.
+  asm("" : "+x"(pattern));
+#endif
+  char* c = reinterpret_cast<char*>(e->Cells());
+  for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
   order_.push_back(id);
   if (++count_ > peak_) peak_ = count_;
   return e;

@@ -207,6 +207,11 @@ public:
     count_ = to;
   }
   int Count() const { return count_; }
+  // Calls f(cell) for every entry, oldest first.
+  template <class F>
+  void ForEach(F f) const {
+    for (int i = 0; i < count_; ++i) f(items_[i]);
+  }
   // The longest the trail has been since ResetPeak.
   int Peak() const { return peak_ > count_ ? peak_ : count_; }
   void ResetPeak() { peak_ = count_; }

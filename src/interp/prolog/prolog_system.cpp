@@ -97,6 +97,7 @@ PrologSystem::PrologSystem(int trailSize, int stackSize)
   emptyListDef = new DFuncNorm("[]", nullptr);
   definitions.Add(emptyListDef);
   for (const char* name : kBuiltins) DefinePredicate(name, zavo::BuiltinPredicate(name));
+  envs.SetCollector(&PrologSystem::CollectFor, this);
 }
 
 PrologSystem::~PrologSystem() {

@@ -307,6 +307,11 @@ private:
   int Forward(int frame);
   // One backtracking step; false when the search is over.
   bool Backtrack();
+  // Before a new frame's environment is made: gives back the environments
+  // that no frame, no trail entry and no register reaches through bindings
+  // (see env_store.h). CollectFor is what the store calls.
+  void Collect();
+  static void CollectFor(void* sys);
   // Destroys the removed clauses; only while no frame is on the stack.
   void PurgeRemoved();
   bool IsConjunction(const pObj* goal) const;
@@ -357,7 +362,7 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
   }
   bool counted = frame >= 0 && frame != home && !zavo::Ground(t);
   if (counted) envs.Hold(frame);
-  if (frame == -1) envs.At(home)->owns = true;
+  if (frame == -1) envs.NoteOwner(envs.At(home));
   cell.term = t;
   cell.frame = frame;
   cell.counted = counted;

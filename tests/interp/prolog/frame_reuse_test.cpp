@@ -1,6 +1,8 @@
 // Frames no backtracking can reach are given back: loops run in a fixed
 // number of frames and trail entries however many calls they make, and the
 // stacks grow with the choice points that stay open, up to their limits.
+// Environments whose bindings hold each other (a structure built by a callee
+// into a caller's variable) go once nothing reaches them.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,83 @@ TEST(PrologFrameReuse, LoopsRunInAFixedNumberOfFrames) {
   // The list is data: its cells stay, the frames that walk it do not.
   EXPECT_EQ(Ask(sys, "?- painted(4000)."), "yes\n");
   EXPECT_LT(sys.envs.Peak(), 4100);
+}
+
+const char* const kBuilders =
+    "app([], L, L).\n"
+    "app([H|T], L, [H|R]) :- app(T, L, R).\n"
+    "nrev([], []).\n"
+    "nrev([H|T], R) :- nrev(T, RT), app(RT, [H], R).\n"
+    "colour(red). colour(green). colour(blue).\n"
+    "in(X, [X|_]).\n"
+    "in(X, [_|T]) :- in(X, T).\n"
+    // The result thrown away.
+    "drop(0) :- !.\n"
+    "drop(N) :- nrev([1,2,3,4], _), M is N - 1, drop(M).\n"
+    // The result used after the call.
+    "use(0) :- !.\n"
+    "use(N) :- nrev([1,2,3,4], R), R = [4|_], M is N - 1, use(M).\n"
+    // A choice point alive during the call, then failed back into and cut.
+    "pick(0) :- !.\n"
+    "pick(N) :- colour(C), nrev([a,b,C], R), C = green, !, R = [green|_], M is N - 1, pick(M).\n"
+    // A choice point in the result, cut once a later element passes.
+    "scan(0) :- !.\n"
+    "scan(N) :- nrev([1,2,3,4], R), in(X, R), X < 3, !, M is N - 1, scan(M).\n"
+    // What every round built stays in the list that is passed on.
+    "gather(0, L, L) :- !.\n"
+    "gather(N, A, L) :- nrev([N, x], [_, Y]), M is N - 1, gather(M, [Y|A], L).\n"
+    "len([], N, N).\n"
+    "len([_|T], A, N) :- B is A + 1, len(T, B, N).\n"
+    "last([X], X) :- !.\n"
+    "last([_|T], X) :- last(T, X).\n";
+
+TEST(PrologFrameReuse, LoopsThatBuildStructuresKeepAFixedNumberOfEnvironments) {
+  PrologSystem sys(zavo::kEditorStackSize, zavo::kEditorStackSize);
+  sys.SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
+  ConsultText(sys, kBuilders);
+  struct Case {
+    const char* goal;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"?- drop(100000).", "yes\n"},
+      {"?- use(100000).", "yes\n"},
+      {"?- pick(100000).", "yes\n"},
+      {"?- scan(100000).", "yes\n"},
+      // A choice point under the whole loop, taken up again after it.
+      {"?- colour(C), use(100000), C = green, !.", "C = green\nyes\n"},
+  };
+  // Each round of nrev of four elements leaves ten environments that only
+  // hold each other: a million for a loop of 100 000 rounds.
+  const int bound = 2 * zavo::EnvStore::kCollectMin + 100;
+  int usePeak = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal);
+    const int before = sys.envs.Collections();
+    EXPECT_EQ(Ask(sys, c.goal), c.answer);
+    EXPECT_LT(sys.envs.Peak(), bound);
+    EXPECT_LT(sys.trail.Peak(), 20);
+    EXPECT_GT(sys.envs.Collections(), before);
+    if (c.goal == cases[1].goal) usePeak = sys.envs.Peak();
+  }
+  // The loop ten times shorter reaches the same peak, give or take a round.
+  ASSERT_EQ(Ask(sys, "?- use(10000)."), "yes\n");
+  EXPECT_LE(usePeak, sys.envs.Peak() + 20);
+}
+
+TEST(PrologFrameReuse, WhatLoopsGatherSurvivesTheEnvironmentsGivenBack) {
+  PrologSystem sys(zavo::kEditorStackSize, zavo::kEditorStackSize);
+  sys.SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
+  ConsultText(sys, kBuilders);
+  // 20 000 rounds keep one environment of each in the list: the looks at
+  // what is reached space out as the living ones grow.
+  std::string answer = Ask(sys, "?- gather(20000, [], L), len(L, 0, N), last(L, X), !.");
+  EXPECT_EQ(answer.substr(0, 19), "L = [ 1 , 2 , 3 , 4");
+  const std::string end = "\nN = 20000\nX = 20000\nyes\n";
+  ASSERT_GT(answer.size(), end.size());
+  EXPECT_EQ(answer.substr(answer.size() - end.size()), end) << answer.substr(answer.size() - 200);
+  EXPECT_GT(sys.envs.Collections(), 0);
+  EXPECT_LT(sys.envs.Collections(), 20);
 }
 
 TEST(PrologFrameReuse, OpenChoicePointsGrowTheStacksUpToTheirLimits) {
