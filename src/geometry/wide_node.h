@@ -354,4 +354,17 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
   }
 }
 
+#if defined(ZAVO_WIDE8)
+// The walk of a tree of nodes of eight, as WalkWideNodes with the box tests of
+// WideRay::CrossWide8 beyond `from`: AVX2 code, only where Avx2Available().
+template <bool kOrdered, int kMaxDepth, class Leaf>
+ZAVO_AVX2 bool WalkWideNodes8(const WideNode8* nodes, const WideRay& ray, float from, const double& limit,
+                              Leaf& leaf) {
+  const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
+    return ray.CrossWide8(node, from, limit, entries);
+  };
+  return WalkWideNodes<kOrdered, kMaxDepth>(nodes, limit, cross, leaf);
+}
+#endif
+
 }  // namespace zavo

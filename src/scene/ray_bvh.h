@@ -177,21 +177,11 @@ private:
   template <bool kOrdered, class Leaf>
   bool WideWalk(const WideRay& ray, double& limit, Leaf&& leaf) const {
 #if defined(ZAVO_WIDE8)
-    if (!wide8_.empty()) return WideWalk8<kOrdered>(ray, limit, leaf);
+    if (!wide8_.empty()) return WalkWideNodes8<kOrdered, kMaxDepth>(wide8_.data(), ray, 0.0f, limit, leaf);
 #endif
     const auto cross = [&](const WideNode& node, WideF4& entries) { return ray.CrossWide(node, limit, entries); };
     return WalkWideNodes<kOrdered, kMaxDepth>(wide_.data(), limit, cross, leaf);
   }
-#if defined(ZAVO_WIDE8)
-  // The same through the nodes of eight, in AVX2 code.
-  template <bool kOrdered, class Leaf>
-  ZAVO_AVX2 bool WideWalk8(const WideRay& ray, double& limit, Leaf& leaf) const {
-    const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
-      return ray.CrossWide8(node, 0.0f, limit, entries);
-    };
-    return WalkWideNodes<kOrdered, kMaxDepth>(wide8_.data(), limit, cross, leaf);
-  }
-#endif
 
   RawVector<RayBvhNode> nodes_;
   RawVector<Item> items_;  // in the order of the leaves
