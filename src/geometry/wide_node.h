@@ -186,7 +186,7 @@ public:
   // The eight box tests of a node of eight, as CrossWide, step for step
   // (the maxima and minima take the second number where one is not a
   // number, as the comparisons above do): only where Avx2Available().
-  ZAVO_AVX2 ZAVO_INLINE int CrossWide8(const WideNode8& n, float from, double limit, WideF8& entry) const {
+  ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const WideNode8& n, float from, double limit, WideF8& entry) const {
     const auto slab = [&](int bound, int a) ZAVO_AVX2 {
       const __m256 o = _mm256_broadcastss_ps(reinterpret_cast<__m128>(fo_[a]));
       const __m256 inv = _mm256_broadcastss_ps(reinterpret_cast<__m128>(finv_[a]));
