@@ -25,28 +25,33 @@ double Area(const GEO_Box& b) {
 }
 
 // The float box of slot k of a node: grown to hold the box of floats b.
-void Extend(WideNode& node, int k, const float* b) {
+template <class WideNodeW>
+void Extend(WideNodeW& node, int k, const float* b) {
   for (int a = 0; a < 3; ++a) {
     node.b[a][k] = std::min(node.b[a][k], b[a]);
     node.b[a + 3][k] = std::max(node.b[a + 3][k], b[a + 3]);
   }
 }
 
-// The box of all four slots of a node, in six floats (empty when they are).
-void SlotsBox(const WideNode& node, float* b) {
+// The box of all the slots of a node, in six floats (empty when they are).
+template <class WideNodeW>
+void SlotsBox(const WideNodeW& node, float* b) {
   for (int a = 0; a < 3; ++a) {
-    b[a] = std::min(std::min(node.b[a][0], node.b[a][1]), std::min(node.b[a][2], node.b[a][3]));
-    b[a + 3] = std::max(std::max(node.b[a + 3][0], node.b[a + 3][1]), std::max(node.b[a + 3][2], node.b[a + 3][3]));
+    b[a] = *std::min_element(node.b[a], node.b[a] + WideNodeW::kWidth);
+    b[a + 3] = *std::max_element(node.b[a + 3], node.b[a + 3] + WideNodeW::kWidth);
   }
 }
 
-// The collapse of the tree into wide nodes, depth first, children in order:
-// every node takes its tree node's children, opening the largest inner ones
-// (their children in their place) while that keeps four at most, and more
-// than four are shared out among nodes of their own.
+// The collapse of the tree into wide nodes of W children, depth first,
+// children in order: every node takes its tree node's children, opening the
+// largest inner ones (their children in their place) while that keeps W at
+// most, and more than W are shared out among nodes of their own.
+template <int W>
 class Collapse {
+  static constexpr std::size_t kWidth = W;
+
 public:
-  explicit Collapse(RawVector<WideNode>& nodes) : nodes_(nodes) {}
+  explicit Collapse(RawVector<WideNodeOf<W>>& nodes) : nodes_(nodes) {}
 
   // A leaf's place: its node and slot.
   struct LeafSlot {
@@ -96,11 +101,11 @@ private:
       return;
     }
     // Open the largest inner kid while its children fit in its place.
-    while (kids.size() < 4) {
+    while (kids.size() < kWidth) {
       int best = -1;
       double most = -1.0;
       for (std::size_t k = 0; k < kids.size(); ++k) {
-        if (!Inner(kids[k]) || kids.size() - 1 + Present(kids[k]) > 4) continue;
+        if (!Inner(kids[k]) || kids.size() - 1 + Present(kids[k]) > kWidth) continue;
         const double area = Area(kids[k]->box);
         if (area > most) {
           most = area;
@@ -118,12 +123,12 @@ private:
     nodes_[index].Clear();
     parentNode.push_back(parent);
     parentSlot.push_back(slot);
-    // More than four: shared out in four runs, each a node of its own.
+    // More than W: shared out in W runs, each a node of its own.
     std::vector<std::vector<const Node*>> groups;
-    if (kids.size() > 4) {
-      for (std::size_t g = 0; g < 4; ++g) {
-        groups.emplace_back(kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * g / 4),
-                            kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * (g + 1) / 4));
+    if (kids.size() > kWidth) {
+      for (std::size_t g = 0; g < kWidth; ++g) {
+        groups.emplace_back(kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * g / kWidth),
+                            kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * (g + 1) / kWidth));
       }
     } else {
       for (const Node* kid : kids) groups.push_back({kid});
@@ -148,7 +153,7 @@ private:
     }
   }
 
-  RawVector<WideNode>& nodes_;
+  RawVector<WideNodeOf<W>>& nodes_;
 };
 
 // Whether the face is tested by the wide tree at all: one with a contour of
@@ -160,12 +165,27 @@ bool Tested(const Face3& face) {
 
 }  // namespace
 
-FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads)
+FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads,
+                           int width)
     : root_(root) {
   if (root == nullptr) return;
-  Collapse collapse(nodes_);
-  collapse.Root(root);
-  if (!collapse.sound) return;
+  if ((width == 8 || width == 0) && Avx2Available()) {
+    usable_ = Make(nodes8_, faces, vertices, threads);
+  } else {
+    usable_ = Make(nodes_, faces, vertices, threads);
+  }
+  if (!usable_) {
+    nodes_.clear();
+    nodes8_.clear();
+  }
+}
+
+template <int W>
+bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
+                        int threads) {
+  Collapse<W> collapse(nodes);
+  collapse.Root(root_);
+  if (!collapse.sound) return false;
 
   // The faces of each leaf, in order.
   const std::size_t leafCount = collapse.leaves.size();
@@ -186,10 +206,10 @@ FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     bool good = true;
     for (std::size_t l = block * kBlock; l < end; ++l) {
-      const Collapse::LeafSlot& slot = collapse.leaves[l];
+      const typename Collapse<W>::LeafSlot& slot = collapse.leaves[l];
       const Node* leaf = slot.leaf;
       std::uint32_t at = first[l];
-      WideNode& node = nodes_[slot.node];
+      WideNodeOf<W>& node = nodes[slot.node];
       for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
         const int id = leaf->elements[i];
         if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) continue;
@@ -219,22 +239,22 @@ FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<
     }
     if (!good) sound.store(false);
   });
-  if (!sound.load()) return;
+  if (!sound.load()) return false;
 
   // The boxes of the inner slots, from the deepest nodes up (a node comes
   // after the one above it).
-  for (std::size_t i = nodes_.size(); i-- > 1;) {
+  for (std::size_t i = nodes.size(); i-- > 1;) {
     float b[6];
-    SlotsBox(nodes_[i], b);
-    Extend(nodes_[collapse.parentNode[i]], collapse.parentSlot[i], b);
+    SlotsBox(nodes[i], b);
+    Extend(nodes[collapse.parentNode[i]], collapse.parentSlot[i], b);
   }
   float all[6];
-  SlotsBox(nodes_[0], all);
+  SlotsBox(nodes[0], all);
   bound_ = 1.0;
   for (float v : all) {
     if (std::isfinite(v)) bound_ = std::max(bound_, std::fabs(static_cast<double>(v)));
   }
-  usable_ = true;
+  return true;
 }
 
 template <int K1, int K2, int K3, bool kNearest>
@@ -284,8 +304,15 @@ FaceWideTree::Answer FaceWideTree::Walk(const Ray& ray, const WideRay& wide, dou
     return false;
   };
 
-  const auto cross = [&](const WideNode& node, WideF4& entries) { return wide.CrossWide(node, from, limit, entries); };
-  WalkWideNodes<kNearest, kMaxDepth>(nodes_.data(), limit, cross, leaf);
+#if defined(ZAVO_WIDE8)
+  if (!nodes8_.empty()) {
+    WalkWideNodes8<kNearest, kMaxDepth>(nodes8_.data(), wide, from, limit, leaf);
+  } else
+#endif
+  {
+    const auto cross = [&](const WideNode& node, WideF4& entries) { return wide.CrossWide(node, from, limit, entries); };
+    WalkWideNodes<kNearest, kMaxDepth>(nodes_.data(), limit, cross, leaf);
+  }
   face = winner;
   if (winner < 0) return Answer::kNone;
   return tie ? Answer::kUndecided : Answer::kHit;

@@ -53,13 +53,17 @@ public:
   // The wide form of the tree below root over these faces and vertices,
   // their boxes taken on up to `threads` threads; none (Usable false) for a
   // null root, a tree too deep, a box not finite within floats, or a node
-  // whose box does not hold what is below it.
+  // whose box does not hold what is below it. Its nodes have `width`
+  // children: 4, or 8 where Avx2Available() (4 elsewhere); 0: the width that
+  // suits this processor.
   FaceWideTree(const HierNode<int, GEO_Box>* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
-               int threads);
+               int threads, int width = 0);
 
   bool Fits(const HierNode<int, GEO_Box>* root) const { return root == root_; }
   bool Usable() const { return usable_; }
-  std::size_t NodeCount() const { return nodes_.size(); }
+  std::size_t NodeCount() const { return nodes_.size() + nodes8_.size(); }
+  // The number of children of its nodes (0: none).
+  int Width() const { return !nodes8_.empty() ? 8 : !nodes_.empty() ? 4 : 0; }
 
   // The nearest face hit beyond tmin, as every walk of the tree has it (see
   // above): kHit with its distance and face number, kNone, or kUndecided.
@@ -73,6 +77,9 @@ public:
                    const Seq<Point3D>& vertices) const;
 
 private:
+  // Makes the nodes; false where there is to be no wide form.
+  template <int W>
+  bool Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads);
   template <int K1, int K2, int K3, bool kNearest>
   Answer Walk(const Ray& ray, const WideRay& wide, double tmin, double& limit, const Seq<Face3>& faces,
               const Seq<Point3D>& vertices, int& face) const;
@@ -85,7 +92,8 @@ private:
   const HierNode<int, GEO_Box>* root_ = nullptr;
   bool usable_ = false;
   double bound_ = 1.0;  // no box reaches beyond it on any axis
-  RawVector<WideNode> nodes_;
+  RawVector<WideNode> nodes_;   // nodes of four children, or
+  RawVector<WideNode8> nodes8_;  // of eight
   RawVector<Face> faces_;  // in the order of the leaves
 };
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// Wide nodes of the ray queries' own hierarchies: up to four children whose
-// boxes, in floats rounded outward, are tested against a ray together (four
-// lanes at once where the processor has vector registers). The test is
-// conservative: it never reports a miss, or an entry too far, for a box that
-// the ray truly crosses, nor for one that the double test of the same boxes
+// Wide nodes of the ray queries' own hierarchies: up to four (or eight)
+// children whose boxes, in floats rounded outward, are tested against a ray
+// together (four lanes at once where the processor has vector registers, eight
+// where it has AVX2, which is asked at run time). The test is conservative: it
+// never reports a miss, or an entry too far, for a box that the ray truly
+// crosses, nor for one that the double test of the same boxes
 // (WideRay::Cross) takes.
 
 #include <algorithm>
@@ -16,28 +17,53 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+// Nodes of eight children, tested by AVX2 code that the processor is asked
+// for at run time (Avx2Available) before it runs.
+#define ZAVO_WIDE8 1
+#define ZAVO_AVX2 __attribute__((target("avx2")))
+#endif
 
 #include "geometry/hot_inline.h"
 #include "geometry/ray.h"
 
 namespace zavo {
 
-// Four floats, and four lanes of a comparison (all bits set where true).
+// Four floats, and four lanes of a comparison (all bits set where true);
+// eight of each.
 using WideF4 = float __attribute__((vector_size(16)));
 using WideI4 = std::int32_t __attribute__((vector_size(16)));
+using WideF8 = float __attribute__((vector_size(32)));
+using WideI8 = std::int32_t __attribute__((vector_size(32)));
 
-// b[k] holds bound k (xmin, ymin, zmin, xmax, ymax, zmax) of the four
+template <int W>
+struct WideLanes;
+template <>
+struct WideLanes<4> {
+  using Floats = WideF4;
+};
+template <>
+struct WideLanes<8> {
+  using Floats = WideF8;
+};
+
+// b[k] holds bound k (xmin, ymin, zmin, xmax, ymax, zmax) of the W
 // children; an empty slot has a box that no ray crosses (+inf lows, -inf
 // highs). A child with count 0 is the wide node ref; one with a count is a
 // leaf of count items from ref on.
-struct alignas(64) WideNode {
-  float b[6][4];
-  std::uint32_t ref[4];
-  std::uint32_t count[4];
+template <int W>
+struct alignas(64) WideNodeOf {
+  static constexpr int kWidth = W;
+  using Floats = typename WideLanes<W>::Floats;
+
+  float b[6][W];
+  std::uint32_t ref[W];
+  std::uint32_t count[W];
 
   // Every slot empty.
   void Clear() {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < W; ++k) {
       for (int a = 0; a < 3; ++a) {
         b[a][k] = std::numeric_limits<float>::infinity();
         b[a + 3][k] = -std::numeric_limits<float>::infinity();
@@ -47,7 +73,20 @@ struct alignas(64) WideNode {
     }
   }
 };
+using WideNode = WideNodeOf<4>;
+using WideNode8 = WideNodeOf<8>;
 static_assert(sizeof(WideNode) == 128);
+static_assert(sizeof(WideNode8) == 256);
+
+// Whether this processor runs the AVX2 code of the nodes of eight.
+inline bool Avx2Available() {
+#if defined(ZAVO_WIDE8)
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+#else
+  return false;
+#endif
+}
 
 // The float next above f (the smallest one above 0 for either zero), for an
 // f below infinity and not NaN; and the one next below.
@@ -143,6 +182,33 @@ public:
     const WideI4 hit = (tn <= tf) & (tf >= from) & (tn <= cut);
     return Bits(hit);
   }
+#if defined(ZAVO_WIDE8)
+  // The eight box tests of a node of eight, as CrossWide, step for step
+  // (the maxima and minima take the second number where one is not a
+  // number, as the comparisons above do): only where Avx2Available().
+  ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const WideNode8& n, float from, double limit, WideF8& entry) const {
+    const auto slab = [&](int bound, int a) ZAVO_AVX2 {
+      const __m256 o = _mm256_broadcastss_ps(reinterpret_cast<__m128>(fo_[a]));
+      const __m256 inv = _mm256_broadcastss_ps(reinterpret_cast<__m128>(finv_[a]));
+      return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), o), inv);
+    };
+    const __m256 n0 = slab(near_[0], 0), f0 = slab(far_[0], 0);
+    const __m256 n1 = slab(near_[1], 1), f1 = slab(far_[1], 1);
+    const __m256 n2 = slab(near_[2], 2), f2 = slab(far_[2], 2);
+    __m256 tn = _mm256_max_ps(n0, _mm256_max_ps(n1, n2));
+    __m256 tf = _mm256_min_ps(f0, _mm256_min_ps(f1, f2));
+    const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 scale = _mm256_set1_ps(kFloatWiden);
+    const __m256 widen = _mm256_broadcastss_ps(reinterpret_cast<__m128>(widen_));
+    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tn, sign)), widen));
+    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tf, sign)), widen));
+    entry = reinterpret_cast<WideF8>(tn);
+    const __m256 hit =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(tn, tf, _CMP_LE_OQ), _mm256_cmp_ps(tf, _mm256_set1_ps(from), _CMP_GE_OQ)),
+                      _mm256_cmp_ps(tn, _mm256_set1_ps(static_cast<float>(limit)), _CMP_LE_OQ));
+    return _mm256_movemask_ps(hit);
+  }
+#endif
 
   // Whether the ray crosses the box b (six floats: xmin, ymin, zmin, xmax,
   // ymax, zmax) somewhere in [0, limit]; entry: a lower bound of where it
@@ -209,14 +275,15 @@ private:
 // is passed over. kOrdered: children taken nearest first, and the limit
 // (which a leaf may lower) checked again when each is taken. No tree is
 // deeper than kMaxDepth.
-template <bool kOrdered, int kMaxDepth, class Cross, class Leaf>
-ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross&& cross, Leaf&& leaf) {
+template <bool kOrdered, int kMaxDepth, class Node, class Cross, class Leaf>
+ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& cross, Leaf&& leaf) {
+  constexpr int kWidth = Node::kWidth;
   struct Pending {
     std::uint32_t ref;
     std::uint32_t count;
     float entry;
   };
-  Pending stack[3 * kMaxDepth + 4];
+  Pending stack[(kWidth - 1) * kMaxDepth + kWidth];
   int size = 0;
   std::uint32_t at = 0;
   // Takes the waiting children, the last stacked first, until one is an
@@ -239,8 +306,8 @@ ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross
     // The children met go on the stack as they come (the last one met is
     // taken first): the order of the walk below, without sorting them out.
     for (;;) {
-      const WideNode& node = nodes[at];
-      WideF4 entries;
+      const Node& node = nodes[at];
+      typename Node::Floats entries;
       int hits = cross(node, entries);
       while (hits != 0) {
         const int k = __builtin_ctz(static_cast<unsigned>(hits));
@@ -251,11 +318,11 @@ ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross
     }
   }
   for (;;) {
-    const WideNode& node = nodes[at];
-    WideF4 entries;
+    const Node& node = nodes[at];
+    typename Node::Floats entries;
     int hits = cross(node, entries);
     // The children met, nearest last (to be taken first).
-    Pending met[4];
+    Pending met[kWidth];
     int n = 0;
     while (hits != 0) {
       const int k = __builtin_ctz(static_cast<unsigned>(hits));
@@ -286,5 +353,18 @@ ZAVO_INLINE bool WalkWideNodes(const WideNode* nodes, const double& limit, Cross
     if (const int taken = takeWaiting(); taken >= 0) return taken == 1;
   }
 }
+
+#if defined(ZAVO_WIDE8)
+// The walk of a tree of nodes of eight, as WalkWideNodes with the box tests of
+// WideRay::CrossWide8 beyond `from`: AVX2 code, only where Avx2Available().
+template <bool kOrdered, int kMaxDepth, class Leaf>
+ZAVO_AVX2 bool WalkWideNodes8(const WideNode8* nodes, const WideRay& ray, float from, const double& limit,
+                              Leaf& leaf) {
+  const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
+    return ray.CrossWide8(node, from, limit, entries);
+  };
+  return WalkWideNodes<kOrdered, kMaxDepth>(nodes, limit, cross, leaf);
+}
+#endif
 
 }  // namespace zavo

@@ -11,6 +11,7 @@
 #include "scene/ray_hierarchy.h"
 #include "render/trace_scratch.h"
 #include "scene/scene.h"
+#include "scene/sphere_hits.h"
 
 namespace zavo {
 
@@ -71,6 +72,21 @@ inline int Hits(CG_GraphicObjectQZData* entry, const Ray& ray) {
 }
 
 inline double Nearest(const CG_GraphicObjectQZData* entry) { return entry->Record()->Value(0); }
+
+// Intersects the entry, a sphere's straight: 1 when it has a hit, t then the
+// nearest (Hits, then Nearest).
+inline int HitAt(CG_GraphicObjectQZData* entry, const Ray& ray, double& t) {
+  CG_GraphicObjectIntrInfo& record = *entry->Record();
+  if (const zavo::SphereShape* sphere = entry->Sphere()) {
+    auto& hits = static_cast<zavo::SphereHits&>(record);
+    if (zavo::IntersectSphere(*sphere, entry->object->toll, ray, hits) == 0) return 0;
+    t = hits.t[0];
+    return 1;
+  }
+  if (entry->object->IntersectAny(ray, record) == 0 || record.Count() == 0) return 0;
+  t = record.Value(0);
+  return 1;
+}
 
 // Intersect every entry, then the strictly nearest in order.
 template <class Range, class Get>
@@ -267,8 +283,8 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   bvh.Nearest(bvhRay, limit, [&](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t i = first; i < end; ++i) {
       CG_GraphicObjectQZData* entry = bvh.Entry(i);
-      if (!Hits(entry, ray)) continue;
-      const double t = Nearest(entry);
+      double t;
+      if (!HitAt(entry, ray, t)) continue;
       if (t < limit) {
         odd = odd || !(t > 0.0);
         limit = t;

@@ -56,6 +56,8 @@ struct CG_DeclassedGraphicObject {
 
 namespace zavo {
 
+struct SphereShape;
+
 // What the declass conversions fill (blocks of 100 pairs).
 using DeclassedParts = FragmentedSeq<CG_DeclassedGraphicObject, long>;
 
@@ -141,6 +143,11 @@ public:
   // the point, texture or mapping: the shadow search then stops at the hit
   // without asking its details. 0 (not known) by default.
   virtual int AlwaysOpaque() const { return 0; }
+  // The sphere the object is, for the ray searches that call
+  // zavo::IntersectSphere straight: an object that gives one has that test
+  // with its toll as Intersect and IntersectAny, the default HitsBefore, and
+  // zavo::SphereHits records. Null by default.
+  virtual const zavo::SphereShape* PlainSphere() const { return nullptr; }
   // 1 when IntersectAny finds a first hit nearer than limit; the record may
   // be left in any state. For the shadow search past opaque objects, where
   // any hit before the lamp will do.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 
 #include "foundation/number_text.h"
 #include "foundation/runtime_error_box.h"
@@ -42,7 +43,10 @@ void CG_MaterialPhong::Write(std::ostream& os) const {
 }
 
 void CG_MaterialPhong::CopyFrom(const CG_Material& other) {
-  const auto* phong = dynamic_cast<const CG_MaterialPhong*>(&other);
+  // Every hit of the ray tracer copies its object's material: the common case
+  // without the search through the class tree.
+  const auto* phong = typeid(other) == typeid(CG_MaterialPhong) ? static_cast<const CG_MaterialPhong*>(&other)
+                                                                : dynamic_cast<const CG_MaterialPhong*>(&other);
   if (phong == nullptr) RuntimeErrorBox("CG_MaterialPhong::CopyFrom");
   if (phong != this) *this = *phong;
 }

@@ -282,11 +282,13 @@ void RayBvh::Clear() {
   nodes_.clear();
   items_.clear();
   wide_.clear();
+  wide8_.clear();
   bound_ = 0.0;
 }
 
-void RayBvh::MakeWide() {
-  wide_.clear();
+template <int W>
+void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide) {
+  wide.clear();
   if (nodes_.empty()) return;
   const auto area = [](const RayBvhNode& n) {
     const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
@@ -297,11 +299,11 @@ void RayBvh::MakeWide() {
   const RayBvhNode& root = nodes_[0];
   bound_ = 1.0;
   for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
-  wide_.reserve(nodes_.size() / 2 + 1);
+  wide.reserve(nodes_.size() / (W - 2) + 1);
   // The wide node for binary node `at` (the root: its one child when a
   // leaf), its children made depth first after it.
   const auto make = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
-    std::uint32_t kids[4];
+    std::uint32_t kids[W];
     int n = 0;
     const RayBvhNode& top = nodes_[at];
     if (top.count != 0) {
@@ -310,7 +312,7 @@ void RayBvh::MakeWide() {
       kids[n++] = top.index;
       kids[n++] = top.index + 1;
       // Opens the largest inner child, its two children in its place.
-      while (n < 4) {
+      while (n < W) {
         int best = -1;
         double most = -1.0;
         for (int k = 0; k < n; ++k) {
@@ -328,9 +330,9 @@ void RayBvh::MakeWide() {
         ++n;
       }
     }
-    const auto index = static_cast<std::uint32_t>(wide_.size());
-    wide_.emplace_back();
-    WideNode node;
+    const auto index = static_cast<std::uint32_t>(wide.size());
+    wide.emplace_back();
+    WideNodeOf<W> node;
     node.Clear();
     for (int k = 0; k < n; ++k) {
       const RayBvhNode& c = nodes_[kids[k]];
@@ -344,7 +346,7 @@ void RayBvh::MakeWide() {
       const RayBvhNode& c = nodes_[kids[k]];
       if (c.count == 0) node.ref[k] = self(self, kids[k]);
     }
-    wide_[index] = node;
+    wide[index] = node;
     return index;
   };
   make(make, 0);
@@ -359,7 +361,7 @@ void RayBvh::MakeWide() {
 // the arrays copied each on a thread. The choice of each node depends on its
 // prims and their order only, which are the same whoever makes it: the
 // hierarchy comes out the same for every number of threads.
-bool RayBvh::Build(RawVector<Item> list, int threads) {
+bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
   Clear();
   items_ = std::move(list);
   const std::span<const Item> items(items_);
@@ -538,7 +540,11 @@ bool RayBvh::Build(RawVector<Item> list, int threads) {
     Clear();
     return false;
   }
-  MakeWide();
+  if ((width == 8 || width == 0) && Avx2Available()) {
+    MakeWide(wide8_);
+  } else {
+    MakeWide(wide_);
+  }
   return true;
 }
 

@@ -54,8 +54,10 @@ public:
   // Builds over the items, which it keeps (reordered), on up to `threads`
   // threads; false (and empty) when a box is not finite within the range of
   // floats. The same items give the same hierarchy whatever the number of
-  // threads.
-  bool Build(RawVector<Item> items, int threads = 1);
+  // threads. The walks go through wide nodes of `width` children: 4, or 8
+  // where Avx2Available() (4 elsewhere); 0: the width that suits this
+  // processor.
+  bool Build(RawVector<Item> items, int threads = 1, int width = 0);
   void Clear();
   bool Empty() const { return nodes_.empty(); }
   std::size_t Size() const { return items_.size(); }
@@ -72,7 +74,7 @@ public:
   // passed over, one entered at it is not.
   template <class Leaf>
   void Nearest(const WideRay& ray, double& limit, Leaf&& leaf) const {
-    if (!wide_.empty() && ray.FloatSafe(bound_)) {
+    if (Wide() && ray.FloatSafe(bound_)) {
       WideWalk<true>(ray, limit, [&](std::uint32_t first, std::uint32_t end) {
         leaf(first, end);
         return false;
@@ -126,7 +128,7 @@ public:
   // until leaf(first, end) answers true; true then.
   template <class Leaf>
   bool Any(const WideRay& ray, double limit, Leaf&& leaf) const {
-    if (!wide_.empty() && ray.FloatSafe(bound_)) return WideWalk<false>(ray, limit, leaf);
+    if (Wide() && ray.FloatSafe(bound_)) return WideWalk<false>(ray, limit, leaf);
     std::uint32_t stack[kMaxDepth + 2];
     int size = 0;
     double entry = 0.0;
@@ -156,12 +158,17 @@ public:
     }
   }
 
-  std::size_t WideNodeCount() const { return wide_.size(); }
+  std::size_t WideNodeCount() const { return wide_.size() + wide8_.size(); }
+  // The number of children of the wide nodes walked (0: none).
+  int WideWidth() const { return !wide8_.empty() ? 8 : !wide_.empty() ? 4 : 0; }
 
 private:
   // The wide form made from the binary nodes: each node takes the children
-  // of its largest inner children until it has four.
-  void MakeWide();
+  // of its largest inner children until it has W.
+  template <int W>
+  void MakeWide(RawVector<WideNodeOf<W>>& wide);
+
+  bool Wide() const { return !wide_.empty() || !wide8_.empty(); }
 
   // The walk of the wide nodes for Nearest (kOrdered: children taken nearest
   // first, leaf lowering limit) and for Any: leaf(first, end) for every leaf
@@ -169,13 +176,17 @@ private:
   // answers true; true then.
   template <bool kOrdered, class Leaf>
   bool WideWalk(const WideRay& ray, double& limit, Leaf&& leaf) const {
+#if defined(ZAVO_WIDE8)
+    if (!wide8_.empty()) return WalkWideNodes8<kOrdered, kMaxDepth>(wide8_.data(), ray, 0.0f, limit, leaf);
+#endif
     const auto cross = [&](const WideNode& node, WideF4& entries) { return ray.CrossWide(node, limit, entries); };
     return WalkWideNodes<kOrdered, kMaxDepth>(wide_.data(), limit, cross, leaf);
   }
 
   RawVector<RayBvhNode> nodes_;
   RawVector<Item> items_;  // in the order of the leaves
-  RawVector<WideNode> wide_;
+  RawVector<WideNode> wide_;   // the nodes of four children, or
+  RawVector<WideNode8> wide8_;  // those of eight
   double bound_ = 0.0;  // no box reaches beyond it on any axis
 };
 

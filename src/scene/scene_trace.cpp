@@ -8,6 +8,7 @@
 #include "scene/material.h"
 #include "scene/ray_hierarchy.h"
 #include "scene/scene.h"
+#include "scene/sphere_hits.h"
 #include "scene/trace_data.h"
 
 namespace zavo {
@@ -243,14 +244,24 @@ int CG_GraphicScene::ShadowTest(CG_GraphicObjectQZData& entry, const Ray& ray, d
     hits[count] = &entry;
     ++count;
   };
-  if (opaqueStops && entry.AlwaysOpaque()) {
+  const bool opaque = opaqueStops && entry.AlwaysOpaque();
+  if (const zavo::SphereShape* sphere = entry.Sphere()) {
+    // The sphere's own test, as its HitsBefore and IntersectAny make it.
+    auto& sphereHits = static_cast<zavo::SphereHits&>(record);
+    if (zavo::IntersectSphere(*sphere, entry.object->toll, ray, sphereHits) == 0 || !(sphereHits.t[0] < distance)) {
+      return 0;
+    }
+    append();
+    if (opaque) return 1;
+  } else if (opaque) {
     if (!entry.object->HitsBefore(ray, distance, record)) return 0;
     append();
     return 1;
+  } else {
+    entry.object->IntersectAny(ray, record);
+    if (record.Count() == 0 || !(record.Value(0) < distance)) return 0;
+    append();
   }
-  entry.object->IntersectAny(ray, record);
-  if (record.Count() == 0 || !(record.Value(0) < distance)) return 0;
-  append();
   zavo::SceneHitRecord& hitRecord = GetHitRecord();
   entry.object->HitDetails(ray, record, 0, *hitRecord.material, hitRecord.point, hitRecord.normal);
   return stop && stop(hitRecord) ? 1 : 0;

@@ -84,14 +84,19 @@ public:
   // by NoteOpaque); an object put in since (a moving object's next frame) is
   // asked afresh.
   int AlwaysOpaque() const { return object == opaqueOf_ ? opaque_ : object->AlwaysOpaque(); }
+  // The object's PlainSphere, asked with AlwaysOpaque; null for an object put
+  // in since.
+  const zavo::SphereShape* Sphere() const { return object == opaqueOf_ ? sphere_ : nullptr; }
   void NoteOpaque() {
     opaqueOf_ = object;
     opaque_ = object != nullptr ? object->AlwaysOpaque() : 0;
+    sphere_ = object != nullptr ? object->PlainSphere() : nullptr;
   }
 
 private:
   const CG_GraphicObject* opaqueOf_ = nullptr;
   int opaque_ = 0;
+  const zavo::SphereShape* sphere_ = nullptr;
 
   [[gnu::noinline]] CG_GraphicObjectIntrInfo* MakeWorkerRecord(std::unique_ptr<CG_GraphicObjectIntrInfo>& slot) const {
     if (object != nullptr) slot = object->NewIntrInfo();

@@ -190,32 +190,47 @@ TEST(FaceWideTree, QueriesGiveTheWalksAnswers) {
       auto mesh = m.make();
       kind.build(*mesh, file.c_str());
       ASSERT_NE(mesh->hierarchy, nullptr);
-      const FaceWideTree wide(mesh->hierarchy, mesh->faces, mesh->vertices, 3);
-      ASSERT_TRUE(wide.Usable());
+      // Nodes of four, and of eight where this processor walks them.
+      std::vector<std::unique_ptr<FaceWideTree>> forms;
+      for (const int width : {4, 8}) {
+        if (width == 8 && !zavo::Avx2Available()) continue;
+        forms.push_back(std::make_unique<FaceWideTree>(mesh->hierarchy, mesh->faces, mesh->vertices, 3, width));
+        ASSERT_TRUE(forms.back()->Usable());
+        ASSERT_EQ(forms.back()->Width(), width);
+      }
       int decided = 0, hits = 0, total = 0;
       for (const auto& [ray, tmin] : Rays(*mesh, seed++)) {
         for (int algorithm = 1; algorithm <= 3; ++algorithm) {
           const Hit walk = WalkNearest(*mesh, algorithm, ray, tmin);
           ASSERT_EQ(Nearest(*mesh, algorithm, ray, tmin), walk) << "algorithm " << algorithm;
-          double t = 0.0;
-          int face = -1;
-          const FaceWideTree::Answer answer =
-              wide.Nearest(ray, tmin, algorithm == 1, mesh->faces, mesh->vertices, t, face);
-          if (answer == FaceWideTree::Answer::kHit) {
-            ASSERT_EQ((Hit{1, t, face}), walk);
-          } else if (answer == FaceWideTree::Answer::kNone) {
-            ASSERT_EQ(walk.count, 0);
+          for (const auto& wide : forms) {
+            double t = 0.0;
+            int face = -1;
+            const FaceWideTree::Answer answer =
+                wide->Nearest(ray, tmin, algorithm == 1, mesh->faces, mesh->vertices, t, face);
+            if (answer == FaceWideTree::Answer::kHit) {
+              ASSERT_EQ((Hit{1, t, face}), walk) << "width " << wide->Width();
+            } else if (answer == FaceWideTree::Answer::kNone) {
+              ASSERT_EQ(walk.count, 0) << "width " << wide->Width();
+            }
+            decided += answer != FaceWideTree::Answer::kUndecided;
+            hits += walk.count;
+            ++total;
           }
-          decided += answer != FaceWideTree::Answer::kUndecided;
-          hits += walk.count;
-          ++total;
         }
         // A hit before the limit exactly when the best-first search has its
         // nearest there: limits at, just beyond, before and past the hit.
         const Hit best = WalkNearest(*mesh, 3, ray, tmin);
         const double inf = std::numeric_limits<double>::infinity();
         for (const double limit : {best.t, std::nextafter(best.t, inf), 0.5 * best.t, inf, 0.3}) {
-          ASSERT_EQ(mesh->HitBefore(ray, tmin, limit), best.count != 0 && best.t < limit) << "limit " << limit;
+          const bool before = best.count != 0 && best.t < limit;
+          ASSERT_EQ(mesh->HitBefore(ray, tmin, limit), before) << "limit " << limit;
+          for (const auto& wide : forms) {
+            const FaceWideTree::Answer answer = wide->AnyBefore(ray, tmin, limit, mesh->faces, mesh->vertices);
+            if (answer != FaceWideTree::Answer::kUndecided) {
+              ASSERT_EQ(answer == FaceWideTree::Answer::kHit, before) << "limit " << limit << ", width " << wide->Width();
+            }
+          }
         }
       }
       EXPECT_GT(hits, total / 4);

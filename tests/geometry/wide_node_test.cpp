@@ -1,5 +1,6 @@
-// The float box test of wide nodes never passes over a box that the double
-// test of the same box takes, nor gives a later entry: for rays grazing the
+// The float box test of wide nodes (of four, and of eight in AVX2 code where
+// the processor has it) never passes over a box that the double test of the
+// same box takes, nor gives a later entry: for rays grazing the
 // corners of boxes at every scale, down to boxes of coordinates below the
 // normal floats with the ray's origin at 0, where float roundings err by an
 // absolute amount rather than a relative one.
@@ -17,6 +18,12 @@ namespace zavo {
 namespace {
 
 Point3D Unit(const Point3D& p) { return p * (1.0 / Length(p)); }
+
+#if defined(ZAVO_WIDE8)
+ZAVO_AVX2 int CrossWide8(const WideRay& ray, const WideNode8& node, double limit, WideF8& entries) {
+  return ray.CrossWide8(node, 0.0f, limit, entries);
+}
+#endif
 
 TEST(WideNode, OutwardRoundingsAsNextafter) {
   const double inf = std::numeric_limits<double>::infinity();
@@ -45,7 +52,7 @@ TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {
   // Scales: boxes a few smallest floats wide, below the normal floats, small,
   // ordinary and large.
   const double scales[] = {1e-45, 1e-43, 1e-39, 1e-30, 1e-3, 1.0, 1e5};
-  int taken = 0;
+  int taken = 0, taken8 = 0;
   for (const double scale : scales) {
     for (int i = 0; i < 4000; ++i) {
       // A box of floats within a few times the scale of the origin.
@@ -77,10 +84,25 @@ TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {
         const int bits = wide.CrossWide(node, limit, entries);
         ASSERT_EQ(bits, 1 << slot) << "scale " << scale << " ray " << i;
         ASSERT_LE(static_cast<double>(entries[slot]), entry) << "scale " << scale << " ray " << i;
+#if defined(ZAVO_WIDE8)
+        // The same box in a node of eight, where this processor runs AVX2.
+        if (!Avx2Available()) continue;
+        WideNode8 node8;
+        node8.Clear();
+        const int slot8 = (3 * slot + i) % 8;
+        for (int k = 0; k < 6; ++k) node8.b[k][slot8] = b[k];
+        WideF8 entries8;
+        ASSERT_EQ(CrossWide8(wide, node8, limit, entries8), 1 << slot8) << "scale " << scale << " ray " << i;
+        ASSERT_LE(static_cast<double>(entries8[slot8]), entry) << "scale " << scale << " ray " << i;
+        ++taken8;
+#endif
       }
     }
   }
   EXPECT_GT(taken, 10000);
+  if (Avx2Available()) {
+    EXPECT_EQ(taken8, taken);
+  }
 }
 
 }  // namespace

@@ -113,71 +113,100 @@ std::vector<Ray> Rays(const GEO_Box& all, const RawVector<RayBvh::Item>& items, 
   return rays;
 }
 
+// The widths of wide nodes this processor walks: four, and eight where it
+// has AVX2.
+std::vector<int> Widths() {
+  std::vector<int> widths{4};
+  if (Avx2Available()) widths.push_back(8);
+  return widths;
+}
+
 TEST(RayBvhWide, NoItemCrossedBeforeTheLimitIsPassedOver) {
-  for (const ItemSet& set : ItemSets()) {
-    RayBvh bvh;
-    ASSERT_TRUE(bvh.Build(set.items, 3));
-    ASSERT_GT(bvh.WideNodeCount(), 0u);
-    GEO_Box all = set.items[0].box;
-    for (const RayBvh::Item& item : set.items) all.ExtendBox(item.box);
-    int crossed = 0;
-    for (const Ray& ray : Rays(all, set.items, 5)) {
-      for (const double limit : {std::numeric_limits<double>::infinity(), 0.37 * (all.xmax - all.xmin)}) {
-        std::vector<char> seenAny(bvh.Size()), seenNearest(bvh.Size());
-        const WideRay prepared(ray);
-        bvh.Any(prepared, limit, [&](std::uint32_t first, std::uint32_t end) {
-          for (std::uint32_t i = first; i < end; ++i) seenAny[i] = 1;
-          return false;
-        });
-        double kept = limit;
-        bvh.Nearest(prepared, kept, [&](std::uint32_t first, std::uint32_t end) {
-          for (std::uint32_t i = first; i < end; ++i) seenNearest[i] = 1;
-        });
-        for (std::uint32_t i = 0; i < bvh.Size(); ++i) {
-          Real entry;
-          if (!Enters(ray, bvh.ItemBox(i), limit, entry)) continue;
-          ++crossed;
-          ASSERT_TRUE(seenAny[i]) << set.what << ": item " << bvh.Rank(i) << " passed over by Any";
-          ASSERT_TRUE(seenNearest[i]) << set.what << ": item " << bvh.Rank(i) << " passed over by Nearest";
+  for (const int width : Widths()) {
+    for (const ItemSet& set : ItemSets()) {
+      SCOPED_TRACE(width);
+      RayBvh bvh;
+      ASSERT_TRUE(bvh.Build(set.items, 3, width));
+      ASSERT_GT(bvh.WideNodeCount(), 0u);
+      ASSERT_EQ(bvh.WideWidth(), width);
+      GEO_Box all = set.items[0].box;
+      for (const RayBvh::Item& item : set.items) all.ExtendBox(item.box);
+      int crossed = 0;
+      for (const Ray& ray : Rays(all, set.items, 5)) {
+        for (const double limit : {std::numeric_limits<double>::infinity(), 0.37 * (all.xmax - all.xmin)}) {
+          std::vector<char> seenAny(bvh.Size()), seenNearest(bvh.Size());
+          const WideRay prepared(ray);
+          bvh.Any(prepared, limit, [&](std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t i = first; i < end; ++i) seenAny[i] = 1;
+            return false;
+          });
+          double kept = limit;
+          bvh.Nearest(prepared, kept, [&](std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t i = first; i < end; ++i) seenNearest[i] = 1;
+          });
+          for (std::uint32_t i = 0; i < bvh.Size(); ++i) {
+            Real entry;
+            if (!Enters(ray, bvh.ItemBox(i), limit, entry)) continue;
+            ++crossed;
+            ASSERT_TRUE(seenAny[i]) << set.what << ": item " << bvh.Rank(i) << " passed over by Any";
+            ASSERT_TRUE(seenNearest[i]) << set.what << ": item " << bvh.Rank(i) << " passed over by Nearest";
+          }
         }
       }
+      EXPECT_GT(crossed, 100) << set.what;
     }
-    EXPECT_GT(crossed, 100) << set.what;
   }
 }
 
 // Items hit where the ray enters their boxes: the search that lowers its
 // limit at each hit ends at the nearest one.
 TEST(RayBvhWide, NearestSearchEndsAtTheNearest) {
-  for (const ItemSet& set : ItemSets()) {
-    RayBvh bvh;
-    ASSERT_TRUE(bvh.Build(set.items, 1));
-    GEO_Box all = set.items[0].box;
-    for (const RayBvh::Item& item : set.items) all.ExtendBox(item.box);
-    for (const Ray& ray : Rays(all, set.items, 6)) {
-      Real best = std::numeric_limits<Real>::infinity();
-      for (std::uint32_t i = 0; i < bvh.Size(); ++i) {
-        Real entry;
-        if (Enters(ray, bvh.ItemBox(i), std::numeric_limits<double>::infinity(), entry)) best = std::min(best, entry);
-      }
-      double limit = std::numeric_limits<double>::infinity();
-      Real found = std::numeric_limits<Real>::infinity();
-      bvh.Nearest(WideRay(ray), limit, [&](std::uint32_t first, std::uint32_t end) {
-        for (std::uint32_t i = first; i < end; ++i) {
+  for (const int width : Widths()) {
+    for (const ItemSet& set : ItemSets()) {
+      SCOPED_TRACE(width);
+      RayBvh bvh;
+      ASSERT_TRUE(bvh.Build(set.items, 1, width));
+      ASSERT_EQ(bvh.WideWidth(), width);
+      GEO_Box all = set.items[0].box;
+      for (const RayBvh::Item& item : set.items) all.ExtendBox(item.box);
+      for (const Ray& ray : Rays(all, set.items, 6)) {
+        Real best = std::numeric_limits<Real>::infinity();
+        for (std::uint32_t i = 0; i < bvh.Size(); ++i) {
           Real entry;
-          if (Enters(ray, bvh.ItemBox(i), limit, entry) && entry < found) {
-            found = entry;
-            limit = static_cast<double>(entry);
-          }
+          if (Enters(ray, bvh.ItemBox(i), std::numeric_limits<double>::infinity(), entry)) best = std::min(best, entry);
         }
-      });
-      if (std::isinf(best)) {
-        EXPECT_TRUE(std::isinf(found)) << set.what;
-      } else {
-        EXPECT_LE(std::fabs(found - best), 1e-12L * (1 + std::fabs(best))) << set.what;
+        double limit = std::numeric_limits<double>::infinity();
+        Real found = std::numeric_limits<Real>::infinity();
+        bvh.Nearest(WideRay(ray), limit, [&](std::uint32_t first, std::uint32_t end) {
+          for (std::uint32_t i = first; i < end; ++i) {
+            Real entry;
+            if (Enters(ray, bvh.ItemBox(i), limit, entry) && entry < found) {
+              found = entry;
+              limit = static_cast<double>(entry);
+            }
+          }
+        });
+        if (std::isinf(best)) {
+          EXPECT_TRUE(std::isinf(found)) << set.what;
+        } else {
+          EXPECT_LE(std::fabs(found - best), 1e-12L * (1 + std::fabs(best))) << set.what;
+        }
       }
     }
   }
+}
+
+// The width asked for where the processor can walk it; the width that suits
+// it otherwise.
+TEST(RayBvhWide, WidthChosenForTheProcessor) {
+  const RawVector<RayBvh::Item> items = ItemSets()[0].items;
+  RayBvh bvh;
+  ASSERT_TRUE(bvh.Build(items, 1, 8));
+  EXPECT_EQ(bvh.WideWidth(), Avx2Available() ? 8 : 4);
+  ASSERT_TRUE(bvh.Build(items, 1));
+  EXPECT_EQ(bvh.WideWidth(), Avx2Available() ? 8 : 4);
+  ASSERT_TRUE(bvh.Build(items, 1, 4));
+  EXPECT_EQ(bvh.WideWidth(), 4);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "geometry/point3d.h"
 #include "models/core/model_object.h"
 #include "scene/registry.h"
+#include "scene/sphere_hits.h"
 
 // The sphere's own attributes.
 class CG_SphereDescription {
@@ -32,14 +33,7 @@ public:
 };
 
 // The hits of one ray: count (0 to 2) and the ray parameters, nearest first.
-class CG_SphereIntrInfo : public CG_GraphicObjectIntrInfo {
-public:
-  double Value(int i) const override { return i == 1 ? t[1] : t[0]; }
-  int Count() const override { return count; }
-
-  int count = 0;
-  double t[2] = {0.0, 0.0};
-};
+class CG_SphereIntrInfo : public zavo::SphereHits {};
 
 class GSphere : public zavo::UniformModelObject {
 public:
@@ -60,6 +54,8 @@ public:
   // The crossings beyond toll, nearest first (a CG_SphereIntrInfo); a
   // tangent ray gives two equal hits. The ray's direction is of unit length.
   int Intersect(const Ray& ray, CG_GraphicObjectIntrInfo& record) const override;
+  // Its centre and radius, for a sphere of this very class.
+  const zavo::SphereShape* PlainSphere() const override;
   // The hit point, the outward normal (P - centre) / radius, then the
   // mapping, texture and bump of the uniform data.
   void HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
@@ -78,15 +74,14 @@ public:
   // renews the bounding volume.
   void GetDescription(CG_SphereDescription& description) const;
   void SetDescription(const CG_SphereDescription& description);
-  const Point3D& Center() const { return center_; }
+  const Point3D& Center() const { return shape_.center; }
 
 private:
   // The bounding volume for the present centre and radius.
   void RenewBounding();
   int Tessellate(zavo::DeclassedParts& parts) const;
 
-  Point3D center_;
-  double radius_ = 1.0;
+  zavo::SphereShape shape_;
   BoundingBox bounding_;  // kept in the object: one block less for each sphere
   int div_ = 6;
   GeoInterface* progress_ = nullptr;

@@ -33,7 +33,7 @@ int GSphere::Tessellate(zavo::DeclassedParts& parts) const {
       const double theta = i * step / 2.0;
       const Point3D d{std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta), std::cos(theta)};
       table(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)) =
-          Ray::FromDirection(center_, d).PointAt(radius_);
+          Ray::FromDirection(shape_.center, d).PointAt(shape_.radius);
     }
   }
   CG_BRepDescription mesh;

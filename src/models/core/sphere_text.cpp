@@ -11,8 +11,8 @@ void GSphere::Write(std::ostream& os) const {
   zavo::ClassicNumbers classic(os);
   WriteHead(os);
   os << "\tmodel { sphere\n\t\tcenter ";
-  WritePoint3D(center_, os);
-  os << ";\n\t\tradius " << radius_ << ";\n\t\tdiv " << div_ << ";\n\t}\n}\n";
+  WritePoint3D(shape_.center, os);
+  os << ";\n\t\tradius " << shape_.radius << ";\n\t\tdiv " << div_ << ";\n\t}\n}\n";
 }
 
 std::unique_ptr<CG_GraphicObject> CG_SphereModule::Read(CG_GraphicScene& scene, ScannerMemo& s,

@@ -11,6 +11,7 @@
 #include "model_scene.h"
 #include "models/core/brep.h"
 #include "scene/material.h"
+#include "scene/trace_data.h"
 
 namespace {
 
@@ -157,6 +158,31 @@ TEST(SphereGeometry, RayIntersections) {
     for (std::size_t i = 0; i < c.hits.size(); ++i) EXPECT_NEAR(record->Value(static_cast<int>(i)), c.hits[i], 1e-12);
     EXPECT_EQ(sphere->IntersectAny(ray, *record), static_cast<int>(c.hits.size()));
   }
+}
+
+// The renderer tests a sphere's entries through PlainSphere straight: the
+// sphere gives its own centre and radius, a model built on it none; a trace
+// entry forgets it once a moved object is put in.
+TEST(SphereObject, PlainSphereForTheSphereItselfAndItsEntry) {
+  auto sphere = MakeSphere({1, -2, 0.5}, 0.75);
+  const zavo::SphereShape* shape = sphere->PlainSphere();
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->center, (Point3D{1, -2, 0.5}));
+  EXPECT_EQ(shape->radius, 0.75);
+  ModelScene scene;
+  ASSERT_EQ(scene.Load("{ object name t; model { transf t ( 0.1 , 0.2 , 0.3 ); { object name s; model { sphere "
+                       "center ( 0 , 0 , 0 ); radius 1; } } } }\n.\n"),
+            1);
+  ASSERT_NE(scene.Find("t"), nullptr);
+  EXPECT_EQ(scene.Find("t")->PlainSphere(), nullptr);
+
+  CG_GraphicObjectQZData entry(sphere.get(), 0, sphere->NewIntrInfo());
+  EXPECT_EQ(entry.Sphere(), shape);
+  auto moved = MakeSphere({1, -2, 0.6}, 0.75);
+  entry.object = moved.get();
+  EXPECT_EQ(entry.Sphere(), nullptr);
+  entry.NoteOpaque();
+  EXPECT_EQ(entry.Sphere(), moved->PlainSphere());
 }
 
 TEST(SphereGeometry, HitsAtExactlyTollCount) {
