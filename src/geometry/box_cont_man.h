@@ -14,7 +14,10 @@ public:
   using Box = GEO_Box;
 
   // out = a extended by b (out may be a).
-  static void Union(const GEO_Box& a, GEO_Box& out, const GEO_Box& b) { GEO_Box::Union(a, out, b); }
+  static void Union(const GEO_Box& a, GEO_Box& out, const GEO_Box& b) {
+    out = a;  // what GEO_Box::Union does, inline for the builds' long loops
+    out.ExtendBox(b);
+  }
   // The product of the three extents: 0 for a box flat on any axis.
   static double Volume(const GEO_Box& b) { return b.Volume(); }
   // Volume(Union(a, b)) without making the box, for boxes with min <= max:

@@ -309,11 +309,12 @@ int BRepModel3::BuildHierarchy2Default(const char* file, GeoInterface* progress)
   reporter.Status("Creating hierarchy");
   hierarchy = builder.BuildAll();
   if (zavo::BreakRequested()) return 0;
-  LayOutHierarchy();
   // Small meshes build faster than they load; a file that did not fit is
-  // replaced whatever the size, so that it is not read again and again.
-  if (file != nullptr && (vertices.Count() > 6000 || loaded.rejected)) {
-    return SaveTo(builder, file, hierarchy, reporter, progress);
-  }
-  return 1;
+  // replaced whatever the size, so that it is not read again and again. A
+  // cache written aside is begun before the layout, which only reads the tree.
+  const int saved = file != nullptr && (vertices.Count() > 6000 || loaded.rejected)
+                        ? SaveTo(builder, file, hierarchy, reporter, progress)
+                        : 1;
+  LayOutHierarchy();
+  return saved;
 }

@@ -34,6 +34,9 @@
 // The builder does not own the tree it returns.
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 #include <sstream>
@@ -53,6 +56,7 @@
 #include "geometry/grouping_index.h"
 #include "geometry/hier_file.h"
 #include "geometry/hier_reporting.h"
+#include "geometry/key_radix.h"
 #include "geometry/real_text.h"
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
@@ -153,7 +157,19 @@ private:
     // (so that the runs of sibling nodes can be sorted at once).
     zavo::RawVector<std::uint32_t> byKey, sortAt, where, outIds;
     zavo::RawVector<double> outKeys;
+    // Each element's rank on an axis by its box minimum (equal minimums the
+    // same rank), for the axes without a minimum that is not a number; a
+    // run's ranks are ordered with their positions in packed.
+    zavo::RawVector<std::uint32_t> rank[3];
+    bool ranked[3] = {false, false, false};
+    zavo::RawVector<std::uint64_t> packed, packedWork;
   };
+  // The ranks of the run's elements on the three axes.
+  static void RankMinimums(MedianRun& run, int threads);
+  // The run's stretch ordered as SelectionSortByKeyWith orders it by the
+  // minimums on the axis, from their ranks; the ranks ordered on up to
+  // `threads` threads.
+  static void OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis, int threads);
   // The median build of the n positions from at[first] on; stop: the break
   // of the thread that builds it.
   Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop);
@@ -220,6 +236,9 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
     run.where.resize(n);
     run.outIds.resize(n);
     run.outKeys.resize(n);
+    run.packed.resize(n);
+    run.packedWork.resize(n);
+    RankMinimums(run, threads);
   }
   return MedianTree(run, threads);
 }
@@ -293,6 +312,18 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   if (sz > widest) axis = 2;
 
   // The run ordered in place: its halves are the children's runs.
+  if (run.ranked[axis]) {
+    if (n >= 32) {
+      OrderByRank(run, first, n, axis, sortThreads);
+      return false;
+    }
+    // The ranks order as the minimums do.
+    std::uint32_t ranks[32];
+    std::uint32_t* const ids = run.at.data() + first;
+    for (std::uint32_t i = 0; i < n; ++i) ranks[i] = run.rank[axis][ids[i]];
+    zavo::SelectionSortPlain(ids, ranks, n);
+    return false;
+  }
   double* keys = run.keys.data() + first;
   for (std::uint32_t i = 0; i < n; ++i) keys[i] = CM::Min(run.boxes[at[i]], axis);
   std::uint32_t* const ids = run.at.data() + first;
@@ -307,6 +338,81 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
                                                                   run.outKeys.data() + first, &equalKeys},
                                sortThreads);
   return false;
+}
+
+template <class E, class S, class B, class CM>
+void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
+  const auto n = static_cast<std::uint32_t>(run.ids.size());
+  std::uint64_t* const keys = run.packed.data();
+  std::uint32_t* const positions = run.byKey.data();
+  constexpr std::uint32_t kBlock = 1u << 16;
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  const auto range = [n](std::size_t block) {
+    return std::pair<std::uint32_t, std::uint32_t>(static_cast<std::uint32_t>(block) * kBlock,
+                                                   std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock));
+  };
+  std::vector<std::uint32_t> firstRank(blocks + 1, 0);
+  for (int axis = 0; axis < 3; ++axis) {
+    std::atomic<bool> numbers{true};
+    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+      const auto [begin, end] = range(block);
+      for (std::uint32_t i = begin; i < end; ++i) {
+        const double key = CM::Min(run.boxes[i], axis);
+        if (std::isnan(key)) {
+          numbers.store(false, std::memory_order_relaxed);
+          return;
+        }
+        keys[i] = zavo::OrderedBits(key);
+        positions[i] = i;
+      }
+    });
+    run.ranked[axis] = numbers.load();
+    if (!run.ranked[axis]) continue;
+    zavo::SortKeysWithPositions(keys, positions, run.packedWork.data(), run.sortAt.data(), n, threads);
+    // A key's rank: the number of changes of key before it, counted by block.
+    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+      const auto [begin, end] = range(block);
+      std::uint32_t changes = 0;
+      for (std::uint32_t k = std::max(begin, 1u); k < end; ++k) changes += keys[k] != keys[k - 1] ? 1 : 0;
+      firstRank[block + 1] = changes;
+    });
+    for (std::size_t b = 0; b < blocks; ++b) firstRank[b + 1] += firstRank[b];
+    zavo::RawVector<std::uint32_t>& rank = run.rank[axis];
+    rank.resize(n);
+    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+      const auto [begin, end] = range(block);
+      std::uint32_t r = firstRank[block];
+      for (std::uint32_t k = begin; k < end; ++k) {
+        if (k > 0 && keys[k] != keys[k - 1]) ++r;
+        rank[positions[k]] = r;
+      }
+    });
+  }
+}
+
+template <class E, class S, class B, class CM>
+void HierBuilder2<E, S, B, CM>::OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis,
+                                            int threads) {
+  const std::uint32_t* const rank = run.rank[axis].data();
+  std::uint32_t* const ids = run.at.data() + first;
+  std::uint64_t* const packed = run.packed.data() + first;
+  std::uint32_t top = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t r = rank[ids[i]];
+    top = std::max(top, r);
+    packed[i] = static_cast<std::uint64_t>(r) << 32 | i;
+  }
+  zavo::SortByHighWords(packed, run.packedWork.data() + first, n, std::bit_width(top), threads);
+  std::uint32_t* const byKey = run.byKey.data() + first;
+  for (std::uint32_t k = 0; k < n; ++k) byKey[k] = static_cast<std::uint32_t>(packed[k]);
+  thread_local std::vector<std::uint32_t> equalKeys;
+  std::uint32_t* const places = run.sortAt.data() + first;
+  zavo::SelectionPlaces(
+      byKey, n, [packed](std::uint32_t a, std::uint32_t b) { return (packed[a] >> 32) == (packed[b] >> 32); },
+      places, run.where.data() + first, equalKeys);
+  std::uint32_t* const out = run.outIds.data() + first;
+  for (std::uint32_t p = 0; p < n; ++p) out[p] = ids[places[p]];
+  std::copy(out, out + n, ids);
 }
 
 template <class E, class S, class B, class CM>

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <vector>
 
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
+#include "foundation/task_group.h"
 #include "geometry/brep_model3.h"
 
 namespace zavo {
@@ -103,11 +106,55 @@ bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes siz
   return in.Word("faces");
 }
 
-// The faces made from the pieces' records, with their planes.
+// The face sequence of a large mesh made on a worker while the text is read
+// (its first touch is the longest step on one thread); nothing with one
+// thread. Finish waits for it.
+class FacesMadeAside {
+public:
+  FacesMadeAside(BRepModel3& mesh, std::size_t count, int threads) {
+    constexpr std::size_t kLeastFaces = 65536;
+    if (threads <= 1 || count < kLeastFaces) return;
+    group_ = std::make_unique<TaskGroup>(1, [this, &mesh, count](std::size_t) {
+      try {
+        mesh.faces.SetSize(static_cast<std::uint32_t>(count));
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    });
+  }
+  FacesMadeAside(const FacesMadeAside&) = delete;
+  FacesMadeAside& operator=(const FacesMadeAside&) = delete;
+  ~FacesMadeAside() = default;  // the group waits
+
+  // Waits for the sequence; a failure to make it comes out here.
+  void Finish() {
+    if (!group_) return;
+    group_->Wait();
+    group_.reset();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+private:
+  std::exception_ptr failure_;
+  std::unique_ptr<TaskGroup> group_;
+};
+
+// The face count after the word "faces" that ends the coordinates from
+// `from` on; 0 when the text does not show one.
+std::size_t PeekFaceCount(std::string_view text, std::size_t from) {
+  const std::size_t faces = text.find("faces", from);
+  if (faces == std::string_view::npos) return 0;
+  PlainTokens in(text, faces);
+  int nf = 0;
+  return in.Word("faces") && Count(in, nf) ? static_cast<std::size_t>(nf) : 0;
+}
+
+// The faces made from the pieces' records, with their planes (the face
+// sequence already of their number is used as it is).
 void MakeFaces(const std::vector<FacePiece>& pieces, int threads, BRepModel3& mesh) {
   std::vector<std::size_t> first(pieces.size() + 1, 0);
   for (std::size_t k = 0; k < pieces.size(); ++k) first[k + 1] = first[k] + pieces[k].count;
-  mesh.faces.SetSize(static_cast<std::uint32_t>(first.back()));
+  if (mesh.faces.Count() != first.back()) mesh.faces.SetSize(static_cast<std::uint32_t>(first.back()));
   ParallelFor(pieces.size(), threads, [&](std::size_t k) {
     const std::vector<int>& records = pieces[k].sink.data;
     std::size_t at = 0;
@@ -136,6 +183,8 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   int nv = 0;
   if (!in.Mark('{') || !in.Word("pbrep") || !in.Word("vertices") || !Count(in, nv)) return false;
   if (static_cast<std::size_t>(nv) > text.size() / 6) return false;
+  const std::size_t peeked = PeekFaceCount(text, in.Position());
+  FacesMadeAside made(mesh, peeked <= text.size() / 10 ? peeked : 0, sizes.threads);
   if (!ReadVertices(text, in, nv, sizes, mesh)) return false;
   int nf = 0;
   if (!Count(in, nf) || nf == 0) return false;
@@ -152,6 +201,7 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   if (!read) return false;
   PlainTokens close(text, end);
   if (!close.Mark('}')) return false;
+  made.Finish();
   MakeFaces(pieces, sizes.threads, mesh);
   return true;
 }

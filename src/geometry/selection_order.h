@@ -23,8 +23,8 @@ struct SelectionScratch {
 };
 
 // The plain swap loop, quadratic in n.
-template <class E>
-void SelectionSortPlain(E* ids, double* keys, std::uint32_t n) {
+template <class E, class K>
+void SelectionSortPlain(E* ids, K* keys, std::uint32_t n) {
   for (std::uint32_t i = 0; i < n; ++i) {
     std::uint32_t best = i;
     for (std::uint32_t p = i + 1; p < n; ++p) {
@@ -91,24 +91,19 @@ inline void OrderByKey(std::uint32_t* byKey, const double* keys, std::uint32_t n
   if (from != byKey) std::copy(from, from + n, byKey);
 }
 
-// SelectionSortByKey on the work lists given (n of at least 32, no key NaN),
-// the keys ordered on up to `threads` threads (work.at then also serves as
-// scratch).
-template <class E>
-void SelectionSortByKeyWith(E* ids, double* keys, std::uint32_t n, const SelectionWork<E>& work, int threads = 1) {
-  // Input positions ordered by key; runs of equal keys end up side by side,
-  // each run in whatever order: a run's members are taken by their places
-  // below.
-  std::uint32_t* const byKey = work.byKey;
-  OrderByKey(byKey, keys, n, threads, work.at);
+// The swap loop's places from the input positions ordered by key, byKey (runs
+// of equal keys side by side, each run in any order): at[p] receives the input
+// position of what the loop leaves at p. same(first, r) tells whether
+// byKey[r] holds the key of byKey[first], the first of its run. where holds n
+// positions.
+template <class Same>
+void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std::uint32_t* at,
+                     std::uint32_t* where, std::vector<std::uint32_t>& run) {
   // at[p]: the input position of what stands at p now; where[e]: the reverse.
-  std::uint32_t* const at = work.at;
-  std::uint32_t* const where = work.where;
   for (std::uint32_t i = 0; i < n; ++i) at[i] = where[i] = i;
-  std::vector<std::uint32_t>& run = *work.run;
   for (std::uint32_t first = 0; first < n;) {
     std::uint32_t last = first + 1;
-    while (last < n && !(keys[byKey[first]] < keys[byKey[last]])) ++last;
+    while (last < n && same(first, last)) ++last;
     run.clear();
     for (std::uint32_t r = first; r < last; ++r) run.push_back(where[byKey[r]]);
     std::sort(run.begin(), run.end());
@@ -125,6 +120,22 @@ void SelectionSortByKeyWith(E* ids, double* keys, std::uint32_t n, const Selecti
     }
     first = last;
   }
+}
+
+// SelectionSortByKey on the work lists given (n of at least 32, no key NaN),
+// the keys ordered on up to `threads` threads (work.at then also serves as
+// scratch).
+template <class E>
+void SelectionSortByKeyWith(E* ids, double* keys, std::uint32_t n, const SelectionWork<E>& work, int threads = 1) {
+  // Input positions ordered by key; runs of equal keys end up side by side,
+  // each run in whatever order: a run's members are taken by their places
+  // below.
+  std::uint32_t* const byKey = work.byKey;
+  OrderByKey(byKey, keys, n, threads, work.at);
+  SelectionPlaces(
+      byKey, n, [&](std::uint32_t first, std::uint32_t r) { return !(keys[byKey[first]] < keys[byKey[r]]); },
+      work.at, work.where, *work.run);
+  const std::uint32_t* const at = work.at;
   E* const outIds = work.outIds;
   double* const outKeys = work.outKeys;
   for (std::uint32_t p = 0; p < n; ++p) {

@@ -123,8 +123,8 @@ TEST_F(SameAsTheScans, BoxesBeyondTheIndexRange) {
 // The median build hands the nodes of long runs to the loading threads: the
 // file is the one of the calling thread alone (the scan's, as the tests above
 // show for shorter runs) on three and eight of them, for meshes long enough
-// to be shared out, with runs of equal keys (a grid of equal boxes, copies)
-// and keys that are not numbers.
+// to be shared out, with runs of equal keys (a grid of equal boxes, copies,
+// -0 beside 0) and keys that are not numbers; and it is the scan's file.
 TEST(MedianOnThreads, SameFileAsOnOneThread) {
   std::vector<std::pair<std::string, std::vector<GEO_Box>>> meshes;
   meshes.emplace_back("random", zavo::test::RandomBoxes(20000, 11));
@@ -132,6 +132,7 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
   for (int i = 0; i < 18000; ++i) {
     const double x = (i % 60) * 0.37, y = (i / 60 % 60) * 0.37, z = (i / 3600) * 1.1;
     grid.push_back({x, x + 0.37, y, y + 0.37, z, z + 0.9});
+    if (i % 120 == 0) grid.back().xmin = -0.0;
   }
   meshes.emplace_back("grid", grid);
   std::vector<GEO_Box> odd = zavo::test::RandomBoxes(17000, 12);
@@ -152,6 +153,12 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
       if (threads == 1) {
         expected = file.str();
         EXPECT_GT(expected.size(), 100000u) << what;
+        RefGrid2 reference(&seq);
+        HierNode<int, GEO_Box>* scanned = reference.BuildAll();
+        std::ostringstream scannedFile;
+        zavo::SaveHierarchy(scannedFile, scanned);
+        delete scanned;
+        EXPECT_TRUE(scannedFile.str() == expected) << what << ", the scan";
         continue;
       }
       EXPECT_TRUE(file.str() == expected) << what << ", " << threads << " threads";

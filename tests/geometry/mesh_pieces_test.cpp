@@ -150,6 +150,28 @@ TEST(MeshPieces, OddMeshesReadAsTheScannerReadsThem) {
   }
 }
 
+// A mesh large enough for its face sequence to be made beside the reading
+// reads the same on every number of threads; cut short or with a face count
+// off by one it reads on none.
+TEST(MeshPieces, LargeMeshesReadTheSameOnEveryNumberOfThreads) {
+  const std::string text = OddMeshText(6, 3000, 70000);
+  BRepModel3 one("1");
+  ASSERT_EQ(zavo::ReadPlainPbrep(text, one, PieceSizes{1}), 1);
+  ASSERT_EQ(one.faces.Count(), 70000u);
+  const std::size_t faces = text.find("\n70000\n");
+  ASSERT_NE(faces, std::string::npos);
+  for (const int threads : {2, 8}) {
+    BRepModel3 mesh("p");
+    ASSERT_EQ(zavo::ReadPlainPbrep(text, mesh, PieceSizes{threads}), 1) << threads;
+    ExpectSameMesh(mesh, one);
+    for (const std::string& broken : {text.substr(0, text.size() / 2), std::string(text).replace(faces, 7, "\n70001\n"),
+                                      std::string(text).replace(faces, 7, "\n69999\n")}) {
+      BRepModel3 none("n");
+      EXPECT_EQ(zavo::ReadPlainPbrep(broken, none, PieceSizes{threads}), 0) << threads;
+    }
+  }
+}
+
 // Broken texts (cut short, a token changed, the counts off by one, text after
 // the block) read the same way whatever the pieces: not at all, or to the
 // mesh the scanner reads.

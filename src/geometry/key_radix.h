@@ -1,0 +1,118 @@
+#pragma once
+
+// Sorting 64-bit keys by their bits, least significant digit first (11 bits
+// a pass, equal digits keeping their order), for the orders of the median
+// build: the keys of a whole run at once with their positions, or the high
+// words of packed (key << 32 | position) values.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "foundation/parallel_for.h"
+
+namespace zavo {
+
+// A real's bits as an unsigned number that orders as the real does, -0 and
+// 0 the same (no NaN).
+inline std::uint64_t OrderedBits(double key) {
+  const auto u = std::bit_cast<std::uint64_t>(key + 0.0);
+  return (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+}
+
+namespace radix_detail {
+
+constexpr int kDigitBits = 11;
+constexpr std::uint32_t kDigits = 1u << kDigitBits;
+// Fewer keys a thread cost more to hand out than they save.
+constexpr std::uint32_t kLeastPerThread = 1u << 16;
+
+// The keys (and payloads, when given) ordered by bits [low, high), in place,
+// on up to `threads` threads; work and payloadWork hold n each. In each pass
+// every thread counts and then moves one stretch of the keys; the stretches'
+// places for a digit follow one another in order, so equal digits keep their
+// order.
+template <class P>
+void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, std::uint32_t n, int low, int high,
+          int threads) {
+  const int passes = (high - low + kDigitBits - 1) / kDigitBits;
+  const std::uint32_t stretches =
+      std::max<std::uint32_t>(1, std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(threads, 1)),
+                                                         n / kLeastPerThread));
+  const auto bound = [n, stretches](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * k / stretches);
+  };
+  // counts[stretch][digit], kept from sort to sort (the calling thread's,
+  // also for the other threads).
+  thread_local std::vector<std::uint32_t> counts;
+  counts.resize(static_cast<std::size_t>(stretches) * kDigits);
+  std::uint32_t* const table = counts.data();
+  const auto countsOf = [table](std::size_t k) { return table + k * kDigits; };
+  std::uint64_t* src = keys;
+  std::uint64_t* dst = work;
+  P* psrc = payload;
+  P* pdst = payloadWork;
+  for (int p = 0; p < passes; ++p) {
+    const int shift = low + p * kDigitBits;
+    ParallelFor(stretches, threads, [&](std::size_t k) {
+      std::uint32_t* const count = countsOf(k);
+      std::fill(count, count + kDigits, 0u);
+      for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) ++count[(src[i] >> shift) & (kDigits - 1)];
+    });
+    // A digit the same in every key moves nothing.
+    const std::uint32_t digit0 = (src[0] >> shift) & (kDigits - 1);
+    std::uint32_t same = 0;
+    for (std::size_t k = 0; k < stretches; ++k) same += countsOf(k)[digit0];
+    if (same == n) continue;
+    // Each stretch's first place for each digit.
+    std::uint32_t sum = 0;
+    for (std::uint32_t d = 0; d < kDigits; ++d) {
+      for (std::size_t k = 0; k < stretches; ++k) {
+        std::uint32_t& c = countsOf(k)[d];
+        const std::uint32_t here = c;
+        c = sum;
+        sum += here;
+      }
+    }
+    ParallelFor(stretches, threads, [&](std::size_t k) {
+      std::uint32_t* const place = countsOf(k);
+      for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
+        const std::uint32_t at = place[(src[i] >> shift) & (kDigits - 1)]++;
+        dst[at] = src[i];
+        if (psrc != nullptr) pdst[at] = psrc[i];
+      }
+    });
+    std::swap(src, dst);
+    std::swap(psrc, pdst);
+  }
+  if (src != keys) {
+    std::copy(src, src + n, keys);
+    if (payload != nullptr) std::copy(psrc, psrc + n, payload);
+  }
+}
+
+}  // namespace radix_detail
+
+// keys[0 .. n - 1] ordered, the positions moved with them; work lists of n each.
+// On up to `threads` threads.
+inline void SortKeysWithPositions(std::uint64_t* keys, std::uint32_t* positions, std::uint64_t* keyWork,
+                                  std::uint32_t* positionWork, std::uint32_t n, int threads) {
+  if (n == 0) return;
+  radix_detail::Sort(keys, positions, keyWork, positionWork, n, 0, 64, threads);
+}
+
+// Packed values (key << 32 | anything) ordered by their keys, which are
+// below 2^keyBits; values of equal keys keep their order. work holds n. On
+// up to `threads` threads.
+inline void SortByHighWords(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits, int threads) {
+  if (n == 0 || keyBits == 0) return;
+  if (n < 512) {
+    std::sort(values, values + n);  // the low words rise in the order given
+    return;
+  }
+  radix_detail::Sort<std::uint32_t>(values, nullptr, work, nullptr, n, 32, 32 + keyBits, threads);
+}
+
+}  // namespace zavo
