@@ -122,6 +122,9 @@ public:
         sceneStore_(std::make_unique<CG_GraphicScene>(registry_)),
         scene_(*sceneStore_) {
     activeConsole = &console_;
+#ifdef ZAVO_FREE_AT_EXIT_ONLY
+    scene_.LeaveTraceDataToExit();
+#endif
   }
   ~Run() {
     activeConsole = nullptr;

@@ -170,65 +170,91 @@ public:
   // query admits; -1 when there is none. `near`, when given, is a member
   // whose box is `with` or lies close to it: the search starts from its leaf.
   long Partner(const Item& with, const GroupQuery& query, std::int64_t near = -1) {
-    query_ = &query;
-    with_ = &with;
-    found_ = -1;
     if (indexed_) {
-      queryBox_ = P::BoxOf(with);
-      for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
-      if (near < 0) {
-        if (Admits(1)) SearchPartner(1);
-        return found_;
-      }
-      // The leaf of `near`, then the other child of each node above it:
-      // every leaf once, the nearest first.
-      std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-      if (Admits(k)) SearchPartner(k);
-      for (; k > 1; k >>= 1) {
-        if (Admits(k ^ 1) && !Beaten(k ^ 1)) SearchPartner(k ^ 1);
-      }
-      return found_;
+      Search& q = search_;
+      Begin(q, with, query, 1, -1);
+      SearchBest(q, near);
+      return q.have > 0 ? q.found[0] : -1;
     }
-    Candidates(candidates_);
+    Candidates(query, candidates_);
+    long found = -1;
     double best = 0.0;
     for (const std::uint32_t i : candidates_) {
       const double v = P::UnionVolume(with, items_[i]);
-      if (found_ < 0 || v < best) {
-        found_ = i;
+      if (found < 0 || v < best) {
+        found = i;
         best = v;
       }
     }
-    return found_;
+    return found;
   }
 
   // The free members the query admits whose union with `pair` has a volume
   // below limit, in key order (they stay free). `near` as for Partner.
   void Joiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
                std::int64_t near = -1) {
-    query_ = &query;
-    with_ = &pair;
     out.clear();
     if (indexed_) {
-      queryBox_ = P::BoxOf(pair);
-      for (int a = 0; a < 3; ++a) queryExtent_[a] = Hi(queryBox_, a) - Lo(queryBox_, a);
-      limit_ = limit;
-      if (near < 0) {
-        if (Admits(1)) CollectJoiners(1, out);
-      } else {
-        std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-        if (Admits(k)) CollectJoiners(k, out);
-        for (; k > 1; k >>= 1) {
-          if (Admits(k ^ 1)) CollectJoiners(k ^ 1, out);
-        }
-      }
-      SortByKey(out);
+      JoinersNow(search_, pair, limit, query, out, near);
       return;
     }
-    Candidates(candidates_);
+    Candidates(query, candidates_);
     for (const std::uint32_t i : candidates_) {
       if (P::UnionVolume(pair, items_[i]) < limit) out.push_back(i);
     }
   }
+
+  // What Joiners answers, when every member it would answer is among the
+  // candidates (which hold no member twice), into out.
+  void JoinersAmong(const Item& pair, double limit, const GroupQuery& query, const std::uint32_t* candidates,
+                    std::size_t count, std::vector<std::uint32_t>& out) const {
+    out.clear();
+    for (std::size_t c = 0; c < count; ++c) {
+      const std::uint32_t i = candidates[c];
+      if (AdmitsMember(query, i) && P::UnionVolume(pair, items_[i]) < limit) out.push_back(i);
+    }
+    SortByKey(query, out);
+  }
+
+  // Keeps the index as it stands for the searches below (only while
+  // Indexed): they see every member free that is free now, whatever is taken
+  // later.
+  void Freeze() {
+    frozen_.assign(tree_.begin(), tree_.begin() + static_cast<std::ptrdiff_t>(2 * leaves_));
+    frozenFree_ = slotFree_;
+  }
+  // Searches over the index as it stood at the last Freeze: several may run
+  // at once, on other threads, beside the takes, searches and refreshes of
+  // the thread that uses the index (not beside Reset or Freeze).
+  //
+  // The members, but `skip`, of least (union volume with `with`, key) among
+  // those the query admits, at most `want` (up to kMostWanted) of them in
+  // that order, into found, their union volumes into volumes; answers how
+  // many.
+  std::uint32_t FrozenBest(const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip,
+                           std::int64_t near, std::uint32_t* found, double* volumes) const {
+    Search q;
+    Begin(q, with, query, std::min(want, kMostWanted), skip);
+    Frozen(q);
+    SearchBest(q, near);
+    for (std::uint32_t i = 0; i < q.have; ++i) {
+      found[i] = static_cast<std::uint32_t>(q.found[i]);
+      volumes[i] = q.best[i];
+    }
+    return q.have;
+  }
+  // What Joiners answered at the last Freeze, into out (emptied first).
+  void FrozenJoiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
+                     std::int64_t near) const {
+    Search q;
+    out.clear();
+    Begin(q, pair, query, 1, -1);
+    Frozen(q);
+    Collect(q, limit, out, near);
+  }
+
+  static constexpr std::uint32_t kMostWanted = 8;
+
 
 private:
   static constexpr std::uint32_t kLeafSize = 8;
@@ -323,15 +349,12 @@ private:
     leaves_ = 1;
     while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
     order_.resize(n_);
-    std::iota(order_.begin(), order_.end(), 0u);
-    // The doubled centre of every member's box on each axis.
-    centre_.resize(3 * static_cast<std::size_t>(n_));
+    // The doubled centre of every member's box on each axis, beside its
+    // number: the splits order these records, reading them in place.
+    centre_.resize(n_);
     for (std::uint32_t i = 0; i < n_; ++i) {
       const GEO_Box b = P::BoxOf(items_[i]);
-      double* c = &centre_[3 * static_cast<std::size_t>(i)];
-      c[0] = b.xmin + b.xmax;
-      c[1] = b.ymin + b.ymax;
-      c[2] = b.zmin + b.zmax;
+      centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
     }
     leafStart_.resize(leaves_ + 1);
     leafOf_.resize(n_);
@@ -358,6 +381,7 @@ private:
     leafStart_[leaves_] = n_;
     ParallelFor(top, threads, [&](std::size_t j) {
       Split(top + j, bounds[j], bounds[j + 1]);
+      for (std::uint32_t p = bounds[j]; p < bounds[j + 1]; ++p) order_[p] = centre_[p].number;
       for (std::size_t leaf = j * span; leaf < (j + 1) * span; ++leaf) {
         // The start of the next subtree's first leaf is another thread's.
         const std::uint32_t end = leaf + 1 < (j + 1) * span ? leafStart_[leaf + 1] : bounds[j + 1];
@@ -378,7 +402,7 @@ private:
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
   }
 
-  // Orders order_[begin .. end) so that its first half (end - begin) / 2
+  // Orders centre_[begin .. end) so that its first half (end - begin) / 2
   // members) holds the lesser centres along the axis on which the box
   // centres spread most (the shape of the tree only matters for speed);
   // answers where the second half begins.
@@ -388,7 +412,7 @@ private:
       double lo[3] = {kInf, kInf, kInf};
       double hi[3] = {-kInf, -kInf, -kInf};
       for (std::uint32_t p = begin; p < end; ++p) {
-        const double* c = &centre_[3 * static_cast<std::size_t>(order_[p])];
+        const double* c = centre_[p].centre;
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], c[a]);
           hi[a] = std::max(hi[a], c[a]);
@@ -398,16 +422,13 @@ private:
       for (int a = 1; a < 3; ++a) {
         if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
       }
-      const double* centre = centre_.data() + axis;
-      std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                       [centre](std::uint32_t x, std::uint32_t y) {
-                         return centre[3 * static_cast<std::size_t>(x)] < centre[3 * static_cast<std::size_t>(y)];
-                       });
+      std::nth_element(centre_.begin() + begin, centre_.begin() + mid, centre_.begin() + end,
+                       [axis](const Centre& x, const Centre& y) { return x.centre[axis] < y.centre[axis]; });
     }
     return mid;
   }
 
-  // Orders order_[begin .. end) for node k and the nodes below it.
+  // Orders centre_[begin .. end) for node k and the nodes below it.
   void Split(std::size_t k, std::uint32_t begin, std::uint32_t end) {
     if (k >= leaves_) {
       leafStart_[k - leaves_] = begin;
@@ -418,10 +439,78 @@ private:
     Split(2 * k + 1, mid, end);
   }
 
-  // The tie key of member i under the current query.
-  std::uint64_t Key(std::uint32_t i) const {
-    if (query_->cells == nullptr) return i;
-    const CellBox& q = *query_->cells;
+  // A search running: its query, its box, and what it found so far.
+  struct Search {
+    const GroupQuery* query = nullptr;
+    const Item* with = nullptr;
+    GEO_Box box;
+    double extent[3] = {0.0, 0.0, 0.0};
+    double limit = 0.0;
+    std::int64_t skip = -1;  // the slot left out, -1: none
+    // What the nodes and slots know of the free members.
+    const Summary* tree = nullptr;
+    const std::uint8_t* slotFree = nullptr;
+    std::uint32_t want = 1, have = 0;
+    // The best found, in (volume, key) order.
+    long found[kMostWanted];
+    double best[kMostWanted];
+    std::uint64_t bestKey[kMostWanted];
+  };
+
+  void Begin(Search& q, const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip) const {
+    q.query = &query;
+    q.with = &with;
+    q.box = P::BoxOf(with);
+    for (int a = 0; a < 3; ++a) q.extent[a] = Hi(q.box, a) - Lo(q.box, a);
+    q.want = want;
+    q.have = 0;
+    q.skip = skip >= 0 ? static_cast<std::int64_t>(itemSlot_[static_cast<std::size_t>(skip)]) : -1;
+    q.tree = tree_.data();
+    q.slotFree = slotFree_.data();
+  }
+  void Frozen(Search& q) const {
+    q.tree = frozen_.data();
+    q.slotFree = frozenFree_.data();
+  }
+
+  void SearchBest(Search& q, std::int64_t near) const {
+    if (near < 0) {
+      if (Admits(q, 1)) SearchPartner(q, 1);
+      return;
+    }
+    // The leaf of `near`, then the other child of each node above it:
+    // every leaf once, the nearest first.
+    std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+    if (Admits(q, k)) SearchPartner(q, k);
+    for (; k > 1; k >>= 1) {
+      if (Admits(q, k ^ 1) && !Beaten(q, VolumeBound(q, k ^ 1), KeyBound(q, k ^ 1))) SearchPartner(q, k ^ 1);
+    }
+  }
+
+  void JoinersNow(Search& q, const Item& pair, double limit, const GroupQuery& query,
+                  std::vector<std::uint32_t>& out, std::int64_t near) const {
+    Begin(q, pair, query, 1, -1);
+    Collect(q, limit, out, near);
+  }
+  void Collect(Search& q, double limit, std::vector<std::uint32_t>& out, std::int64_t near) const {
+    const GroupQuery& query = *q.query;
+    q.limit = limit;
+    if (near < 0) {
+      if (Admits(q, 1)) CollectJoiners(q, 1, out);
+    } else {
+      std::size_t k = leafOf_[static_cast<std::size_t>(near)];
+      if (Admits(q, k)) CollectJoiners(q, k, out);
+      for (; k > 1; k >>= 1) {
+        if (Admits(q, k ^ 1)) CollectJoiners(q, k ^ 1, out);
+      }
+    }
+    SortByKey(query, out);
+  }
+
+  // The tie key of member i under a query.
+  std::uint64_t Key(const GroupQuery& query, std::uint32_t i) const {
+    if (query.cells == nullptr) return i;
+    const CellBox& q = *query.cells;
     const CellBox& c = cells_[i];
     return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
                    std::max(c.first[2], q.first[2]), i);
@@ -432,21 +521,22 @@ private:
     return (cell << 32) | number;
   }
   // No member below node k has a smaller key.
-  std::uint64_t KeyBound(std::size_t k) const {
-    const Summary& s = tree_[k];
-    if (query_->cells == nullptr) return s.minNumber;
-    const CellBox& q = *query_->cells;
+  std::uint64_t KeyBound(const Search& search, std::size_t k) const {
+    const Summary& s = search.tree[k];
+    if (search.query->cells == nullptr) return s.minNumber;
+    const CellBox& q = *search.query->cells;
     return PackKey(std::max(s.cellMin[0], q.first[0]), std::max(s.cellMin[1], q.first[1]),
                    std::max(s.cellMin[2], q.first[2]), s.minNumber);
   }
 
   // Whether node k may hold a member the query admits.
-  bool Admits(std::size_t k) const {
-    const Summary& s = tree_[k];
+  bool Admits(const Search& search, std::size_t k) const {
+    const Summary& s = search.tree[k];
     if (s.count == 0) return false;
-    if (query_->after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query_->after) return false;
-    if (query_->cells != nullptr) {
-      const CellBox& q = *query_->cells;
+    const GroupQuery& query = *search.query;
+    if (query.after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query.after) return false;
+    if (query.cells != nullptr) {
+      const CellBox& q = *query.cells;
       for (int a = 0; a < 3; ++a) {
         if (s.cellMin[a] > q.last[a] || s.cellMax[a] < q.first[a]) return false;
       }
@@ -454,22 +544,23 @@ private:
     return true;
   }
   // Whether the query admits the member in slot p.
-  bool AdmitsSlot(std::uint32_t p) const {
-    if (slotFree_[p] == 0) return false;
-    if (query_->after >= 0 && static_cast<std::int64_t>(order_[p]) <= query_->after) return false;
-    return query_->cells == nullptr || slotCells_[p].Meets(*query_->cells);
+  bool AdmitsSlot(const Search& search, std::uint32_t p) const {
+    if (search.slotFree[p] == 0 || static_cast<std::int64_t>(p) == search.skip) return false;
+    const GroupQuery& query = *search.query;
+    if (query.after >= 0 && static_cast<std::int64_t>(order_[p]) <= query.after) return false;
+    return query.cells == nullptr || slotCells_[p].Meets(*query.cells);
   }
-  std::uint64_t SlotKey(std::uint32_t p) const {
-    if (query_->cells == nullptr) return order_[p];
-    const CellBox& q = *query_->cells;
+  std::uint64_t SlotKey(const Search& search, std::uint32_t p) const {
+    if (search.query->cells == nullptr) return order_[p];
+    const CellBox& q = *search.query->cells;
     const CellBox& c = slotCells_[p];
     return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
                    std::max(c.first[2], q.first[2]), order_[p]);
   }
-  bool AdmitsMember(std::uint32_t i) const {
+  bool AdmitsMember(const GroupQuery& query, std::uint32_t i) const {
     if (free_[i] == 0) return false;
-    if (query_->after >= 0 && static_cast<std::int64_t>(i) <= query_->after) return false;
-    return query_->cells == nullptr || cells_[i].Meets(*query_->cells);
+    if (query.after >= 0 && static_cast<std::int64_t>(i) <= query.after) return false;
+    return query.cells == nullptr || cells_[i].Meets(*query.cells);
   }
 
   // No free member below node k gives a smaller union volume with the query
@@ -478,39 +569,46 @@ private:
   // maximum and the members' least maximum, and at least the query's and the
   // least member extent; rounding keeps the order of these differences and
   // products.
-  double VolumeBound(std::size_t k) const {
-    const Summary& s = tree_[k];
+  double VolumeBound(const Search& q, std::size_t k) const {
+    const Summary& s = q.tree[k];
     double e[3];
     for (int a = 0; a < 3; ++a) {
-      const double hi = Hi(queryBox_, a) > s.hiMin[a] ? Hi(queryBox_, a) : s.hiMin[a];
-      const double lo = Lo(queryBox_, a) < s.loMax[a] ? Lo(queryBox_, a) : s.loMax[a];
+      const double hi = Hi(q.box, a) > s.hiMin[a] ? Hi(q.box, a) : s.hiMin[a];
+      const double lo = Lo(q.box, a) < s.loMax[a] ? Lo(q.box, a) : s.loMax[a];
       double v = hi - lo;
-      if (queryExtent_[a] > v) v = queryExtent_[a];
+      if (q.extent[a] > v) v = q.extent[a];
       if (s.extMin[a] > v) v = s.extMin[a];
       e[a] = v;
     }
     return e[0] * e[1] * e[2];
   }
 
-  // Whether nothing below node k can beat the partner found.
-  bool Beaten(std::size_t k) const {
-    if (found_ < 0) return false;
-    const double bound = VolumeBound(k);
-    return bound > best_ || (bound == best_ && KeyBound(k) >= bestKey_);
+  // Whether nothing with these bounds can be one of the best wanted.
+  static bool Beaten(const Search& q, double bound, std::uint64_t keyBound) {
+    if (q.have < q.want) return false;
+    const std::uint32_t last = q.want - 1;
+    return bound > q.best[last] || (bound == q.best[last] && keyBound >= q.bestKey[last]);
   }
 
-  void SearchPartner(std::size_t k) {
+  void SearchPartner(Search& q, std::size_t k) const {
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (!AdmitsSlot(p)) continue;
-        const double v = P::UnionVolume(*with_, slotItems_[p]);
-        const std::uint64_t key = SlotKey(p);
-        if (found_ < 0 || v < best_ || (v == best_ && key < bestKey_)) {
-          found_ = order_[p];
-          best_ = v;
-          bestKey_ = key;
+        if (!AdmitsSlot(q, p)) continue;
+        const double v = P::UnionVolume(*q.with, slotItems_[p]);
+        const std::uint64_t key = SlotKey(q, p);
+        if (Beaten(q, v, key)) continue;
+        // Into its place among the best found, the last one dropped when
+        // all those wanted are there.
+        std::uint32_t at = q.have < q.want ? q.have++ : q.want - 1;
+        for (; at > 0 && (v < q.best[at - 1] || (v == q.best[at - 1] && key < q.bestKey[at - 1])); --at) {
+          q.found[at] = q.found[at - 1];
+          q.best[at] = q.best[at - 1];
+          q.bestKey[at] = q.bestKey[at - 1];
         }
+        q.found[at] = order_[p];
+        q.best[at] = v;
+        q.bestKey[at] = key;
       }
       return;
     }
@@ -519,10 +617,10 @@ private:
     std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
     for (int c = 0; c < 2; ++c) {
-      open[c] = Admits(child[c]);
+      open[c] = Admits(q, child[c]);
       if (!open[c]) continue;
-      bound[c] = VolumeBound(child[c]);
-      keyBound[c] = KeyBound(child[c]);
+      bound[c] = VolumeBound(q, child[c]);
+      keyBound[c] = KeyBound(q, child[c]);
     }
     // The more promising child first.
     if (open[0] && open[1] &&
@@ -533,40 +631,40 @@ private:
       std::swap(open[0], open[1]);
     }
     for (int c = 0; c < 2; ++c) {
-      if (!open[c]) continue;
-      if (found_ >= 0 && (bound[c] > best_ || (bound[c] == best_ && keyBound[c] >= bestKey_))) continue;
-      SearchPartner(child[c]);
+      if (!open[c] || Beaten(q, bound[c], keyBound[c])) continue;
+      SearchPartner(q, child[c]);
     }
   }
 
-  void CollectJoiners(std::size_t k, std::vector<std::uint32_t>& out) const {
-    if (!(VolumeBound(k) < limit_)) return;
+  void CollectJoiners(const Search& q, std::size_t k, std::vector<std::uint32_t>& out) const {
+    if (!(VolumeBound(q, k) < q.limit)) return;
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (AdmitsSlot(p) && P::UnionVolume(*with_, slotItems_[p]) < limit_) out.push_back(order_[p]);
+        if (AdmitsSlot(q, p) && P::UnionVolume(*q.with, slotItems_[p]) < q.limit) out.push_back(order_[p]);
       }
       return;
     }
-    if (Admits(2 * k)) CollectJoiners(2 * k, out);
-    if (Admits(2 * k + 1)) CollectJoiners(2 * k + 1, out);
+    if (Admits(q, 2 * k)) CollectJoiners(q, 2 * k, out);
+    if (Admits(q, 2 * k + 1)) CollectJoiners(q, 2 * k + 1, out);
   }
 
-  void SortByKey(std::vector<std::uint32_t>& members) const {
-    if (query_->cells == nullptr) {
+  void SortByKey(const GroupQuery& query, std::vector<std::uint32_t>& members) const {
+    if (query.cells == nullptr) {
       std::sort(members.begin(), members.end());
     } else {
-      std::sort(members.begin(), members.end(), [&](std::uint32_t x, std::uint32_t y) { return Key(x) < Key(y); });
+      std::sort(members.begin(), members.end(),
+                [&](std::uint32_t x, std::uint32_t y) { return Key(query, x) < Key(query, y); });
     }
   }
 
   // Every free member the query admits, in key order.
-  void Candidates(std::vector<std::uint32_t>& out) const {
+  void Candidates(const GroupQuery& query, std::vector<std::uint32_t>& out) const {
     out.clear();
     for (std::uint32_t i = 0; i < n_; ++i) {
-      if (AdmitsMember(i)) out.push_back(i);
+      if (AdmitsMember(query, i)) out.push_back(i);
     }
-    if (query_->cells != nullptr) SortByKey(out);
+    if (query.cells != nullptr) SortByKey(query, out);
   }
 
   const Item* items_ = nullptr;
@@ -578,7 +676,12 @@ private:
   // The tree (while indexed).
   std::size_t leaves_ = 1;
   std::vector<std::uint32_t> order_;
-  std::vector<double> centre_;  // while the tree is built: three per member
+  // While the tree is built: the members in the order of the splits.
+  struct Centre {
+    double centre[3];
+    std::uint32_t number;
+  };
+  std::vector<Centre> centre_;
   std::vector<std::uint32_t> leafStart_;
   std::vector<std::uint32_t> leafOf_;
   // By slot (the members in tree order): a copy of the member, its cells,
@@ -588,18 +691,14 @@ private:
   std::vector<std::uint8_t> slotFree_;
   std::vector<std::uint32_t> itemSlot_;
   std::vector<Summary> tree_;
+  // The tree and the free slots at the last Freeze.
+  std::vector<Summary> frozen_;
+  std::vector<std::uint8_t> frozenFree_;
   // The leaves of the members taken by TakeLater since the last Refresh.
   std::vector<std::size_t> stale_;
 
-  // The search running.
-  const GroupQuery* query_ = nullptr;
-  const Item* with_ = nullptr;
-  GEO_Box queryBox_;
-  double queryExtent_[3] = {0.0, 0.0, 0.0};
-  double limit_ = 0.0;
-  long found_ = -1;
-  double best_ = 0.0;
-  std::uint64_t bestKey_ = 0;
+  // The search of Partner and Joiners.
+  Search search_;
   std::vector<std::uint32_t> candidates_;
 };
 

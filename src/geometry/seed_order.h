@@ -45,6 +45,16 @@ public:
     return static_cast<long>(keyed ? order_[cursor_] : cursor_);
   }
 
+  // Whether the seeds come in an order fixed from the start (not found by a
+  // scan each time, as for keys that are not numbers): the members in that
+  // order, the free ones among them the seeds.
+  bool Ordered() const { return !scan_; }
+  std::size_t Count() const { return count_; }
+  // The member at a place of that order.
+  std::size_t At(std::size_t place) const { return keys_.empty() ? place : order_[place]; }
+  // The place of the last seed given (of the next, before the first).
+  std::size_t Place() const { return cursor_; }
+
 private:
   std::vector<double> keys_;
   std::size_t count_;

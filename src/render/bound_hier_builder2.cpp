@@ -23,6 +23,7 @@
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
 #include "render/bound_grouping.h"
+#include "render/group_plans.h"
 
 using Builder2 = BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>;
 
@@ -66,6 +67,8 @@ namespace {
 constexpr int kRefreshEvery = 64;
 // Levels of fewer members build their index's tree on one thread.
 constexpr std::uint32_t kLeastMembersShared = 16384;
+// Levels of fewer members are grouped without plans made ahead.
+constexpr std::uint32_t kLeastMembersPlanned = 512;
 
 }  // namespace
 
@@ -95,6 +98,10 @@ zavo::SeedPicker Builder2::Seeds(const std::vector<zavo::BoundRef>& refs) const 
 
 int Builder2::ThreadsFor(std::uint32_t members) const { return members >= kLeastMembersShared ? threads_ : 1; }
 
+bool Builder2::PlanGroups(std::uint32_t members, const zavo::SeedPicker& seeds) const {
+  return threads_ > 1 && members >= kLeastMembersPlanned && seeds.Ordered() && index_.Indexed();
+}
+
 Builder2::Level Builder2::BuildLeaves(double factor) {
   const std::uint32_t n = ElementCount();
   Status("Creating grid");
@@ -106,6 +113,18 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs_.data(), n, cells.data(), ThreadsFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
+  const bool planning = PlanGroups(n, seeds);
+  zavo::GroupPlans plans;
+  if (planning) {
+    index.Freeze();
+    plans.Start(
+        index, refs_.data(), seeds, true, threads_ - 1,
+        [&cells](std::uint32_t s, zavo::GroupQuery& q) { q.cells = &cells[s]; }, factor);
+  }
+  const auto take = [&](std::uint32_t m) {
+    index.TakeLater(m);
+    return planning && plans.Take(m);
+  };
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
@@ -122,10 +141,13 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
       index.Refresh();
       sinceRefresh = 0;
     }
-    index.TakeLater(seed);
+    if (planning) plans.Reached(seeds.Place());
+    const bool ready = take(seed);
     zavo::GroupQuery query;
     query.cells = &cells[seed];
-    const long partner = index.Partner(refs_[seed], query, seed);
+    long partner = -1;
+    const bool planned = ready && plans.Partner(seed, index, partner);
+    if (!planned) partner = index.Partner(refs_[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs_[seed]);
@@ -134,7 +156,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     const auto p = static_cast<std::uint32_t>(partner);
     ++placed;
-    index.TakeLater(p);
+    take(p);
     const zavo::BoundUnion pair(refs_[seed], refs_[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
@@ -142,9 +164,11 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     members_.assign({seed, p});
     const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
     query.cells = &pairCells;
-    index.Joiners(pairRef, limit, query, joining_, seed);
+    if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
+      index.Joiners(pairRef, limit, query, joining_, seed);
+    }
     for (const std::uint32_t k : joining_) {
-      index.TakeLater(k);
+      take(k);
       ++placed;
       bound.Add(refs_[k]);
       members_.push_back(k);
@@ -162,6 +186,18 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs.data(), m, nullptr, ThreadsFor(m));
   zavo::SeedPicker seeds = Seeds(refs);
+  const bool planning = PlanGroups(m, seeds);
+  zavo::GroupPlans plans;
+  if (planning) {
+    index.Freeze();
+    plans.Start(
+        index, refs.data(), seeds, false, threads_ - 1, [](std::uint32_t s, zavo::GroupQuery& q) { q.after = s; },
+        factor);
+  }
+  const auto take = [&](std::uint32_t k) {
+    index.TakeLater(k);
+    return planning && plans.Take(k);
+  };
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
@@ -178,11 +214,14 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       index.Refresh();
       sinceRefresh = 0;
     }
-    index.TakeLater(seed);
+    if (planning) plans.Reached(seeds.Place());
+    const bool ready = take(seed);
     // Partner and joiners come from after the seed's place only.
     zavo::GroupQuery query;
     query.after = seed;
-    const long partner = index.Partner(refs[seed], query, seed);
+    long partner = -1;
+    const bool planned = ready && plans.Partner(seed, index, partner);
+    if (!planned) partner = index.Partner(refs[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs[seed]);
@@ -190,16 +229,18 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       continue;
     }
     const auto p = static_cast<std::uint32_t>(partner);
-    index.TakeLater(p);
+    take(p);
     ++placed;
     const zavo::BoundUnion pair(refs[seed], refs[p]);
     const zavo::BoundRef pairRef = pair.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
     zavo::BoundUnion bound(refs[seed], refs[p]);
     members_.assign({seed, p});
-    index.Joiners(pairRef, limit, query, joining_, seed);
+    if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
+      index.Joiners(pairRef, limit, query, joining_, seed);
+    }
     for (const std::uint32_t k : joining_) {
-      index.TakeLater(k);
+      take(k);
       ++placed;
       bound.Add(refs[k]);
       members_.push_back(k);

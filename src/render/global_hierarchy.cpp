@@ -146,10 +146,14 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
   if (!saved && !zavo::BreakRequested()) reporter.Message(("Cannot write the cache " + path).c_str());
 }
 
-void CG_GraphicScene::FreeGlobalHierarchy() {
-  // The cache and the log written aside read the tree.
+void CG_GraphicScene::FinishHierarchyFiles() {
   zavo::FinishAside(this);
   BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>::FinishGridLog();
+}
+
+void CG_GraphicScene::FreeGlobalHierarchy() {
+  // The cache and the log written aside read the tree.
+  FinishHierarchyFiles();
   hierarchyRoot_.reset();
   rayHierarchy_.Clear();
   unboundedObjects_.Clear();

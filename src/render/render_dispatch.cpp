@@ -129,8 +129,12 @@ int CG_GraphicScene::TraceThreads() {
 }
 
 void CG_GraphicScene::EndTracing() {
-  ReleaseWorkers();
-  FreeGlobalHierarchy();
+  if (leaveTraceDataToExit_) {
+    FinishHierarchyFiles();
+  } else {
+    ReleaseWorkers();
+    FreeGlobalHierarchy();
+  }
   hitMaterial_.reset();
   hitRecord_.material = std::make_unique<CG_MaterialPhong>();
 }

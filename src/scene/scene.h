@@ -363,6 +363,8 @@ public:
   // empties the unbounded-object list; it does nothing more when called again.
   void BuildGlobalHierarchy();
   void FreeGlobalHierarchy();
+  // Waits for the hierarchy's files written aside (its cache, its log).
+  void FinishHierarchyFiles();
 
   // The renderers' working state. The lamp sequence and the trace list are
   // refilled by PrepareTraceData; the hierarchy, its unbounded-object list and
@@ -403,6 +405,11 @@ public:
   // core.
   void SetThreadCount(int threads) { threadCount_ = threads; }
   int GetThreadCount() const { return threadCount_; }
+  // For a run whose process ends with it: the end of a traced image leaves
+  // the hierarchy and the workers' states in place (they go with the scene),
+  // finishing only the files written aside; taking a large scene's
+  // structures apart block by block would only add to the run's time.
+  void LeaveTraceDataToExit() { leaveTraceDataToExit_ = true; }
   // Drops the hierarchy, its unbounded-object list, the renderer's hierarchy
   // object, the trace list and the lamp sequence.
   void ReleaseTraceData();
@@ -587,6 +594,7 @@ private:
   std::vector<std::unique_ptr<zavo::TraceWorkerState>> workers_;
   std::uint32_t traceEntries_ = 0;  // the entries of traceList_, numbered in order
   int threadCount_ = 0;
+  bool leaveTraceDataToExit_ = false;
   BitmapManager outputImage_;
   Transformation inverseViewMatrix_;
   charString errorMessage_;

@@ -242,13 +242,17 @@ TEST(CreateImage, TheCacheWrittenAsideIsTheOneOfOneThread) {
             " , -6 ); radius 0.07; }\n}\n";
   }
   std::vector<std::string> caches, logs;
-  for (const int threads : {1, 4}) {
+  // The third run leaves its structures to the scene's end (as zavo-render
+  // does): the files written aside are finished all the same.
+  for (const int run : {0, 1, 2}) {
+    const int threads = run == 0 ? 1 : 4;
     RenderScene f;
     ASSERT_EQ(f.Load(text + "."), 1);
     TempDir dir;
     ScopedCwd cwd(dir.path());
     f.scene.SetName("many");
     f.scene.SetThreadCount(threads);
+    if (run == 2) f.scene.LeaveTraceDataToExit();
     EXPECT_EQ(f.scene.Render(), 1);
     EXPECT_EQ(f.ui.messages.size(), 1u);
     caches.push_back(ReadFile(dir / "many.qz_"));
@@ -260,8 +264,10 @@ TEST(CreateImage, TheCacheWrittenAsideIsTheOneOfOneThread) {
   }
   EXPECT_GT(caches[0].size(), 1000u);
   EXPECT_EQ(caches[1], caches[0]);
+  EXPECT_EQ(caches[2], caches[0]);
   EXPECT_GT(logs[0].size(), 1000u);
   EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_EQ(logs[2], logs[0]);
 }
 
 TEST(CreateImage, TheCameraInUseGivesTheView) {

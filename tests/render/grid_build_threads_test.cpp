@@ -69,4 +69,40 @@ TEST_F(GridBuildThreads, SameAsOneThread) {
   }
 }
 
+// A field of equal spheres' boxes on a ground plane, as a generated scene
+// lays them out: every seed meets many partners of the same union volume,
+// so the ties are settled by the keys alone, and the groups of the seeds
+// before it take most of a seed's best partners.
+std::vector<GEO_Box> SphereField(int side, double spacing, double radius) {
+  std::vector<GEO_Box> boxes;
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      const double x = -0.99 + spacing * i;
+      const double z = -0.99 + spacing * j;
+      boxes.push_back({x - radius, x + radius, 0.0, 2 * radius, z - radius, z + radius});
+    }
+  }
+  return boxes;
+}
+
+TEST_F(GridBuildThreads, SameAsOneThreadOnAFieldOfEqualSpheres) {
+  struct Case {
+    int order;
+    double factor;  // 2.5: many joiners to a pair; 0.9: none
+  };
+  const Case cases[] = {{1, 1.1}, {0, 1.1}, {2, 2.5}, {1, 0.9}};
+  Elements e(SphereField(90, 0.02, 0.008));
+  for (const Case& c : cases) {
+    const zavo::test::BuildOutcome one = GridBuild(e.seq, c.order, 30, c.factor, 1);
+    for (const int threads : {2, 8}) {
+      const zavo::test::BuildOutcome many = GridBuild(e.seq, c.order, 30, c.factor, threads);
+      const std::string what = "order " + std::to_string(c.order) + ", factor " + std::to_string(c.factor) + ", " +
+                               std::to_string(threads) + " threads";
+      ASSERT_EQ(FirstDifference(many.file, one.file), std::string::npos) << what << ": cache";
+      ASSERT_TRUE(many.texts == one.texts) << what << ": progress texts";
+      ASSERT_EQ(FirstDifference(many.log, one.log), std::string::npos) << what << ": log";
+    }
+  }
+}
+
 }  // namespace
