@@ -217,12 +217,21 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
         // first is unified next. Pairs are stored field by field: a whole
         // pair built first and copied in stalls on its way through memory.
         if (waiting + n > room) [[unlikely]] pending = MorePending(pending, waiting, n, room);
-        for (int i = n - 1; i > 0; --i) {
+        if (n == 2) {
+          // A list cell, the commonest compound: one pair waits.
           UnifyPair& p = pending[waiting++];
-          p.a = xa[i];
-          p.b = xb[i];
+          p.a = xa[1];
+          p.b = xb[1];
           p.lp = lp;
           p.rp = rp;
+        } else {
+          for (int i = n - 1; i > 0; --i) {
+            UnifyPair& p = pending[waiting++];
+            p.a = xa[i];
+            p.b = xb[i];
+            p.lp = lp;
+            p.rp = rp;
+          }
         }
         a = xa[0];
         b = xb[0];
