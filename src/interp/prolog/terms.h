@@ -62,12 +62,14 @@ public:
   int Tag() const { return tag_; }
   bool TagCallable() const { return tag_ == zavo::kTypeAtom || tag_ == zavo::kTypeFunctor; }
 
-  // For a compound: whether it holds no variable (the anonymous variable
-  // binds nothing and counts as none); worked out once, by zavo::Ground.
+  // Whether the term holds no variable (the anonymous variable binds nothing
+  // and counts as none): known from the start for all but a compound, whose
+  // answer zavo::Ground works out once.
   mutable std::uint8_t groundKnown = 0;  // 0 not yet, 1 ground, 2 not ground
 
 protected:
-  explicit pObj(int tag) : tag_(tag) {}
+  explicit pObj(int tag)
+      : groundKnown(tag == zavo::kTypeVar ? 2 : tag == zavo::kTypeFunctor ? 0 : 1), tag_(tag) {}
 
 private:
   const int tag_;
@@ -187,10 +189,7 @@ namespace zavo {
 // environment to be read in.
 bool GroundCompound(const pObj* t);
 inline bool Ground(const pObj* t) {
-  int tag = t->Tag();
-  if (tag == kTypeVar) return false;
-  if (tag != kTypeFunctor) return true;
-  if (t->groundKnown != 0) return t->groundKnown == 1;
+  if (t->groundKnown != 0) [[likely]] return t->groundKnown == 1;
   return GroundCompound(t);
 }
 
