@@ -269,7 +269,19 @@ private:
   asm("" : "+x"(pattern));
 #endif
   char* c = reinterpret_cast<char*>(e->Cells());
-  for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
+  // The few cells of a clause's usual environment are stored straight, with
+  // no loop to count them.
+  switch (cells) {
+    case 6: std::memcpy(c + 16 * 5, &pattern, sizeof pattern); [[fallthrough]];
+    case 5: std::memcpy(c + 16 * 4, &pattern, sizeof pattern); [[fallthrough]];
+    case 4: std::memcpy(c + 16 * 3, &pattern, sizeof pattern); [[fallthrough]];
+    case 3: std::memcpy(c + 16 * 2, &pattern, sizeof pattern); [[fallthrough]];
+    case 2: std::memcpy(c + 16 * 1, &pattern, sizeof pattern); [[fallthrough]];
+    case 1: std::memcpy(c, &pattern, sizeof pattern); [[fallthrough]];
+    case 0: break;
+    default:
+      for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
+  }
   order_.push_back(id);
   if (++count_ > peak_) peak_ = count_;
   return e;
