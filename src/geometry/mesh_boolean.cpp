@@ -240,6 +240,9 @@ std::unique_ptr<BRepModel3> Combine(const BRepModel3& first, const BRepModel3& s
   result->Read(scanner);
   if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
   CloseMeshGaps(*result);
+  // A break during the repair leaves it half done: that result is thrown
+  // away too.
+  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
   return result;
 }
 

@@ -56,4 +56,33 @@ TEST(MeshBooleanBreak, ABreakLeavesTheEmptyMeshOrTheWholeResult) {
   EXPECT_GE(broken, 1);
 }
 
+// The last steps (reading the result back, closing its gaps) poll too: a
+// break in them must not leave a half-repaired result. The polls of an
+// unbroken run say where the end lies; breaks are asked around it.
+TEST(MeshBooleanBreak, ABreakNearTheEndLeavesTheEmptyMeshOrTheWholeResult) {
+  const auto a = zavo::test::SphereMesh({0, 0, -5}, 1.3, 160);
+  const auto b = zavo::test::SphereMesh({0.9, 0.55, -4.1}, 0.95, 160);
+  int polls = 0;
+  std::string whole;
+  {
+    zavo::SetBreakSource([&polls] { return ++polls < 0; });
+    const zavo::BreakWatch watch;
+    whole = zavo::test::WritePbrep(*MeshSubtract(*a, *b), 0);
+  }
+  zavo::SetBreakSource({});
+  const std::string empty = zavo::test::WritePbrep(BRepModel3("intr"), 0);
+  for (const int at : {polls - 2, polls - 1, polls, polls + 1}) {
+    if (at < 1) continue;
+    SCOPED_TRACE(at);
+    BreakAtPoll stop(at);
+    const auto result = MeshSubtract(*a, *b);
+    const std::string text = zavo::test::WritePbrep(*result, 0);
+    if (stop.asked >= at) {
+      EXPECT_EQ(text, empty);
+    } else {
+      EXPECT_EQ(text, whole);
+    }
+  }
+}
+
 }  // namespace
