@@ -114,8 +114,19 @@ void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std
   for (std::uint32_t first = 0; first < n;) {
     std::uint32_t last = first + 1;
     while (last < n && same(first, last)) ++last;
-    if (last == first + 1) {
+    const std::uint32_t size = last - first;
+    if (size == 1) {
       take(where[byKey[first]], first);  // a key of its own
+    } else if (size <= 16) {
+      // A few: their places sorted by insertion on the stack.
+      std::uint32_t from[16];
+      for (std::uint32_t k = 0; k < size; ++k) {
+        const std::uint32_t w = where[byKey[first + k]];
+        std::uint32_t j = k;
+        for (; j > 0 && from[j - 1] > w; --j) from[j] = from[j - 1];
+        from[j] = w;
+      }
+      for (std::uint32_t k = 0; k < size; ++k) take(from[k], first + k);
     } else {
       run.clear();
       for (std::uint32_t r = first; r < last; ++r) run.push_back(where[byKey[r]]);
