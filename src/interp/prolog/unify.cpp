@@ -97,14 +97,22 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd&
 
 }  // namespace
 
-int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) { return UnifyFrom(a, lp, b, rp, false); }
+int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
+  return UnifyFrom(a, lp, b, rp, false, nullptr, 0);
+}
 
 int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
-  return UnifyFrom(a, lp, b, rp, true);
+  return UnifyFrom(a, lp, b, rp, true, nullptr, 0);
+}
+
+int PrologSystem::UnifyArgumentsFrom(Functor* a, int lp, Functor* b, int rp, pObj* first,
+                                     int firstFrame) {
+  return UnifyFrom(a, lp, b, rp, true, first, firstFrame);
 }
 
 [[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lp, pObj* b, int rp,
-                                                          bool arguments) {
+                                                          bool arguments, pObj* first,
+                                                          int firstFrame) {
   // The pairs waiting, newest on top: in this array while they fit, then in
   // the system's vector, which keeps its room for the next time.
   constexpr int kLocal = 32;
@@ -140,6 +148,10 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
     --topRest;
     a = *topA;
     b = *topB;
+    if (first != nullptr) {
+      a = first;
+      lp = firstFrame;
+    }
   }
   for (;;) {
     ta = a->Tag();
