@@ -14,14 +14,12 @@ inline pObj* FirstArgument(pObj* t) {
   return f->Arity() > 0 ? f->args[0] : nullptr;
 }
 
-// The term reached from t (read in `frame`) through bound variables; `frame`
-// becomes the frame it is read in (-1 for a term owned by a cell, which has
-// no variables).
-inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int& frame) {
+// The term reached from t (read in `frame`) through bound variables.
+inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   while (t->Tag() == zavo::kTypeVar) {
     pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t)->index);
     if (c.term == nullptr) break;
-    frame = c.frame;
+    if (c.frame != -1) frame = c.frame;
     t = c.term;
   }
   return t;
@@ -57,14 +55,8 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int& frame) {
   int arity = 0;
   const DFunc* def = nullptr;
   double value = 0;
-  // The first argument's end when it is no variable, and the frame it is
-  // read in: unification starts from there instead of following the
-  // bindings again.
-  pObj* firstEnd = nullptr;
-  int firstFrame = read;
   if (pObj* first = zavo::clause_search::FirstArgument(goal)) {
-    first = zavo::clause_search::FollowBindings(*this, first, firstFrame);
-    firstEnd = first;
+    first = zavo::clause_search::FollowBindings(*this, first, read);
     tag = first->Tag();
     if (tag == zavo::kTypeNumber) {
       value = static_cast<RealNumber*>(first)->value;
@@ -73,7 +65,6 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int& frame) {
       arity = tag == zavo::kTypeFunctor ? static_cast<Functor*>(first)->Arity() : -1;
     } else {
       tag = 0;
-      firstEnd = nullptr;
     }
   }
   auto fits = [&](const Rule* r) {
@@ -109,10 +100,7 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int& frame) {
     if (goal->Tag() == zavo::kTypeFunctor && head->Tag() == zavo::kTypeFunctor) {
       auto* g = static_cast<Functor*>(goal);
       auto* h = static_cast<Functor*>(head);
-      if (g->def == h->def && g->Arity() == h->Arity()) {
-        if (firstEnd != nullptr) return UnifyArgumentsFrom(g, read, h, env, firstEnd, firstFrame);
-        return UnifyArguments(g, read, h, env);
-      }
+      if (g->def == h->def && g->Arity() == h->Arity()) return UnifyArguments(g, read, h, env);
     }
     return Unify(goal, read, head, env);
   };

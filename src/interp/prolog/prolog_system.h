@@ -254,9 +254,6 @@ public:
   // The same for two compounds of one name and arity: their arguments
   // pairwise, as Unify takes them.
   int UnifyArguments(Functor* a, int lp, Functor* b, int rp);
-  // The same, with a's first argument already followed through its bindings
-  // to `first`, a term that is no variable, read in `firstFrame`.
-  int UnifyArgumentsFrom(Functor* a, int lp, Functor* b, int rp, pObj* first, int firstFrame);
 
 private:
   friend class ValueStack;
@@ -345,9 +342,8 @@ private:
   // Room for `more` pairs above the `waiting` ones of `pending` (a local
   // array or the vector): the vector, grown, with the waiting pairs in it.
   UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
-  // Unify, or UnifyArguments when `arguments` is set (from `first` read in
-  // `firstFrame` instead of a's first argument when `first` is not null).
-  int UnifyFrom(pObj* a, int lp, pObj* b, int rp, bool arguments, pObj* first, int firstFrame);
+  // Unify, or UnifyArguments when `arguments` is set.
+  int UnifyFrom(pObj* a, int lp, pObj* b, int rp, bool arguments);
   int capture_ = 0;    // > 0 while a term is formatted for the host
   int readDepth_ = 0;  // nesting of the reader's recursion
   DFunc* conjunction_ = nullptr;  // the definition of the comma operator

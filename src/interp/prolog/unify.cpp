@@ -97,22 +97,14 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd&
 
 }  // namespace
 
-int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
-  return UnifyFrom(a, lp, b, rp, false, nullptr, 0);
-}
+int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) { return UnifyFrom(a, lp, b, rp, false); }
 
 int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
-  return UnifyFrom(a, lp, b, rp, true, nullptr, 0);
-}
-
-int PrologSystem::UnifyArgumentsFrom(Functor* a, int lp, Functor* b, int rp, pObj* first,
-                                     int firstFrame) {
-  return UnifyFrom(a, lp, b, rp, true, first, firstFrame);
+  return UnifyFrom(a, lp, b, rp, true);
 }
 
 [[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lp, pObj* b, int rp,
-                                                          bool arguments, pObj* first,
-                                                          int firstFrame) {
+                                                          bool arguments) {
   // The pairs waiting, newest on top: in this array while they fit, then in
   // the system's vector, which keeps its room for the next time.
   constexpr int kLocal = 32;
@@ -148,10 +140,6 @@ int PrologSystem::UnifyArgumentsFrom(Functor* a, int lp, Functor* b, int rp, pOb
     --topRest;
     a = *topA;
     b = *topB;
-    if (first != nullptr) {
-      a = first;
-      lp = firstFrame;
-    }
   }
   for (;;) {
     ta = a->Tag();

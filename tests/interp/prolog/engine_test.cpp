@@ -83,7 +83,7 @@ TEST(PrologEngine, ClausesAndConjunctionsRunInOrder) {
 
 // A goal's first argument reached through variables bound to variables (to a
 // structure of another clause, to the result of "is", to a copy of it) picks
-// the clause and is unified from where the chain ends.
+// the clause and unifies with its head.
 TEST(PrologEngine, AFirstArgumentThroughBindingsPicksAndUnifies) {
   PrologSystem sys(10000, 10000);
   ConsultText(sys,
