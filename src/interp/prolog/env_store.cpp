@@ -152,6 +152,7 @@ void EnvStore::Unlink(Env* e) {
     ++gone_;
   }
   table_[e->id] = nullptr;
+  numbers_[e->id] = e->number;
   freeIds_.push_back(e->id);
   --count_;
   int cells = e->cellCount;

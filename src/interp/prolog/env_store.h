@@ -89,7 +89,8 @@ public:
   // The number of the environment that has or last had an id (the id itself
   // when it never had one): how traces show a frame register.
   std::int64_t NumberOfId(int id) const {
-    return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? numbers_[id] : id;
+    if (static_cast<unsigned>(id) >= static_cast<unsigned>(ids_)) return id;
+    return table_[id] != nullptr ? table_[id]->number : numbers_[id];
   }
 
   void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
@@ -188,7 +189,7 @@ private:
   // By id, for the ids below ids_ (the ids handed out since the store was
   // last emptied; the entries above are left from before and mean nothing):
   std::vector<Env*> table_;              // the environment; null for a free id
-  std::vector<std::int64_t> numbers_;    // the number it has or last had
+  std::vector<std::int64_t> numbers_;    // the number it last had, once given back
   int ids_ = 0;
   std::vector<int> freeIds_;
   std::vector<int> order_;               // ids in the order of making; -1 given back
@@ -238,12 +239,10 @@ private:
     id = freeIds_.back();
     freeIds_.pop_back();
     table_[id] = e;
-    numbers_[id] = number;
   } else {
     id = ids_++;
     if (static_cast<std::size_t>(id) < table_.size()) {
       table_[id] = e;
-      numbers_[id] = number;
     } else {
       table_.push_back(e);
       numbers_.push_back(number);

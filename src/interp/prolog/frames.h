@@ -155,7 +155,11 @@ public:
   void Dump(PrologSystem& sys, std::ostream& os);
 
 private:
-  ValueStackItem& At(int i) { return blocks_[static_cast<unsigned>(i) >> kShift][i & kMask]; }
+  ValueStackItem& At(int i) {
+    // The first block, where most searches stay, without the table of blocks.
+    if (static_cast<unsigned>(i) <= static_cast<unsigned>(kMask)) [[likely]] return first_[i];
+    return blocks_[static_cast<unsigned>(i) >> kShift][i & kMask];
+  }
   ValueStackItem& Push(PrologSystem& sys, int parent, Rule* rule, int cells);
   // Fills the part of a new frame that a frame pushed and one made in place
   // share: a new environment, the clause and its goals.
@@ -169,6 +173,7 @@ private:
   static constexpr unsigned kShift = 10;
   static constexpr int kMask = (1 << kShift) - 1;
   std::vector<std::unique_ptr<ValueStackItem[]>> blocks_;
+  ValueStackItem* first_ = nullptr;  // blocks_[0], once there is one
   zavo::EnvStore& envs_;
   int count_ = 0;
   int lastChoice_ = -1;

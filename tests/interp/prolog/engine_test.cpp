@@ -81,6 +81,43 @@ TEST(PrologEngine, ClausesAndConjunctionsRunInOrder) {
   }
 }
 
+// A goal's first argument reached through variables bound to variables (to a
+// structure of another clause, to the result of "is", to a copy of it) picks
+// the clause and unifies with its head.
+TEST(PrologEngine, AFirstArgumentThroughBindingsPicksAndUnifies) {
+  PrologSystem sys(10000, 10000);
+  ConsultText(sys,
+              "pick(f(X, Y), X, Y).\n"
+              "pick(g(X), X, X).\n"
+              "pick(7.5, seven, half).\n"
+              "via(A, R, S) :- B = A, C = B, pick(C, R, S).\n"
+              "twice(4, four).\n"
+              "twice(6, six).\n"
+              "twice(X, other(X)).\n"
+              "double(N, D) :- M is N * 2, K = M, L = K, twice(L, D).\n"
+              "app([], L, L).\n"
+              "app([H|T], L, [H|R]) :- app(T, L, R).\n"
+              "last(L, X) :- M = L, app(_, [X], M).\n");
+  const Case cases[] = {
+      {"?- via(f(a, b), R, S).", "R = a\nS = b\nyes\n"},
+      {"?- via(g(c), R, S).", "R = c\nS = c\nyes\n"},
+      {"?- via(h(c), R, S).", "no\n"},
+      {"?- X is 15 / 2, via(X, R, S).", "X = 7.5\nR = seven\nS = half\nyes\n"},
+      {"?- double(3, D).", "D = six\nD = other(6)\nyes\n"},
+      {"?- double(2, D).", "D = four\nD = other(4)\nyes\n"},
+      {"?- double(5, D).", "D = other(10)\nyes\n"},
+      {"?- X = [1, 2], Y = X, Z = Y, app(Z, [3], W).",
+       "X = [ 1 , 2 ]\nY = [ 1 , 2 ]\nZ = [ 1 , 2 ]\nW = [ 1 , 2 , 3 ]\nyes\n"},
+      {"?- last([p, q, r], X).", "X = r\nyes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal);
+    EXPECT_EQ(Ask(sys, c.goal), c.answer);
+    EXPECT_EQ(sys.stack.Count(), 0);
+    EXPECT_EQ(sys.trail.Count(), 0);
+  }
+}
+
 TEST(PrologEngine, OperatorsWithoutBehaviourAreSearchedAmongTheClauses) {
   PrologSystem sys(10000, 10000);
   const Case without[] = {
