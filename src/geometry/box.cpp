@@ -51,6 +51,33 @@ bool AnySide(F&& f) {
   }(std::make_integer_sequence<int, 6>{});
 }
 
+// Calls f with the two sides of the axis, the lower first (as integral
+// constants), until it answers true; whether it did.
+template <class F>
+bool SidesOfAxis(int axis, F&& f) {
+  switch (axis) {
+    case 0: return f(std::integral_constant<int, 0>{}) || f(std::integral_constant<int, 1>{});
+    case 1: return f(std::integral_constant<int, 2>{}) || f(std::integral_constant<int, 3>{});
+    default: return f(std::integral_constant<int, 4>{}) || f(std::integral_constant<int, 5>{});
+  }
+}
+
+// An axis on which the ray, beyond tmin, is already past the box and moves
+// away from it (-1: none): no face of the other axes can then be crossed
+// beyond tmin, and only the two faces of this axis need their tests. A
+// crossing of another face at t > tmin lies at o + t r on this axis, which,
+// computed as the face test computes it, is never nearer the box than
+// o + tmin r (the roundings keep the order), and that lies beyond it.
+inline int PastOnAxis(const FaceTester& f, double tmin) {
+  for (int a = 0; a < 3; ++a) {
+    if (f.r[a] > 0.0) {
+      if (f.o[a] + tmin * f.r[a] > f.hi[a]) return a;
+    } else if (f.r[a] < 0.0) {
+      if (f.o[a] + tmin * f.r[a] < f.lo[a]) return a;
+    }
+  }
+  return -1;
+}
 // Whether the ray surely crosses no face of the box beyond tmin: a slab test
 // over the box widened on every side by a margin far above the rounding of
 // either test (1e-9 of the largest coordinate in play). It only rejects; a
@@ -163,9 +190,8 @@ int GEO_Box::RayRange(const Ray& ray, BoxHitRecord records[2], double tmin) cons
 
 int GEO_Box::IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) const {
   const FaceTester faces(*this, ray);
-  if (SurelyMissed(faces, tmin)) return 0;
   int found = 0;
-  AnySide([&](auto side) {
+  const auto side = [&](auto side) {
     double t, at[3];
     // A face crossed no nearer than the one found changes nothing.
     if (faces.Crosses<side()>(tmin, found ? &record.t : nullptr, t, at)) {
@@ -173,18 +199,26 @@ int GEO_Box::IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) con
       found = 1;
     }
     return false;
-  });
+  };
+  if (const int axis = PastOnAxis(faces, tmin); axis >= 0) {
+    SidesOfAxis(axis, side);
+    return found;
+  }
+  if (SurelyMissed(faces, tmin)) return 0;
+  AnySide(side);
   return found;
 }
 
 bool GEO_Box::CrossedBefore(const Ray& ray, double tmin, double limit) const {
   // The nearest crossing lies before limit when any crossing does.
   const FaceTester faces(*this, ray);
-  if (SurelyMissed(faces, tmin)) return false;
-  return AnySide([&](auto side) {
+  const auto side = [&](auto side) {
     double t, at[3];
     return faces.Crosses<side()>(tmin, &limit, t, at);
-  });
+  };
+  if (const int axis = PastOnAxis(faces, tmin); axis >= 0) return SidesOfAxis(axis, side);
+  if (SurelyMissed(faces, tmin)) return false;
+  return AnySide(side);
 }
 
 Point3D GEO_Box::SideNormal(const BoxHitRecord& record) const {
