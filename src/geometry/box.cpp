@@ -204,7 +204,6 @@ int GEO_Box::IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) con
     SidesOfAxis(axis, side);
     return found;
   }
-  if (SurelyMissed(faces, tmin)) return 0;
   AnySide(side);
   return found;
 }
@@ -217,7 +216,6 @@ bool GEO_Box::CrossedBefore(const Ray& ray, double tmin, double limit) const {
     return faces.Crosses<side()>(tmin, &limit, t, at);
   };
   if (const int axis = PastOnAxis(faces, tmin); axis >= 0) return SidesOfAxis(axis, side);
-  if (SurelyMissed(faces, tmin)) return false;
   return AnySide(side);
 }
 
