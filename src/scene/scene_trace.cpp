@@ -249,7 +249,7 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
   }
   if (GetRayHierarchy() == nullptr) LayOutHierarchy();
   const zavo::RayHierarchy& tree = *GetRayHierarchy();
-  const auto test = [&](CG_GraphicObjectQZData& entry) {
+  const auto test = [&](CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
     // Spheres, most of the entries of many scenes, without the call.
     if (const zavo::SphereShape* sphere = entry.Sphere()) {
       CG_GraphicObjectIntrInfo* const slot = entry.Record();
