@@ -10,15 +10,18 @@
 
 namespace {
 
-// A ray and a box laid out by axis, for the face-by-face tests.
+// A ray and a box read by axis, for the face-by-face tests (read in place:
+// most tests read only a few of the numbers).
 struct FaceTester {
-  double o[3], r[3], lo[3], hi[3];
+  const Ray& ray;
+  const GEO_Box& box;
 
-  FaceTester(const GEO_Box& box, const Ray& ray)
-      : o{ray.origin.x, ray.origin.y, ray.origin.z},
-        r{ray.direction.x, ray.direction.y, ray.direction.z},
-        lo{box.xmin, box.ymin, box.zmin},
-        hi{box.xmax, box.ymax, box.zmax} {}
+  FaceTester(const GEO_Box& b, const Ray& rr) : ray(rr), box(b) {}
+
+  double o(int a) const { return a == 0 ? ray.origin.x : a == 1 ? ray.origin.y : ray.origin.z; }
+  double r(int a) const { return a == 0 ? ray.direction.x : a == 1 ? ray.direction.y : ray.direction.z; }
+  double lo(int a) const { return a == 0 ? box.xmin : a == 1 ? box.ymin : box.zmin; }
+  double hi(int a) const { return a == 0 ? box.xmax : a == 1 ? box.ymax : box.zmax; }
 
   // Whether the ray crosses the face of side kSide beyond tmin (and nearer
   // than *before, when given) within the box's inclusive bounds; sets t and
@@ -26,9 +29,9 @@ struct FaceTester {
   template <int kSide>
   bool Crosses(double tmin, const double* before, double& t, double (&at)[3]) const {
     constexpr int kAxis = kSide >> 1;
-    if (r[kAxis] == 0.0) return false;
-    const double face = (kSide & 1) ? hi[kAxis] : lo[kAxis];
-    t = (face - o[kAxis]) / r[kAxis];
+    if (r(kAxis) == 0.0) return false;
+    const double face = (kSide & 1) ? hi(kAxis) : lo(kAxis);
+    t = (face - o(kAxis)) / r(kAxis);
     if (!(t > tmin) || (before != nullptr && !(t < *before))) return false;
     at[kAxis] = face;
     return Within<(kAxis + 1) % 3>(t, at) && Within<(kAxis + 2) % 3>(t, at);
@@ -37,8 +40,8 @@ struct FaceTester {
 private:
   template <int kAxis>
   bool Within(double t, double (&at)[3]) const {
-    at[kAxis] = o[kAxis] + t * r[kAxis];
-    return lo[kAxis] <= at[kAxis] && at[kAxis] <= hi[kAxis];
+    at[kAxis] = o(kAxis) + t * r(kAxis);
+    return lo(kAxis) <= at[kAxis] && at[kAxis] <= hi(kAxis);
   }
 };
 
@@ -51,6 +54,34 @@ bool AnySide(F&& f) {
   }(std::make_integer_sequence<int, 6>{});
 }
 
+// Calls f with the two sides of the axis, the lower first (as integral
+// constants), until it answers true; whether it did.
+template <class F>
+bool SidesOfAxis(int axis, F&& f) {
+  switch (axis) {
+    case 0: return f(std::integral_constant<int, 0>{}) || f(std::integral_constant<int, 1>{});
+    case 1: return f(std::integral_constant<int, 2>{}) || f(std::integral_constant<int, 3>{});
+    default: return f(std::integral_constant<int, 4>{}) || f(std::integral_constant<int, 5>{});
+  }
+}
+
+// An axis on which the ray, beyond tmin, is already past the box and moves
+// away from it (-1: none): no face of the other axes can then be crossed
+// beyond tmin, and only the two faces of this axis need their tests. A
+// crossing of another face at t > tmin lies at o + t r on this axis, which,
+// computed as the face test computes it, is never nearer the box than
+// o + tmin r (the roundings keep the order), and that lies beyond it.
+inline int PastOnAxis(const FaceTester& f, double tmin) {
+  #pragma GCC unroll 3
+  for (int a = 0; a < 3; ++a) {
+    if (f.r(a) > 0.0) {
+      if (f.o(a) + tmin * f.r(a) > f.hi(a)) return a;
+    } else if (f.r(a) < 0.0) {
+      if (f.o(a) + tmin * f.r(a) < f.lo(a)) return a;
+    }
+  }
+  return -1;
+}
 // Whether the ray surely crosses no face of the box beyond tmin: a slab test
 // over the box widened on every side by a margin far above the rounding of
 // either test (1e-9 of the largest coordinate in play). It only rejects; a
@@ -62,21 +93,23 @@ bool SurelyMissed(const FaceTester& f, double tmin) {
     v = std::fabs(v);
     if (m < v) m = v;
   };
+  #pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
-    widen(f.o[a]);
-    widen(f.lo[a]);
-    widen(f.hi[a]);
+    widen(f.o(a));
+    widen(f.lo(a));
+    widen(f.hi(a));
   }
   const double pad = 1e-9 * m;
   double nearest = -std::numeric_limits<double>::infinity();
   double farthest = std::numeric_limits<double>::infinity();
+  #pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
-    const double lo = f.lo[a] - pad, hi = f.hi[a] + pad;
-    if (f.r[a] == 0.0) {
-      if (f.o[a] < lo || f.o[a] > hi) return true;
+    const double lo = f.lo(a) - pad, hi = f.hi(a) + pad;
+    if (f.r(a) == 0.0) {
+      if (f.o(a) < lo || f.o(a) > hi) return true;
       continue;
     }
-    double t1 = (lo - f.o[a]) / f.r[a], t2 = (hi - f.o[a]) / f.r[a];
+    double t1 = (lo - f.o(a)) / f.r(a), t2 = (hi - f.o(a)) / f.r(a);
     if (t1 > t2) std::swap(t1, t2);
     if (t1 > nearest) nearest = t1;
     if (t2 < farthest) farthest = t2;
@@ -93,10 +126,11 @@ constexpr double kSamePointSquared = 9.999999999999998e-15;
 bool InsideBefore(const FaceTester& f, double t) {
   double entry = -std::numeric_limits<double>::infinity();
   double rr = 0.0;
+  #pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
-    rr += f.r[a] * f.r[a];
-    if (f.r[a] == 0.0) continue;
-    const double t1 = (f.lo[a] - f.o[a]) / f.r[a], t2 = (f.hi[a] - f.o[a]) / f.r[a];
+    rr += f.r(a) * f.r(a);
+    if (f.r(a) == 0.0) continue;
+    const double t1 = (f.lo(a) - f.o(a)) / f.r(a), t2 = (f.hi(a) - f.o(a)) / f.r(a);
     entry = std::max(entry, std::min(t1, t2));
   }
   const double gap = t - entry;
@@ -163,9 +197,8 @@ int GEO_Box::RayRange(const Ray& ray, BoxHitRecord records[2], double tmin) cons
 
 int GEO_Box::IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) const {
   const FaceTester faces(*this, ray);
-  if (SurelyMissed(faces, tmin)) return 0;
   int found = 0;
-  AnySide([&](auto side) {
+  const auto side = [&](auto side) {
     double t, at[3];
     // A face crossed no nearer than the one found changes nothing.
     if (faces.Crosses<side()>(tmin, found ? &record.t : nullptr, t, at)) {
@@ -173,18 +206,24 @@ int GEO_Box::IntersectRay(const Ray& ray, BoxHitRecord& record, double tmin) con
       found = 1;
     }
     return false;
-  });
+  };
+  if (const int axis = PastOnAxis(faces, tmin); axis >= 0) {
+    SidesOfAxis(axis, side);
+    return found;
+  }
+  AnySide(side);
   return found;
 }
 
 bool GEO_Box::CrossedBefore(const Ray& ray, double tmin, double limit) const {
   // The nearest crossing lies before limit when any crossing does.
   const FaceTester faces(*this, ray);
-  if (SurelyMissed(faces, tmin)) return false;
-  return AnySide([&](auto side) {
+  const auto side = [&](auto side) {
     double t, at[3];
     return faces.Crosses<side()>(tmin, &limit, t, at);
-  });
+  };
+  if (const int axis = PastOnAxis(faces, tmin); axis >= 0) return SidesOfAxis(axis, side);
+  return AnySide(side);
 }
 
 Point3D GEO_Box::SideNormal(const BoxHitRecord& record) const {

@@ -18,6 +18,12 @@ Ray Ray::FromDirection(const Point3D& origin, const Point3D& direction) { return
 
 Ray Ray::FromPoints(const Point3D& p, const Point3D& q) { return {p, Unit(q - p)}; }
 
+Ray Ray::FromPoints(const Point3D& p, const Point3D& q, double& distance) {
+  const Point3D d = q - p;
+  distance = Length(d);
+  return {p, distance > 0.0 ? Point3D{d.x / distance, d.y / distance, d.z / distance} : d};
+}
+
 Ray Ray::TransformBy(const Transformation& m) const {
   return FromPoints(TransformPoint(m, origin), TransformPoint(m, PointAt(1.0)));
 }

@@ -16,6 +16,8 @@ struct Ray {
   static Ray FromDirection(const Point3D& origin, const Point3D& direction);
   // Origin p, direction (q - p) divided by its length.
   static Ray FromPoints(const Point3D& p, const Point3D& q);
+  // The same, with distance set to Distance3D (p, q).
+  static Ray FromPoints(const Point3D& p, const Point3D& q, double& distance);
 
   Point3D GetDirection() const { return direction; }
   // origin + t * direction

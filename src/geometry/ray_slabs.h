@@ -345,12 +345,16 @@ decltype(auto) ForOctant(const RaySlabs& slabs, F&& f) {
   }
 }
 
-// The largest absolute coordinate of the box, at least 1.
-inline double BoxScale(const GEO_Box& b) {
-  double m = 1.0;
-  for (double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) m = std::max(m, std::fabs(v));
+// m, then the largest of it and the absolute values of vs, taken in order as
+// std::max takes them (the first of equal ones; a NaN never taken).
+template <class... V>
+ZAVO_INLINE double MaxAbs(double m, V... vs) {
+  ((m = std::max(m, std::fabs(vs))), ...);
   return m;
 }
+
+// The largest absolute coordinate of the box, at least 1.
+inline double BoxScale(const GEO_Box& b) { return MaxAbs(1.0, b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax); }
 
 // GrownForRays(b), made with the same operations, and in scale a bound of
 // the grown box's absolute coordinates (as BoxScale, within rounding above).

@@ -125,8 +125,8 @@ public:
       inv_[a] = 1.0 / d[a];
       near_[a] = inv_[a] < 0.0 ? a + 3 : a;
       far_[a] = inv_[a] < 0.0 ? a : a + 3;
-      fo_[a] = WideF4{} + static_cast<float>(o[a]);
-      finv_[a] = WideF4{} + static_cast<float>(inv_[a]);
+      Splat(static_cast<float>(o[a]), fo_[a]);
+      Splat(static_cast<float>(inv_[a]), finv_[a]);
       reach = std::max(reach, std::fabs(o[a] * inv_[a]));
       inverse = std::max(inverse, std::fabs(inv_[a]));
     }
@@ -137,7 +137,7 @@ public:
     // below the normal floats, the roundings of the origin, the difference and
     // the product err by up to 2^-150 and 2^-150 |1 / d| whatever the value:
     // the span is widened by far more than that too.
-    widen_ = WideF4{} + FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
+    Splat(FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse)), widen_);
     reach_ = reach;
   }
 
@@ -163,18 +163,21 @@ public:
     return CrossWide(n, 0.0f, limit, entry);
   }
   ZAVO_INLINE int CrossWide(const WideNode& n, float from, double limit, WideF4& entry) const {
-    const WideF4 n0 = (Load(n.b[near_[0]]) - fo_[0]) * finv_[0];
-    const WideF4 f0 = (Load(n.b[far_[0]]) - fo_[0]) * finv_[0];
-    const WideF4 n1 = (Load(n.b[near_[1]]) - fo_[1]) * finv_[1];
-    const WideF4 f1 = (Load(n.b[far_[1]]) - fo_[1]) * finv_[1];
-    const WideF4 n2 = (Load(n.b[near_[2]]) - fo_[2]) * finv_[2];
-    const WideF4 f2 = (Load(n.b[far_[2]]) - fo_[2]) * finv_[2];
+    const WideF4 o0 = Low(fo_[0]), o1 = Low(fo_[1]), o2 = Low(fo_[2]);
+    const WideF4 i0 = Low(finv_[0]), i1 = Low(finv_[1]), i2 = Low(finv_[2]);
+    const WideF4 n0 = (Load(n.b[near_[0]]) - o0) * i0;
+    const WideF4 f0 = (Load(n.b[far_[0]]) - o0) * i0;
+    const WideF4 n1 = (Load(n.b[near_[1]]) - o1) * i1;
+    const WideF4 f1 = (Load(n.b[far_[1]]) - o1) * i1;
+    const WideF4 n2 = (Load(n.b[near_[2]]) - o2) * i2;
+    const WideF4 f2 = (Load(n.b[far_[2]]) - o2) * i2;
     WideF4 tn = Max(n0, Max(n1, n2));
     WideF4 tf = Min(f0, Min(f1, f2));
     // An empty slot gives inf - inf here: not a number, which no comparison
     // below accepts.
-    tn = tn - (kFloatWiden * Abs(tn) + widen_);
-    tf = tf + (kFloatWiden * Abs(tf) + widen_);
+    const WideF4 widen = Low(widen_);
+    tn = tn - (kFloatWiden * Abs(tn) + widen);
+    tf = tf + (kFloatWiden * Abs(tf) + widen);
     entry = tn;
     // A float not above the limit is one not above its float (rounded to
     // the nearest).
@@ -188,9 +191,8 @@ public:
   // number, as the comparisons above do): only where Avx2Available().
   ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const WideNode8& n, float from, double limit, WideF8& entry) const {
     const auto slab = [&](int bound, int a) ZAVO_AVX2 {
-      const __m256 o = _mm256_broadcastss_ps(reinterpret_cast<__m128>(fo_[a]));
-      const __m256 inv = _mm256_broadcastss_ps(reinterpret_cast<__m128>(finv_[a]));
-      return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), o), inv);
+      return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), reinterpret_cast<__m256>(fo_[a])),
+                           reinterpret_cast<__m256>(finv_[a]));
     };
     const __m256 n0 = slab(near_[0], 0), f0 = slab(far_[0], 0);
     const __m256 n1 = slab(near_[1], 1), f1 = slab(far_[1], 1);
@@ -199,7 +201,7 @@ public:
     __m256 tf = _mm256_min_ps(f0, _mm256_min_ps(f1, f2));
     const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     const __m256 scale = _mm256_set1_ps(kFloatWiden);
-    const __m256 widen = _mm256_broadcastss_ps(reinterpret_cast<__m128>(widen_));
+    const __m256 widen = reinterpret_cast<__m256>(widen_);
     tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tn, sign)), widen));
     tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tf, sign)), widen));
     entry = reinterpret_cast<WideF8>(tn);
@@ -243,6 +245,18 @@ private:
     std::memcpy(&v, p, sizeof v);
     return v;
   }
+  // f in every lane (two halves of four: no AVX needed).
+  ZAVO_INLINE static void Splat(float f, WideF8& v) {
+    const WideF4 half = WideF4{} + f;
+    std::memcpy(&v, &half, sizeof half);
+    std::memcpy(reinterpret_cast<char*>(&v) + sizeof half, &half, sizeof half);
+  }
+  // The first four lanes.
+  ZAVO_INLINE static WideF4 Low(const WideF8& v) {
+    WideF4 low;
+    std::memcpy(&low, &v, sizeof low);
+    return low;
+  }
   ZAVO_INLINE static WideF4 Max(WideF4 a, WideF4 b) { return a > b ? a : b; }
   ZAVO_INLINE static WideF4 Min(WideF4 a, WideF4 b) { return a < b ? a : b; }
   // The sign bit cleared (a zero of either sign gives +0, which the
@@ -264,7 +278,9 @@ private:
 
   double o_[3], inv_[3];
   int near_[3], far_[3];
-  WideF4 fo_[3], finv_[3], widen_;
+  // The origin, the inverse direction and the widening in floats, in every
+  // lane (the tests of four children read the first four).
+  WideF8 fo_[3], finv_[3], widen_;
   double reach_ = 0.0;
 };
 

@@ -32,7 +32,7 @@ PhongTerms TermsOf(const CG_Material& material, const char* operation) {
 Point3D Times(const Point3D& a, const Point3D& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 // v divided by its length; the zero vector when it has none.
-Point3D UnitOrZero(const Point3D& v) {
+inline Point3D UnitOrZero(const Point3D& v) {
   const double length = Length(v);
   if (!(length > 0.0)) return {};
   return v * (1.0 / length);

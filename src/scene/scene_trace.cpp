@@ -192,6 +192,34 @@ int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, co
   return 0;
 }
 
+// An entry found before the lamp: appended to the hits; true when it stops
+// the search (an opaque one where opaque stops, or the stop test's answer on
+// the hit's details).
+[[gnu::noinline]] bool ShadowHit(CG_GraphicScene& scene, CG_GraphicObjectQZData& entry,
+                                 CG_GraphicObjectIntrInfo& record, const Ray& ray, zavo::ShadowHitList& hits,
+                                 long& count, const zavo::ShadowStopTest& stop, bool opaque) {
+  hits.SetSize(count + 1);
+  hits[count] = &entry;
+  ++count;
+  if (opaque) return true;
+  zavo::SceneHitRecord& hitRecord = scene.GetHitRecord();
+  entry.object->HitDetails(ray, record, 0, *hitRecord.material, hitRecord.point, hitRecord.normal);
+  return stop && stop(hitRecord);
+}
+
+// The shadow test of an entry that is a sphere, with its record: the
+// sphere's own test, as its HitsBefore and IntersectAny make it.
+inline bool SphereShadowTest(CG_GraphicScene& scene, CG_GraphicObjectQZData& entry, const zavo::SphereShape& sphere,
+                             CG_GraphicObjectIntrInfo& record, const Ray& ray, double distance,
+                             zavo::ShadowHitList& hits, long& count, const zavo::ShadowStopTest& stop,
+                             bool opaqueStops) {
+  auto& sphereHits = static_cast<zavo::SphereHits&>(record);
+  if (zavo::IntersectSphere(sphere, entry.object->toll, ray, sphereHits) == 0 || !(sphereHits.t[0] < distance)) {
+    return false;
+  }
+  return ShadowHit(scene, entry, record, ray, hits, count, stop, opaqueStops && entry.AlwaysOpaque());
+}
+
 }  // namespace
 
 int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSourceBase& lamp,
@@ -200,8 +228,8 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
   count = 0;
   if (hits.Size() != 0) hits.SetSize(0);
   const Point3D position = lamp.Position();
-  ray = Ray::FromPoints(point, position);
-  const double distance = Distance3D(point, position);
+  double distance = 0.0;
+  ray = Ray::FromPoints(point, position, distance);
   zavo::SceneHitRecord& hitRecord = GetHitRecord();
   if (!hitRecord.material) hitRecord.material = std::make_unique<CG_MaterialPhong>();
   // The stop test reads the material HitDetails fills: an AlwaysOpaque object
@@ -221,7 +249,13 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
   }
   if (GetRayHierarchy() == nullptr) LayOutHierarchy();
   const zavo::RayHierarchy& tree = *GetRayHierarchy();
-  const auto test = [&](CG_GraphicObjectQZData& entry) {
+  const auto test = [&](CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
+    // Spheres, most of the entries of many scenes, without the call.
+    if (const zavo::SphereShape* sphere = entry.Sphere()) {
+      CG_GraphicObjectIntrInfo* const slot = entry.Record();
+      return slot != nullptr && SphereShadowTest(*this, entry, *sphere, *slot, ray, distance, hits, count, stop,
+                                                 opaqueStops);
+    }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
   if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr) {
@@ -239,30 +273,14 @@ int CG_GraphicScene::ShadowTest(CG_GraphicObjectQZData& entry, const Ray& ray, d
   CG_GraphicObjectIntrInfo* const slot = entry.Record();
   if (entry.object == nullptr || slot == nullptr) return 0;
   CG_GraphicObjectIntrInfo& record = *slot;
-  const auto append = [&] {
-    hits.SetSize(count + 1);
-    hits[count] = &entry;
-    ++count;
-  };
-  const bool opaque = opaqueStops && entry.AlwaysOpaque();
   if (const zavo::SphereShape* sphere = entry.Sphere()) {
-    // The sphere's own test, as its HitsBefore and IntersectAny make it.
-    auto& sphereHits = static_cast<zavo::SphereHits&>(record);
-    if (zavo::IntersectSphere(*sphere, entry.object->toll, ray, sphereHits) == 0 || !(sphereHits.t[0] < distance)) {
-      return 0;
-    }
-    append();
-    if (opaque) return 1;
-  } else if (opaque) {
-    if (!entry.object->HitsBefore(ray, distance, record)) return 0;
-    append();
-    return 1;
-  } else {
-    entry.object->IntersectAny(ray, record);
-    if (record.Count() == 0 || !(record.Value(0) < distance)) return 0;
-    append();
+    return SphereShadowTest(*this, entry, *sphere, record, ray, distance, hits, count, stop, opaqueStops) ? 1 : 0;
   }
-  zavo::SceneHitRecord& hitRecord = GetHitRecord();
-  entry.object->HitDetails(ray, record, 0, *hitRecord.material, hitRecord.point, hitRecord.normal);
-  return stop && stop(hitRecord) ? 1 : 0;
+  if (opaqueStops && entry.AlwaysOpaque()) {
+    if (!entry.object->HitsBefore(ray, distance, record)) return 0;
+    return ShadowHit(*this, entry, record, ray, hits, count, stop, true) ? 1 : 0;
+  }
+  entry.object->IntersectAny(ray, record);
+  if (record.Count() == 0 || !(record.Value(0) < distance)) return 0;
+  return ShadowHit(*this, entry, record, ray, hits, count, stop, false) ? 1 : 0;
 }

@@ -334,3 +334,56 @@ TEST(GEO_Box, NearestCrossingAndCrossingBeforeALimit) {
   }
   EXPECT_GT(crossed, 20000);
 }
+
+// Rays that start on a face of the box or just beyond it, moving away from
+// it, along it or back into it on that axis, with directions of every size
+// down to the smallest and zeros of either sign: every answer is that of
+// every face tested, for tmin 0 and for a toll.
+TEST(GEO_Box, RaysStartingOnOrJustOutsideAFace) {
+  std::mt19937 gen(13);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const double components[] = {0.0, -0.0, 1.0, -1.0, 1e-300, -1e-300, 5e-324, -5e-324, 0.3, -0.7};
+  int crossed = 0, missed = 0;
+  for (double scale : {1e-3, 1.0, 1000.0}) {
+    for (int n = 0; n < 30000; ++n) {
+      const Point3D c{unit(gen) * scale, unit(gen) * scale, unit(gen) * scale};
+      const Point3D h{std::fabs(unit(gen)) * scale, std::fabs(unit(gen)) * scale, std::fabs(unit(gen)) * scale};
+      GEO_Box box{c.x - h.x, c.x + h.x, c.y - h.y, c.y + h.y, c.z - h.z, c.z + h.z};
+      if (n % 50 == 0) std::swap(box.ymin, box.ymax);  // a box turned inside out on one axis
+      double o[3] = {c.x + unit(gen) * 2 * h.x, c.y + unit(gen) * 2 * h.y, c.z + unit(gen) * 2 * h.z};
+      // On a face, or one or two steps beyond it either way.
+      const int axis = n % 3;
+      const bool high = (n / 3) % 2 == 1;
+      double lo[3] = {box.xmin, box.ymin, box.zmin}, hi[3] = {box.xmax, box.ymax, box.zmax};
+      double at = high ? hi[axis] : lo[axis];
+      for (int step = (n / 6) % 5 - 2; step != 0; step += step > 0 ? -1 : 1) {
+        at = std::nextafter(at, step > 0 ? 1e300 : -1e300);
+      }
+      o[axis] = at;
+      double d[3] = {unit(gen), unit(gen), unit(gen)};
+      d[axis] = components[(n / 30) % 10];
+      if (n % 11 == 0) d[(axis + 1) % 3] = components[n % 10];
+      const Ray ray{{o[0], o[1], o[2]}, {d[0], d[1], d[2]}};
+      for (double tmin : {0.0, 0.01 * scale}) {
+        BoxHitRecord expected{-1, -1}, got{-1, -1};
+        const int found = NearestFaceCrossing(box, ray, tmin, expected);
+        ASSERT_EQ(box.IntersectRay(ray, got, tmin), found) << scale << " " << n;
+        if (found) {
+          ASSERT_EQ(got.t, expected.t) << scale << " " << n;
+          ASSERT_EQ(got.side, expected.side) << scale << " " << n;
+        }
+        for (double limit : {expected.t, 1e300}) {
+          ASSERT_EQ(box.CrossedBefore(ray, tmin, limit), found && expected.t < limit) << scale << " " << n;
+        }
+        BoxHitRecord records[2];
+        if (tmin == 0.0) {
+          ASSERT_EQ(box.RayRange(ray, records, tmin) > 0, found > 0) << scale << " " << n;
+        }
+        crossed += found;
+        missed += 1 - found;
+      }
+    }
+  }
+  EXPECT_GT(crossed, 20000);
+  EXPECT_GT(missed, 20000);
+}
