@@ -7,6 +7,7 @@
 // plain layout and, with a comment in front, through the scanner.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -100,6 +101,62 @@ BENCHMARK(BM_MedianBuildThreads)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// A bumpy sphere of 2 n^2 triangles over a latitude-longitude grid of
+// vertices written with six decimals, as a mesh file brings it: neighbouring
+// faces share vertices, so box minimums tie often, and faces that follow one
+// another lie side by side.
+struct SphereMesh {
+  Seq<Point3D> vertices;
+  Seq<Face3> faces;
+
+  explicit SphereMesh(std::uint32_t n) : vertices((n + 1) * (n + 1)), faces(2 * n * n) {
+    const double pi = 3.14159265358979323846;
+    const auto six = [](double v) { return std::round(v * 1e6) / 1e6; };
+    for (std::uint32_t a = 0; a <= n; ++a) {
+      const double th = pi * a / n;
+      for (std::uint32_t b = 0; b <= n; ++b) {
+        const double ph = 2 * pi * b / n;
+        const double r = 0.5 * (1 + 0.05 * std::sin(7 * th) * std::sin(9 * ph));
+        vertices[a * (n + 1) + b] = {six(r * std::sin(th) * std::cos(ph)), six(0.5 + r * std::cos(th)),
+                                     six(r * std::sin(th) * std::sin(ph))};
+      }
+    }
+    std::uint32_t f = 0;
+    const auto add = [&](std::uint32_t i, std::uint32_t j, std::uint32_t k) {
+      auto* contour = new ContourFace3;
+      contour->vertices.SetSize(3);
+      contour->vertices[0] = static_cast<int>(i + 1);
+      contour->vertices[1] = static_cast<int>(j + 1);
+      contour->vertices[2] = static_cast<int>(k + 1);
+      faces[f].contours.Append(contour);
+      faces[f++].ComputePlane(vertices);
+    };
+    for (std::uint32_t a = 0; a < n; ++a) {
+      for (std::uint32_t b = 0; b < n; ++b) {
+        const std::uint32_t v0 = a * (n + 1) + b, v1 = v0 + 1, v2 = v0 + n + 1, v3 = v2 + 1;
+        add(v0, v2, v1);
+        add(v1, v2, v3);
+      }
+    }
+  }
+};
+
+// The median build of B2's bumpy sphere (708 x 708 quads) on 1 and 8 loading
+// threads.
+void BM_MedianBuildSphereMesh(benchmark::State& state) {
+  static const SphereMesh mesh(708);
+  Seqf seqf(mesh.faces, mesh.vertices);
+  zavo::SetLoadingThreads(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    BoxHierBuilder2<int, Seqf> builder(&seqf);
+    auto* root = builder.BuildAll();
+    benchmark::DoNotOptimize(root);
+    builder.Free(root);
+  }
+  zavo::SetLoadingThreads(0);
+}
+BENCHMARK(BM_MedianBuildSphereMesh)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Ordering one run of n keys with many ties.
 template <void (*Sort)(int*, double*, std::uint32_t)>

@@ -29,6 +29,46 @@ constexpr std::uint32_t kDigits = 1u << kDigitBits;
 // Fewer keys a thread cost more to hand out than they save.
 constexpr std::uint32_t kLeastPerThread = 1u << 16;
 
+// Sort on one thread: the digits of every pass are counted in one sweep
+// (how many keys have a digit does not hang on their order).
+template <class P>
+void SortOneStretch(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, std::uint32_t n, int low,
+                    int passes) {
+  thread_local std::vector<std::uint32_t> counts;
+  counts.assign(static_cast<std::size_t>(passes) * kDigits, 0u);
+  std::uint32_t* const table = counts.data();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    for (int p = 0; p < passes; ++p) ++table[p * kDigits + ((keys[i] >> (low + p * kDigitBits)) & (kDigits - 1))];
+  }
+  std::uint64_t* src = keys;
+  std::uint64_t* dst = work;
+  P* psrc = payload;
+  P* pdst = payloadWork;
+  for (int p = 0; p < passes; ++p) {
+    const int shift = low + p * kDigitBits;
+    std::uint32_t* const place = table + p * kDigits;
+    // A digit the same in every key moves nothing.
+    if (place[(src[0] >> shift) & (kDigits - 1)] == n) continue;
+    std::uint32_t sum = 0;
+    for (std::uint32_t d = 0; d < kDigits; ++d) {
+      const std::uint32_t here = place[d];
+      place[d] = sum;
+      sum += here;
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t at = place[(src[i] >> shift) & (kDigits - 1)]++;
+      dst[at] = src[i];
+      if (psrc != nullptr) pdst[at] = psrc[i];
+    }
+    std::swap(src, dst);
+    std::swap(psrc, pdst);
+  }
+  if (src != keys) {
+    std::copy(src, src + n, keys);
+    if (payload != nullptr) std::copy(psrc, psrc + n, payload);
+  }
+}
+
 // The keys (and payloads, when given) ordered by bits [low, high), in place,
 // on up to `threads` threads; work and payloadWork hold n each. In each pass
 // every thread counts and then moves one stretch of the keys; the stretches'
@@ -41,6 +81,10 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
   const std::uint32_t stretches =
       std::max<std::uint32_t>(1, std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(threads, 1)),
                                                          n / kLeastPerThread));
+  if (stretches == 1) {
+    SortOneStretch(keys, payload, work, payloadWork, n, low, passes);
+    return;
+  }
   const auto bound = [n, stretches](std::size_t k) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * k / stretches);
   };
@@ -93,6 +137,24 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
   }
 }
 
+// Few values ordered by bits [32, 32 + keyBits) of each, in place, 8 bits a
+// pass with the counts on the stack (equal digits keeping their order); work
+// holds n.
+inline void SortFew(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits) {
+  std::uint64_t* src = values;
+  std::uint64_t* dst = work;
+  for (int low = 0; low < keyBits; low += 8) {
+    const int shift = 32 + low;
+    std::uint32_t place[257] = {};
+    for (std::uint32_t i = 0; i < n; ++i) ++place[((src[i] >> shift) & 255) + 1];
+    if (place[((src[0] >> shift) & 255) + 1] == n) continue;  // a digit the same in every value
+    for (int d = 0; d < 256; ++d) place[d + 1] += place[d];
+    for (std::uint32_t i = 0; i < n; ++i) dst[place[(src[i] >> shift) & 255]++] = src[i];
+    std::swap(src, dst);
+  }
+  if (src != values) std::copy(src, src + n, values);
+}
+
 }  // namespace radix_detail
 
 // keys[0 .. n - 1] ordered, the positions moved with them; work lists of n each.
@@ -108,8 +170,12 @@ inline void SortKeysWithPositions(std::uint64_t* keys, std::uint32_t* positions,
 // up to `threads` threads.
 inline void SortByHighWords(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits, int threads) {
   if (n == 0 || keyBits == 0) return;
-  if (n < 512) {
+  if (n < 64) {
     std::sort(values, values + n);  // the low words rise in the order given
+    return;
+  }
+  if (n < 512) {
+    radix_detail::SortFew(values, work, n, keyBits);
     return;
   }
   radix_detail::Sort<std::uint32_t>(values, nullptr, work, nullptr, n, 32, 32 + keyBits, threads);

@@ -101,22 +101,37 @@ void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std
                      std::uint32_t* where, std::vector<std::uint32_t>& run) {
   // at[p]: the input position of what stands at p now; where[e]: the reverse.
   for (std::uint32_t i = 0; i < n; ++i) at[i] = where[i] = i;
+  // The step takes what stands at from, which goes where the step's was.
+  const auto take = [at, where](std::uint32_t from, std::uint32_t step) {
+    if (from == step) return;
+    const std::uint32_t member = at[from];
+    const std::uint32_t moved = at[step];
+    at[step] = member;
+    where[member] = step;
+    at[from] = moved;
+    where[moved] = from;
+  };
   for (std::uint32_t first = 0; first < n;) {
     std::uint32_t last = first + 1;
     while (last < n && same(first, last)) ++last;
-    run.clear();
-    for (std::uint32_t r = first; r < last; ++r) run.push_back(where[byKey[r]]);
-    std::sort(run.begin(), run.end());
-    for (std::uint32_t k = 0; k < run.size(); ++k) {
-      const std::uint32_t step = first + k;
-      const std::uint32_t from = run[k];
-      if (from == step) continue;
-      const std::uint32_t member = at[from];
-      const std::uint32_t moved = at[step];
-      at[step] = member;
-      where[member] = step;
-      at[from] = moved;
-      where[moved] = from;
+    const std::uint32_t size = last - first;
+    if (size == 1) {
+      take(where[byKey[first]], first);  // a key of its own
+    } else if (size <= 16) {
+      // A few: their places sorted by insertion on the stack.
+      std::uint32_t from[16];
+      for (std::uint32_t k = 0; k < size; ++k) {
+        const std::uint32_t w = where[byKey[first + k]];
+        std::uint32_t j = k;
+        for (; j > 0 && from[j - 1] > w; --j) from[j] = from[j - 1];
+        from[j] = w;
+      }
+      for (std::uint32_t k = 0; k < size; ++k) take(from[k], first + k);
+    } else {
+      run.clear();
+      for (std::uint32_t r = first; r < last; ++r) run.push_back(where[byKey[r]]);
+      std::sort(run.begin(), run.end());
+      for (std::uint32_t k = 0; k < run.size(); ++k) take(run[k], first + k);
     }
     first = last;
   }

@@ -55,8 +55,8 @@ TEST(KeyRadix, KeysWithPositionsOrderAsAStableSortOnEveryNumberOfThreads) {
 
 TEST(KeyRadix, PackedValuesOrderByTheirHighWordsKeepingTheOrderOfTies) {
   std::mt19937 gen(75);
-  for (const std::uint32_t n : {5u, 511u, 512u, 200003u}) {
-    for (const std::uint32_t values : {1u, 7u, 1u << 20}) {
+  for (const std::uint32_t n : {5u, 63u, 64u, 300u, 511u, 512u, 200003u}) {
+    for (const std::uint32_t values : {1u, 7u, 1000u, 1u << 20, 0xffffffffu}) {
       std::vector<std::uint64_t> packed(n);
       std::uint32_t top = 0;
       for (std::uint32_t i = 0; i < n; ++i) {
