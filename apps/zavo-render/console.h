@@ -54,6 +54,7 @@ public:
   void SetRows(int rows) { rows_ = rows; }
 
   void Status(const char* text) override;
+  bool ShowsStatus() const override { return !quiet_; }
   void Message(const char* text) override;
   std::int32_t UserBreak() override { return BreakRequested() ? 1 : 0; }
   void PlotPixel(int, int, double, double, double) override {}

@@ -10,6 +10,9 @@ public:
   virtual ~GeoInterface() = default;
   // Shows a one-line status text (progress).
   virtual void Status(const char* text) = 0;
+  // Whether status texts are shown at all: a caller may leave out the
+  // making of texts that would be dropped.
+  virtual bool ShowsStatus() const { return true; }
   // Shows a message to the user.
   virtual void Message(const char* text) = 0;
   // Non-zero when the user asked to stop the running operation.
@@ -20,6 +23,7 @@ public:
 class NullGeoInterface : public GeoInterface {
 public:
   void Status(const char*) override {}
+  bool ShowsStatus() const override { return false; }
   void Message(const char*) override {}
   std::int32_t UserBreak() override { return 0; }
 };

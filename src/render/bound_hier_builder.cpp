@@ -68,7 +68,7 @@ Builder::Level Builder::BuildLeaves(double factor) {
       leaves.push_back(NewLeaf(members_, *GroupRest(index, refs_, members_)));
       break;
     }
-    Status(LevelText(0, seed, n));
+    if (Interface()->ShowsStatus()) Status(LevelText(0, seed, n));
     const std::unique_ptr<zavo::BoundUnion> bound = FormGroup(index, refs_, seed, factor);
     leaves.push_back(NewLeaf(members_, *bound));
   }
@@ -89,7 +89,7 @@ Builder::Level Builder::BuildNextLevel(Level level, double factor) {
       next.push_back(NewParent(level, members_, *GroupRest(index, refs, members_)));
       break;
     }
-    Status(LevelText(level_ + 1, seed, m));
+    if (Interface()->ShowsStatus()) Status(LevelText(level_ + 1, seed, m));
     const std::unique_ptr<zavo::BoundUnion> bound = FormGroup(index, refs, seed, factor);
     next.push_back(NewParent(level, members_, *bound));
   }

@@ -49,6 +49,8 @@ std::string GlobalHierBuilderBase::LevelText(std::int32_t level, double part, do
 }
 
 void GlobalHierBuilderBase::ReportLevel(std::int32_t level, double part, double whole, long seed) {
+  // Once a seed: not made when nobody sees it.
+  if (!Interface()->ShowsStatus()) return;
   report_.clear();
   AppendLevelText(report_, level, part, whole);
   if (seed >= 0) {

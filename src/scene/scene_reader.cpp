@@ -25,6 +25,7 @@ std::string Concat(const char* head, const char* text) {
 // Shows head and text as one status text. A scene of many objects gives one
 // per object: the usual short ones are put together on the stack.
 void ShowStatus(CG_GraphicSystemInterface& shown, const char* head, const char* text) {
+  if (!shown.ShowsStatus()) return;
   char joined[128];
   const std::size_t headLength = std::strlen(head);
   const std::size_t textLength = text != nullptr ? std::strlen(text) : 0;

@@ -22,6 +22,7 @@ public:
 class CG_NullGraphicSystemInterface : public CG_GraphicSystemInterface {
 public:
   void Status(const char*) override {}
+  bool ShowsStatus() const override { return false; }
   void Message(const char*) override {}
   std::int32_t UserBreak() override { return 0; }
   void PlotPixel(int, int, double, double, double) override {}

@@ -121,6 +121,9 @@ TEST(ZavoRenderConsole, StatusLinesGoOutInBatchesAndShowWithoutALaterText) {
 TEST(ZavoRenderConsole, QuietModeShowsMessagesOnlyWhenTheRunFails) {
   std::ostringstream err;
   Console console(err, true, true);
+  // Callers may leave the texts unmade: none would be shown.
+  EXPECT_FALSE(console.ShowsStatus());
+  EXPECT_TRUE(Console(err, false, false).ShowsStatus());
   console.Status("Creating hierarchy");
   console.Status("Line 0   H=0  M=0  S=1");
   console.Message("Object ball not sync");

@@ -69,6 +69,24 @@ TEST_F(GridFirst, ABoxInOneCellIsListedInTwoByTwoByTwoCells) {
   EXPECT_EQ(ui.statuses[3], "Global hierarchy: level 0 - 100%  [3]");
 }
 
+// An interface that shows no status texts gets none of the seeds' texts,
+// and the same tree.
+TEST_F(GridFirst, NoSeedTextsWhereNoneAreShown) {
+  const auto boxes = [] {
+    std::vector<GEO_Box> b;
+    for (int i = 0; i < 40; ++i) b.push_back(UnitBox(0.37 * (i % 7), 0.53 * (i % 5), 0.29 * (i % 3), 0.41));
+    return b;
+  };
+  Elements shown(boxes());
+  const std::string tree = Describe(Build(shown, 1, 12).get(), shown.seq);
+  ASSERT_FALSE(Seeds().empty());
+  ui.statuses.clear();
+  ui.shows = false;
+  Elements hidden(boxes());
+  EXPECT_EQ(Describe(Build(hidden, 1, 12).get(), hidden.seq), tree);
+  for (const std::string& s : ui.statuses) EXPECT_EQ(s.find(": level "), std::string::npos) << s;
+}
+
 struct SeedOrderCase {
   int order;
   std::vector<int> seeds;

@@ -572,6 +572,7 @@ public:
     double r, g, b;
   };
   void Status(const char* text) override { statuses.emplace_back(text != nullptr ? text : "(null)"); }
+  bool ShowsStatus() const override { return shows; }
   void Message(const char* text) override { messages.emplace_back(text != nullptr ? text : "(null)"); }
   std::int32_t UserBreak() override {
     if (breakAfter < 0) return 0;
@@ -585,6 +586,8 @@ public:
   std::vector<std::string> messages;
   std::vector<Pixel> pixels;
   int breakAfter = -1;
+  // What ShowsStatus answers.
+  bool shows = true;
 };
 
 // Appends the fake model modules ("fake", "fakelight", "camera") and the fake
