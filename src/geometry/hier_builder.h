@@ -111,7 +111,7 @@ typename HierBuilder<E, S, B, CM>::Node* HierBuilder<E, S, B, CM>::Build(double 
     for (unsigned int seed = 0; seed < n; ++seed) {
       if (!index.Free(seed)) continue;
       const bool rest = stop_();
-      if (!rest) Status(LevelText(0, seed, static_cast<double>(n)));
+      if (!rest && ShowsStatus()) Status(LevelText(0, seed, static_cast<double>(n)));
       Node* node = new Node;
       if (rest) {
         GroupRest(index, boxes, node->box);
@@ -192,7 +192,7 @@ typename HierBuilder<E, S, B, CM>::Node* HierBuilder<E, S, B, CM>::BuildNextLeve
   for (std::uint32_t seed = 0; seed < m; ++seed) {
     if (!index.Free(seed)) continue;
     const bool rest = stop_();
-    if (!rest) Status(LevelText(level_, seed, static_cast<double>(m)));
+    if (!rest && ShowsStatus()) Status(LevelText(level_, seed, static_cast<double>(m)));
     Node* parent = new Node;
     if (rest) {
       GroupRest(index, boxes, parent->box);

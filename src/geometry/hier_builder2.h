@@ -485,8 +485,10 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildGridLe
       break;
     }
     ++placed_;
-    Status(LevelText(0, static_cast<double>(placed_), static_cast<double>(count)) + "  [" + std::to_string(seed) +
-           "]");
+    if (ShowsStatus()) {
+      Status(LevelText(0, static_cast<double>(placed_), static_cast<double>(count)) + "  [" + std::to_string(seed) +
+             "]");
+    }
     index.Take(seed);
     const B& seedBox = boxes[seed];
     zavo::GroupQuery query;
@@ -578,7 +580,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::GroupLevel(
       break;
     }
     ++placed_;
-    Status(LevelText(level_, static_cast<double>(placed_), static_cast<double>(m)));
+    if (ShowsStatus()) Status(LevelText(level_, static_cast<double>(placed_), static_cast<double>(m)));
     index.Take(seed);
     zavo::GroupQuery query;
     query.after = seed;

@@ -29,6 +29,9 @@ public:
 
 protected:
   void Status(const std::string& text) { reporter_->Status(text.c_str()); }
+  // Whether a text would be seen at all: per-seed texts are not made for a
+  // reporter that shows none.
+  bool ShowsStatus() const { return reporter_->ShowsStatus(); }
 
   // name ": level " level " - " p "%", p = part * 100.0 / whole truncated
   // toward zero.

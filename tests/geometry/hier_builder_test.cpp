@@ -278,6 +278,57 @@ TEST(BoxHierBuilder, ProgressTexts) {
   EXPECT_TRUE(recorder.texts.empty());
 }
 
+// A reporter that shows no texts gets none of the per-seed ones (they are not
+// even made), only the rare texts of the build's stages; the trees are the
+// same.
+TEST(BoxHierBuilder, NoSeedTextsForAReporterThatShowsNone) {
+  class Quiet : public Recorder {
+  public:
+    bool ShowsStatus() const override { return false; }
+  };
+  FaceSet set(RandomBoxes(60, 7));
+  Seqf seqf(set.faces, set.vertices);
+  const auto texts = [](const std::vector<std::string>& all) {
+    std::vector<std::string> seedTexts;
+    for (const auto& t : all) {
+      if (t.find(": level ") != std::string::npos) seedTexts.push_back(t);
+    }
+    return seedTexts;
+  };
+  {
+    BoxHierBuilder<int, Seqf> shown(&seqf), quiet(&seqf);
+    Recorder seen;
+    Quiet unseen;
+    shown.SetInterface(&seen);
+    quiet.SetInterface(&unseen);
+    auto* a = shown.Build(1.3);
+    auto* b = quiet.Build(1.3);
+    EXPECT_EQ(Shape(a), Shape(b));
+    EXPECT_FALSE(texts(seen.texts).empty());
+    EXPECT_TRUE(texts(unseen.texts).empty());
+    EXPECT_FALSE(unseen.texts.empty());
+    shown.Free(a);
+    quiet.Free(b);
+  }
+  {
+    BoxHierBuilder2<int, Seqf> shown(&seqf), quiet(&seqf);
+    shown.SetGridDimension(4);
+    quiet.SetGridDimension(4);
+    Recorder seen;
+    Quiet unseen;
+    shown.SetInterface(&seen);
+    quiet.SetInterface(&unseen);
+    auto* a = shown.Build(1.3);
+    auto* b = quiet.Build(1.3);
+    EXPECT_EQ(Shape(a), Shape(b));
+    EXPECT_FALSE(texts(seen.texts).empty());
+    EXPECT_TRUE(texts(unseen.texts).empty());
+    EXPECT_FALSE(unseen.texts.empty());
+    shown.Free(a);
+    quiet.Free(b);
+  }
+}
+
 TEST(BoxHierBuilder, LogOfEveryLevel) {
   FaceSet set({Cube(0, 1), Slab(1, 2), Slab(5, 6.5)});
   Seqf seqf(set.faces, set.vertices);
