@@ -82,11 +82,9 @@ void BM_MedianBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_MedianBuild)->Arg(10000)->Arg(50000)->Unit(benchmark::kSecond)->Iterations(3);
 
-// The median build of a mesh of B2's size on 1 and 8 loading threads.
-void BM_MedianBuildThreads(benchmark::State& state) {
-  Triangles t(static_cast<std::uint32_t>(state.range(0)));
-  Seqf seqf(t.faces, t.vertices);
-  zavo::SetLoadingThreads(static_cast<int>(state.range(1)));
+// The median build of the faces, timed, on `threads` loading threads.
+void MedianBuildOnThreads(benchmark::State& state, Seqf& seqf, int threads) {
+  zavo::SetLoadingThreads(threads);
   for (auto _ : state) {
     BoxHierBuilder2<int, Seqf> builder(&seqf);
     auto* root = builder.BuildAll();
@@ -94,6 +92,13 @@ void BM_MedianBuildThreads(benchmark::State& state) {
     builder.Free(root);
   }
   zavo::SetLoadingThreads(0);
+}
+
+// The median build of a mesh of B2's size on 1 and 8 loading threads.
+void BM_MedianBuildThreads(benchmark::State& state) {
+  Triangles t(static_cast<std::uint32_t>(state.range(0)));
+  Seqf seqf(t.faces, t.vertices);
+  MedianBuildOnThreads(state, seqf, static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_MedianBuildThreads)
     ->Args({1000000, 1})
@@ -147,14 +152,7 @@ struct SphereMesh {
 void BM_MedianBuildSphereMesh(benchmark::State& state) {
   static const SphereMesh mesh(708);
   Seqf seqf(mesh.faces, mesh.vertices);
-  zavo::SetLoadingThreads(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    BoxHierBuilder2<int, Seqf> builder(&seqf);
-    auto* root = builder.BuildAll();
-    benchmark::DoNotOptimize(root);
-    builder.Free(root);
-  }
-  zavo::SetLoadingThreads(0);
+  MedianBuildOnThreads(state, seqf, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_MedianBuildSphereMesh)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -29,6 +29,27 @@ constexpr std::uint32_t kDigits = 1u << kDigitBits;
 // Fewer keys a thread cost more to hand out than they save.
 constexpr std::uint32_t kLeastPerThread = 1u << 16;
 
+// One pass's moves of the keys [begin, end) (and their payloads, when given)
+// to the places their digits at `shift` have next.
+template <class P>
+inline void MoveByDigit(const std::uint64_t* src, std::uint64_t* dst, const P* psrc, P* pdst, std::uint32_t begin,
+                        std::uint32_t end, int shift, std::uint32_t* place) {
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const std::uint32_t at = place[(src[i] >> shift) & (kDigits - 1)]++;
+    dst[at] = src[i];
+    if (psrc != nullptr) pdst[at] = psrc[i];
+  }
+}
+
+// The sorted keys back where the caller gave them, if the last pass left
+// them in the work arrays.
+template <class P>
+inline void KeepInPlace(const std::uint64_t* src, std::uint64_t* keys, const P* psrc, P* payload, std::uint32_t n) {
+  if (src == keys) return;
+  std::copy(src, src + n, keys);
+  if (payload != nullptr) std::copy(psrc, psrc + n, payload);
+}
+
 // Sort on one thread: the digits of every pass are counted in one sweep
 // (how many keys have a digit does not hang on their order).
 template <class P>
@@ -55,18 +76,11 @@ void SortOneStretch(std::uint64_t* keys, P* payload, std::uint64_t* work, P* pay
       place[d] = sum;
       sum += here;
     }
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint32_t at = place[(src[i] >> shift) & (kDigits - 1)]++;
-      dst[at] = src[i];
-      if (psrc != nullptr) pdst[at] = psrc[i];
-    }
+    MoveByDigit(src, dst, psrc, pdst, 0, n, shift, place);
     std::swap(src, dst);
     std::swap(psrc, pdst);
   }
-  if (src != keys) {
-    std::copy(src, src + n, keys);
-    if (payload != nullptr) std::copy(psrc, psrc + n, payload);
-  }
+  KeepInPlace(src, keys, psrc, payload, n);
 }
 
 // The keys (and payloads, when given) ordered by bits [low, high), in place,
@@ -121,20 +135,12 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
       }
     }
     ParallelFor(stretches, threads, [&](std::size_t k) {
-      std::uint32_t* const place = countsOf(k);
-      for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
-        const std::uint32_t at = place[(src[i] >> shift) & (kDigits - 1)]++;
-        dst[at] = src[i];
-        if (psrc != nullptr) pdst[at] = psrc[i];
-      }
+      MoveByDigit(src, dst, psrc, pdst, bound(k), bound(k + 1), shift, countsOf(k));
     });
     std::swap(src, dst);
     std::swap(psrc, pdst);
   }
-  if (src != keys) {
-    std::copy(src, src + n, keys);
-    if (payload != nullptr) std::copy(psrc, psrc + n, payload);
-  }
+  KeepInPlace(src, keys, psrc, payload, n);
 }
 
 // Few values ordered by bits [32, 32 + keyBits) of each, in place, 8 bits a

@@ -292,6 +292,21 @@ int NearestFaceCrossing(const GEO_Box& b, const Ray& ray, double tmin, BoxHitRec
   return found;
 }
 
+// The box's nearest crossing against that of every face tested: `found` and
+// `expected` get the latter.
+::testing::AssertionResult SameNearestAsEveryFace(const GEO_Box& box, const Ray& ray, double tmin,
+                                                  BoxHitRecord& expected, int& found) {
+  BoxHitRecord got{-1, -1};
+  found = NearestFaceCrossing(box, ray, tmin, expected);
+  const int answer = box.IntersectRay(ray, got, tmin);
+  if (answer != found) return ::testing::AssertionFailure() << "crossing " << answer << ", every face " << found;
+  if (found && (got.t != expected.t || got.side != expected.side)) {
+    return ::testing::AssertionFailure() << "t " << got.t << " side " << got.side << ", every face t " << expected.t
+                                         << " side " << expected.side;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // Rays from outside and from inside boxes, through corners and edges: the
@@ -317,13 +332,9 @@ TEST(GEO_Box, NearestCrossingAndCrossingBeforeALimit) {
       if (!(Length(d) > 0.0)) continue;
       const Ray ray{origin, d * (1.0 / Length(d))};
       const double tmin = n % 2 == 0 ? 0.0 : 1e-9 * scale;
-      BoxHitRecord expected{-1, -1}, got{-1, -1};
-      const int found = NearestFaceCrossing(box, ray, tmin, expected);
-      ASSERT_EQ(box.IntersectRay(ray, got, tmin), found) << scale << " " << n;
-      if (found) {
-        ASSERT_EQ(got.t, expected.t) << scale << " " << n;
-        ASSERT_EQ(got.side, expected.side) << scale << " " << n;
-      }
+      BoxHitRecord expected{-1, -1};
+      int found = 0;
+      ASSERT_TRUE(SameNearestAsEveryFace(box, ray, tmin, expected, found)) << scale << " " << n;
       crossed += found;
       const double t = expected.t;
       for (double limit : {t, std::nextafter(t, 1e300), t * 0.5, t * 2, 1e300, 0.0}) {
@@ -365,13 +376,9 @@ TEST(GEO_Box, RaysStartingOnOrJustOutsideAFace) {
       if (n % 11 == 0) d[(axis + 1) % 3] = components[n % 10];
       const Ray ray{{o[0], o[1], o[2]}, {d[0], d[1], d[2]}};
       for (double tmin : {0.0, 0.01 * scale}) {
-        BoxHitRecord expected{-1, -1}, got{-1, -1};
-        const int found = NearestFaceCrossing(box, ray, tmin, expected);
-        ASSERT_EQ(box.IntersectRay(ray, got, tmin), found) << scale << " " << n;
-        if (found) {
-          ASSERT_EQ(got.t, expected.t) << scale << " " << n;
-          ASSERT_EQ(got.side, expected.side) << scale << " " << n;
-        }
+        BoxHitRecord expected{-1, -1};
+        int found = 0;
+        ASSERT_TRUE(SameNearestAsEveryFace(box, ray, tmin, expected, found)) << scale << " " << n;
         for (double limit : {expected.t, 1e300}) {
           ASSERT_EQ(box.CrossedBefore(ray, tmin, limit), found && expected.t < limit) << scale << " " << n;
         }

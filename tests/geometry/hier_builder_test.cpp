@@ -295,8 +295,9 @@ TEST(BoxHierBuilder, NoSeedTextsForAReporterThatShowsNone) {
     }
     return seedTexts;
   };
-  {
-    BoxHierBuilder<int, Seqf> shown(&seqf), quiet(&seqf);
+  // The same build told to a reporter that shows its texts and to one that
+  // shows none.
+  const auto compare = [&](auto& shown, auto& quiet) {
     Recorder seen;
     Quiet unseen;
     shown.SetInterface(&seen);
@@ -309,24 +310,13 @@ TEST(BoxHierBuilder, NoSeedTextsForAReporterThatShowsNone) {
     EXPECT_FALSE(unseen.texts.empty());
     shown.Free(a);
     quiet.Free(b);
-  }
-  {
-    BoxHierBuilder2<int, Seqf> shown(&seqf), quiet(&seqf);
-    shown.SetGridDimension(4);
-    quiet.SetGridDimension(4);
-    Recorder seen;
-    Quiet unseen;
-    shown.SetInterface(&seen);
-    quiet.SetInterface(&unseen);
-    auto* a = shown.Build(1.3);
-    auto* b = quiet.Build(1.3);
-    EXPECT_EQ(Shape(a), Shape(b));
-    EXPECT_FALSE(texts(seen.texts).empty());
-    EXPECT_TRUE(texts(unseen.texts).empty());
-    EXPECT_FALSE(unseen.texts.empty());
-    shown.Free(a);
-    quiet.Free(b);
-  }
+  };
+  BoxHierBuilder<int, Seqf> shown(&seqf), quiet(&seqf);
+  compare(shown, quiet);
+  BoxHierBuilder2<int, Seqf> shownGrid(&seqf), quietGrid(&seqf);
+  shownGrid.SetGridDimension(4);
+  quietGrid.SetGridDimension(4);
+  compare(shownGrid, quietGrid);
 }
 
 TEST(BoxHierBuilder, LogOfEveryLevel) {
