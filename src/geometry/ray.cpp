@@ -7,10 +7,10 @@
 
 namespace {
 
-Point3D Unit(const Point3D& d) {
-  const double len = Length(d);
-  return len > 0.0 ? Point3D{d.x / len, d.y / len, d.z / len} : d;
-}
+// d divided by its length len; d itself when it has none.
+Point3D Unit(const Point3D& d, double len) { return len > 0.0 ? Point3D{d.x / len, d.y / len, d.z / len} : d; }
+
+Point3D Unit(const Point3D& d) { return Unit(d, Length(d)); }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ Ray Ray::FromPoints(const Point3D& p, const Point3D& q) { return {p, Unit(q - p)
 Ray Ray::FromPoints(const Point3D& p, const Point3D& q, double& distance) {
   const Point3D d = q - p;
   distance = Length(d);
-  return {p, distance > 0.0 ? Point3D{d.x / distance, d.y / distance, d.z / distance} : d};
+  return {p, Unit(d, distance)};
 }
 
 Ray Ray::TransformBy(const Transformation& m) const {
