@@ -25,7 +25,14 @@
 // node whose bound (or, at an equal bound, whose least key) cannot beat what
 // it has found. A search may start from the leaf of a member near what it
 // looks for and go up from there, looking at the other child of each node
-// on the way: it then meets what it looks for early and leaves out more. A
+// on the way: it then meets what it looks for early and leaves out more.
+// Every split keeps its axis and the median centre: the members on the
+// left have centres at most that one, those on the right at least. A
+// member whose union with the search box can still count lies in a slab
+// around that box on every axis (its union's extent on one axis times the
+// box's extents on the others stays below the limit), so its centre does
+// too: a child on the far side of its split from that slab is passed over
+// without a look at its bound. A
 // member taken out updates the nodes above it, at once (Take) or at the next
 // Refresh (TakeLater): until then the nodes know of more free members than
 // there are, and their bounds stay lower bounds.
@@ -363,6 +370,7 @@ private:
     itemSlot_.resize(n_);
     slotCells_.resize(cells_.empty() ? 0 : n_);
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
+    planes_.resize(leaves_);
     // The top levels, split on this thread until there are a few nodes a
     // thread; then each subtree below on one thread: its splits, its leaves
     // and its nodes.
@@ -372,7 +380,7 @@ private:
       std::vector<std::uint32_t> next(2 * top + 1, n_);
       for (std::size_t j = 0; j < top; ++j) {
         next[2 * j] = bounds[j];
-        next[2 * j + 1] = SplitOnce(bounds[j], bounds[j + 1]);
+        next[2 * j + 1] = SplitOnce(top + j, bounds[j], bounds[j + 1]);
       }
       bounds = std::move(next);
       top *= 2;
@@ -404,14 +412,18 @@ private:
 
   // Orders centre_[begin .. end) so that its first half (end - begin) / 2
   // members) holds the lesser centres along the axis on which the box
-  // centres spread most (the shape of the tree only matters for speed);
-  // answers where the second half begins.
-  std::uint32_t SplitOnce(std::uint32_t begin, std::uint32_t end) {
+  // centres spread most (the shape of the tree only matters for speed: a
+  // long run is judged by a sample of evenly spaced members); answers where
+  // the second half begins.
+  std::uint32_t SplitOnce(std::size_t k, std::uint32_t begin, std::uint32_t end) {
+    constexpr std::uint32_t kSample = 64;
     const std::uint32_t mid = begin + (end - begin) / 2;
+    planes_[k] = {std::numeric_limits<double>::quiet_NaN(), 0};  // passes nothing over
     if (end - begin > 1) {
       double lo[3] = {kInf, kInf, kInf};
       double hi[3] = {-kInf, -kInf, -kInf};
-      for (std::uint32_t p = begin; p < end; ++p) {
+      const std::uint32_t step = std::max<std::uint32_t>(1, (end - begin) / kSample);
+      for (std::uint32_t p = begin; p < end; p += step) {
         const double* c = centre_[p].centre;
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], c[a]);
@@ -424,6 +436,7 @@ private:
       }
       std::nth_element(centre_.begin() + begin, centre_.begin() + mid, centre_.begin() + end,
                        [axis](const Centre& x, const Centre& y) { return x.centre[axis] < y.centre[axis]; });
+      planes_[k] = {centre_[mid].centre[axis], axis};
     }
     return mid;
   }
@@ -434,7 +447,7 @@ private:
       leafStart_[k - leaves_] = begin;
       return;
     }
-    const std::uint32_t mid = SplitOnce(begin, end);
+    const std::uint32_t mid = SplitOnce(k, begin, end);
     Split(2 * k, begin, mid);
     Split(2 * k + 1, mid, end);
   }
@@ -455,6 +468,10 @@ private:
     long found[kMostWanted];
     double best[kMostWanted];
     std::uint64_t bestKey[kMostWanted];
+    // The doubled centres, on each axis, of the members that may still
+    // count, and the limit they were found for (not a number: none yet).
+    double slabLo[3], slabHi[3];
+    double slabFor;
   };
 
   void Begin(Search& q, const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip) const {
@@ -467,10 +484,48 @@ private:
     q.skip = skip >= 0 ? static_cast<std::int64_t>(itemSlot_[static_cast<std::size_t>(skip)]) : -1;
     q.tree = tree_.data();
     q.slotFree = slotFree_.data();
+    for (int a = 0; a < 3; ++a) {
+      q.slabLo[a] = -kInf;
+      q.slabHi[a] = kInf;
+    }
+    q.slabFor = std::numeric_limits<double>::quiet_NaN();
   }
   void Frozen(Search& q) const {
     q.tree = frozen_.data();
     q.slotFree = frozenFree_.data();
+  }
+
+  // Sets the slab of the members whose union with the search box has a
+  // volume of at most `limit`. Its extent e on axis a times the box's
+  // extents on the other two stays within limit but for a few roundings
+  // (every extent of the union is at least the box's, and the products
+  // stay among the normal numbers where they are guarded so), so the
+  // member's box lies within that e of the box's far side, and its centre
+  // too. The margins are far wider than the roundings of the sums here.
+  static void SetSlab(Search& q, double limit) {
+    q.slabFor = limit;
+    for (int a = 0; a < 3; ++a) {
+      q.slabLo[a] = -kInf;
+      q.slabHi[a] = kInf;
+      const double others = q.extent[(a + 1) % 3] * q.extent[(a + 2) % 3];
+      if (!(others >= 1e-200 && others <= 1e250 && limit >= 1e-200 && limit <= 1e300)) continue;
+      const double most = limit / others * (1.0 + 1e-9);
+      const double lo = Lo(q.box, a);
+      const double hi = Hi(q.box, a);
+      const double slack = 4e-9 * (std::fabs(lo) + std::fabs(hi) + most);
+      q.slabLo[a] = 2.0 * (hi - most) - slack;
+      q.slabHi[a] = 2.0 * (lo + most) + slack;
+    }
+  }
+  // The slab of a search for the best, once it has all it wants: what
+  // beats the last of them gives no more than its volume.
+  static void Narrow(Search& q) {
+    if (q.have == q.want && q.best[q.want - 1] != q.slabFor) SetSlab(q, q.best[q.want - 1]);
+  }
+  // Whether the child node lies beyond its parent's split from the slab.
+  bool Away(const Search& q, std::size_t child) const {
+    const Plane& s = planes_[child >> 1];
+    return (child & 1) != 0 ? s.pivot > q.slabHi[s.axis] : s.pivot < q.slabLo[s.axis];
   }
 
   void SearchBest(Search& q, std::int64_t near) const {
@@ -483,7 +538,9 @@ private:
     std::size_t k = leafOf_[static_cast<std::size_t>(near)];
     if (Admits(q, k)) SearchPartner(q, k);
     for (; k > 1; k >>= 1) {
-      if (Admits(q, k ^ 1) && !Beaten(q, VolumeBound(q, k ^ 1), KeyBound(q, k ^ 1))) SearchPartner(q, k ^ 1);
+      Narrow(q);
+      if (Away(q, k ^ 1) || !Admits(q, k ^ 1)) continue;
+      if (!Beaten(q, VolumeBound(q, k ^ 1), KeyBound(q, k ^ 1))) SearchPartner(q, k ^ 1);
     }
   }
 
@@ -495,13 +552,14 @@ private:
   void Collect(Search& q, double limit, std::vector<std::uint32_t>& out, std::int64_t near) const {
     const GroupQuery& query = *q.query;
     q.limit = limit;
+    SetSlab(q, limit);
     if (near < 0) {
       if (Admits(q, 1)) CollectJoiners(q, 1, out);
     } else {
       std::size_t k = leafOf_[static_cast<std::size_t>(near)];
       if (Admits(q, k)) CollectJoiners(q, k, out);
       for (; k > 1; k >>= 1) {
-        if (Admits(q, k ^ 1)) CollectJoiners(q, k ^ 1, out);
+        if (!Away(q, k ^ 1) && Admits(q, k ^ 1)) CollectJoiners(q, k ^ 1, out);
       }
     }
     SortByKey(query, out);
@@ -616,8 +674,9 @@ private:
     double bound[2] = {0.0, 0.0};
     std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
+    Narrow(q);
     for (int c = 0; c < 2; ++c) {
-      open[c] = Admits(q, child[c]);
+      open[c] = !Away(q, child[c]) && Admits(q, child[c]);
       if (!open[c]) continue;
       bound[c] = VolumeBound(q, child[c]);
       keyBound[c] = KeyBound(q, child[c]);
@@ -632,6 +691,10 @@ private:
     }
     for (int c = 0; c < 2; ++c) {
       if (!open[c] || Beaten(q, bound[c], keyBound[c])) continue;
+      if (c == 1) {
+        Narrow(q);
+        if (Away(q, child[1])) continue;
+      }
       SearchPartner(q, child[c]);
     }
   }
@@ -645,8 +708,8 @@ private:
       }
       return;
     }
-    if (Admits(q, 2 * k)) CollectJoiners(q, 2 * k, out);
-    if (Admits(q, 2 * k + 1)) CollectJoiners(q, 2 * k + 1, out);
+    if (!Away(q, 2 * k) && Admits(q, 2 * k)) CollectJoiners(q, 2 * k, out);
+    if (!Away(q, 2 * k + 1) && Admits(q, 2 * k + 1)) CollectJoiners(q, 2 * k + 1, out);
   }
 
   void SortByKey(const GroupQuery& query, std::vector<std::uint32_t>& members) const {
@@ -684,6 +747,12 @@ private:
   std::vector<Centre> centre_;
   std::vector<std::uint32_t> leafStart_;
   std::vector<std::uint32_t> leafOf_;
+  // By node above the leaves: the axis of its split and the centre at it.
+  struct Plane {
+    double pivot;
+    int axis;
+  };
+  std::vector<Plane> planes_;
   // By slot (the members in tree order): a copy of the member, its cells,
   // whether it is free; and the slot of each member.
   std::vector<Item> slotItems_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +94,32 @@ TEST_F(SameAsTheScans, EqualAndFlatBoxes) {
   Compare(zavo::test::RandomBoxes(900, 77, flat), false, "flat boxes");
   Compare(std::vector<GEO_Box>(600, GEO_Box{0.1, 0.4, 0.2, 0.9, -0.3, 0.35}), false, "equal boxes");
   Compare(std::vector<GEO_Box>(300, GEO_Box{0.1, 0.4, 0.2, 0.2, -0.3, 0.35}), false, "equal flat boxes");
+}
+
+// Boxes from a ten-millionth to a thousand units across, a million units
+// out, and a lattice of equal boxes whose unions tie with their neighbours
+// on two axes: the searches pass over parts of the index by the sizes of
+// the boxes, which must lose none of what the scans find.
+TEST_F(SameAsTheScans, BoxesOfEverySizeFarOutAndLatticesOfTies) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<GEO_Box> sizes;
+  for (int i = 0; i < 1500; ++i) {
+    const double x = 1e6 + 2e3 * unit(gen), y = -1e6 + 2e3 * unit(gen), z = 5e5 + 50.0 * unit(gen);
+    const double s[3] = {std::pow(10.0, -7.0 + 10.0 * unit(gen)), std::pow(10.0, -7.0 + 10.0 * unit(gen)),
+                         std::pow(10.0, -7.0 + 10.0 * unit(gen))};
+    sizes.push_back({x, x + s[0], y, y + s[1], z, z + s[2]});
+  }
+  Compare(sizes, false, "boxes of every size far out");
+  std::vector<GEO_Box> lattice;
+  for (int i = 0; i < 40; ++i) {
+    for (int k = 0; k < 40; ++k) {
+      const double x = -0.996835 + 0.006329 * i, z = -0.996835 + 0.006329 * k, r = 0.002532;
+      lattice.push_back({x - r, x + r, 0.0, 2 * r, z - r, z + r});
+    }
+  }
+  lattice.push_back({-1000.0, 1000.0, -1.0, 0.0, -1000.0, 1000.0});
+  Compare(lattice, false, "a lattice of equal boxes on a ground");
 }
 
 // Volumes of another class and boxes beyond the index's range are scanned.
