@@ -113,18 +113,15 @@ public:
   GroupingIndex(const Item* items, std::uint32_t n, const CellBox* cells = nullptr) { Reset(items, n, cells); }
 
   // Over items[0 .. n - 1] (not owned; they must stay while the index is
-  // used), all free; cells, when given, one per item (copied). The storage
+  // used), all free; cells, when given, one per item (not owned either; the
+  // index keeps its own copy in tree order). The storage
   // of the last use is kept. The tree is built on up to `threads` threads
   // (the same tree for every count).
   void Reset(const Item* items, std::uint32_t n, const CellBox* cells = nullptr, int threads = 1) {
     items_ = items;
     n_ = n;
     free_.assign(n, 1);
-    if (cells != nullptr) {
-      cells_.assign(cells, cells + n);
-    } else {
-      cells_.clear();
-    }
+    cells_ = cells;
     indexed_ = true;
     for (std::uint32_t i = 0; i < n && indexed_; ++i) indexed_ = P::Bounded(items[i]);
     stale_.clear();
@@ -368,7 +365,7 @@ private:
     slotItems_.resize(n_);
     slotFree_.assign(n_, 1);
     itemSlot_.resize(n_);
-    slotCells_.resize(cells_.empty() ? 0 : n_);
+    slotCells_.resize(cells_ == nullptr ? 0 : n_);
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
     planes_.resize(leaves_);
     // The top levels, split on this thread until there are a few nodes a
@@ -398,7 +395,7 @@ private:
           leafOf_[i] = static_cast<std::uint32_t>(leaves_ + leaf);
           slotItems_[p] = items_[i];
           itemSlot_[i] = p;
-          if (!cells_.empty()) slotCells_[p] = cells_[i];
+          if (cells_ != nullptr) slotCells_[p] = cells_[i];
         }
         RefreshLeaf(leaves_ + leaf, leafStart_[leaf], end);
       }
@@ -733,7 +730,7 @@ private:
   const Item* items_ = nullptr;
   std::uint32_t n_ = 0;
   std::vector<std::uint8_t> free_;
-  std::vector<CellBox> cells_;
+  const CellBox* cells_ = nullptr;
   bool indexed_ = false;
 
   // The tree (while indexed).
