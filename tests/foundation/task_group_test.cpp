@@ -75,19 +75,6 @@ std::set<pid_t> LiveThreads() {
   return ids;
 }
 
-// The threads of this process once they stay the same for a while (threads
-// asked for may still be starting).
-std::set<pid_t> SettledThreads() {
-  std::set<pid_t> before = LiveThreads();
-  for (int settled = 0; settled < 5;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::set<pid_t> now = LiveThreads();
-    settled = now == before ? settled + 1 : 0;
-    before = std::move(now);
-  }
-  return before;
-}
-
 // Groups of four tasks one after the other: once the first has run, the next
 // ones start no thread (a thread is free again as soon as its task returns), and every task runs on a thread that is still alive
 // afterwards (threads started for each group and ended with it would not be).
@@ -104,13 +91,33 @@ TEST(TaskGroup, ThreadsAreKeptForLaterWork) {
     });
   };
   round();
-  // Threads that earlier work asked for may still be starting.
-  const std::set<pid_t> before = SettledThreads();
+  // Threads that earlier work asked for may still be starting: wait until
+  // the process's threads stay the same for a while.
+  std::set<pid_t> before = LiveThreads();
+  for (int settled = 0; settled < 5;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::set<pid_t> now = LiveThreads();
+    settled = now == before ? settled + 1 : 0;
+    before = std::move(now);
+  }
   for (int i = 0; i < 20; ++i) round();
   const std::set<pid_t> after = LiveThreads();
   EXPECT_EQ(after, before);
   EXPECT_GE(seen.size(), 4u);
   for (const pid_t id : seen) EXPECT_EQ(after.count(id), 1u) << id;
+}
+
+// The threads of this process once they stay the same for a while (threads
+// asked for may still be starting).
+std::set<pid_t> SettledThreads() {
+  std::set<pid_t> before = LiveThreads();
+  for (int settled = 0; settled < 5;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::set<pid_t> now = LiveThreads();
+    settled = now == before ? settled + 1 : 0;
+    before = std::move(now);
+  }
+  return before;
 }
 
 // Threads started ahead take the tasks of a later group that runs them all at
