@@ -22,7 +22,6 @@
 #include "foundation/fd_stream_buffer.h"
 #include "foundation/parallel_for.h"
 #include "foundation/runtime_error_box.h"
-#include "foundation/task_group.h"
 #include "foundation/atomic_file.h"
 #include "foundation/user_break.h"
 #include "geometry/cache_write_aside.h"
@@ -141,11 +140,6 @@ public:
 
   int Execute() {
     const auto start = std::chrono::steady_clock::now();
-    // The workers of the loading steps and of the render start while the
-    // scene is read, each setting up its heap as it starts.
-    if (const int workers = zavo::ThreadsFor(options_.threads); workers > 1) {
-      zavo::StartWorkerThreads(static_cast<std::size_t>(workers));
-    }
     // A large scene is read in large pieces, not in the stream's few kilobytes.
     std::vector<char> readBuffer(256 * 1024);
     std::ifstream in;

@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -54,23 +53,6 @@ public:
         Remove(*group);
         throw;
       }
-    }
-  }
-
-  // Starts threads until the pool has `count`, each waiting for work.
-  void Prestart(std::size_t count) {
-    std::size_t start = 0;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (threads_ >= count) return;
-      start = count - threads_;
-      threads_ += start;
-    }
-    try {
-      Spawn(start);
-    } catch (const std::system_error&) {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      Unreserve(start);
     }
   }
 
@@ -125,16 +107,7 @@ private:
       }
       count -= half;
     }
-    TakeHeap();
     Work();
-  }
-
-  // A thread's first allocation sets up its heap and makes the kernel clear
-  // the heap's first pages: done as the thread starts, while it would
-  // otherwise wait, instead of in its first task.
-  static void TakeHeap() {
-    void* volatile block = ::operator new(64);
-    ::operator delete(block);
   }
 
   void Work() {
@@ -182,8 +155,6 @@ Pool& ThePool() {
 }
 
 }  // namespace
-
-void StartWorkerThreads(std::size_t count) { ThePool().Prestart(count); }
 
 TaskGroup::TaskGroup(std::size_t count, std::function<void(std::size_t)> task) : shared_(std::make_shared<Shared>()) {
   shared_->task = std::move(task);

@@ -37,10 +37,4 @@ private:
   std::shared_ptr<Shared> shared_;
 };
 
-// Starts worker threads now, up to `count` in the pool, so that work given
-// later finds them running: a program that knows it will work on many threads
-// starts them before it reads its input, and their start-up overlaps the
-// reading. Threads already in the pool count; none starts beyond `count`.
-void StartWorkerThreads(std::size_t count);
-
 }  // namespace zavo

@@ -107,45 +107,6 @@ TEST(TaskGroup, ThreadsAreKeptForLaterWork) {
   for (const pid_t id : seen) EXPECT_EQ(after.count(id), 1u) << id;
 }
 
-// The threads of this process once they stay the same for a while (threads
-// asked for may still be starting).
-std::set<pid_t> SettledThreads() {
-  std::set<pid_t> before = LiveThreads();
-  for (int settled = 0; settled < 5;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::set<pid_t> now = LiveThreads();
-    settled = now == before ? settled + 1 : 0;
-    before = std::move(now);
-  }
-  return before;
-}
-
-// Threads started ahead take the tasks of a later group that runs them all at
-// once: it starts no thread of its own. Asking again, or for fewer, starts none.
-TEST(TaskGroup, ThreadsStartedAheadTakeLaterWork) {
-  const std::set<pid_t> before = SettledThreads();
-  const std::size_t kCount = before.size() + 8;  // more than the pool has
-  StartWorkerThreads(kCount);
-  const std::set<pid_t> started = SettledThreads();
-  EXPECT_GT(started.size(), before.size());
-  std::mutex mutex;
-  std::set<pid_t> seen;
-  {
-    std::atomic<std::size_t> begun{0};
-    TaskGroup group(kCount, [&](std::size_t) {
-      ++begun;
-      while (begun.load() < kCount) std::this_thread::yield();
-      const std::lock_guard<std::mutex> lock(mutex);
-      seen.insert(::gettid());
-    });
-  }
-  EXPECT_EQ(seen.size(), kCount);
-  for (const pid_t id : seen) EXPECT_EQ(started.count(id), 1u) << id;
-  StartWorkerThreads(kCount);
-  StartWorkerThreads(3);
-  EXPECT_EQ(SettledThreads(), started);
-}
-
 TEST(TaskGroup, TasksMayShareOutWorkOfTheirOwn) {
   std::atomic<int> items{0};
   TaskGroup group(4, [&](std::size_t) { ParallelFor(100, 4, [&](std::size_t) { ++items; }); });
