@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "foundation/parallel_for.h"
@@ -66,74 +65,14 @@ public:
   std::vector<int> parentSlot;
   bool sound = true;
 
-  // The collapse of the tree below root. With more than one thread, the
-  // nodes below the first one are made on up to `threads` threads, each
-  // inner slot of the first node by one, and joined in their order: the same
-  // nodes, leaves and numbers as on one thread.
-  void Root(const Node* root, int threads) {
+  void Root(const Node* root) {
     std::vector<const Node*>& kids = kids_[0];
     if (root->children.Count() == 0) {
       kids.push_back(root);
     } else {
       Children(root, kids);
     }
-    if (threads <= 1) {
-      Make(0, 0, 0);
-      return;
-    }
-    // What is below an inner slot of the first node: its kids, the slot, and
-    // where its leaves come among the first node's own.
-    struct Below {
-      std::vector<const Node*> kids;
-      int slot;
-      std::size_t leavesBefore;
-      RawVector<WideNodeOf<W>> nodes;
-      std::unique_ptr<Collapse> part;
-    };
-    std::vector<Below> below;
-    MakeWith(0, 0, 0, [&](std::size_t, int s, std::uint32_t) {
-      below.push_back({kids_[1], s, leaves.size(), {}, nullptr});
-    });
-    ParallelFor(below.size(), threads, [&](std::size_t k) {
-      Below& b = below[k];
-      b.part = std::make_unique<Collapse>(b.nodes);
-      b.part->kids_[1] = std::move(b.kids);
-      b.part->Make(1, 0, b.slot);
-    });
-    std::size_t nodeCount = nodes_.size(), leafCount = leaves.size();
-    for (const Below& b : below) {
-      nodeCount += b.nodes.size();
-      leafCount += b.part->leaves.size();
-    }
-    nodes_.reserve(nodeCount);
-    parentNode.reserve(nodeCount);
-    parentSlot.reserve(nodeCount);
-    std::vector<LeafSlot> own = std::move(leaves);
-    leaves.clear();
-    leaves.reserve(leafCount);
-    std::size_t ownAt = 0;
-    for (Below& b : below) {
-      for (; ownAt < b.leavesBefore; ++ownAt) leaves.push_back(own[ownAt]);
-      const Collapse& part = *b.part;
-      if (!part.sound) sound = false;
-      if (b.nodes.empty()) continue;
-      const auto offset = static_cast<std::uint32_t>(nodes_.size());
-      nodes_[0].ref[b.slot] = offset;
-      nodes_.insert(nodes_.end(), b.nodes.begin(), b.nodes.end());
-      parentNode.push_back(0);
-      parentSlot.push_back(b.slot);
-      for (std::size_t i = 1; i < b.nodes.size(); ++i) {
-        const std::uint32_t parent = part.parentNode[i] + offset;
-        nodes_[parent].ref[part.parentSlot[i]] = static_cast<std::uint32_t>(i) + offset;
-        parentNode.push_back(parent);
-        parentSlot.push_back(part.parentSlot[i]);
-      }
-      for (const LeafSlot& leaf : part.leaves) leaves.push_back({leaf.node + offset, leaf.slot, leaf.leaf});
-      // Its memory can serve the next part's copy.
-      RawVector<WideNodeOf<W>>().swap(b.nodes);
-      b.part.reset();
-    }
-    for (; ownAt < own.size(); ++ownAt) leaves.push_back(own[ownAt]);
+    Make(0, 0, 0);
   }
 
 private:
@@ -160,16 +99,6 @@ private:
   // node `parent`. The kids of a node below are gathered in kids_[depth + 1],
   // which each of them uses in turn.
   void Make(int depth, std::uint32_t parent, int slot) {
-    MakeWith(depth, parent, slot, [this, depth](std::size_t k, int s, std::uint32_t index) {
-      nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
-      Make(depth + 1, index, s);
-    });
-  }
-
-  // Make, with `below(k, slot, index)` called for each run of kids that gets
-  // a node below slot k of node `index`: its kids are kids_[depth + 1].
-  template <class Below>
-  void MakeWith(int depth, std::uint32_t parent, int slot, const Below& below) {
     if (depth >= FaceWideTree::kMaxDepth) {
       sound = false;
       return;
@@ -212,7 +141,8 @@ private:
       next.clear();
       if (to - from > 1) {
         next.assign(kids.begin() + static_cast<std::ptrdiff_t>(from), kids.begin() + static_cast<std::ptrdiff_t>(to));
-        below(k, s, index);
+        nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
+        Make(depth + 1, index, s);
         continue;
       }
       const Node* kid = kids[from];
@@ -222,7 +152,8 @@ private:
       }
       Children(kid, next);
       if (next.empty()) continue;
-      below(k, s, index);
+      nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
+      Make(depth + 1, index, s);
     }
   }
 
@@ -260,7 +191,7 @@ template <int W>
 bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
                         int threads) {
   Collapse<W> collapse(nodes);
-  collapse.Root(root_, threads);
+  collapse.Root(root_);
   if (!collapse.sound) return false;
 
   // The faces of each leaf, in order.
