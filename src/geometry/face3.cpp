@@ -1,11 +1,9 @@
 #include "geometry/face3.h"
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
 
-#include "foundation/parallel_for.h"
 #include "geometry/face_ray_test.h"
 #include "geometry/polygon2d.h"
 #include "geometry/real_text.h"
@@ -158,23 +156,6 @@ void ContourFace3::Write(std::ostream& os, int withNormals) const {
   }
   os << '}';
 }
-
-void* Face3::operator new[](std::size_t bytes) {
-  void* memory = ::operator new[](bytes);
-  constexpr std::size_t kLeast = std::size_t{8} << 20;
-  const int threads = zavo::LoadingThreads();
-  if (bytes < kLeast || threads <= 1) return memory;
-  constexpr std::size_t kPiece = std::size_t{2} << 20;
-  constexpr std::size_t kPage = 4096;
-  auto* const bytesAt = static_cast<unsigned char*>(memory);
-  zavo::ParallelFor((bytes + kPiece - 1) / kPiece, threads, [bytesAt, bytes](std::size_t piece) {
-    const std::size_t end = std::min(bytes, (piece + 1) * kPiece);
-    for (std::size_t at = piece * kPiece; at < end; at += kPage) bytesAt[at] = 0;
-  });
-  return memory;
-}
-
-void Face3::operator delete[](void* p) noexcept { ::operator delete[](p); }
 
 Face3::Face3(const Face3& other) { CopyFrom(other); }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -81,13 +80,6 @@ public:
   Face3(const Face3& other);
   Face3& operator=(const Face3& other);
   ~Face3() = default;
-
-  // Arrays of faces. The memory of a large one is first touched on the
-  // loading threads before the faces are made in it: a mesh's face array
-  // is the largest single block it has, and the first touch of fresh memory
-  // costs more than making the faces.
-  static void* operator new[](std::size_t bytes);
-  static void operator delete[](void* p) noexcept;
 
   // Plane and axis from the first contour; the axis is copied to the other
   // contours; sets the unit normal. Nothing happens to a face without contours.
