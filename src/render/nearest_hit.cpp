@@ -9,6 +9,7 @@
 #include "geometry/bounding_object.h"
 #include "geometry/ray_slabs.h"
 #include "scene/ray_hierarchy.h"
+#include "render/pixel_row.h"
 #include "render/trace_scratch.h"
 #include "scene/scene.h"
 #include "scene/sphere_hits.h"
@@ -320,13 +321,19 @@ Point3D CG_GraphicScene::EyePoint() const {
   return view.vrp + view.prp.x * axes.U + view.prp.y * axes.V + view.prp.z * axes.N;
 }
 
-Point3D CG_GraphicScene::PixelRay(double x, double y) const {
-  const CG_ViewReference& view = viewReference_;
+zavo::PixelRow::PixelRow(const CG_GraphicScene& scene, double y) {
+  const CG_ViewReference& view = scene.GetViewReference();
+  const GParam& param = scene.GetParam();
   const Axes axes = ViewAxes(view);
-  const double u = view.umin + (view.umax - view.umin) / param_.dimx * x;
-  const double v = view.vmin + (view.vmax - view.vmin) / param_.dimy * (param_.dimy - y);
-  return view.vrp + u * axes.U + v * axes.V;
+  const double v = view.vmin + (view.vmax - view.vmin) / param.dimy * (param.dimy - y);
+  vrp_ = view.vrp;
+  U_ = axes.U;
+  vV_ = v * axes.V;
+  umin_ = view.umin;
+  du_ = (view.umax - view.umin) / param.dimx;
 }
+
+Point3D CG_GraphicScene::PixelRay(double x, double y) const { return zavo::PixelRow(*this, y).At(x); }
 
 CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
   if (param_.buildhier == 0 || (!hierarchyRoot_ && unboundedObjects_.IsEmpty())) {
