@@ -66,17 +66,18 @@ public:
   bool sound = true;
 
   void Root(const Node* root) {
-    std::vector<const Node*> kids;
+    std::vector<const Node*>& kids = kids_[0];
     if (root->children.Count() == 0) {
       kids.push_back(root);
     } else {
       Children(root, kids);
     }
-    Make(kids, 0, 0, 0);
+    Make(0, 0, 0);
   }
 
 private:
-  // The node's children that are there, each checked to lie in its box.
+  // The node's children that are there, each checked to lie in its box,
+  // added to out.
   void Children(const Node* node, std::vector<const Node*>& out) {
     for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
       const Node* child = node->children[i];
@@ -94,12 +95,15 @@ private:
     return c;
   }
 
-  // A node for kids (depth: its depth), below slot `slot` of node `parent`.
-  void Make(std::vector<const Node*> kids, int depth, std::uint32_t parent, int slot) {
+  // A node for the kids of its depth (kids_[depth]), below slot `slot` of
+  // node `parent`. The kids of a node below are gathered in kids_[depth + 1],
+  // which each of them uses in turn.
+  void Make(int depth, std::uint32_t parent, int slot) {
     if (depth >= FaceWideTree::kMaxDepth) {
       sound = false;
       return;
     }
+    std::vector<const Node*>& kids = kids_[static_cast<std::size_t>(depth)];
     // Open the largest inner kid while its children fit in its place.
     while (kids.size() < kWidth) {
       int best = -1;
@@ -113,47 +117,50 @@ private:
         }
       }
       if (best < 0) break;
-      std::vector<const Node*> opened;
-      Children(kids[static_cast<std::size_t>(best)], opened);
+      const Node* opened = kids[static_cast<std::size_t>(best)];
+      const std::size_t before = kids.size();
+      // The opened kid's children in its place.
+      Children(opened, kids);
       kids.erase(kids.begin() + best);
-      kids.insert(kids.begin() + best, opened.begin(), opened.end());
+      std::rotate(kids.begin() + best, kids.begin() + static_cast<std::ptrdiff_t>(before) - 1, kids.end());
     }
     const auto index = static_cast<std::uint32_t>(nodes_.size());
     nodes_.emplace_back();
     nodes_[index].Clear();
     parentNode.push_back(parent);
     parentSlot.push_back(slot);
-    // More than W: shared out in W runs, each a node of its own.
-    std::vector<std::vector<const Node*>> groups;
-    if (kids.size() > kWidth) {
-      for (std::size_t g = 0; g < kWidth; ++g) {
-        groups.emplace_back(kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * g / kWidth),
-                            kids.begin() + static_cast<std::ptrdiff_t>(kids.size() * (g + 1) / kWidth));
-      }
-    } else {
-      for (const Node* kid : kids) groups.push_back({kid});
-    }
-    for (std::size_t k = 0; k < groups.size(); ++k) {
+    // More than W: shared out in W runs, each a node of its own; else one
+    // run for each kid.
+    const std::size_t size = kids.size();
+    const std::size_t runs = size > kWidth ? kWidth : size;
+    std::vector<const Node*>& next = kids_[static_cast<std::size_t>(depth) + 1];
+    for (std::size_t k = 0; k < runs; ++k) {
       const int s = static_cast<int>(k);
-      if (groups[k].size() > 1) {
+      const std::size_t from = size > kWidth ? size * k / kWidth : k;
+      const std::size_t to = size > kWidth ? size * (k + 1) / kWidth : k + 1;
+      next.clear();
+      if (to - from > 1) {
+        next.assign(kids.begin() + static_cast<std::ptrdiff_t>(from), kids.begin() + static_cast<std::ptrdiff_t>(to));
         nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
-        Make(std::move(groups[k]), depth + 1, index, s);
+        Make(depth + 1, index, s);
         continue;
       }
-      const Node* kid = groups[k].front();
+      const Node* kid = kids[from];
       if (!Inner(kid)) {
         leaves.push_back({index, s, kid});
         continue;
       }
-      std::vector<const Node*> below;
-      Children(kid, below);
-      if (below.empty()) continue;
+      Children(kid, next);
+      if (next.empty()) continue;
       nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
-      Make(std::move(below), depth + 1, index, s);
+      Make(depth + 1, index, s);
     }
   }
 
   RawVector<WideNodeOf<W>>& nodes_;
+  // The kids of the node being made at each depth (one more for the
+  // deepest one's, which it refuses).
+  std::vector<const Node*> kids_[FaceWideTree::kMaxDepth + 1];
 };
 
 // Whether the face is tested by the wide tree at all: one with a contour of

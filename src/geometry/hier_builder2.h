@@ -41,7 +41,12 @@
 #include <iosfwd>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/hier_node.h"
 #include "foundation/parallel_for.h"
@@ -163,7 +168,48 @@ private:
     zavo::RawVector<std::uint32_t> rank[3];
     bool ranked[3] = {false, false, false};
     zavo::RawVector<std::uint64_t> packed, packedWork;
+    // Every box is ordinary on every axis: min < max, or min and max the
+    // same number to the bit (none holds a value that is not a number).
+    bool ordinary = false;
   };
+  static bool Ordinary(double min, double max) {
+    return min < max || (min == max && std::bit_cast<std::uint64_t>(min) == std::bit_cast<std::uint64_t>(max));
+  }
+  // box (the box of at[0]) extended by the boxes of at[1 .. n - 1], all of
+  // them ordinary: what CM::Union gives, without its branches. Extending by
+  // an ordinary box lowers the minimum to the box's minimum where that is
+  // less and raises the maximum to the box's maximum where that is greater
+  // (its minimum, which CM::Union tries first, can raise the maximum only to
+  // a value its maximum then equals or passes).
+  static void UnionOfOrdinary(const GEO_Box* boxes, const std::uint32_t* at, std::uint32_t n, GEO_Box& box) {
+#if defined(__SSE2__)
+    // Each axis as (min, -max): both ends move by one minimum per box
+    // (-max < -hi exactly when max > hi).
+    const __m128d flip = _mm_set_pd(-0.0, 0.0);
+    __m128d x = _mm_xor_pd(_mm_loadu_pd(&box.xmin), flip);
+    __m128d y = _mm_xor_pd(_mm_loadu_pd(&box.ymin), flip);
+    __m128d z = _mm_xor_pd(_mm_loadu_pd(&box.zmin), flip);
+    for (std::uint32_t i = 1; i < n; ++i) {
+      const GEO_Box& b = boxes[at[i]];
+      x = _mm_min_pd(_mm_xor_pd(_mm_loadu_pd(&b.xmin), flip), x);
+      y = _mm_min_pd(_mm_xor_pd(_mm_loadu_pd(&b.ymin), flip), y);
+      z = _mm_min_pd(_mm_xor_pd(_mm_loadu_pd(&b.zmin), flip), z);
+    }
+    _mm_storeu_pd(&box.xmin, _mm_xor_pd(x, flip));
+    _mm_storeu_pd(&box.ymin, _mm_xor_pd(y, flip));
+    _mm_storeu_pd(&box.zmin, _mm_xor_pd(z, flip));
+#else
+    for (std::uint32_t i = 1; i < n; ++i) {
+      const GEO_Box& b = boxes[at[i]];
+      box.xmin = b.xmin < box.xmin ? b.xmin : box.xmin;
+      box.xmax = b.xmax > box.xmax ? b.xmax : box.xmax;
+      box.ymin = b.ymin < box.ymin ? b.ymin : box.ymin;
+      box.ymax = b.ymax > box.ymax ? b.ymax : box.ymax;
+      box.zmin = b.zmin < box.zmin ? b.zmin : box.zmin;
+      box.zmax = b.zmax > box.zmax ? b.zmax : box.zmax;
+    }
+#endif
+  }
   // The ranks of the run's elements on the three axes.
   static void RankMinimums(MedianRun& run, int threads);
   // The run's stretch ordered as SelectionSortByKeyWith orders it by the
@@ -222,14 +268,19 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
   run.keys.resize(n);
   const int threads = zavo::LoadingThreads();
   constexpr std::uint32_t kBlock = 16384;
+  std::atomic<bool> ordinary{true};
   zavo::ParallelFor((n + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
+    bool allOrdinary = true;
     for (std::uint32_t i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) {
       run.ids[i] = ids[start + i];
       run.boxes[i] = elements_->BoxOf(run.ids[i]);
       run.at[i] = i;
+      for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(run.boxes[i], a), CM::Max(run.boxes[i], a));
     }
+    if (!allOrdinary) ordinary.store(false, std::memory_order_relaxed);
   });
+  run.ordinary = ordinary.load();
   if (n >= 32) {
     run.byKey.resize(n);
     run.sortAt.resize(n);
@@ -291,7 +342,15 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   const std::uint32_t* at = run.at.data() + first;
 
   B box = run.boxes[at[0]];
-  for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
+  if constexpr (std::is_base_of_v<BoxContMan, CM>) {
+    if (run.ordinary) {
+      UnionOfOrdinary(run.boxes.data(), at, n, box);
+    } else {
+      for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
+    }
+  } else {
+    for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
+  }
   node->box = box;
 
   if (n <= 4 || stop()) {

@@ -36,6 +36,8 @@ using WideF4 = float __attribute__((vector_size(16)));
 using WideI4 = std::int32_t __attribute__((vector_size(16)));
 using WideF8 = float __attribute__((vector_size(32)));
 using WideI8 = std::int32_t __attribute__((vector_size(32)));
+using WideD2 = double __attribute__((vector_size(16)));
+using WideD4 = double __attribute__((vector_size(32)));
 
 template <int W>
 struct WideLanes;
@@ -116,20 +118,34 @@ class WideRay {
 public:
   // Only for rays with a direction on every axis (RaySlabs::Plain).
   explicit WideRay(const Ray& ray) {
-    const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const double d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-    double reach = 0.0, inverse = 0.0;
-    #pragma GCC unroll 3
-    for (int a = 0; a < 3; ++a) {
-      o_[a] = o[a];
-      inv_[a] = 1.0 / d[a];
-      near_[a] = inv_[a] < 0.0 ? a + 3 : a;
-      far_[a] = inv_[a] < 0.0 ? a : a + 3;
-      Splat(static_cast<float>(o[a]), fo_[a]);
-      Splat(static_cast<float>(inv_[a]), finv_[a]);
-      reach = std::max(reach, std::fabs(o[a] * inv_[a]));
-      inverse = std::max(inverse, std::fabs(inv_[a]));
-    }
+    // The three axes side by side (x and y in one pair, z in the other), in
+    // the operations of the scalar steps they stand for: the same numbers.
+    const WideD2 oxy = {ray.origin.x, ray.origin.y}, oz = {ray.origin.z, 0.0};
+    const WideD2 ixy = 1.0 / WideD2{ray.direction.x, ray.direction.y};
+    const WideD2 iz = 1.0 / WideD2{ray.direction.z, 1.0};
+    o_[0] = oxy[0];
+    o_[1] = oxy[1];
+    o_[2] = oz[0];
+    inv_[0] = ixy[0];
+    inv_[1] = ixy[1];
+    inv_[2] = iz[0];
+    const int octant = (ixy[0] < 0.0) | (ixy[1] < 0.0) << 1 | (iz[0] < 0.0) << 2;
+    sides_ = kSides[octant];
+    // Zeros of either sign become +0 (as f + 0 does).
+    const WideF4 fo = __builtin_convertvector(WideD4{oxy[0], oxy[1], oz[0], 0.0}, WideF4) + 0.0f;
+    const WideF4 finv = __builtin_convertvector(WideD4{ixy[0], ixy[1], iz[0], 0.0}, WideF4) + 0.0f;
+    Splat(__builtin_shufflevector(fo, fo, 0, 0, 0, 0), fo_[0]);
+    Splat(__builtin_shufflevector(fo, fo, 1, 1, 1, 1), fo_[1]);
+    Splat(__builtin_shufflevector(fo, fo, 2, 2, 2, 2), fo_[2]);
+    Splat(__builtin_shufflevector(finv, finv, 0, 0, 0, 0), finv_[0]);
+    Splat(__builtin_shufflevector(finv, finv, 1, 1, 1, 1), finv_[1]);
+    Splat(__builtin_shufflevector(finv, finv, 2, 2, 2, 2), finv_[2]);
+    // The largest |o / d| and |1 / d| (where one is not a number, FloatSafe
+    // fails on that axis whatever these say).
+    const WideD2 rxy = Abs(oxy * ixy), rz = Abs(oz * iz);
+    const WideD2 axy = Abs(ixy), az = Abs(iz);
+    const double reach = std::max(std::max(std::max(0.0, rxy[0]), rxy[1]), rz[0]);
+    const double inverse = std::max(std::max(std::max(0.0, axy[0]), axy[1]), az[0]);
     // The slab values in floats: the origin rounded to a float moves each by
     // at most u |o / d| (u = 2^-24), and the three roundings of the inverse,
     // the difference and the product by at most 3.1 u of the value itself;
@@ -137,7 +153,7 @@ public:
     // below the normal floats, the roundings of the origin, the difference and
     // the product err by up to 2^-150 and 2^-150 |1 / d| whatever the value:
     // the span is widened by far more than that too.
-    Splat(FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse)), widen_);
+    Splat(WideF4{} + FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse)), widen_);
     reach_ = reach;
   }
 
@@ -165,12 +181,12 @@ public:
   ZAVO_INLINE int CrossWide(const WideNode& n, float from, double limit, WideF4& entry) const {
     const WideF4 o0 = Low(fo_[0]), o1 = Low(fo_[1]), o2 = Low(fo_[2]);
     const WideF4 i0 = Low(finv_[0]), i1 = Low(finv_[1]), i2 = Low(finv_[2]);
-    const WideF4 n0 = (Load(n.b[near_[0]]) - o0) * i0;
-    const WideF4 f0 = (Load(n.b[far_[0]]) - o0) * i0;
-    const WideF4 n1 = (Load(n.b[near_[1]]) - o1) * i1;
-    const WideF4 f1 = (Load(n.b[far_[1]]) - o1) * i1;
-    const WideF4 n2 = (Load(n.b[near_[2]]) - o2) * i2;
-    const WideF4 f2 = (Load(n.b[far_[2]]) - o2) * i2;
+    const WideF4 n0 = (Load(n.b[sides_[0]]) - o0) * i0;
+    const WideF4 f0 = (Load(n.b[sides_[3]]) - o0) * i0;
+    const WideF4 n1 = (Load(n.b[sides_[1]]) - o1) * i1;
+    const WideF4 f1 = (Load(n.b[sides_[4]]) - o1) * i1;
+    const WideF4 n2 = (Load(n.b[sides_[2]]) - o2) * i2;
+    const WideF4 f2 = (Load(n.b[sides_[5]]) - o2) * i2;
     WideF4 tn = Max(n0, Max(n1, n2));
     WideF4 tf = Min(f0, Min(f1, f2));
     // An empty slot gives inf - inf here: not a number, which no comparison
@@ -189,14 +205,18 @@ public:
   // The eight box tests of a node of eight, as CrossWide, step for step
   // (the maxima and minima take the second number where one is not a
   // number, as the comparisons above do): only where Avx2Available().
+  // kOctant: the ray's Octant(), which fixes the bounds read; -1: any ray.
+  template <int kOctant = -1>
   ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const WideNode8& n, float from, double limit, WideF8& entry) const {
     const auto slab = [&](int bound, int a) ZAVO_AVX2 {
       return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), reinterpret_cast<__m256>(fo_[a])),
                            reinterpret_cast<__m256>(finv_[a]));
     };
-    const __m256 n0 = slab(near_[0], 0), f0 = slab(far_[0], 0);
-    const __m256 n1 = slab(near_[1], 1), f1 = slab(far_[1], 1);
-    const __m256 n2 = slab(near_[2], 2), f2 = slab(far_[2], 2);
+    const auto nearOf = [&](int a) { return kOctant < 0 ? sides_[a] : (kOctant >> a & 1) != 0 ? a + 3 : a; };
+    const auto farOf = [&](int a) { return kOctant < 0 ? sides_[a + 3] : (kOctant >> a & 1) != 0 ? a : a + 3; };
+    const __m256 n0 = slab(nearOf(0), 0), f0 = slab(farOf(0), 0);
+    const __m256 n1 = slab(nearOf(1), 1), f1 = slab(farOf(1), 1);
+    const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
     __m256 tn = _mm256_max_ps(n0, _mm256_max_ps(n1, n2));
     __m256 tf = _mm256_min_ps(f0, _mm256_min_ps(f1, f2));
     const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
@@ -212,16 +232,20 @@ public:
   }
 #endif
 
+  // Bit a set where the direction is negative on axis a (the far side of
+  // the boxes on that axis is the low one).
+  int Octant() const { return static_cast<int>((sides_ - kSides[0]) / 6); }
+
   // Whether the ray crosses the box b (six floats: xmin, ymin, zmin, xmax,
   // ymax, zmax) somewhere in [0, limit]; entry: a lower bound of where it
   // enters.
   ZAVO_INLINE bool Cross(const float* b, double limit, double& entry) const {
-    const double n0 = (static_cast<double>(b[near_[0]]) - o_[0]) * inv_[0];
-    const double f0 = (static_cast<double>(b[far_[0]]) - o_[0]) * inv_[0];
-    const double n1 = (static_cast<double>(b[near_[1]]) - o_[1]) * inv_[1];
-    const double f1 = (static_cast<double>(b[far_[1]]) - o_[1]) * inv_[1];
-    const double n2 = (static_cast<double>(b[near_[2]]) - o_[2]) * inv_[2];
-    const double f2 = (static_cast<double>(b[far_[2]]) - o_[2]) * inv_[2];
+    const double n0 = (static_cast<double>(b[sides_[0]]) - o_[0]) * inv_[0];
+    const double f0 = (static_cast<double>(b[sides_[3]]) - o_[0]) * inv_[0];
+    const double n1 = (static_cast<double>(b[sides_[1]]) - o_[1]) * inv_[1];
+    const double f1 = (static_cast<double>(b[sides_[4]]) - o_[1]) * inv_[1];
+    const double n2 = (static_cast<double>(b[sides_[2]]) - o_[2]) * inv_[2];
+    const double f2 = (static_cast<double>(b[sides_[5]]) - o_[2]) * inv_[2];
     double tn = std::max(n0, std::max(n1, n2));
     double tf = std::min(f0, std::min(f1, f2));
     // Each slab value is within a few units in the last place of the exact
@@ -245,9 +269,8 @@ private:
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  // f in every lane (two halves of four: no AVX needed).
-  ZAVO_INLINE static void Splat(float f, WideF8& v) {
-    const WideF4 half = WideF4{} + f;
+  // Four lanes twice (no AVX needed).
+  ZAVO_INLINE static void Splat(const WideF4& half, WideF8& v) {
     std::memcpy(&v, &half, sizeof half);
     std::memcpy(reinterpret_cast<char*>(&v) + sizeof half, &half, sizeof half);
   }
@@ -268,6 +291,14 @@ private:
     std::memcpy(&a, &bits, sizeof a);
     return a;
   }
+  ZAVO_INLINE static WideD2 Abs(WideD2 a) {
+    using Bits64 = std::uint64_t __attribute__((vector_size(16)));
+    Bits64 bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    bits &= 0x7fffffffffffffffull;
+    std::memcpy(&a, &bits, sizeof a);
+    return a;
+  }
   ZAVO_INLINE static int Bits(WideI4 m) {
 #if defined(__SSE__)
     return _mm_movemask_ps(reinterpret_cast<__m128>(m));
@@ -276,8 +307,15 @@ private:
 #endif
   }
 
+  // The bounds on the near and on the far side of a box, on each axis, for
+  // the rays of each octant.
+  static constexpr int kSides[8][6] = {{0, 1, 2, 3, 4, 5}, {3, 1, 2, 0, 4, 5}, {0, 4, 2, 3, 1, 5},
+                                       {3, 4, 2, 0, 1, 5}, {0, 1, 5, 3, 4, 2}, {3, 1, 5, 0, 4, 2},
+                                       {0, 4, 5, 3, 1, 2}, {3, 4, 5, 0, 1, 2}};
+
   double o_[3], inv_[3];
-  int near_[3], far_[3];
+  // kSides of the ray's octant: the near sides, then the far ones.
+  const int* sides_ = kSides[0];
   // The origin, the inverse direction and the widening in floats, in every
   // lane (the tests of four children read the first four).
   WideF8 fo_[3], finv_[3], widen_;
@@ -373,13 +411,30 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
 #if defined(ZAVO_WIDE8)
 // The walk of a tree of nodes of eight, as WalkWideNodes with the box tests of
 // WideRay::CrossWide8 beyond `from`: AVX2 code, only where Avx2Available().
+// One walk for each octant of the ray, whose box tests know which bounds to
+// read.
+template <bool kOrdered, int kMaxDepth, int kOctant, class Leaf>
+ZAVO_INLINE ZAVO_AVX2 bool WalkWideNodes8Octant(const WideNode8* nodes, const WideRay& ray, float from,
+                                                const double& limit, Leaf& leaf) {
+  const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
+    return ray.CrossWide8<kOctant>(node, from, limit, entries);
+  };
+  return WalkWideNodes<kOrdered, kMaxDepth>(nodes, limit, cross, leaf);
+}
+
 template <bool kOrdered, int kMaxDepth, class Leaf>
 ZAVO_AVX2 bool WalkWideNodes8(const WideNode8* nodes, const WideRay& ray, float from, const double& limit,
                               Leaf& leaf) {
-  const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
-    return ray.CrossWide8(node, from, limit, entries);
-  };
-  return WalkWideNodes<kOrdered, kMaxDepth>(nodes, limit, cross, leaf);
+  switch (ray.Octant()) {
+    case 0: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 0>(nodes, ray, from, limit, leaf);
+    case 1: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 1>(nodes, ray, from, limit, leaf);
+    case 2: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 2>(nodes, ray, from, limit, leaf);
+    case 3: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 3>(nodes, ray, from, limit, leaf);
+    case 4: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 4>(nodes, ray, from, limit, leaf);
+    case 5: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 5>(nodes, ray, from, limit, leaf);
+    case 6: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 6>(nodes, ray, from, limit, leaf);
+    default: return WalkWideNodes8Octant<kOrdered, kMaxDepth, 7>(nodes, ray, from, limit, leaf);
+  }
 }
 #endif
 

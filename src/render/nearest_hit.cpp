@@ -1,9 +1,8 @@
-// The camera geometry of the ray tracer and the nearest-hit search over the
-// trace list or through the global hierarchy.
+// The nearest-hit search of the ray tracer over the trace list or through the
+// global hierarchy.
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "geometry/bounding_object.h"
@@ -31,39 +30,6 @@ TraceScratch& SceneTraceScratch(CG_GraphicScene& scene) {
 namespace {
 
 using zavo::RayHierNode;
-
-struct Axes {
-  Point3D U, V, N;
-};
-
-Axes ComputeViewAxes(const Point3D& vpn, const Point3D& vup) {
-  Axes axes;
-  axes.N = vpn * (1.0 / Length(vpn));
-  const Point3D u = Cross(vup, vpn);
-  axes.U = u * (1.0 / Length(u));
-  axes.V = Cross(axes.N, axes.U);
-  return axes;
-}
-
-// The axes of the last view a thread asked for are kept: every pixel asks.
-// The view's directions are compared bit for bit, so the answer is the one
-// computed afresh.
-Axes ViewAxes(const CG_ViewReference& view) {
-  struct Last {
-    Point3D vpn, vup;
-    Axes axes;
-    bool valid = false;
-  };
-  thread_local Last last;
-  if (!last.valid || std::memcmp(&last.vpn, &view.vpn, sizeof(Point3D)) != 0 ||
-      std::memcmp(&last.vup, &view.vup, sizeof(Point3D)) != 0) {
-    last.vpn = view.vpn;
-    last.vup = view.vup;
-    last.axes = ComputeViewAxes(view.vpn, view.vup);
-    last.valid = true;
-  }
-  return last.axes;
-}
 
 // Intersects the entry: 1 when it has a hit.
 inline int Hits(CG_GraphicObjectQZData* entry, const Ray& ray) {
@@ -312,21 +278,19 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   return true;
 }
 
+// The search through the tree's own walk by the method of "buildhier", for
+// the rays the queries' own hierarchy leaves to it: out of the line of the
+// common search.
+[[gnu::noinline]] CG_GraphicObjectQZData* TreeSearch(const zavo::RayHierarchy& tree, const Ray& ray, int method,
+                                                     CG_GraphicObjectQZData* best, CG_GraphicScene& scene) {
+  const zavo::RaySlabs slabs(ray);
+  return zavo::ForOctant(slabs, [&](auto octant) {
+    Walk<octant()> walk{tree, slabs};
+    return SearchTree(walk, method, best, scene);
+  });
+}
+
 }  // namespace
-
-Point3D CG_GraphicScene::EyePoint() const {
-  const CG_ViewReference& view = viewReference_;
-  const Axes axes = ViewAxes(view);
-  return view.vrp + view.prp.x * axes.U + view.prp.y * axes.V + view.prp.z * axes.N;
-}
-
-Point3D CG_GraphicScene::PixelRay(double x, double y) const {
-  const CG_ViewReference& view = viewReference_;
-  const Axes axes = ViewAxes(view);
-  const double u = view.umin + (view.umax - view.umin) / param_.dimx * x;
-  const double v = view.vmin + (view.vmax - view.vmin) / param_.dimy * (param_.dimy - y);
-  return view.vrp + u * axes.U + v * axes.V;
-}
 
 CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
   if (param_.buildhier == 0 || (!hierarchyRoot_ && unboundedObjects_.IsEmpty())) {
@@ -347,9 +311,5 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
     CG_GraphicObjectQZData* found = nullptr;
     if (NearestThroughBvh(*bvh, ray, best, found)) return found;
   }
-  const zavo::RaySlabs slabs(ray);
-  return zavo::ForOctant(slabs, [&](auto octant) {
-    Walk<octant()> walk{tree, slabs};
-    return SearchTree(walk, param_.buildhier, best, *this);
-  });
+  return TreeSearch(tree, ray, param_.buildhier, best, *this);
 }

@@ -9,6 +9,7 @@
 #include "foundation/number_text.h"
 #include "foundation/user_break.h"
 #include "render/parallel_rows.h"
+#include "render/pixel_row.h"
 #include "render/random.h"
 #include "scene/scene.h"
 
@@ -103,10 +104,12 @@ int CG_GraphicScene::RenderSimple() {
     BindWorker();
     for (int y = first; y < end; ++y) {
       Point3D* row = rows.Take(y);
+      // SampleAt (x + 0.5, y + 0.5) for each x.
+      const zavo::PixelRow pixels(*this, y + 0.5);
       for (int x = 0; x < dimx; ++x) {
         // After a break the row is handed over unfinished: its delivery stops.
         if (zavo::BreakRequested()) break;
-        row[x] = SampleAt(x + 0.5, y + 0.5);
+        row[x] = Trace(Ray::FromPoints(eyePoint_, pixels.At(x + 0.5)), param_.mode, 1.0);
       }
       if (!sink.Done(y)) return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/parallel_for.h"
 #include "foundation/seq.h"
 #include "geometry/face3.h"
 #include "geometry/polygon2d.h"
@@ -287,3 +288,30 @@ TEST(Face3, ARayThroughASharedEdgeHitsExactlyOneOfTheTwoFaces) {
 }
 
 }  // namespace
+
+// Face arrays of a mesh's size, with one and several loading threads: every
+// face is a fresh one, and faces made in them keep what they are given.
+TEST(Face3, LargeArraysOnOneAndSeveralThreads) {
+  const int before = zavo::LoadingThreads();
+  const Seq<Point3D> points = Points({{0, 0, 0}, {2, 0, 0}, {0, 3, 0}});
+  for (const int threads : {1, 4}) {
+    zavo::SetLoadingThreads(threads);
+    for (const std::uint32_t n : {3u, 150000u, 150001u}) {
+      Seq<Face3> faces(n);
+      ASSERT_EQ(faces.Count(), n);
+      std::uint32_t fresh = 0;
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const Face3& f = faces[i];
+        fresh += f.ContourCount() == 0 && f.unitNormal.x == 1.0 && f.unitNormal.y == 0.0 && f.unitNormal.z == 0.0 &&
+                 f.plane.a == 0.0 && f.plane.b == 0.0 && f.plane.c == 0.0 && f.plane.d == 0.0;
+      }
+      EXPECT_EQ(fresh, n) << threads << " threads, " << n << " faces";
+      Face3& last = faces[n - 1];
+      last.contours.Append(Contour({1, 2, 3}));
+      last.ComputePlane(points);
+      EXPECT_EQ(last.unitNormal.z, 1.0);
+      faces.SetSize(0);
+    }
+  }
+  zavo::SetLoadingThreads(before);
+}

@@ -253,6 +253,24 @@ TEST(FaceWideTree, NoneForABoxThatDoesNotHoldItsFaces) {
   while (leaf->children.Count() != 0) leaf = leaf->children[0];
   leaf->box.xmax -= 0.25 * (leaf->box.xmax - leaf->box.xmin);
   EXPECT_FALSE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, 1).Usable());
+  EXPECT_FALSE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, 3).Usable());
+}
+
+// The same for an inner node deep below the first wide node, whose box does
+// not hold its children's, on one thread and on several.
+TEST(FaceWideTree, NoneForAnInnerBoxThatDoesNotHoldItsChildren) {
+  auto mesh = zavo::test::RandomTriangles(3000, 4);
+  mesh->BuildHierarchy2Default(nullptr, nullptr);
+  for (const int threads : {1, 3}) {
+    EXPECT_TRUE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, threads).Usable());
+  }
+  BRepModel3::Node* inner = mesh->hierarchy;
+  for (int depth = 0; depth < 6; ++depth) inner = inner->children[inner->children.Count() - 1];
+  ASSERT_NE(inner->children.Count(), 0u);
+  inner->box.ymin += 0.25 * (inner->box.ymax - inner->box.ymin);
+  for (const int threads : {1, 3}) {
+    EXPECT_FALSE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, threads).Usable()) << threads;
+  }
 }
 
 }  // namespace

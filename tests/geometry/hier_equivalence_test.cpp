@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <map>
 #include <regex>
@@ -165,6 +166,60 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
     }
   }
   zavo::SetLoadingThreads(before);
+}
+
+// The median build's node boxes, bit for bit, against the scan's: the file
+// keeps six digits, which hides a sign of zero or a last bit. Boxes whose
+// ends are zeros of either sign (a flat side from 0 to -0 among them), flat
+// boxes, boxes turned inside out and a coordinate that is not a number: the
+// union of each node is the one extending box by box gives.
+TEST(MedianBoxes, SameBitsAsTheScan) {
+  const auto sameBits = [](const HierNode<int, GEO_Box>* a, const HierNode<int, GEO_Box>* b, auto& self) -> bool {
+    if (a->children.Count() != b->children.Count() || a->elements.Count() != b->elements.Count()) return false;
+    if (std::memcmp(&a->box, &b->box, sizeof(GEO_Box)) != 0) return false;
+    for (std::uint32_t e = 0; e < a->elements.Count(); ++e) {
+      if (a->elements[e] != b->elements[e]) return false;
+    }
+    for (std::uint32_t c = 0; c < a->children.Count(); ++c) {
+      if (!self(a->children[c], b->children[c], self)) return false;
+    }
+    return true;
+  };
+  // Sides that end at zeros of either sign.
+  const double sides[][2] = {{0.0, 0.0}, {-0.0, -0.0}, {-0.0, 0.0}, {-0.5, 0.0},
+                             {-0.5, -0.0}, {0.0, 0.5}, {-0.0, 0.5}, {-0.25, 0.25}};
+  std::vector<std::pair<std::string, std::vector<GEO_Box>>> meshes;
+  std::vector<GEO_Box> signed0;
+  for (int i = 0; i < 700; ++i) {
+    const auto& x = sides[i % 8];
+    const auto& y = sides[i / 8 % 8];
+    const auto& z = sides[(i * 5 + i / 64) % 8];
+    signed0.push_back({x[0], x[1], y[0], y[1], z[0], z[1]});
+  }
+  meshes.emplace_back("zeros of either sign", signed0);
+  std::vector<GEO_Box> mixed = zavo::test::RandomBoxes(900, 21);
+  for (std::size_t i = 0; i < mixed.size(); i += 9) mixed[i].ymax = mixed[i].ymin;
+  meshes.emplace_back("flat", mixed);
+  // Left of x = 0 but for one box from 0 to -0, which extending makes the
+  // maximum of its nodes: the first of its ends, 0.
+  std::vector<GEO_Box> left;
+  for (int i = 0; i < 400; ++i) left.push_back({-1.0 - i * 0.01, -0.5, 0.01 * (i % 7), 1.0, 0.0, 0.3 * (i % 3)});
+  left[77] = {0.0, -0.0, 0.5, 0.6, 0.5, 0.6};
+  meshes.emplace_back("0 to -0", left);
+  left[77] = {0.9, 0.1, 0.5, 0.6, 0.5, 0.6};
+  meshes.emplace_back("inside out", left);
+  left[77].zmax = std::numeric_limits<double>::quiet_NaN();
+  meshes.emplace_back("not a number", left);
+  for (const auto& [what, boxes] : meshes) {
+    BoxSeq seq(boxes);
+    Grid2 builder(&seq);
+    RefGrid2 reference(&seq);
+    HierNode<int, GEO_Box>* root = builder.BuildAll();
+    HierNode<int, GEO_Box>* scanned = reference.BuildAll();
+    EXPECT_TRUE(sameBits(root, scanned, sameBits)) << what;
+    delete root;
+    delete scanned;
+  }
 }
 
 }  // namespace

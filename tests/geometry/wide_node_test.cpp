@@ -20,8 +20,24 @@ namespace {
 Point3D Unit(const Point3D& p) { return p * (1.0 / Length(p)); }
 
 #if defined(ZAVO_WIDE8)
+// The test written for the ray's own octant (the one the walks run).
+template <int kOctant = 0>
+ZAVO_AVX2 int CrossOfOctant(const WideRay& ray, const WideNode8& node, double limit, WideF8& entries) {
+  if (ray.Octant() == kOctant) return ray.CrossWide8<kOctant>(node, 0.0f, limit, entries);
+  if constexpr (kOctant < 7) {
+    return CrossOfOctant<kOctant + 1>(ray, node, limit, entries);
+  } else {
+    return -1;
+  }
+}
+
+// The test of the ray's octant, when it answers as the one for any ray, bit
+// for bit; else -1.
 ZAVO_AVX2 int CrossWide8(const WideRay& ray, const WideNode8& node, double limit, WideF8& entries) {
-  return ray.CrossWide8(node, 0.0f, limit, entries);
+  const int bits = ray.CrossWide8(node, 0.0f, limit, entries);
+  WideF8 own;
+  if (CrossOfOctant(ray, node, limit, own) != bits || std::memcmp(&own, &entries, sizeof own) != 0) return -1;
+  return bits;
 }
 #endif
 

@@ -52,8 +52,9 @@ struct Continuation {
 
 }  // namespace zavo
 
-// One frame, kept by value in the frame stack.
-struct ValueStackItem {
+// One frame, kept by value in the frame stack; on whole cache lines, so that
+// a frame touches two of them.
+struct alignas(64) ValueStackItem {
   // Number of binding cells: one per variable name of the clause.
   int CellCount() const;
   // Gives the parent back its saved continuation, resumes the trail to this
