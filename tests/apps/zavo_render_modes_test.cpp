@@ -154,8 +154,10 @@ TEST(ZavoRenderModes, DepthGreys) {
 
 TEST(ZavoRenderModes, AnInterruptedDepthImageLeavesNoFile) {
   TempDir dir;
-  // Tall enough that the interrupt comes long before the end.
-  WriteFile(dir / "slow.qz", WithTwoBoxes("{ param\n  render depth;\n  dimx 800;\n  dimy 4000;\n}\n", ".\n"));
+  // Tall enough that the interrupt comes long before the end, even when a
+  // busy machine lets this process read the status text late (the whole
+  // image takes about a second on eight threads).
+  WriteFile(dir / "slow.qz", WithTwoBoxes("{ param\n  render depth;\n  dimx 800;\n  dimy 12000;\n}\n", ".\n"));
   WriteFile(dir / "slow.bmp", "older");
   const Outcome run = RunIn(dir.path(), {"slow.qz"}, "Creating hierarchy");
   EXPECT_EQ(run.exitCode, 130);
