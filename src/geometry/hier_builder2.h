@@ -38,6 +38,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <iosfwd>
 #include <sstream>
 #include <string>
@@ -183,6 +184,10 @@ private:
   // a value its maximum then equals or passes).
   static void UnionOfOrdinary(const GEO_Box* boxes, const std::uint32_t* at, std::uint32_t n, GEO_Box& box) {
 #if defined(__SSE2__)
+    static_assert(offsetof(GEO_Box, xmax) == offsetof(GEO_Box, xmin) + sizeof(double) &&
+                      offsetof(GEO_Box, ymax) == offsetof(GEO_Box, ymin) + sizeof(double) &&
+                      offsetof(GEO_Box, zmax) == offsetof(GEO_Box, zmin) + sizeof(double),
+                  "each axis's two bounds are read as one pair");
     // Each axis as (min, -max): both ends move by one minimum per box
     // (-max < -hi exactly when max > hi).
     const __m128d flip = _mm_set_pd(-0.0, 0.0);

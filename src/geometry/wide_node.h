@@ -112,6 +112,29 @@ inline float FloatUp(double v) {
   return static_cast<double>(f) < v ? FloatAbove(f) : f;
 }
 
+// For the rays of an octant (bit a set where the direction is negative on
+// axis a), the bound of a box (xmin, ymin, zmin, xmax, ymax, zmax) read for
+// slot k: the near side on axis k (k < 3), the far side on axis k - 3
+// (k >= 3). Where the direction is negative on an axis the high bound is
+// the near one.
+constexpr int BoxSide(int octant, int k) {
+  const int axis = k % 3;
+  const bool flipped = ((octant >> axis) & 1) != 0;
+  return (k < 3) != flipped ? axis : axis + 3;
+}
+struct BoxSideTable {
+  int s[8][6];
+};
+constexpr BoxSideTable MakeBoxSides() {
+  BoxSideTable t{};
+  for (int o = 0; o < 8; ++o) {
+    for (int k = 0; k < 6; ++k) t.s[o][k] = BoxSide(o, k);
+  }
+  return t;
+}
+// BoxSide() of every octant and slot.
+inline constexpr BoxSideTable kBoxSides = MakeBoxSides();
+
 // A ray prepared for the box tests of wide nodes: in floats for the four
 // children of a node at once, in doubles for one box of six floats.
 class WideRay {
@@ -212,8 +235,8 @@ public:
       return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), reinterpret_cast<__m256>(fo_[a])),
                            reinterpret_cast<__m256>(finv_[a]));
     };
-    const auto nearOf = [&](int a) { return kOctant < 0 ? sides_[a] : (kOctant >> a & 1) != 0 ? a + 3 : a; };
-    const auto farOf = [&](int a) { return kOctant < 0 ? sides_[a + 3] : (kOctant >> a & 1) != 0 ? a : a + 3; };
+    const auto nearOf = [&](int a) { return kOctant < 0 ? sides_[a] : BoxSide(kOctant, a); };
+    const auto farOf = [&](int a) { return kOctant < 0 ? sides_[a + 3] : BoxSide(kOctant, a + 3); };
     const __m256 n0 = slab(nearOf(0), 0), f0 = slab(farOf(0), 0);
     const __m256 n1 = slab(nearOf(1), 1), f1 = slab(farOf(1), 1);
     const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
@@ -307,11 +330,7 @@ private:
 #endif
   }
 
-  // The bounds on the near and on the far side of a box, on each axis, for
-  // the rays of each octant.
-  static constexpr int kSides[8][6] = {{0, 1, 2, 3, 4, 5}, {3, 1, 2, 0, 4, 5}, {0, 4, 2, 3, 1, 5},
-                                       {3, 4, 2, 0, 1, 5}, {0, 1, 5, 3, 4, 2}, {3, 1, 5, 0, 4, 2},
-                                       {0, 4, 5, 3, 1, 2}, {3, 4, 5, 0, 1, 2}};
+  static constexpr const int (&kSides)[8][6] = kBoxSides.s;
 
   double o_[3], inv_[3];
   // kSides of the ray's octant: the near sides, then the far ones.

@@ -91,9 +91,11 @@ private:
 
 }  // namespace
 
-Point3D CG_GraphicScene::SampleAt(double x, double y) {
-  return Trace(Ray::FromPoints(eyePoint_, PixelRay(x, y)), param_.mode, 1.0);
+Point3D CG_GraphicScene::SampleThrough(const Point3D& viewPlanePoint) {
+  return Trace(Ray::FromPoints(eyePoint_, viewPlanePoint), param_.mode, 1.0);
 }
+
+Point3D CG_GraphicScene::SampleAt(double x, double y) { return SampleThrough(PixelRay(x, y)); }
 
 int CG_GraphicScene::RenderSimple() {
   const int dimx = param_.dimx;
@@ -109,7 +111,7 @@ int CG_GraphicScene::RenderSimple() {
       for (int x = 0; x < dimx; ++x) {
         // After a break the row is handed over unfinished: its delivery stops.
         if (zavo::BreakRequested()) break;
-        row[x] = Trace(Ray::FromPoints(eyePoint_, pixels.At(x + 0.5)), param_.mode, 1.0);
+        row[x] = SampleThrough(pixels.At(x + 0.5));
       }
       if (!sink.Done(y)) return;
     }

@@ -546,6 +546,8 @@ private:
   int BeginTracing();
   void EndTracing();
   Point3D SampleAt(double x, double y);
+  // The colour of the ray from the eye through a point of the view plane.
+  Point3D SampleThrough(const Point3D& viewPlanePoint);
   // With several threads, makes room for the state of tracing workers 1 ..
   // threads (worker 0's state, the scene's own, stays with the calling
   // thread); Release drops them. Each worker binds its state when it starts a

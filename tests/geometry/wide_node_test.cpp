@@ -17,6 +17,20 @@
 namespace zavo {
 namespace {
 
+// The bounds a ray of each octant reads: its near sides, then its far ones.
+constexpr int kExpectedSides[8][6] = {{0, 1, 2, 3, 4, 5}, {3, 1, 2, 0, 4, 5}, {0, 4, 2, 3, 1, 5},
+                                      {3, 4, 2, 0, 1, 5}, {0, 1, 5, 3, 4, 2}, {3, 1, 5, 0, 4, 2},
+                                      {0, 4, 5, 3, 1, 2}, {3, 4, 5, 0, 1, 2}};
+constexpr bool SidesAsExpected() {
+  for (int o = 0; o < 8; ++o) {
+    for (int k = 0; k < 6; ++k) {
+      if (zavo::kBoxSides.s[o][k] != kExpectedSides[o][k]) return false;
+    }
+  }
+  return true;
+}
+static_assert(SidesAsExpected());
+
 Point3D Unit(const Point3D& p) { return p * (1.0 / Length(p)); }
 
 #if defined(ZAVO_WIDE8)
