@@ -41,6 +41,8 @@
 class ScannerMemo;
 namespace zavo {
 class DepthRange;
+class HeldTextScanner;
+class SceneReadAhead;
 }
 
 namespace zavo {
@@ -516,6 +518,14 @@ private:
   int ReadMaterialSection(ScannerMemo& scanner);
   int ReadObjectSection(ScannerMemo& scanner);
   int ReadLampSection(ScannerMemo& scanner);
+  // Get on the scanner made for the text: from the first token to the error record.
+  int ReadText(ScannerMemo& scanner);
+  // Standing on the "{" of a section of the outermost read, adds the object
+  // read ahead from there as ReadSection and ReadObjectSection would, and
+  // leaves the scanner after the section: 1. 0, having changed nothing, when
+  // no object was read ahead there or it cannot go in as read (a material
+  // not in the scene, a tessellation too large): the section is read as usual.
+  int TakeReadAheadSection(ScannerMemo& scanner);
   // Reads the lamp's object form back as an object of the list.
   int AddLampAsObject(const CG_LightSource& lamp);
   // AddObject and AddLight for the sections of a read: a taken name is
@@ -610,6 +620,9 @@ private:
   const ScannerMemo* readingScanner_ = nullptr;  // the scanner of the read in progress
   std::string errorToken_;
   int modelDepth_ = 0;  // model blocks being read inside each other
+  // The outermost read's read-ahead and its scanner, while there is one.
+  zavo::SceneReadAhead* readAhead_ = nullptr;
+  zavo::HeldTextScanner* readAheadScanner_ = nullptr;
   std::int64_t tessellationVertices_ = 0;  // of the objects held and read so far
   // While a text is read, the objects by name, so that each new object's name
   // is checked at once rather than against the whole list. Names are not

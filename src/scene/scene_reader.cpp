@@ -13,6 +13,8 @@
 #include "scene/cg_scanner.h"
 #include "scene/find_by_keyword.h"
 #include "scene/scene.h"
+#include "scene/scene_read_ahead.h"
+#include "scene/uniform_object_data.h"
 
 namespace {
 
@@ -83,7 +85,35 @@ int CG_GraphicScene::Get(std::istream& in) {
   errorMessage_ = nullptr;
   errorLine_ = 0;
   errorToken_.clear();
-  CGScanner scanner(in);
+  // A large text of the outermost read is read ahead on the loading threads.
+  std::unique_ptr<zavo::SceneReadAhead> ahead;
+  if (!reading_) ahead = zavo::SceneReadAhead::Start(in, *registry_, interface_);
+  if (!ahead) {
+    CGScanner scanner(in);
+    return ReadText(scanner);
+  }
+  zavo::HeldTextScanner scanner(ahead->Stream(), ahead->Buffer());
+  struct Ahead {
+    Ahead(CG_GraphicScene& scene, zavo::SceneReadAhead& ahead, zavo::HeldTextScanner& scanner) : s(scene) {
+      s.readAhead_ = &ahead;
+      s.readAheadScanner_ = &scanner;
+    }
+    ~Ahead() {
+      s.readAhead_ = nullptr;
+      s.readAheadScanner_ = nullptr;
+    }
+    CG_GraphicScene& s;
+  };
+  int ok = 0;
+  {
+    const Ahead taking(*this, *ahead, scanner);
+    ok = ReadText(scanner);
+  }
+  ahead->Leave(in);
+  return ok;
+}
+
+int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
   // The name index of the objects for this read (the outermost one, when reads
   // nest); the first of equal names wins, as in the list.
   struct Reading {
@@ -140,6 +170,7 @@ int CG_GraphicScene::ReadSection(ScannerMemo& s) {
       return 1;
     }
     if (!Expect(s, '{')) return 0;
+    if (readAhead_ != nullptr && TakeReadAheadSection(s)) continue;
     s.Next();
     interface_->Status(s.Text());
     int ok = 0;
@@ -229,6 +260,37 @@ int CG_GraphicScene::ReadObjectSection(ScannerMemo& s) {
   CG_GraphicObject* added = object.get();
   // A name already in the scene keeps the first object (unless the options
   // rename the new one); reading goes on.
+  if (AddReadObject(std::move(object)) && param_.CameraInUse.Text() != nullptr &&
+      param_.CameraInUse == added->name) {
+    currentCamera_ = added;
+  }
+  return 1;
+}
+
+int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
+  if (&s != readAheadScanner_) return 0;
+  const std::size_t at = readAheadScanner_->SingleTokenOffset();
+  if (at == std::string::npos) return 0;
+  zavo::AheadSection* section = readAhead_->At(at);
+  if (section == nullptr || !section->object) return 0;
+  // First what would make the section fail, with nothing changed yet.
+  CG_NamedMaterial* material = nullptr;
+  if (!section->material.empty()) {
+    material = materials_.Find(section->material.c_str());
+    if (material == nullptr) return 0;
+  }
+  if (modelDepth_ >= kMaxModelDepth) return 0;
+  const std::int64_t vertices = section->object->TessellationVertices();
+  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return 0;
+  // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
+  std::unique_ptr<CG_GraphicObject> object = std::move(section->object);
+  interface_->Status("object");
+  if (section->named) ShowStatus(*interface_, "object ", object->name.Text());
+  section->uniform->material = material;
+  tessellationVertices_ += vertices;
+  readAheadScanner_->SkipTo(section->end, section->lineFeeds);
+  s.Next();
+  CG_GraphicObject* added = object.get();
   if (AddReadObject(std::move(object)) && param_.CameraInUse.Text() != nullptr &&
       param_.CameraInUse == added->name) {
     currentCamera_ = added;

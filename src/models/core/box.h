@@ -20,6 +20,7 @@
 #include "geometry/bounding_object.h"
 #include "geometry/box.h"
 #include "models/core/model_object.h"
+#include "scene/plain_model_reader.h"
 #include "scene/registry.h"
 
 class CG_BoxDescription {
@@ -110,7 +111,7 @@ private:
   GEO_Box box_;
 };
 
-class CG_BoxModule : public CG_GraphicObjectModule {
+class CG_BoxModule : public CG_GraphicObjectModule, public zavo::PlainModelReader {
 public:
   const char* Keyword() const override { return "box"; }
   // Reads the attributes up to and including "}". A bound missing, or a token
@@ -118,6 +119,9 @@ public:
   // wanted" and "Unknown attribute" (code 5) and a missing ";" (code 2): null.
   std::unique_ptr<CG_GraphicObject> Read(CG_GraphicScene& scene, ScannerMemo& scanner,
                                          CG_GraphicObjectCommData& data) override;
+  // The same body with no scene: null at anything that would record a message.
+  std::unique_ptr<CG_GraphicObject> ReadPlain(ScannerMemo& scanner, CG_GraphicObjectCommData& data,
+                                              GeoInterface* progress) const override;
 };
 
 namespace zavo {

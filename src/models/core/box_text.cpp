@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "foundation/number_text.h"
 #include "foundation/scanner.h"
 #include "models/core/box.h"
 #include "scene/scene.h"
@@ -38,6 +39,35 @@ std::unique_ptr<CG_GraphicObject> CG_BoxModule::Read(CG_GraphicScene& scene, Sca
     }
     s.Next();
     if (!zavo::ReadNumberAttribute(scene, s, values[bound], "Number wanted")) return nullptr;
+    seen[bound] = true;
+  }
+}
+
+std::unique_ptr<CG_GraphicObject> CG_BoxModule::ReadPlain(ScannerMemo& s, CG_GraphicObjectCommData& data,
+                                                          GeoInterface*) const {
+  static constexpr const char* kBounds[6] = {"xmin", "xmax", "ymin", "ymax", "zmin", "zmax"};
+  double values[6] = {0, 0, 0, 0, 0, 0};
+  bool seen[6] = {false, false, false, false, false, false};
+  for (;;) {
+    if (zavo::TokenIs(s, "}")) {
+      s.Next();
+      for (bool flag : seen) {
+        if (!flag) return nullptr;
+      }
+      const CG_BoxDescription description{values[0], values[1], values[2], values[3], values[4], values[5]};
+      return std::make_unique<GBox>(data, description);
+    }
+    if (s.Kind() != zavo::kTokenIdentifier) return nullptr;
+    int bound = 0;
+    while (bound < 6 && std::strcmp(s.Text(), kBounds[bound]) != 0) ++bound;
+    if (bound == 6) return nullptr;
+    s.Next();
+    double value = 0;
+    if (!zavo::TokenToDouble(s, value)) return nullptr;
+    s.Next();
+    if (!zavo::TokenIs(s, ";")) return nullptr;
+    s.Next();
+    values[bound] = value;
     seen[bound] = true;
   }
 }

@@ -20,6 +20,7 @@
 #include "geometry/geo_interface.h"
 #include "geometry/point3d.h"
 #include "models/core/model_object.h"
+#include "scene/plain_model_reader.h"
 #include "scene/registry.h"
 #include "scene/sphere_hits.h"
 
@@ -87,7 +88,7 @@ private:
   GeoInterface* progress_ = nullptr;
 };
 
-class CG_SphereModule : public CG_GraphicObjectModule {
+class CG_SphereModule : public CG_GraphicObjectModule, public zavo::PlainModelReader {
 public:
   const char* Keyword() const override { return "sphere"; }
   // Reads the attributes up to and including "}". Without "center" or
@@ -97,4 +98,7 @@ public:
   // "Wrong point definition" (code 5) and reading goes on.
   std::unique_ptr<CG_GraphicObject> Read(CG_GraphicScene& scene, ScannerMemo& scanner,
                                          CG_GraphicObjectCommData& data) override;
+  // The same body with no scene: null at anything that would record a message.
+  std::unique_ptr<CG_GraphicObject> ReadPlain(ScannerMemo& scanner, CG_GraphicObjectCommData& data,
+                                              GeoInterface* progress) const override;
 };

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "foundation/number_text.h"
 #include "foundation/scanner.h"
 #include "geometry/geo_text.h"
 #include "models/core/sphere.h"
@@ -43,6 +44,51 @@ std::unique_ptr<CG_GraphicObject> CG_SphereModule::Read(CG_GraphicScene& scene, 
       if (!zavo::ReadIntAttribute(scene, s, description.div, "Number wanted")) return nullptr;
     } else {
       scene.SetError(5, "Unknown attribute");
+      return nullptr;
+    }
+  }
+}
+
+std::unique_ptr<CG_GraphicObject> CG_SphereModule::ReadPlain(ScannerMemo& s, CG_GraphicObjectCommData& data,
+                                                             GeoInterface* progress) const {
+  CG_SphereDescription description;
+  bool haveCenter = false;
+  bool haveRadius = false;
+  // Each attribute "key value ;", as Read takes it.
+  auto value = [&s](auto convert) {
+    if (!convert()) return false;
+    s.Next();
+    if (!zavo::TokenIs(s, ";")) return false;
+    s.Next();
+    return true;
+  };
+  for (;;) {
+    if (zavo::TokenIs(s, "}")) {
+      s.Next();
+      if (!haveCenter || !haveRadius) return nullptr;
+      description.progress = progress;
+      return std::make_unique<GSphere>(data, description);
+    }
+    if (s.Kind() != zavo::kTokenIdentifier) return nullptr;
+    if (zavo::TokenIs(s, "center")) {
+      s.Next();
+      Point3D center;
+      if (!ReadPoint3D(center, s) || !zavo::TokenIs(s, ";")) return nullptr;
+      s.Next();
+      description.center = center;
+      haveCenter = true;
+    } else if (zavo::TokenIs(s, "radius")) {
+      s.Next();
+      double radius = 0;
+      if (!value([&] { return zavo::TokenToDouble(s, radius); })) return nullptr;
+      description.radius = radius;
+      haveRadius = true;
+    } else if (zavo::TokenIs(s, "div")) {
+      s.Next();
+      int div = 0;
+      if (!value([&] { return zavo::TokenToInt(s, div); })) return nullptr;
+      description.div = div;
+    } else {
       return nullptr;
     }
   }

@@ -1,0 +1,34 @@
+#pragma once
+
+// What a model module offers when it can read its model body without a scene,
+// so that a large scene text's plain object sections can be read ahead on the
+// loading threads (scene/scene_read_ahead.h).
+
+#include <memory>
+
+class CG_GraphicObject;
+class CG_GraphicObjectCommData;
+class GeoInterface;
+class ScannerMemo;
+
+namespace zavo {
+
+class PlainModelReader {
+public:
+  PlainModelReader() = default;
+  virtual ~PlainModelReader() = default;
+  PlainModelReader(const PlainModelReader&) = delete;
+  PlainModelReader& operator=(const PlainModelReader&) = delete;
+
+  // Reads the body standing after the model keyword, up to and including the
+  // "}" that closes "model {", and makes the object from it and the common
+  // data, exactly as the module's Read would when it records nothing; the
+  // progress interface is the one Read would take from the scene. Null,
+  // having touched nothing but the scanner, wherever Read would record an
+  // error or a warning, or fail: the section is then left to Read. Runs on
+  // the loading threads, never on a scene.
+  virtual std::unique_ptr<CG_GraphicObject> ReadPlain(ScannerMemo& scanner, CG_GraphicObjectCommData& data,
+                                                      GeoInterface* progress) const = 0;
+};
+
+}  // namespace zavo

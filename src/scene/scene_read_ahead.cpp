@@ -1,0 +1,262 @@
+#include "scene/scene_read_ahead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "foundation/parallel_for.h"
+#include "foundation/task_group.h"
+#include "scene/comm_data.h"
+#include "scene/registry.h"
+#include "scene/uniform_object_data.h"
+
+namespace zavo {
+
+namespace {
+
+// How much text a loading thread takes at a time.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 13;
+
+bool IsBlankChar(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
+
+// Whether "{" at the offset is followed by blanks and the word "object": only
+// there may an object section begin. (A section the scanner would see
+// otherwise, with a comment between, is simply not read ahead.)
+bool MayBeginObjectSection(const std::string& text, std::size_t at) {
+  std::size_t p = at + 1;
+  while (p < text.size() && IsBlankChar(text[p])) ++p;
+  static constexpr char kWord[] = "object";
+  constexpr std::size_t kLength = sizeof kWord - 1;
+  if (text.size() - p <= kLength || text.compare(p, kLength, kWord) != 0) return false;
+  const char after = text[p + kLength];
+  return IsBlankChar(after) || after == ';';
+}
+
+}  // namespace
+
+HeldTextBuffer::HeldTextBuffer(const std::string& text, std::size_t at) {
+  char* const begin = const_cast<char*>(text.data());
+  setg(begin, begin + std::min(at, text.size()), begin + text.size());
+}
+
+void HeldTextBuffer::MoveTo(std::size_t offset) { setg(eback(), eback() + std::min(offset, Size()), egptr()); }
+
+std::size_t HeldTextScanner::SingleTokenOffset() const {
+  if (!ViewIsLastScanned() || LookAhead() < 0) return std::string::npos;
+  const char* text = Text();
+  if (text[0] == '\0' || text[1] != '\0') return std::string::npos;
+  // The token's one character, then the look-ahead, were the last taken.
+  const std::size_t position = buffer_.Position();
+  return position >= 2 ? position - 2 : std::string::npos;
+}
+
+std::size_t HeldTextScanner::AfterToken() const {
+  if (!ViewIsLastScanned()) return std::string::npos;
+  return LookAhead() < 0 ? buffer_.Size() : buffer_.Position() - 1;
+}
+
+void HeldTextScanner::SkipTo(std::size_t to, int lineFeeds) {
+  buffer_.MoveTo(to);
+  line_ += lineFeeds;
+  BeginInput();
+  Read();
+  EndInput();
+}
+
+struct SceneReadAhead::Piece {
+  std::size_t from = 0;  // the offsets where its sections may start
+  std::size_t to = 0;
+  std::vector<AheadSection> sections;  // in the order of their starts
+  // kFree, then kTaken by the one thread that reads it, then kDone.
+  std::atomic<int> state{kFree};
+  std::size_t cursor = 0;  // the first section not yet asked for
+  static constexpr int kFree = 0;
+  static constexpr int kTaken = 1;
+  static constexpr int kDone = 2;
+
+  bool Take() {
+    int expected = kFree;
+    return state.compare_exchange_strong(expected, kTaken, std::memory_order_acq_rel);
+  }
+};
+
+std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, const CG_ModelRegistry& registry,
+                                                      GeoInterface* progress) {
+  if (LoadingThreads() < 2) return nullptr;
+  std::streambuf* source = in.rdbuf();
+  if (source == nullptr) return nullptr;
+  const std::streampos origin = source->pubseekoff(0, std::ios::cur, std::ios::in);
+  if (origin == std::streampos(-1)) return nullptr;
+  const std::streampos last = source->pubseekoff(0, std::ios::end, std::ios::in);
+  if (source->pubseekpos(origin, std::ios::in) != origin || last == std::streampos(-1)) return nullptr;
+  const std::streamoff length = last - origin;
+  if (length < static_cast<std::streamoff>(kMinBytes)) return nullptr;
+  try {
+    std::string text(static_cast<std::size_t>(length), '\0');
+    text.resize(static_cast<std::size_t>(source->sgetn(text.data(), length)));
+    // What came after the length it had at first.
+    char more[1 << 14];
+    for (std::streamsize got; (got = source->sgetn(more, sizeof more)) > 0;) text.append(more, got);
+    return std::make_unique<SceneReadAhead>(std::move(text), origin, registry, progress);
+  } catch (...) {
+    // Read as usual, from where it was.
+    source->pubseekpos(origin, std::ios::in);
+    return nullptr;
+  }
+}
+
+SceneReadAhead::SceneReadAhead(std::string text, std::streampos origin, const CG_ModelRegistry& registry,
+                               GeoInterface* progress)
+    : text_(std::move(text)),
+      buffer_(text_, 0),
+      stream_(&buffer_),
+      origin_(origin),
+      registry_(registry),
+      progress_(progress),
+      pieceBytes_(kPieceBytes) {
+  const std::size_t count = (text_.size() + pieceBytes_ - 1) / pieceBytes_;
+  pieces_.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    auto piece = std::make_unique<Piece>();
+    piece->from = k * pieceBytes_;
+    piece->to = std::min(text_.size(), piece->from + pieceBytes_);
+    pieces_.push_back(std::move(piece));
+  }
+  const int helpers = LoadingThreads() - 1;
+  if (helpers < 1) return;
+  try {
+    group_ = std::make_unique<TaskGroup>(static_cast<std::size_t>(helpers), [this](std::size_t) {
+      while (ReadFreePiece()) {
+      }
+    });
+  } catch (...) {
+    // Without the threads each piece is read when it is asked for.
+    group_.reset();
+  }
+}
+
+SceneReadAhead::~SceneReadAhead() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (group_) group_->Cancel();
+}
+
+bool SceneReadAhead::ReadFreePiece() {
+  for (std::size_t k = nextPiece_.fetch_add(1); k < pieces_.size(); k = nextPiece_.fetch_add(1)) {
+    if (pieces_[k]->Take()) {
+      ReadPiece(*pieces_[k]);
+      return true;
+    }
+  }
+  return false;
+}
+
+void SceneReadAhead::ReadPiece(Piece& piece) const {
+  try {
+    HeldTextBuffer buffer(text_, piece.from);
+    std::istream in(&buffer);
+    Modules modules{registry_};
+    std::size_t at = piece.from;
+    while (at < piece.to && !stop_.load(std::memory_order_relaxed)) {
+      const void* brace = std::memchr(text_.data() + at, '{', piece.to - at);
+      if (brace == nullptr) break;
+      const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(brace) - text_.data());
+      at = start + 1;
+      if (!MayBeginObjectSection(text_, start)) continue;
+      AheadSection section;
+      buffer.MoveTo(start);
+      if (ReadSectionAt(in, buffer, modules, section)) piece.sections.push_back(std::move(section));
+    }
+  } catch (...) {
+    // What was read so far stands; the rest is read as usual.
+  }
+  piece.state.store(Piece::kDone, std::memory_order_release);
+  piece.state.notify_all();
+}
+
+const PlainModelReader* SceneReadAhead::Modules::Plain(const char* keyword) {
+  const CG_GraphicObjectModule* module = FindModule(registry.modelModules, keyword);
+  if (module != last) {
+    last = module;
+    plain = dynamic_cast<const PlainModelReader*>(module);
+  }
+  return plain;
+}
+
+bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Modules& modules,
+                                   AheadSection& section) const {
+  // A scanner of its own from the section's start, as the scene's scanner
+  // stands there.
+  const std::size_t start = buffer.Position();
+  HeldTextScanner s(in, buffer);
+  s.Next();
+  if (!TokenIs(s, "{")) return false;
+  s.Next();
+  if (!TokenIs(s, "object")) return false;
+  s.Next();
+  // The header, as CG_GraphicScene::ReadObjectHeader reads it, when it holds
+  // nothing but a name and a material line, each at most once.
+  CG_GraphicObjectCommData data;
+  bool material = false;
+  while (!TokenIs(s, "model")) {
+    if (TokenIs(s, "name") && !section.named) {
+      s.Next();
+      if (!TokenIs(s, ";")) {
+        if (s.Kind() != kTokenIdentifier) return false;
+        data.name = s.Text();
+        s.Next();
+      }
+      section.named = true;
+    } else if (TokenIs(s, "material") && !material) {
+      s.Next();
+      if (s.Kind() != kTokenIdentifier) return false;
+      section.material = s.Text();
+      s.Next();
+      material = true;
+    } else {
+      return false;
+    }
+    if (!TokenIs(s, ";")) return false;
+    s.Next();
+  }
+  s.Next();
+  if (!TokenIs(s, "{")) return false;
+  s.Next();
+  const PlainModelReader* plain = modules.Plain(s.Text());
+  if (plain == nullptr) return false;
+  s.Next();
+  std::unique_ptr<CG_GraphicObject> object = plain->ReadPlain(s, data, progress_);
+  if (!object) return false;
+  auto* uniform = dynamic_cast<GUniformObjectData*>(object.get());
+  if (uniform == nullptr || uniform->material != nullptr || !TokenIs(s, "}")) return false;
+  const std::size_t end = s.AfterToken();
+  if (end == std::string::npos || end < start + 2) return false;
+  section.start = start;
+  section.end = end;
+  section.lineFeeds = static_cast<int>(std::count(text_.data() + start + 2, text_.data() + end, '\n'));
+  section.object = std::move(object);
+  section.uniform = uniform;
+  return true;
+}
+
+AheadSection* SceneReadAhead::At(std::size_t offset) {
+  const std::size_t k = offset / pieceBytes_;
+  if (k >= pieces_.size()) return nullptr;
+  Piece& piece = *pieces_[k];
+  // A piece no loading thread has begun yet is read here, at once; while a
+  // loading thread reads it, the next piece none has begun is read here.
+  if (piece.Take()) ReadPiece(piece);
+  while (piece.state.load(std::memory_order_acquire) != Piece::kDone) {
+    if (!ReadFreePiece()) piece.state.wait(Piece::kTaken, std::memory_order_acquire);
+  }
+  while (piece.cursor < piece.sections.size() && piece.sections[piece.cursor].start < offset) ++piece.cursor;
+  if (piece.cursor == piece.sections.size() || piece.sections[piece.cursor].start != offset) return nullptr;
+  return &piece.sections[piece.cursor];
+}
+
+void SceneReadAhead::Leave(std::istream& in) const {
+  if (std::streambuf* source = in.rdbuf(); source != nullptr) {
+    source->pubseekpos(origin_ + static_cast<std::streamoff>(buffer_.Position()), std::ios::in);
+  }
+}
+
+}  // namespace zavo

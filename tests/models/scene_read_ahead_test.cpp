@@ -1,0 +1,239 @@
+// Large scene texts read with the read-ahead of the loading threads and
+// without it: the outcome, every message, its line and every status text
+// must be the same.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/parallel_for.h"
+#include "models/registry.h"
+#include "scene/registry.h"
+#include "scene/scene.h"
+#include "scene/scene_read_ahead.h"
+#include "scene/system_interface.h"
+
+namespace {
+
+class StatusRecorder : public CG_GraphicSystemInterface {
+public:
+  void Status(const char* text) override { shown.emplace_back(text != nullptr ? text : "(null)"); }
+  void Message(const char* text) override { shown.emplace_back(std::string("message ") + text); }
+  std::int32_t UserBreak() override { return 0; }
+  void PlotPixel(int, int, double, double, double) override {}
+  std::vector<std::string> shown;
+};
+
+// Everything a read leaves behind.
+struct Outcome {
+  int ok = 0;
+  int code = 0;
+  int line = 0;
+  std::string message;
+  std::string token;
+  std::string warnings;
+  std::string renames;
+  std::string camera;
+  std::string written;
+  std::vector<std::string> shown;
+  std::streamoff left = 0;  // where the stream was left
+  bool operator==(const Outcome&) const = default;
+};
+
+// Reads `first` (when not empty), then `text` into the same scene.
+Outcome Read(const std::string& text, int threads, bool renameClashes = false, const std::string& first = {}) {
+  zavo::SetLoadingThreads(threads);
+  CG_ModelRegistry registry;
+  BuildRegistry(registry);
+  StatusRecorder recorder;
+  CG_GraphicScene scene(registry);
+  scene.SetInterface(&recorder);
+  zavo::SceneReadOptions options;
+  options.renameClashes = renameClashes;
+  scene.SetReadOptions(options);
+  if (!first.empty()) {
+    std::istringstream before(first);
+    EXPECT_EQ(scene.Load(before), 1);
+  }
+  std::istringstream in(text);
+  Outcome out;
+  out.ok = first.empty() ? scene.Load(in) : scene.Get(in);
+  out.code = scene.GetErrorCode();
+  out.line = scene.GetErrorLine();
+  out.message = scene.GetErrorMessage() != nullptr ? scene.GetErrorMessage() : "";
+  out.token = scene.GetErrorToken();
+  for (const zavo::RecordedError& e : scene.GetRecordedErrors()) {
+    out.warnings += std::to_string(e.code) + " " + e.message + " @" + std::to_string(e.line) + "\n";
+  }
+  for (const zavo::ReadRename& r : scene.GetReadRenames()) out.renames += r.from + ">" + r.to + "\n";
+  if (scene.GetCurrentCamera() != nullptr && scene.GetCurrentCamera()->name.Text() != nullptr) {
+    out.camera = scene.GetCurrentCamera()->name.Text();
+  }
+  std::ostringstream written;
+  scene.Write(written);
+  out.written = written.str();
+  out.shown = recorder.shown;
+  out.left = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+  zavo::SetLoadingThreads(0);
+  return out;
+}
+
+constexpr const char* kHead =
+    "{ vrc\n\tvrp ( 0 , 0 , 0 );\n\tprp ( 0 , 0 , 2.5 );\n}\n"
+    "{ material\n\tname shiny;\n\tmodel { phong Ka 0.1; Kd 0.6; Ks 0.3; }\n}\n"
+    "{ object\n\tname ground;\n\tmaterial shiny;\n\tmodel { box xmin -1; xmax 1; ymin -1; ymax 0; zmin -1; zmax 1; }\n}\n";
+
+std::string Sphere(int i) {
+  return "{ object name s" + std::to_string(i) + "; material shiny; model { sphere center ( " +
+         std::to_string(i % 97) + ".5 , 0.008 , -0." + std::to_string(i % 89) + " ); radius 0.008; } }\n";
+}
+
+// The head, then spheres 0 .. n-1, each line changed by edit, then ".".
+template <class Edit>
+std::string Text(int n, Edit edit) {
+  std::string text = kHead;
+  for (int i = 0; i < n; ++i) text += edit(i, Sphere(i));
+  return text + ".\n";
+}
+
+// The sphere line of index `at` replaced.
+std::string Replaced(int n, int at, const std::string& line) {
+  return Text(n, [&](int i, std::string s) { return i == at ? line : s; });
+}
+
+constexpr int kSpheres = 3000;  // more than SceneReadAhead::kMinBytes of text
+
+void ExpectSameAtOneAndEight(const std::string& text, bool renameClashes = false, const std::string& first = {}) {
+  ASSERT_GE(text.size(), zavo::SceneReadAhead::kMinBytes);
+  const Outcome one = Read(text, 1, renameClashes, first);
+  const Outcome eight = Read(text, 8, renameClashes, first);
+  EXPECT_EQ(one.ok, eight.ok);
+  EXPECT_EQ(one.code, eight.code);
+  EXPECT_EQ(one.line, eight.line);
+  EXPECT_EQ(one.message, eight.message);
+  EXPECT_EQ(one.token, eight.token);
+  EXPECT_EQ(one.warnings, eight.warnings);
+  EXPECT_EQ(one.renames, eight.renames);
+  EXPECT_EQ(one.camera, eight.camera);
+  EXPECT_EQ(one.written, eight.written);
+  EXPECT_EQ(one.shown, eight.shown);
+  EXPECT_EQ(one.left, eight.left);
+}
+
+TEST(SceneReadAhead, ReadsAsTheSerialReader) {
+  const std::string plain = Text(kSpheres, [](int, std::string s) { return s; });
+  const Outcome one = Read(plain, 1);
+  ASSERT_EQ(one.ok, 1) << one.message << " @" << one.line;
+  EXPECT_NE(one.written.find("s2999"), std::string::npos);
+  ExpectSameAtOneAndEight(plain);
+}
+
+TEST(SceneReadAhead, BadNumberInTheFiftyThousandthSphere) {
+  const std::string text =
+      Replaced(50000, 49999, "{ object name bad; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 0.0x8; } }\n");
+  const Outcome one = Read(text, 1);
+  EXPECT_EQ(one.ok, 0);
+  EXPECT_EQ(one.line, 13 + 50000);
+  ExpectSameAtOneAndEight(text);
+}
+
+// Errors, warnings and odd forms at many places, and sections the read-ahead
+// leaves to the serial reader.
+TEST(SceneReadAhead, ErrorsAndOddSectionsAsTheSerialReader) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {1700, "{ object name u; material nowhere; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2, "{ object name u; material shiny; model { sphere center ( 1 , 2 ); radius 1; } }\n"},
+      {2999, "{ object name u; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } \n"},
+      {1234, "{ object name u; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; colour 3; } }\n"},
+      {1234, "{ object name u; material shiny; model { sphere radius 1; } }\n"},
+      {1234, "{ object name u; material shiny; model { sphere center ( 1 , 2 , 3 ) radius 1; } }\n"},
+      {1234, "{ object name u; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1 } }\n"},
+      {1500, "{ object name " + std::string(300, 'x') + "; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {1000, "{ objet name u; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {1000, "{ object name u; material shiny; model { nosuchmodel center ( 1 , 2 , 3 ); } }\n"},
+      {1000, "{ object name u; model { box xmin 0; xmax 1; ymin 0; ymax 1; zmin 0; } }\n"},
+      {1000, "{ object name u; model { box xmin 0; xmax 1; ymin 0; ymax 1; zmin 0; zmax 1e999; } }\n"},
+      {2500, "{ object name s7; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name ; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+  };
+  for (const auto& [at, line] : cases) {
+    SCOPED_TRACE(std::to_string(at) + ": " + line.substr(0, 80));
+    ExpectSameAtOneAndEight(Replaced(kSpheres, at, line));
+  }
+  // A point that does not read is a warning, and reading goes on: the warnings
+  // keep their lines after the sections read ahead.
+  ExpectSameAtOneAndEight(Text(kSpheres, [](int i, std::string s) {
+    return i % 500 == 7 ? "{ object name w" + std::to_string(i) +
+                              "; model { sphere center ; center ( 1 , 2 , 3 ); radius 1; } }\n"
+                        : s;
+  }));
+  // A clash kept out, and renamed; clashes with a scene that has objects.
+  const std::string clash = Replaced(kSpheres, 2500, Sphere(7));
+  ExpectSameAtOneAndEight(clash);
+  ExpectSameAtOneAndEight(clash, true);
+  const std::string before = std::string(kHead) + Sphere(9) + Sphere(2000) + ".\n";
+  ExpectSameAtOneAndEight(clash, true, before);
+  ExpectSameAtOneAndEight(clash, false, before);
+}
+
+TEST(SceneReadAhead, CommentsLayoutAndOtherSectionsBetween) {
+  const std::string fake = "{ object name fake; material shiny; model { sphere center ( 0 , 0 , 0 ); radius 1; } }";
+  const std::string child = "{ object name child; material shiny; model { sphere center ( 0 , 0 , 0 ); radius 1; } }";
+  const std::string text = Text(kSpheres, [&](int i, std::string s) {
+    switch (i % 400) {
+      case 3: return "/* " + fake + "\n" + fake + " */\n" + s;
+      case 4: return "// " + fake + "\n" + s;
+      case 5: return s + "\n\r\n\t" + s.substr(0, s.find(" model")) + "\n\n" + s.substr(s.find(" model")) + "\n";
+      case 6: return "{ object name g" + std::to_string(i) + "; model { group " + child + " } }\n" + s;
+      case 7: return "{ object IDname A; name i" + std::to_string(i) + "; model { sphere center ( 1 , 2 , 3 ); radius 2; } }\n";
+      case 8: return "{ object name t" + std::to_string(i) + "; toll 0.5; model { sphere center ( 1 , 2 , 3 ); radius 2; } }\n";
+      case 9: return "{ object name camera; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 2; div 9; } }\n"
+                     "{ vrc\n\tvrp ( 1 , 0 , 0 );\n}\n{ lamp name L" + std::to_string(i) +
+                     "; model { pointlamp pos ( 1 , 2 , 3 ); color ( 1 , 1 , 1 ); } }\n";
+      case 10: return "{object name n" + std::to_string(i) + ";model{sphere center(1,2,3);radius 2;}}" + s;
+      case 11: return "{\nobject\nname\nl" + std::to_string(i) + "\n;\nmodel\n{\nsphere\ncenter\n(1,2,3)\n;radius 2;\n}\n}\n" + s;
+      case 12: return "  { object name 12; model { sphere center ( 1 , 2 , 3 ); radius 2; } }\n" + s;
+      default: return s;
+    }
+  });
+  const Outcome one = Read(text, 1);
+  ASSERT_EQ(one.ok, 1) << one.message << " @" << one.line;
+  EXPECT_EQ(one.written.find("name fake"), std::string::npos);
+  EXPECT_NE(one.written.find("name child"), std::string::npos);
+  ExpectSameAtOneAndEight(text);
+  // An error after all that, at the end.
+  ExpectSameAtOneAndEight(text + "{ object name last; model { sphere center ( 1 , 2 , 3 ); radius x; } }\n");
+}
+
+TEST(SceneReadAhead, MaterialsResolvedWhenTheSectionIsTaken) {
+  const std::string late = "{ material\n\tname late;\n\tmodel { phong Kd 0.2; }\n}\n";
+  const auto naming = [](int i, std::string s) {
+    return i % 3 == 0 ? "{ object name m" + std::to_string(i) +
+                            "; material late; model { sphere center ( 1 , 2 , 3 ); radius 2; } }\n"
+                      : s;
+  };
+  // Defined after the objects that name it: the first of them fails.
+  std::string after = Text(kSpheres, naming);
+  after.insert(after.size() - 2, late);
+  ExpectSameAtOneAndEight(after);
+  // Defined half-way: the objects before it fail, those after it take it.
+  std::string halfway = Text(kSpheres, [&](int i, std::string s) { return i == 1500 ? late + s : naming(i, s); });
+  ExpectSameAtOneAndEight(halfway);
+  ExpectSameAtOneAndEight(Text(kSpheres, [&](int i, std::string s) { return i == 0 ? late + naming(i, s) : naming(i, s); }));
+}
+
+TEST(SceneReadAhead, EndsOfTheText) {
+  const std::string plain = Text(kSpheres, [](int, std::string s) { return s; });
+  const std::string body = plain.substr(0, plain.size() - 2);
+  ExpectSameAtOneAndEight(body);                                       // no "."
+  ExpectSameAtOneAndEight(body.substr(0, body.size() - 2));            // the last "}" missing
+  ExpectSameAtOneAndEight(body.substr(0, body.size() - 1));            // ends on the "}"
+  ExpectSameAtOneAndEight(body + "/* open comment { object");          // a comment left open
+  ExpectSameAtOneAndEight(plain + "{ object name after; }\n");         // text after "."
+  ExpectSameAtOneAndEight(Replaced(kSpheres, 0, "{ lamp }\n"));        // stops at the first section
+}
+
+}  // namespace
