@@ -209,6 +209,9 @@ public:
   // `frame`, as pDVar::Set does: on the trail when backtracking needs it,
   // holding the term's environment when the term has variables.
   int Bind(pDVar& cell, int home, pObj* t, int frame);
+  // The same for a term read in an environment (`frame` is an id, never -1):
+  // the binding shares the term.
+  int BindShared(pDVar& cell, int home, pObj* t, int frame);
   // The names that variables print by in ViewMode 0.
   const ListofNames* CurrentNames() const { return names; }
 
@@ -363,6 +366,20 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
   bool counted = frame >= 0 && frame != home && !zavo::Ground(t);
   if (counted) envs.Hold(frame);
   if (frame == -1) envs.NoteOwner(envs.At(home));
+  cell.term = t;
+  cell.frame = frame;
+  cell.counted = counted;
+  return 1;
+}
+
+inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
+  if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
+  if (trailBelow_ > 0 &&
+      (trailBelow_ == std::numeric_limits<std::int64_t>::max() || envs.NumberOf(home) < trailBelow_)) {
+    if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
+  }
+  bool counted = frame != home && !zavo::Ground(t);
+  if (counted) envs.Hold(frame);
   cell.term = t;
   cell.frame = frame;
   cell.counted = counted;
