@@ -155,6 +155,7 @@ void EnvStore::Unlink(Env* e) {
   numbers_[e->id] = e->number;
   freeIds_.push_back(e->id);
   --count_;
+  if (gone_ > 64 && gone_ > count_) makeBelow_ = 0;
   int cells = e->cellCount;
   e->rule = reinterpret_cast<Rule*>(spare_[cells]);
   spare_[cells] = e;

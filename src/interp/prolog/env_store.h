@@ -210,7 +210,8 @@ private:
   Collector collector_ = nullptr;
   void* collectorContext_ = nullptr;
   // The count at which a Make goes through Prepare: the capacity, or the
-  // next look when it comes first.
+  // next look when it comes first; 0 once the order of making holds more
+  // given-back entries than living ones (Unlink), so that it is compacted.
   int makeBelow_ = 0;
   int count_ = 0;
   int peak_ = 0;
@@ -219,8 +220,8 @@ private:
 };
 
 [[gnu::always_inline]] inline Env* EnvStore::MakeEnv(Rule* rule, int cells, std::int64_t number) {
-  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells) || count_ >= makeBelow_ ||
-      (gone_ > 64 && gone_ > count_)) [[unlikely]] {
+  if (static_cast<unsigned>(cells) > static_cast<unsigned>(kMaxCells) || count_ >= makeBelow_)
+      [[unlikely]] {
     Prepare(cells);
   }
   Env* e = spare_[cells];

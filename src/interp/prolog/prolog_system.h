@@ -209,6 +209,9 @@ public:
   // `frame`, as pDVar::Set does: on the trail when backtracking needs it,
   // holding the term's environment when the term has variables.
   int Bind(pDVar& cell, int home, pObj* t, int frame);
+  // The same for a term read in an environment (`frame` is an id, never -1):
+  // the binding shares the term.
+  int BindShared(pDVar& cell, int home, pObj* t, int frame);
   // The names that variables print by in ViewMode 0.
   const ListofNames* CurrentNames() const { return names; }
 
@@ -285,11 +288,12 @@ private:
   // stack), as traces show frames.
   std::int64_t NumberAt(int index);
   // Clause search for a goal read in frame `read` (-1: a term owned by a
-  // cell), the new frames called from `parent`. When `reuse` is a frame
-  // index, a clause that leaves no choice point gets that frame's place
-  // (`replaced` is then set, and the cursor is not moved).
-  Rule* FindClause(pObj* goal, int read, Rule*& cursor, int parent, int reuse = -1,
-                   bool* replaced = nullptr);
+  // cell), the new frames called from `parent`. When `reuse` is given (the
+  // frame `parent`, the top of the stack), a clause that leaves no choice
+  // point gets that frame's place (`replaced` is then set, and the cursor is
+  // not moved).
+  Rule* FindClause(pObj* goal, int read, Rule*& cursor, int parent,
+                   ValueStackItem* reuse = nullptr, bool* replaced = nullptr);
   // Calls the built-in predicate of `goal` with LeftPos = `frame`.
   int RunPredicate(pObj* goal, int frame);
   void Cut(int frame);
@@ -297,10 +301,10 @@ private:
   // frame of its own (a cut inside it is local to it); `rest` is what the
   // frame proves after it. Answers as Forward.
   int CallVariable(int frame, pVar* goal, pObj* rest);
-  // Clause search for a goal of frame `frame` read in `goalFrame`, traced.
-  // `last`: the goal is the frame's last; `reused` is set when the callee took
-  // the frame's place.
-  int Search(int frame, pObj* goal, int goalFrame, bool last, bool* reused);
+  // Clause search for a goal of frame `frame` (whose item is `f`) read in
+  // `goalFrame`, traced. `last`: the goal is the frame's last; `reused` is
+  // set when the callee took the frame's place.
+  int Search(int frame, ValueStackItem& f, pObj* goal, int goalFrame, bool last, bool* reused);
   // One step on frame `frame`: 1 its goals are done, 0 go on with the current
   // frame (which the step may change), -1 backtrack. Inline in the search
   // loop (engine.cpp).
@@ -363,6 +367,20 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
   bool counted = frame >= 0 && frame != home && !zavo::Ground(t);
   if (counted) envs.Hold(frame);
   if (frame == -1) envs.NoteOwner(envs.At(home));
+  cell.term = t;
+  cell.frame = frame;
+  cell.counted = counted;
+  return 1;
+}
+
+inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
+  if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
+  if (trailBelow_ > 0 &&
+      (trailBelow_ == std::numeric_limits<std::int64_t>::max() || envs.NumberOf(home) < trailBelow_)) {
+    if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
+  }
+  bool counted = frame != home && !zavo::Ground(t);
+  if (counted) envs.Hold(frame);
   cell.term = t;
   cell.frame = frame;
   cell.counted = counted;

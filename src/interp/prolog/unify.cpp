@@ -91,7 +91,7 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd&
   if (frame == -1) [[unlikely]] {
     BindCopy(sys, cell, home, t);
   } else {
-    sys.Bind(cell, home, t, frame);
+    sys.BindShared(cell, home, t, frame);
   }
 }
 
@@ -183,7 +183,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
         pDVar& theirs = cellAt(rp, w->index);
         if (theirs.term == nullptr) {
           // Two free variables: this one joins the other.
-          if (&theirs != &mine) Bind(mine, lp, w, rp);
+          if (&theirs != &mine) BindShared(mine, lp, w, rp);
         } else if (theirs.term->Tag() != kTypeVar) {
           BindTerm(*this, mine, lp, theirs.term, theirs.frame);
         } else {

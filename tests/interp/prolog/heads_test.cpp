@@ -1,0 +1,121 @@
+// Clause heads whose variables recur (in two arguments, or inside a
+// structure of another argument), and the choice of clauses by the kind,
+// name and arity of a goal's first argument: the same answers, with unbound
+// variables shown by the same frames, whether every frame is kept (the debug
+// flag on) or frames are given back.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "prolog_test_support.h"
+
+namespace {
+
+using zavo::test::Ask;
+using zavo::test::ConsultText;
+
+struct Case {
+  const char* goal;
+  const char* answer;
+};
+
+// Asks the goal with every frame kept (its trace thrown away), then with
+// frames given back; both answer as the case says and leave nothing behind.
+void ExpectBothWays(PrologSystem& sys, const Case& c) {
+  SCOPED_TRACE(c.goal);
+  std::ostream nowhere(nullptr);
+  std::ostream* log = sys.log;
+  sys.log = &nowhere;
+  sys.debug = 1;
+  EXPECT_EQ(Ask(sys, c.goal), c.answer);
+  sys.debug = 0;
+  sys.log = log;
+  EXPECT_EQ(Ask(sys, c.goal), c.answer);
+  EXPECT_EQ(sys.stack.Count(), 0);
+  EXPECT_EQ(sys.trail.Count(), 0);
+  EXPECT_EQ(sys.envs.Count(), 0);
+}
+
+TEST(PrologHeads, RecurringVariablesBindOnceAndAgreeEverywhere) {
+  PrologSystem sys(10000, 10000);
+  ConsultText(sys,
+              "f(X, X).\n"
+              "g(X, g(X)).\n"
+              "h(g(Y), A, A, Y).\n"
+              "k(A, g(Y), Y, A).\n"
+              "m([X | Y], Y, X).\n"
+              "same(X, Y, X, Y).\n"
+              "u(A, B) :- f(A, B).\n"
+              "u(A, B) :- g(A, B).\n");
+  const Case cases[] = {
+      {"?- f(A, B).", "A = X_1\nB = X_1\nyes\n"},
+      {"?- f(a, Z).", "Z = a\nyes\n"},
+      {"?- f(a, b).", "no\n"},
+      {"?- f(g(X), g(Y)).", "X = ???\nY = X_0\nyes\n"},
+      {"?- f(X, f(X)), write(done).", "done X = f(...)\nyes\n"},
+      {"?- g(Q, R).", "Q = X_1\nR = g(X_1)\nyes\n"},
+      {"?- g(a, W).", "W = g(a)\nyes\n"},
+      {"?- g(W, g(b)).", "W = b\nyes\n"},
+      {"?- g(a, g(b)).", "no\n"},
+      {"?- X = f(Y), g(Y, X).", "no\n"},
+      {"?- h(V, V, Z, Z).", "V = g(g(...))\nZ = g(g(...))\nyes\n"},
+      {"?- h(g(1), B, C, D).", "B = A_1\nC = A_1\nD = 1\nyes\n"},
+      {"?- k(V, V, 5, g(W)).", "V = g(5)\nW = 5\nyes\n"},
+      {"?- k(Z, g(1), Q, Z).", "Z = A_1\nQ = 1\nyes\n"},
+      {"?- k(g(2), g(Y), Y, g(3)).", "no\n"},
+      {"?- m(L, [b, c], a).", "L = [ a , b , c ]\nyes\n"},
+      {"?- m([p, q], T, H).", "T = [ q ]\nH = p\nyes\n"},
+      {"?- same(A, B, B, A).", "A = Y_1\nB = Y_1\nyes\n"},
+      {"?- same(1, B, C, 2).", "B = 2\nC = 1\nyes\n"},
+      {"?- u(1, Z).", "Z = 1\nZ = g(1)\nyes\n"},
+      {"?- f(X, Y), f(Y, Z), Z = 3.", "X = 3\nY = 3\nZ = 3\nyes\n"},
+  };
+  for (const Case& c : cases) ExpectBothWays(sys, c);
+}
+
+TEST(PrologHeads, TheFirstArgumentPicksTheClausesOfItsKindNameAndArity) {
+  PrologSystem sys(10000, 10000);
+  ConsultText(sys,
+              "col(red, 1).\n"
+              "col(green, 2).\n"
+              "col(1, one).\n"
+              "col(2.5, two).\n"
+              "col(f(a), fa).\n"
+              "col(f(a, b), fab).\n"
+              "col([], nil).\n"
+              "col([x | _], cons).\n"
+              "col(X, any(X)).\n"
+              "col(red, 3).\n"
+              "all(A) :- col(A, B), write(B), nl, fail.\n"
+              "all(_).\n"
+              "only(A, B) :- col(A, B), !.\n");
+  const Case cases[] = {
+      {"?- all(red).", "1 \nany(red) \n3 \nyes\n"},
+      {"?- all(green).", "2 \nany(green) \nyes\n"},
+      {"?- all(blue).", "any(blue) \nyes\n"},
+      {"?- all(1).", "one \nany(1) \nyes\n"},
+      {"?- all(2.5).", "two \nany(2.5) \nyes\n"},
+      {"?- all(3).", "any(3) \nyes\n"},
+      {"?- all(f(a)).", "fa \nany(f(a)) \nyes\n"},
+      {"?- all(f(Y)).", "fa \nany(f(Y_0)) \nY = ???\nyes\n"},
+      {"?- all(f(a, B)).", "fab \nany(f(a,B_0)) \nB = ???\nyes\n"},
+      {"?- all(f(a, b, c)).", "any(f(a,b,c)) \nyes\n"},
+      {"?- all(g(a)).", "any(g(a)) \nyes\n"},
+      {"?- all([]).", "nil \nany([]) \nyes\n"},
+      {"?- all([x, y]).", "cons \nany([ x , y ]) \nyes\n"},
+      {"?- all([y]).", "any([ y ]) \nyes\n"},
+      {"?- all(A).", "1 \n2 \none \ntwo \nfa \nfab \nnil \ncons \nany(X_2) \n3 \nA = ???\nyes\n"},
+      {"?- X = green, Y = X, all(Y).", "2 \nany(green) \nX = green\nY = green\nyes\n"},
+      {"?- X is 5 / 2, all(X).", "two \nany(2.5) \nX = 2.5\nyes\n"},
+      {"?- only(red, B).", "B = 1\nyes\n"},
+      {"?- only(blue, B).", "B = any(blue)\nyes\n"},
+      {"?- only(f(a, b), B).", "B = fab\nyes\n"},
+      {"?- col(red, 3).", "yes\n"},
+      {"?- col(f(b), fa).", "no\n"},
+  };
+  for (const Case& c : cases) ExpectBothWays(sys, c);
+}
+
+}  // namespace
