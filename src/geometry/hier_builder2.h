@@ -377,6 +377,12 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
 
   // The run ordered in place: its halves are the children's runs.
   if (run.ranked[axis]) {
+    // A run already in order (its node split on the same axis as the one
+    // above it) is left as the swap loop leaves it: as it is.
+    const std::uint32_t* const rank = run.rank[axis].data();
+    std::uint32_t i = 1;
+    while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
+    if (i == n) return false;
     if (n >= 32) {
       OrderByRank(run, first, n, axis, sortThreads);
       return false;
