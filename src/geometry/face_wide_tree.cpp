@@ -194,21 +194,26 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   collapse.Root(root_);
   if (!collapse.sound) return false;
 
-  // The faces of each leaf, in order.
+  // The faces of each leaf, in order: each leaf's count on the loading
+  // threads, then where each leaf's faces start.
   const std::size_t leafCount = collapse.leaves.size();
   std::vector<std::uint32_t> first(leafCount + 1, 0);
-  for (std::size_t l = 0; l < leafCount; ++l) {
-    const Node* leaf = collapse.leaves[l].leaf;
-    std::uint32_t n = 0;
-    for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
-      const int id = leaf->elements[i];
-      n += id >= 0 && static_cast<std::uint32_t>(id) < faces.Count() && Tested(faces[static_cast<std::uint32_t>(id)]);
+  constexpr std::size_t kBlock = 2048;  // leaves a task
+  ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
+    for (std::size_t l = block * kBlock; l < end; ++l) {
+      const Node* leaf = collapse.leaves[l].leaf;
+      std::uint32_t n = 0;
+      for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
+        const int id = leaf->elements[i];
+        n += id >= 0 && static_cast<std::uint32_t>(id) < faces.Count() && Tested(faces[static_cast<std::uint32_t>(id)]);
+      }
+      first[l + 1] = n;
     }
-    first[l + 1] = first[l] + n;
-  }
+  });
+  for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
   faces_.resize(first[leafCount]);
   std::atomic<bool> sound{true};
-  constexpr std::size_t kBlock = 2048;  // leaves a task
   ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     bool good = true;
