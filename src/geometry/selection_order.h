@@ -117,6 +117,14 @@ void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std
     const std::uint32_t size = last - first;
     if (size == 1) {
       take(where[byKey[first]], first);  // a key of its own
+    } else if (size == 2) {
+      // A pair (the commonest run of a mesh: two faces whose lowest corner
+      // is the same vertex): the lower place first.
+      std::uint32_t low = where[byKey[first]];
+      std::uint32_t high = where[byKey[first + 1]];
+      if (high < low) std::swap(low, high);
+      take(low, first);
+      take(high, first + 1);
     } else if (size <= 16) {
       // A few: their places sorted by insertion on the stack.
       std::uint32_t from[16];
