@@ -498,13 +498,12 @@ void HierBuilder2<E, S, B, CM>::OrderByRank(MedianRun& run, std::uint32_t first,
     packed[i] = static_cast<std::uint64_t>(r) << 32 | i;
   }
   zavo::SortByHighWords(packed, run.packedWork.data() + first, n, std::bit_width(top), threads);
-  std::uint32_t* const byKey = run.byKey.data() + first;
-  for (std::uint32_t k = 0; k < n; ++k) byKey[k] = static_cast<std::uint32_t>(packed[k]);
   thread_local std::vector<std::uint32_t> equalKeys;
   std::uint32_t* const places = run.sortAt.data() + first;
-  zavo::SelectionPlaces(
-      byKey, n, [packed](std::uint32_t a, std::uint32_t b) { return (packed[a] >> 32) == (packed[b] >> 32); },
-      places, run.where.data() + first, equalKeys);
+  zavo::SelectionPlacesOf(
+      n, [packed](std::uint32_t a, std::uint32_t b) { return (packed[a] >> 32) == (packed[b] >> 32); },
+      [packed](std::uint32_t k) { return static_cast<std::uint32_t>(packed[k]); }, places, run.where.data() + first,
+      equalKeys);
   std::uint32_t* const out = run.outIds.data() + first;
   for (std::uint32_t p = 0; p < n; ++p) out[p] = ids[places[p]];
   std::copy(out, out + n, ids);
