@@ -61,6 +61,17 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
 // digits) followed by one blank, and "}\n"; then "\t}" and white space or the
 // end. The cursor reads such text to the same records. False, nothing added
 // and at unchanged, for any other text (the cursor then decides).
+// The run of digits at p as DigitRun gives it, a single digit (the counts of
+// a face and its contours) found at once.
+int CountRun(const char* p, std::uint32_t& value) {
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+  if (digit(p[0]) && !digit(p[1])) {
+    value = static_cast<std::uint32_t>(p[0] - '0');
+    return 1;
+  }
+  return DigitRun(p, value);
+}
+
 bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
@@ -75,7 +86,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
   std::uint32_t nc = 0;
   if (end - p < 2 + kLook || p[0] != '{' || p[1] != '\t') return false;
   p += 2;
-  int length = DigitRun(p, nc);
+  int length = CountRun(p, nc);
   if (length == 0 || length > 7 || nc == 0 || p[length] != '\n') return false;
   p += length + 1;
   records.push_back(static_cast<int>(nc));
@@ -83,7 +94,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
     if (end - p < 4 + kLook || std::memcmp(p, "\t\t{ ", 4) != 0) return fail();
     p += 4;
     std::uint32_t n = 0;
-    length = DigitRun(p, n);
+    length = CountRun(p, n);
     if (length == 0 || length > 7 || n == 0) return fail();
     p += length;
     if (end - p < 4 + kLook || std::memcmp(p, "    ", 4) != 0) return fail();
