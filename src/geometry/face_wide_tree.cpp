@@ -253,12 +253,37 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   });
   if (!sound.load()) return false;
 
-  // The boxes of the inner slots, from the deepest nodes up (a node comes
-  // after the one above it).
-  for (std::size_t i = nodes.size(); i-- > 1;) {
-    float b[6];
-    SlotsBox(nodes[i], b);
-    Extend(nodes[collapse.parentNode[i]], collapse.parentSlot[i], b);
+  // The boxes of the inner slots, from the deepest nodes up, the nodes of
+  // one depth on the loading threads: each fills the one slot above it (a
+  // node comes after the one above it, so its depth is known in order).
+  const std::size_t count = nodes.size();
+  std::vector<std::uint32_t> depth(count, 0);
+  std::uint32_t deepest = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    depth[i] = depth[collapse.parentNode[i]] + 1;
+    deepest = std::max(deepest, depth[i]);
+  }
+  // The nodes by depth: those of depth d are byDepth[at[d] .. at[d + 1]).
+  std::vector<std::uint32_t> at(static_cast<std::size_t>(deepest) + 2, 0);
+  for (std::size_t i = 1; i < count; ++i) ++at[depth[i] + 1];
+  for (std::uint32_t d = 0; d <= deepest; ++d) at[d + 1] += at[d];
+  std::vector<std::uint32_t> byDepth(count);
+  {
+    std::vector<std::uint32_t> fill(at.begin(), at.end() - 1);
+    for (std::size_t i = 1; i < count; ++i) byDepth[fill[depth[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  constexpr std::size_t kNodesATask = 1024;
+  for (std::uint32_t d = deepest; d >= 1; --d) {
+    const std::size_t begin = at[d], end = at[d + 1];
+    ParallelFor((end - begin + kNodesATask - 1) / kNodesATask, threads, [&](std::size_t block) {
+      const std::size_t last = std::min(end, begin + (block + 1) * kNodesATask);
+      for (std::size_t k = begin + block * kNodesATask; k < last; ++k) {
+        const std::uint32_t i = byDepth[k];
+        float b[6];
+        SlotsBox(nodes[i], b);
+        Extend(nodes[collapse.parentNode[i]], collapse.parentSlot[i], b);
+      }
+    });
   }
   float all[6];
   SlotsBox(nodes[0], all);

@@ -116,8 +116,14 @@ TEST(HierarchyFile, SavesLongRecordsWhole) {
   };
   for (int k = 0; k < 150; ++k) {
     std::vector<int> ids;
-    const int count = k % 50 == 7 ? 700 : 1 + k % 5;
-    for (int i = 0; i < count; ++i) {
+    if (k == 0) {
+      // Every length of number, at both ends of it, of either sign.
+      for (int v = 1; v <= 1000000000; v *= 10) {
+        for (const int id : {v - 1, v, -v, 1 - v}) ids.push_back(id);
+      }
+    }
+    const int count = (k % 50 == 7 ? 700 : 1 + k % 5) + static_cast<int>(ids.size());
+    for (int i = static_cast<int>(ids.size()); i < count; ++i) {
       ids.push_back(i % 3 == 0 ? -2147483647 - 1 : (i % 3 == 1 ? 2147483647 : i * 1000003 % 99991 - 5));
     }
     leaves.push_back(Leaf(ids, wide));
