@@ -12,6 +12,7 @@
 #include "foundation/task_group.h"
 #include "geometry/brep_model3.h"
 #include "geometry/digit_runs.h"
+#include "geometry/hot_inline.h"
 
 namespace zavo {
 
@@ -62,8 +63,8 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
 // end. The cursor reads such text to the same records. False, nothing added
 // and at unchanged, for any other text (the cursor then decides).
 // The run of digits at p as DigitRun gives it, a single digit (the counts of
-// a face and its contours) found at once.
-int CountRun(const char* p, std::uint32_t& value) {
+// a face and its contours, the whole part of most coordinates) found at once.
+ZAVO_INLINE int CountRun(const char* p, std::uint32_t& value) {
   const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
   if (digit(p[0]) && !digit(p[1])) {
     value = static_cast<std::uint32_t>(p[0] - '0');
@@ -147,7 +148,7 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
   const bool negative = *p == '-';
   p += negative ? 1 : 0;
   std::uint32_t whole = 0;
-  const int wholeDigits = DigitRun(p, whole);
+  const int wholeDigits = CountRun(p, whole);
   if (wholeDigits == 0 || wholeDigits > 7) return false;
   p += wholeDigits;
   std::uint64_t m = whole;
