@@ -304,9 +304,9 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   std::string header(head, number(head, static_cast<long long>(n), '\n'));
   header += n > 1 ? "1\n" : "0\n";
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
-  // A large tree's text is made in pieces on the loading threads, each
-  // node's record in a buffer that is added to the piece when full and at
-  // the record's end.
+  // A large tree's text is made in stretches of nodes on the loading
+  // threads, each node's record in a buffer that is added to the text when
+  // full and at the record's end.
   constexpr std::size_t kNodesPerPiece = 512;
   constexpr std::ptrdiff_t kNumberRoom = 21;  // a number and what follows it
   constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNumberRoom;

@@ -63,7 +63,8 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
 // end. The cursor reads such text to the same records. False, nothing added
 // and at unchanged, for any other text (the cursor then decides).
 // The run of digits at p as DigitRun gives it, a single digit (the counts of
-// a face and its contours, the whole part of most coordinates) found at once.
+// a face and its contours, the digits before the point of most coordinates)
+// found at once.
 ZAVO_INLINE int CountRun(const char* p, std::uint32_t& value) {
   const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
   if (digit(p[0]) && !digit(p[1])) {
@@ -155,11 +156,11 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
   int fraction = 0;
   if (*p == '.') {
     ++p;
-    std::uint32_t part = 0;
-    fraction = DigitRun(p, part);
+    std::uint32_t after = 0;
+    fraction = DigitRun(p, after);
     if (fraction > 7) return false;
     constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    m = m * kScale[fraction] + part;
+    m = m * kScale[fraction] + after;
     p += fraction;
   }
   if (!PlainTokens::IsBlank(*p)) return false;

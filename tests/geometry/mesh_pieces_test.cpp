@@ -215,7 +215,7 @@ TEST(MeshPieces, BrokenTextsFailOrReadTheSameWay) {
 // one face or number laid out another way or broken (a blank more or less, an
 // entry of eight digits or leading zeros, a vertex number out of range, a
 // mark touching a number, text cut inside a face). Each reads as the scanner
-// reads it, whatever the pieces, or fails on every cut.
+// reads it, however the text is cut, or fails on every cut.
 TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
   std::mt19937 random(9);
   const double coordinates[] = {0.0, -0.0, 1e-7, -2.5, 0.273345, 1234567.25, 0.1234567, 12345678.5, 3.0, -1e20};
@@ -224,7 +224,7 @@ TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
     points.push_back({coordinates[random() % 10], static_cast<double>(static_cast<int>(random() % 2000001) - 1000000) / 999983.0,
                       coordinates[random() % 10] * (v % 3)});
   }
-  std::vector<zavo::test::FaceSpec> specs;
+  std::vector<zavo::test::FaceSpec> shapes;
   for (int f = 0; f < 900; ++f) {
     const int corners = f % 7 == 0 ? 4 : 3;
     zavo::test::FaceSpec face(f % 11 == 0 ? 2 : 1);
@@ -234,9 +234,9 @@ TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
         contour.push_back(random() % 5 == 0 ? -k : k);
       }
     }
-    specs.push_back(face);
+    shapes.push_back(face);
   }
-  const std::string written = zavo::test::WritePbrep(*zavo::test::MakeMesh(points, specs), 0);
+  const std::string written = zavo::test::WritePbrep(*zavo::test::MakeMesh(points, shapes), 0);
   const std::size_t faces = written.find("\t{\t");
   ASSERT_NE(faces, std::string::npos);
   std::vector<std::string> texts{written};
@@ -289,7 +289,7 @@ TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
     const auto reference = ScannerRead(text);
     for (const PieceSizes sizes : kSizes) {
       SCOPED_TRACE(::testing::Message() << "text " << (&text - texts.data()) << ", " << sizes.threads
-                                        << " threads, pieces of " << sizes.minBytes << " bytes");
+                                        << " threads, cuts of " << sizes.minBytes << " bytes");
       BRepModel3 mesh("p");
       const int read = zavo::ReadPlainPbrep(text, mesh, sizes);
       if (reference == nullptr) {
