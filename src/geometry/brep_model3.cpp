@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/runtime_error_box.h"
@@ -102,19 +103,24 @@ void BRepModel3::FacesOfVertex(int v, Seq<Face3*>& out) {
 }
 
 void BRepModel3::BuildEdges() {
-  CheckVertexNumbers("BRepModel3::BuildEdges");
   const std::uint32_t nv = vertices.Count();
   // Every contour edge, in the order met, as the signed 1-based higher
   // endpoint (negative when the edge is hidden), grouped by the lower
   // endpoint: the edges of lower endpoint v are keyed[start[v] .. start[v + 1]),
-  // still in the order met.
-  const auto eachEdge = [this](const auto& fn) {
+  // still in the order met. The first walk checks each entry before its
+  // edge is counted (an edge's lower endpoint is never above its first
+  // entry's vertex, and its other entry is checked in its own turn), so that
+  // an entry that names no vertex stops the work before anything is changed.
+  const auto eachEdge = [this, nv](auto check, const auto& fn) {
     for (std::uint32_t f = 0; f < faces.Count(); ++f) {
       for (const ContourFace3& c : faces[f].contours) {
         const std::uint32_t n = c.vertices.Count();
         for (std::uint32_t i = 0; i < n; ++i) {
           const int s = c.vertices[i];
           std::uint32_t lo = ContourFace3::VertexIndex(s);
+          if constexpr (decltype(check)::value) {
+            if (s == 0 || lo >= nv) RuntimeErrorBox("BRepModel3::BuildEdges");
+          }
           std::uint32_t hi = ContourFace3::VertexIndex(c.vertices[i + 1 == n ? 0 : i + 1]);
           if (hi < lo) std::swap(lo, hi);
           const int key = static_cast<int>(hi) + 1;
@@ -124,11 +130,11 @@ void BRepModel3::BuildEdges() {
     }
   };
   std::vector<std::uint32_t> start(static_cast<std::size_t>(nv) + 1, 0);
-  eachEdge([&](std::uint32_t lo, int) { ++start[lo + 1]; });
+  eachEdge(std::true_type{}, [&](std::uint32_t lo, int) { ++start[lo + 1]; });
   for (std::uint32_t v = 0; v < nv; ++v) start[v + 1] += start[v];
   std::vector<int> keyed(start[nv]);
   std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-  eachEdge([&](std::uint32_t lo, int key) { keyed[fill[lo]++] = key; });
+  eachEdge(std::false_type{}, [&](std::uint32_t lo, int key) { keyed[fill[lo]++] = key; });
   // The first occurrence of each edge stays, moved to the front in order;
   // lastLower[hi] is the last group that kept an edge to hi, and the kept
   // edges of group v end at fill[v].

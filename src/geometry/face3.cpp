@@ -55,6 +55,15 @@ GEO_Box ContourFace3::GetBox(const Seq<Point3D>& points) const {
   GEO_Box box;
   const std::uint32_t n = vertices.Count();
   if (n == 0) return box;
+  if (n == 3) {
+    // A triangle, the loop below written out.
+    const int* v = vertices.Data();
+    const Point3D* p = points.Data();
+    box.SetPoint(p[VertexIndex(v[0])]);
+    box.Extend(p[VertexIndex(v[1])]);
+    box.Extend(p[VertexIndex(v[2])]);
+    return box;
+  }
   box.SetPoint(points[VertexIndex(vertices[0])]);
   for (std::uint32_t i = 1; i < n; ++i) box.Extend(points[VertexIndex(vertices[i])]);
   return box;
@@ -73,12 +82,24 @@ Plane ContourFace3::ComputePlane(const Seq<Point3D>& points) {
   // summed as Polygon2D::SignedArea sums it, in the same order.
   const std::uint32_t n = vertices.Count();
   double yz = 0.0, xz = 0.0, xy = 0.0;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const Point3D& a = points[VertexIndex(vertices[i])];
-    const Point3D& b = points[VertexIndex(vertices[i + 1 == n ? 0 : i + 1])];
+  const auto add = [&](const Point3D& a, const Point3D& b) {
     yz += (a.z + b.z) * (b.y - a.y);
     xz += (a.z + b.z) * (b.x - a.x);
     xy += (a.y + b.y) * (b.x - a.x);
+  };
+  if (n == 3) {
+    // A triangle, the loop below written out: the same sums in the same order.
+    const int* v = vertices.Data();
+    const Point3D& p0 = points[VertexIndex(v[0])];
+    const Point3D& p1 = points[VertexIndex(v[1])];
+    const Point3D& p2 = points[VertexIndex(v[2])];
+    add(p0, p1);
+    add(p1, p2);
+    add(p2, p0);
+  } else {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      add(points[VertexIndex(vertices[i])], points[VertexIndex(vertices[i + 1 == n ? 0 : i + 1])]);
+    }
   }
   const double syz = 0.5 * yz;
   const double sxz = 0.5 * xz;
@@ -218,8 +239,10 @@ void Face3::SetPlane(const Plane& p) {
 GEO_Box Face3::GetBox(const Seq<Point3D>& points) const {
   const ContourFace3* first = contours.First();
   if (first == nullptr) return GEO_Box{};
+  const ContourFace3* second = List<ContourFace3>::Next(first);
+  if (second == nullptr) return first->GetBox(points);
   GEO_Box box = first->GetBox(points);
-  for (const ContourFace3* c = List<ContourFace3>::Next(first); c != nullptr; c = List<ContourFace3>::Next(c)) {
+  for (const ContourFace3* c = second; c != nullptr; c = List<ContourFace3>::Next(c)) {
     box.ExtendBox(c->GetBox(points));
   }
   return box;

@@ -194,21 +194,26 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   collapse.Root(root_);
   if (!collapse.sound) return false;
 
-  // The faces of each leaf, in order.
+  // The faces of each leaf, in order: each leaf's count on the loading
+  // threads, then where each leaf's faces start.
   const std::size_t leafCount = collapse.leaves.size();
   std::vector<std::uint32_t> first(leafCount + 1, 0);
-  for (std::size_t l = 0; l < leafCount; ++l) {
-    const Node* leaf = collapse.leaves[l].leaf;
-    std::uint32_t n = 0;
-    for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
-      const int id = leaf->elements[i];
-      n += id >= 0 && static_cast<std::uint32_t>(id) < faces.Count() && Tested(faces[static_cast<std::uint32_t>(id)]);
+  constexpr std::size_t kBlock = 2048;  // leaves a task
+  ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
+    for (std::size_t l = block * kBlock; l < end; ++l) {
+      const Node* leaf = collapse.leaves[l].leaf;
+      std::uint32_t n = 0;
+      for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
+        const int id = leaf->elements[i];
+        n += id >= 0 && static_cast<std::uint32_t>(id) < faces.Count() && Tested(faces[static_cast<std::uint32_t>(id)]);
+      }
+      first[l + 1] = n;
     }
-    first[l + 1] = first[l] + n;
-  }
+  });
+  for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
   faces_.resize(first[leafCount]);
   std::atomic<bool> sound{true};
-  constexpr std::size_t kBlock = 2048;  // leaves a task
   ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     bool good = true;
@@ -248,12 +253,37 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   });
   if (!sound.load()) return false;
 
-  // The boxes of the inner slots, from the deepest nodes up (a node comes
-  // after the one above it).
-  for (std::size_t i = nodes.size(); i-- > 1;) {
-    float b[6];
-    SlotsBox(nodes[i], b);
-    Extend(nodes[collapse.parentNode[i]], collapse.parentSlot[i], b);
+  // The boxes of the inner slots, from the deepest nodes up, the nodes of
+  // one depth on the loading threads: each fills the one slot above it (a
+  // node comes after the one above it, so its depth is known in order).
+  const std::size_t count = nodes.size();
+  std::vector<std::uint32_t> depth(count, 0);
+  std::uint32_t deepest = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    depth[i] = depth[collapse.parentNode[i]] + 1;
+    deepest = std::max(deepest, depth[i]);
+  }
+  // The nodes by depth: those of depth d are byDepth[at[d] .. at[d + 1]).
+  std::vector<std::uint32_t> at(static_cast<std::size_t>(deepest) + 2, 0);
+  for (std::size_t i = 1; i < count; ++i) ++at[depth[i] + 1];
+  for (std::uint32_t d = 0; d <= deepest; ++d) at[d + 1] += at[d];
+  std::vector<std::uint32_t> byDepth(count);
+  {
+    std::vector<std::uint32_t> fill(at.begin(), at.end() - 1);
+    for (std::size_t i = 1; i < count; ++i) byDepth[fill[depth[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  constexpr std::size_t kNodesATask = 1024;
+  for (std::uint32_t d = deepest; d >= 1; --d) {
+    const std::size_t begin = at[d], end = at[d + 1];
+    ParallelFor((end - begin + kNodesATask - 1) / kNodesATask, threads, [&](std::size_t block) {
+      const std::size_t last = std::min(end, begin + (block + 1) * kNodesATask);
+      for (std::size_t k = begin + block * kNodesATask; k < last; ++k) {
+        const std::uint32_t i = byDepth[k];
+        float b[6];
+        SlotsBox(nodes[i], b);
+        Extend(nodes[collapse.parentNode[i]], collapse.parentSlot[i], b);
+      }
+    });
   }
   float all[6];
   SlotsBox(nodes[0], all);

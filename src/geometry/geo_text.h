@@ -40,6 +40,11 @@ void WriteNumberRecord6(std::ostream& os, double xmin, double xmax, double ymin,
 // The same text added at the end of out.
 void AppendNumberRecord6(std::string& out, double xmin, double xmax, double ymin, double ymax, double zmin,
                          double zmax);
+// The longest text of a record of six numbers.
+inline constexpr int kNumberRecord6Max = 6 * 32 + 24;
+// The same text written at out, which has room for kNumberRecord6Max
+// characters; the end of the text.
+char* PutNumberRecord6(char* out, const double (&values)[6]);
 // "{ bound\n\tmodel " then the volume's own block, then "}\n".
 void WriteBound(std::ostream& os, const BoundingObject& volume);
 // The same text added at the end of out.

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -49,15 +50,26 @@ int WriteMatrix(std::ostream& os, const Matrix<double>& matrix) {
   return 1;
 }
 
+static_assert(kNumberRecord6Max >= 6 * zavo::kRealTextMax + 5 * 3 + 4, "room for six reals and their marks");
+
+char* PutNumberRecord6(char* out, const double (&values)[6]) {
+  std::memcpy(out, "[ ", 2);
+  out += 2;
+  for (int i = 0; i < 6; ++i) {
+    if (i > 0) {
+      std::memcpy(out, " , ", 3);
+      out += 3;
+    }
+    out = zavo::PutReal(out, values[i]);
+  }
+  std::memcpy(out, " ]", 2);
+  return out + 2;
+}
+
 void AppendNumberRecord6(std::string& out, double xmin, double xmax, double ymin, double ymax, double zmin,
                          double zmax) {
-  const double values[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
-  out += "[ ";
-  for (int i = 0; i < 6; ++i) {
-    if (i > 0) out += " , ";
-    zavo::AppendReal(out, values[i]);
-  }
-  out += " ]";
+  char text[kNumberRecord6Max];
+  out.append(text, PutNumberRecord6(text, {xmin, xmax, ymin, ymax, zmin, zmax}));
 }
 
 void WriteNumberRecord6(std::ostream& os, double xmin, double xmax, double ymin, double ymax, double zmin,

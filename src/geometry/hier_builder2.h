@@ -171,8 +171,21 @@ private:
     zavo::RawVector<std::uint64_t> packed, packedWork;
     // Every box is ordinary on every axis: min < max, or min and max the
     // same number to the bit (none holds a value that is not a number).
+    // The boxes of an ordinary run are kept with their maximums negated when
+    // kNegatedMaxima (each axis as (min, -max), as UnionOfOrdinary takes them).
     bool ordinary = false;
   };
+#if defined(__SSE2__)
+  static constexpr bool kNegatedMaxima = std::is_same_v<B, GEO_Box> && std::is_base_of_v<BoxContMan, CM>;
+#else
+  static constexpr bool kNegatedMaxima = false;
+#endif
+  // The box's maximums negated, or negated back (exactly: the sign bit).
+  static void NegateMaxima(GEO_Box& b) {
+    b.xmax = -b.xmax;
+    b.ymax = -b.ymax;
+    b.zmax = -b.zmax;
+  }
   static bool Ordinary(double min, double max) {
     return min < max || (min == max && std::bit_cast<std::uint64_t>(min) == std::bit_cast<std::uint64_t>(max));
   }
@@ -181,7 +194,9 @@ private:
   // an ordinary box lowers the minimum to the box's minimum where that is
   // less and raises the maximum to the box's maximum where that is greater
   // (its minimum, which CM::Union tries first, can raise the maximum only to
-  // a value its maximum then equals or passes).
+  // a value its maximum then equals or passes). With SSE2 the boxes, box
+  // among them, come with their maximums negated (kNegatedMaxima); box
+  // leaves as it is.
   static void UnionOfOrdinary(const GEO_Box* boxes, const std::uint32_t* at, std::uint32_t n, GEO_Box& box) {
 #if defined(__SSE2__)
     static_assert(offsetof(GEO_Box, xmax) == offsetof(GEO_Box, xmin) + sizeof(double) &&
@@ -191,14 +206,14 @@ private:
     // Each axis as (min, -max): both ends move by one minimum per box
     // (-max < -hi exactly when max > hi).
     const __m128d flip = _mm_set_pd(-0.0, 0.0);
-    __m128d x = _mm_xor_pd(_mm_loadu_pd(&box.xmin), flip);
-    __m128d y = _mm_xor_pd(_mm_loadu_pd(&box.ymin), flip);
-    __m128d z = _mm_xor_pd(_mm_loadu_pd(&box.zmin), flip);
+    __m128d x = _mm_loadu_pd(&box.xmin);
+    __m128d y = _mm_loadu_pd(&box.ymin);
+    __m128d z = _mm_loadu_pd(&box.zmin);
     for (std::uint32_t i = 1; i < n; ++i) {
       const GEO_Box& b = boxes[at[i]];
-      x = _mm_min_pd(_mm_xor_pd(_mm_loadu_pd(&b.xmin), flip), x);
-      y = _mm_min_pd(_mm_xor_pd(_mm_loadu_pd(&b.ymin), flip), y);
-      z = _mm_min_pd(_mm_xor_pd(_mm_loadu_pd(&b.zmin), flip), z);
+      x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
+      y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
+      z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
     }
     _mm_storeu_pd(&box.xmin, _mm_xor_pd(x, flip));
     _mm_storeu_pd(&box.ymin, _mm_xor_pd(y, flip));
@@ -282,10 +297,20 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
       run.boxes[i] = elements_->BoxOf(run.ids[i]);
       run.at[i] = i;
       for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(run.boxes[i], a), CM::Max(run.boxes[i], a));
+      if constexpr (kNegatedMaxima) NegateMaxima(run.boxes[i]);
     }
     if (!allOrdinary) ordinary.store(false, std::memory_order_relaxed);
   });
   run.ordinary = ordinary.load();
+  if constexpr (kNegatedMaxima) {
+    // A run that is not ordinary keeps its boxes as they are.
+    if (!run.ordinary) {
+      zavo::ParallelFor((n + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+        const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
+        for (std::uint32_t i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) NegateMaxima(run.boxes[i]);
+      });
+    }
+  }
   if (n >= 32) {
     run.byKey.resize(n);
     run.sortAt.resize(n);
@@ -377,6 +402,12 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
 
   // The run ordered in place: its halves are the children's runs.
   if (run.ranked[axis]) {
+    // A run already in order (its node split on the same axis as the one
+    // above it) is left as the swap loop leaves it: as it is.
+    const std::uint32_t* const rank = run.rank[axis].data();
+    std::uint32_t i = 1;
+    while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
+    if (i == n) return false;
     if (n >= 32) {
       OrderByRank(run, first, n, axis, sortThreads);
       return false;
@@ -467,13 +498,12 @@ void HierBuilder2<E, S, B, CM>::OrderByRank(MedianRun& run, std::uint32_t first,
     packed[i] = static_cast<std::uint64_t>(r) << 32 | i;
   }
   zavo::SortByHighWords(packed, run.packedWork.data() + first, n, std::bit_width(top), threads);
-  std::uint32_t* const byKey = run.byKey.data() + first;
-  for (std::uint32_t k = 0; k < n; ++k) byKey[k] = static_cast<std::uint32_t>(packed[k]);
   thread_local std::vector<std::uint32_t> equalKeys;
   std::uint32_t* const places = run.sortAt.data() + first;
-  zavo::SelectionPlaces(
-      byKey, n, [packed](std::uint32_t a, std::uint32_t b) { return (packed[a] >> 32) == (packed[b] >> 32); },
-      places, run.where.data() + first, equalKeys);
+  zavo::SelectionPlacesOf(
+      n, [packed](std::uint32_t a, std::uint32_t b) { return (packed[a] >> 32) == (packed[b] >> 32); },
+      [packed](std::uint32_t k) { return static_cast<std::uint32_t>(packed[k]); }, places, run.where.data() + first,
+      equalKeys);
   std::uint32_t* const out = run.outIds.data() + first;
   for (std::uint32_t p = 0; p < n; ++p) out[p] = ids[places[p]];
   std::copy(out, out + n, ids);

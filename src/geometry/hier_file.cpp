@@ -294,40 +294,53 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   }
   const auto indexOf = [&index](const Node* node) { return index.Find(node, 0); };
   const std::size_t n = order.size();
-  const auto number = [](std::string& text, long long v, char after) {
-    char buf[24];
-    text.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
-    text += after;
+  // Each number followed by one character.
+  const auto number = [](char* out, long long v, char after) {
+    out = std::to_chars(out, out + 20, v).ptr;
+    *out = after;
+    return out + 1;
   };
-  std::string header;
-  number(header, static_cast<long long>(n), '\n');
+  char head[24];
+  std::string header(head, number(head, static_cast<long long>(n), '\n'));
   header += n > 1 ? "1\n" : "0\n";
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
-  // A large tree's text is made in pieces on the loading threads.
+  // A large tree's text is made in stretches of nodes on the loading
+  // threads, each node's record in a buffer that is added to the text when
+  // full and at the record's end.
   constexpr std::size_t kNodesPerPiece = 512;
+  constexpr std::ptrdiff_t kNumberRoom = 21;  // a number and what follows it
+  constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNumberRoom;
   const std::size_t entries = n - 1;
   FormatInOrder(
       (entries + kNodesPerPiece - 1) / kNodesPerPiece, LoadingThreads(),
       [&](std::size_t piece, std::string& text) {
         const std::size_t first = 1 + piece * kNodesPerPiece;
         const std::size_t last = std::min(n, first + kNodesPerPiece);
+        char buffer[kRoom];
+        char* const full = buffer + kRoom - kNumberRoom - 1;
         for (std::size_t i = first; i < last; ++i) {
           const Node* node = order[i];
-          number(text, static_cast<long long>(i), '\n');
-          AppendNumberRecord6(text, node->box.xmin, node->box.xmax, node->box.ymin, node->box.ymax, node->box.zmin,
-                              node->box.zmax);
-          text += '\n';
-          number(text, indexOf(node->next), '\n');
-          if (node->children.Count() > 0) {
-            text += "1\n";
-            number(text, node->children.Count(), '\n');
-            for (std::uint32_t c = 0; c < node->children.Count(); ++c) number(text, indexOf(node->children[c]), ' ');
-          } else {
-            text += "0\n";
-            number(text, node->elements.Count(), '\n');
-            for (std::uint32_t e = 0; e < node->elements.Count(); ++e) number(text, node->elements[e], ' ');
+          char* p = number(buffer, static_cast<long long>(i), '\n');
+          p = PutNumberRecord6(p, {node->box.xmin, node->box.xmax, node->box.ymin, node->box.ymax, node->box.zmin,
+                                   node->box.zmax});
+          *p++ = '\n';
+          p = number(p, indexOf(node->next), '\n');
+          const bool inner = node->children.Count() > 0;
+          const std::uint32_t count = inner ? node->children.Count() : node->elements.Count();
+          *p++ = inner ? '1' : '0';
+          *p++ = '\n';
+          p = number(p, count, '\n');
+          for (std::uint32_t c = 0; c < count; ++c) {
+            if (p > full) {
+              text.append(buffer, p);
+              p = buffer;
+            }
+            const long long item = inner ? static_cast<long long>(indexOf(node->children[c]))
+                                         : static_cast<long long>(node->elements[c]);
+            p = number(p, item, ' ');
           }
-          text += '\n';
+          *p++ = '\n';
+          text.append(buffer, p);
         }
       },
       [&os](std::string_view text) {

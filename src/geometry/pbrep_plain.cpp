@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "foundation/plain_tokens.h"
 #include "foundation/task_group.h"
 #include "geometry/brep_model3.h"
+#include "geometry/digit_runs.h"
+#include "geometry/hot_inline.h"
 
 namespace zavo {
 
@@ -52,6 +55,74 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
   return true;
 }
 
+// One face as the mesh writer lays it out (zavo::WriteFace without normals)
+// at text[at], added to the records with at moved past its last "}": "{\t",
+// the contour count and "\n", then each contour as "\t\t{ ", its entry count
+// and four blanks, each entry (a "*" before a hidden one, then at most seven
+// digits) followed by one blank, and "}\n"; then "\t}" and white space or the
+// end. The cursor reads such text to the same records. False, nothing added
+// and at unchanged, for any other text (the cursor then decides).
+// The run of digits at p as DigitRun gives it, a single digit (the counts of
+// a face and its contours, the digits before the point of most coordinates)
+// found at once.
+ZAVO_INLINE int CountRun(const char* p, std::uint32_t& value) {
+  const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+  if (digit(p[0]) && !digit(p[1])) {
+    value = static_cast<std::uint32_t>(p[0] - '0');
+    return 1;
+  }
+  return DigitRun(p, value);
+}
+
+bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records) {
+  if constexpr (!kDigitRuns) return false;
+  const char* p = text.data() + at;
+  const char* const end = text.data() + text.size();
+  const std::size_t mark = records.size();
+  const auto fail = [&] {
+    records.resize(mark);
+    return false;
+  };
+  // Every step below reads at most eight characters from p on.
+  constexpr std::ptrdiff_t kLook = 8;
+  std::uint32_t nc = 0;
+  if (end - p < 2 + kLook || p[0] != '{' || p[1] != '\t') return false;
+  p += 2;
+  int length = CountRun(p, nc);
+  if (length == 0 || length > 7 || nc == 0 || p[length] != '\n') return false;
+  p += length + 1;
+  records.push_back(static_cast<int>(nc));
+  for (std::uint32_t c = 0; c < nc; ++c) {
+    if (end - p < 4 + kLook || std::memcmp(p, "\t\t{ ", 4) != 0) return fail();
+    p += 4;
+    std::uint32_t n = 0;
+    length = CountRun(p, n);
+    if (length == 0 || length > 7 || n == 0) return fail();
+    p += length;
+    if (end - p < 4 + kLook || std::memcmp(p, "    ", 4) != 0) return fail();
+    p += 4;
+    records.push_back(static_cast<int>(n));
+    for (std::uint32_t i = 0; i < n; ++i) {
+      if (end - p < 1 + kLook) return fail();
+      const bool hidden = *p == '*';
+      p += hidden ? 1 : 0;
+      std::uint32_t k = 0;
+      length = DigitRun(p, k);
+      if (length == 0 || length > 7 || k >= vertexCount || p[length] != ' ') return fail();
+      p += length + 1;
+      const int entry = static_cast<int>(k) + 1;
+      records.push_back(hidden ? -entry : entry);
+    }
+    if (end - p < 2 || p[0] != '}' || p[1] != '\n') return fail();
+    p += 2;
+  }
+  if (end - p < 2 || p[0] != '\t' || p[1] != '}') return fail();
+  p += 2;
+  if (p != end && !PlainTokens::IsBlank(*p)) return fail();
+  at = static_cast<std::size_t>(p - text.data());
+  return true;
+}
+
 // Where a face starts in text[from, to): a "{" followed by a count and
 // another "{" (a contour's "{" is followed by its count and a vertex number).
 std::size_t FindFace(std::string_view text, std::size_t from, std::size_t to) {
@@ -66,16 +137,54 @@ std::size_t FindFace(std::string_view text, std::size_t from, std::size_t to) {
   }
 }
 
+// A number token as the writers give coordinates at text[at]: -?D+(.D*)?
+// with at most seven digits before the point and seven after it, then a
+// blank; at moves to the blank. The value is the cursor's (PlainTokens::Number)
+// for such a token, bit for bit. False, at unchanged, for any other text.
+bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
+  if constexpr (!kDigitRuns) return false;
+  const char* p = text.data() + at;
+  // A sign, seven digits, the point and eight characters.
+  if (text.size() - at < 17) return false;
+  const bool negative = *p == '-';
+  p += negative ? 1 : 0;
+  std::uint32_t whole = 0;
+  const int wholeDigits = CountRun(p, whole);
+  if (wholeDigits == 0 || wholeDigits > 7) return false;
+  p += wholeDigits;
+  std::uint64_t m = whole;
+  int fraction = 0;
+  if (*p == '.') {
+    ++p;
+    std::uint32_t after = 0;
+    fraction = DigitRun(p, after);
+    if (fraction > 7) return false;
+    constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    m = m * kScale[fraction] + after;
+    p += fraction;
+  }
+  if (!PlainTokens::IsBlank(*p)) return false;
+  // Fourteen digits at most: ExactDecimalValue takes them.
+  if (!ExactDecimalValue(m, -fraction, negative, value)) return false;
+  at = static_cast<std::size_t>(p - text.data());
+  return true;
+}
+
 // The number tokens of text[from, to), which ends after white space.
 bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::vector<double>& numbers) {
   numbers.reserve((to - from) / 6 + 16);
-  PlainTokens in(text, from);
-  while (in.TokenStart() < to) {
+  std::size_t at = from;
+  for (;;) {
+    while (at < to && PlainTokens::IsBlank(text[at])) ++at;
+    if (at >= to) return true;
     double v = 0;
-    if (!in.Number(v)) return false;
+    if (!ReadWrittenNumber(text, at, v)) {
+      PlainTokens in(text, at);
+      if (!in.Number(v)) return false;
+      at = in.Position();
+    }
     numbers.push_back(v);
   }
-  return true;
 }
 
 // The coordinates: the number tokens up to the word "faces", in pieces; the
@@ -194,7 +303,12 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   std::size_t end = 0;
   const bool read = ReadRecordPieces<FaceRecords>(
       text, in.Position(), static_cast<std::size_t>(nf), sizes, FindFace,
-      [vertexCount](PlainTokens& cursor, FaceRecords& records) {
+      [text, vertexCount](PlainTokens& cursor, FaceRecords& records) {
+        std::size_t at = cursor.Position();
+        if (ReadWrittenFace(text, at, vertexCount, records.data)) {
+          cursor = PlainTokens(text, at);
+          return true;
+        }
         return ReadFaceRecord(cursor, vertexCount, records.data);
       },
       pieces, end);

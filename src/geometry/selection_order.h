@@ -91,14 +91,14 @@ inline void OrderByKey(std::uint32_t* byKey, const double* keys, std::uint32_t n
   if (from != byKey) std::copy(from, from + n, byKey);
 }
 
-// The swap loop's places from the input positions ordered by key, byKey (runs
-// of equal keys side by side, each run in any order): at[p] receives the input
-// position of what the loop leaves at p. same(first, r) tells whether
-// byKey[r] holds the key of byKey[first], the first of its run. where holds n
-// positions.
-template <class Same>
-void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std::uint32_t* at,
-                     std::uint32_t* where, std::vector<std::uint32_t>& run) {
+// The swap loop's places from the input positions ordered by key: position(k)
+// is the k-th of them (runs of equal keys side by side, each run in any
+// order); at[p] receives the input position of what the loop leaves at p.
+// same(first, r) tells whether the r-th holds the key of the first-th, the
+// first of its run. where holds n positions.
+template <class Same, class Position>
+void SelectionPlacesOf(std::uint32_t n, Same same, Position position, std::uint32_t* at, std::uint32_t* where,
+                       std::vector<std::uint32_t>& run) {
   // at[p]: the input position of what stands at p now; where[e]: the reverse.
   for (std::uint32_t i = 0; i < n; ++i) at[i] = where[i] = i;
   // The step takes what stands at from, which goes where the step's was.
@@ -116,12 +116,20 @@ void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std
     while (last < n && same(first, last)) ++last;
     const std::uint32_t size = last - first;
     if (size == 1) {
-      take(where[byKey[first]], first);  // a key of its own
+      take(where[position(first)], first);  // a key of its own
+    } else if (size == 2) {
+      // A pair (the commonest run of a mesh: two faces whose lowest corner
+      // is the same vertex): the lower place first.
+      std::uint32_t low = where[position(first)];
+      std::uint32_t high = where[position(first + 1)];
+      if (high < low) std::swap(low, high);
+      take(low, first);
+      take(high, first + 1);
     } else if (size <= 16) {
       // A few: their places sorted by insertion on the stack.
       std::uint32_t from[16];
       for (std::uint32_t k = 0; k < size; ++k) {
-        const std::uint32_t w = where[byKey[first + k]];
+        const std::uint32_t w = where[position(first + k)];
         std::uint32_t j = k;
         for (; j > 0 && from[j - 1] > w; --j) from[j] = from[j - 1];
         from[j] = w;
@@ -129,12 +137,20 @@ void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std
       for (std::uint32_t k = 0; k < size; ++k) take(from[k], first + k);
     } else {
       run.clear();
-      for (std::uint32_t r = first; r < last; ++r) run.push_back(where[byKey[r]]);
+      for (std::uint32_t r = first; r < last; ++r) run.push_back(where[position(r)]);
       std::sort(run.begin(), run.end());
       for (std::uint32_t k = 0; k < run.size(); ++k) take(run[k], first + k);
     }
     first = last;
   }
+}
+
+// The same with the positions ordered by key in byKey.
+template <class Same>
+void SelectionPlaces(const std::uint32_t* byKey, std::uint32_t n, Same same, std::uint32_t* at,
+                     std::uint32_t* where, std::vector<std::uint32_t>& run) {
+  SelectionPlacesOf(
+      n, same, [byKey](std::uint32_t k) { return byKey[k]; }, at, where, run);
 }
 
 // SelectionSortByKey on the work lists given (n of at least 32, no key NaN),

@@ -191,6 +191,18 @@ TEST(BRepModel3DeathTest, VertexNumbersOutsideTheMeshAreInternalErrors) {
   EXPECT_EXIT(mesh->ComputeVertexNormals(1.0), ::testing::ExitedWithCode(1),
               "Runtime Error: BRepModel3::ComputeVertexNormals");
   EXPECT_EXIT(mesh->FaceNormal({1.0, 6}), ::testing::ExitedWithCode(1), "Runtime Error: BRepModel3::FaceNormal");
+  // Any entry of any contour that names no vertex (0, beyond the last vertex
+  // of either sign), the first, a middle or the last of its contour.
+  const struct {
+    std::uint32_t face, at;
+    int entry;
+  } broken[] = {{0, 0, 9}, {3, 3, -9}, {5, 1, 1000000}, {5, 3, 0}, {4, 0, -2147483647 - 1}};
+  for (const auto& b : broken) {
+    auto cube = MakeCube();
+    cube->faces[b.face].contours.First()->vertices[b.at] = b.entry;
+    EXPECT_EXIT(cube->BuildEdges(), ::testing::ExitedWithCode(1), "Runtime Error: BRepModel3::BuildEdges")
+        << b.face << " " << b.at << " " << b.entry;
+  }
 }
 
 TEST(BRepModel3, FaceNormalOfAHit) {

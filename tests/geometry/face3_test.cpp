@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <random>
 #include <sstream>
@@ -205,6 +206,35 @@ TEST(Face3, BoxCentroidAndCopies) {
   faces.Resize(2);
   EXPECT_EQ(faces[0].ContourCount(), 2u);
   EXPECT_EQ(faces[1].ContourCount(), 0u);
+}
+
+// A triangle's box is its first corner extended by the second, then by the
+// third, bit for bit: zeros of either sign in every order, coordinates that
+// are not numbers or infinite in each corner, hidden entries; and the face of
+// one triangle has the box of its contour.
+TEST(Face3, TriangleBoxesExtendCornerByCorner) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const double values[] = {0.0, -0.0, 1.5, -2.0, nan, inf, -inf};
+  std::vector<Point3D> corners;
+  for (int i = 0; i < 7 * 7 * 7; ++i) corners.push_back({values[i % 7], values[i / 7 % 7], values[i / 49]});
+  Seq<Point3D> points(static_cast<std::uint32_t>(corners.size()));
+  for (std::uint32_t i = 0; i < points.Count(); ++i) points[i] = corners[i];
+  std::mt19937 random(3);
+  for (int t = 0; t < 3000; ++t) {
+    const int k[3] = {static_cast<int>(random() % points.Count()), static_cast<int>(random() % points.Count()),
+                      static_cast<int>(random() % points.Count())};
+    GEO_Box expected;
+    expected.SetPoint(points[static_cast<std::uint32_t>(k[0])]);
+    expected.Extend(points[static_cast<std::uint32_t>(k[1])]);
+    expected.Extend(points[static_cast<std::uint32_t>(k[2])]);
+    Face3 face;
+    face.contours.Append(Contour({k[0] + 1, -(k[1] + 1), t % 2 ? k[2] + 1 : -(k[2] + 1)}));
+    const GEO_Box contour = face.contours.First()->GetBox(points);
+    const GEO_Box whole = face.GetBox(points);
+    EXPECT_EQ(std::memcmp(&contour, &expected, sizeof(GEO_Box)), 0) << k[0] << " " << k[1] << " " << k[2];
+    EXPECT_EQ(std::memcmp(&whole, &expected, sizeof(GEO_Box)), 0) << k[0] << " " << k[1] << " " << k[2];
+  }
 }
 
 TEST(Face3, SetPlaneSetsTheAxisOfEveryContour) {

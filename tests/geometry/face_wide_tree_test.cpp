@@ -244,6 +244,39 @@ TEST(FaceWideTree, QueriesGiveTheWalksAnswers) {
   }
 }
 
+// A tree large enough for its inner boxes to be made a depth at a time on
+// several threads (more nodes a depth than one task takes): on one thread
+// and on eight, its answers are those of the walks.
+TEST(FaceWideTree, ALargeTreeMadeOnSeveralThreadsAnswersAsTheWalks) {
+  auto mesh = zavo::test::RandomTriangles(60000, 17);
+  mesh->BuildHierarchy2Default(nullptr, nullptr);
+  ASSERT_NE(mesh->hierarchy, nullptr);
+  for (const int threads : {1, 8}) {
+    const FaceWideTree wide(mesh->hierarchy, mesh->faces, mesh->vertices, threads);
+    ASSERT_TRUE(wide.Usable());
+    ASSERT_GT(wide.NodeCount(), 4000u);
+    int hits = 0;
+    for (const auto& [ray, tmin] : Rays(*mesh, 40)) {
+      const Hit walk = WalkNearest(*mesh, 3, ray, tmin);
+      hits += walk.count;
+      double t = 0.0;
+      int face = -1;
+      const FaceWideTree::Answer answer = wide.Nearest(ray, tmin, false, mesh->faces, mesh->vertices, t, face);
+      if (answer == FaceWideTree::Answer::kHit) {
+        ASSERT_EQ((Hit{1, t, face}), walk) << threads;
+      } else if (answer == FaceWideTree::Answer::kNone) {
+        ASSERT_EQ(walk.count, 0) << threads;
+      }
+      const FaceWideTree::Answer any = wide.AnyBefore(ray, tmin, std::numeric_limits<double>::infinity(),
+                                                      mesh->faces, mesh->vertices);
+      if (any != FaceWideTree::Answer::kUndecided) {
+        ASSERT_EQ(any == FaceWideTree::Answer::kHit, walk.count != 0) << threads;
+      }
+    }
+    EXPECT_GT(hits, 200);
+  }
+}
+
 // A tree whose box does not hold its faces (a file written for other
 // vertices, say) gets no wide form; the queries then walk the tree.
 TEST(FaceWideTree, NoneForABoxThatDoesNotHoldItsFaces) {

@@ -477,7 +477,9 @@ TEST(BoxHierBuilder2, MedianTreeOfManyFaces) {
 TEST(SelectionOrder, TheFastSortLeavesTheOrderOfTheSwapLoop) {
   std::mt19937 gen(2024);
   for (std::uint32_t n : {0u, 1u, 5u, 31u, 32u, 33u, 100u, 1000u, 4099u}) {
-    for (int distinct : {1, 3, 10, 1000}) {
+    // (n / 2 distinct keys: mostly pairs of equal keys, as a mesh's faces
+    // that share their lowest corner give.)
+    for (int distinct : {1, 3, 10, 1000, static_cast<int>(n / 2 + 1)}) {
       std::uniform_int_distribution<int> key(0, distinct - 1);
       std::vector<double> keys(n);
       for (double& k : keys) k = key(gen) * 0.5 - (distinct / 4);

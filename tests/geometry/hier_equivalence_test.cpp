@@ -115,6 +115,20 @@ TEST_F(SameAsTheScans, FlatAndCoincidentFaces) {
   Compare(std::vector<GEO_Box>(1200, GEO_Box{0.1, 0.7, 0.3, 0.3, 1.1, 1.9}), "coincident flat faces");
 }
 
+// A long row along x: every node splits on x as the one above it did, so
+// its run comes already in order, with runs of four equal minimums met in
+// every order; and a row whose halves turn to another axis further down.
+TEST_F(SameAsTheScans, RowsSplitOnOneAxis) {
+  std::vector<GEO_Box> row;
+  for (int i = 0; i < 2000; ++i) {
+    const double x = (i * 7919 % 500) * 1.0;
+    row.push_back({x, x + 0.5 + 0.25 * (i % 3), 0.1 * (i % 5), 0.3, 0.0, 0.2});
+  }
+  Compare(row, "a row along x");
+  for (std::size_t i = 0; i < row.size(); i += 3) row[i].ymax = 40.0 + 0.01 * static_cast<double>(i % 11);
+  Compare(row, "a row with tall boxes");
+}
+
 TEST_F(SameAsTheScans, BoxesBeyondTheIndexRange) {
   std::vector<GEO_Box> boxes = zavo::test::RandomBoxes(300, 3);
   boxes[40] = {-1e200, 1e200, 0, 1, 0, 1};

@@ -11,6 +11,7 @@
 #include "geometry/hier_builder.h"
 #include "geometry/hier_builder2.h"
 #include "geometry/hier_file.h"
+#include "geometry/real_text.h"
 #include "geometry/seqf.h"
 #include "mesh_fixtures.h"
 
@@ -99,6 +100,44 @@ TEST(HierarchyFile, SavesTheExample) {
   first->next = second;
   Node* root = Parent({first, second}, {0, 3, 0, 1, 0, 1});
   EXPECT_EQ(Save(root), kExample);
+  delete root;
+}
+
+// Records longer than any buffer: a root of 150 children, leaves of up to
+// 700 ids of every length (the extremes of int among them), and boxes whose
+// numbers take their longest texts; each record as the format says.
+TEST(HierarchyFile, SavesLongRecordsWhole) {
+  const GEO_Box wide{-1.23456e-300, 9.87654e+300, -0.000123457, 123457, -0.0, 1e-05};
+  std::vector<Node*> leaves;
+  std::string records;
+  const auto box = [](const GEO_Box& b) {
+    return "[ " + zavo::RealText(b.xmin) + " , " + zavo::RealText(b.xmax) + " , " + zavo::RealText(b.ymin) + " , " +
+           zavo::RealText(b.ymax) + " , " + zavo::RealText(b.zmin) + " , " + zavo::RealText(b.zmax) + " ]\n";
+  };
+  for (int k = 0; k < 150; ++k) {
+    std::vector<int> ids;
+    if (k == 0) {
+      // Every length of number, at both ends of it, of either sign.
+      for (int v = 1; v <= 1000000000; v *= 10) {
+        for (const int id : {v - 1, v, -v, 1 - v}) ids.push_back(id);
+      }
+    }
+    const int count = (k % 50 == 7 ? 700 : 1 + k % 5) + static_cast<int>(ids.size());
+    for (int i = static_cast<int>(ids.size()); i < count; ++i) {
+      ids.push_back(i % 3 == 0 ? -2147483647 - 1 : (i % 3 == 1 ? 2147483647 : i * 1000003 % 99991 - 5));
+    }
+    leaves.push_back(Leaf(ids, wide));
+    records += std::to_string(k + 2) + "\n" + box(wide) + (k + 1 < 150 ? std::to_string(k + 3) : "0") + "\n0\n" +
+               std::to_string(count) + "\n";
+    for (int id : ids) records += std::to_string(id) + " ";
+    records += "\n";
+    if (k > 0) leaves[static_cast<std::size_t>(k) - 1]->next = leaves.back();
+  }
+  Node* root = Parent(leaves, wide);
+  std::string expected = "152\n1\n1\n" + box(wide) + "0\n1\n150\n";
+  for (int k = 0; k < 150; ++k) expected += std::to_string(k + 2) + " ";
+  expected += "\n" + records;
+  EXPECT_EQ(Save(root), expected);
   delete root;
 }
 

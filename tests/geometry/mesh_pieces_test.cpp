@@ -210,6 +210,100 @@ TEST(MeshPieces, BrokenTextsFailOrReadTheSameWay) {
   }
 }
 
+// Text in the writer's own layout (BRepModel3::Write): coordinates as it
+// writes them ("-0", "1e-07", "1.23457e+06"), triangles, quads and faces with holes, hidden edges; then copies with
+// one face or number laid out another way or broken (a blank more or less, an
+// entry of eight digits or leading zeros, a vertex number out of range, a
+// mark touching a number, text cut inside a face). Each reads as the scanner
+// reads it, however the text is cut, or fails on every cut.
+TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
+  std::mt19937 random(9);
+  const double coordinates[] = {0.0, -0.0, 1e-7, -2.5, 0.273345, 1234567.25, 0.1234567, 12345678.5, 3.0, -1e20};
+  std::vector<Point3D> points;
+  for (int v = 0; v < 400; ++v) {
+    points.push_back({coordinates[random() % 10], static_cast<double>(static_cast<int>(random() % 2000001) - 1000000) / 999983.0,
+                      coordinates[random() % 10] * (v % 3)});
+  }
+  std::vector<zavo::test::FaceSpec> shapes;
+  for (int f = 0; f < 900; ++f) {
+    const int corners = f % 7 == 0 ? 4 : 3;
+    zavo::test::FaceSpec face(f % 11 == 0 ? 2 : 1);
+    for (auto& contour : face) {
+      for (int i = 0; i < corners; ++i) {
+        const int k = 1 + static_cast<int>(random() % points.size());
+        contour.push_back(random() % 5 == 0 ? -k : k);
+      }
+    }
+    shapes.push_back(face);
+  }
+  const std::string written = zavo::test::WritePbrep(*zavo::test::MakeMesh(points, shapes), 0);
+  const std::size_t faces = written.find("\t{\t");
+  ASSERT_NE(faces, std::string::npos);
+  std::vector<std::string> texts{written};
+  const auto changed = [&](std::size_t near, const std::string& from, const std::string& to) {
+    const std::size_t at = written.find(from, near);
+    if (at != std::string::npos) texts.push_back(std::string(written).replace(at, from.size(), to));
+  };
+  const std::size_t middle = faces + (written.size() - faces) / 2;
+  for (const std::size_t near : {faces, middle, written.size() - 200}) {
+    changed(near, "\t{\t1\n", "\t{ 1\n");
+    changed(near, "\t{\t1\n", "\t{\t01\n");
+    changed(near, "\t{\t1\n", "\t{\t12345678\n");
+    changed(near, "\t\t{ 3    ", "\t\t{ 3   ");
+    changed(near, "\t\t{ 3    ", "\t\t{ 3\t   ");
+    changed(near, "\t\t{ 3    ", "\t\t{ 03    ");
+    changed(near, "\t\t{ 3    ", "\t\t{ 2    ");
+    changed(near, "\t\t{ 3    ", "\t\t{3    ");
+    changed(near, " }\n\t}", "}\n\t}");
+    changed(near, " }\n\t}", " } }");
+    changed(near, " }\n\t}", " }\n\t}x");
+    changed(near, "}\n\t}\n", "}\n\t}}\n");
+    changed(near, " *", " * ");
+    changed(near, " *", " **");
+    changed(near, " 1", " 00000001");
+    changed(near, " 1", " 000000001");
+    changed(near, " 1", " 0000000001");
+    changed(near, " 1", " 10000000");
+    changed(near, " 1", " 400");
+    changed(near, " 1", " 399");
+    changed(near, " 1", " -1");
+  }
+  for (const std::size_t near : {std::size_t{0}, faces / 2}) {
+    changed(near, "\n-0 ", "\n-0. ");
+    changed(near, "\n-0 ", "\n-00000000 ");
+    changed(near, "1e-07", "1e-7");
+    changed(near, "0.273345", "0.2733450000000000000");
+    changed(near, "0.273345", "000000.2733450");
+    changed(near, "0.273345", "0.273345.");
+    changed(near, "0.273345", "-.273345");
+    changed(near, "0.273345", "0273345");
+    changed(near, "0.273345", "1234567.1234567");
+    changed(near, "0.273345", "-9999999.9999999");
+    changed(near, "0.273345", "12345678.1");
+    changed(near, "0.273345", "1.12345678");
+  }
+  for (const std::size_t cut : {written.size() - 3, written.size() - 9, written.size() - 14, written.size() - 40}) {
+    texts.push_back(written.substr(0, cut));
+  }
+  for (const std::string& text : texts) {
+    const auto reference = ScannerRead(text);
+    for (const PieceSizes sizes : kSizes) {
+      SCOPED_TRACE(::testing::Message() << "text " << (&text - texts.data()) << ", " << sizes.threads
+                                        << " threads, cuts of " << sizes.minBytes << " bytes");
+      BRepModel3 mesh("p");
+      const int read = zavo::ReadPlainPbrep(text, mesh, sizes);
+      if (reference == nullptr) {
+        EXPECT_EQ(read, 0);
+      } else if (read) {
+        ExpectSameMesh(mesh, *reference);
+      }
+    }
+  }
+  BRepModel3 mesh("p");
+  ASSERT_EQ(zavo::ReadPlainPbrep(written, mesh, PieceSizes{1}), 1);
+  EXPECT_EQ(mesh.faces.Count(), 900u);
+}
+
 // The edge table of the mesh as the lists of the edges met at each vertex
 // give it: every undirected edge once, by lower endpoint, then in the order
 // first met, the first occurrence deciding whether it is hidden.

@@ -1,5 +1,6 @@
 #include "models/core/brep.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,13 +37,23 @@ std::unique_ptr<BRepModel3> NewMesh(const char* name) {
   return mesh;
 }
 
-// Every face has one contour of three entries.
+// Every face has one contour of three entries. A large mesh's faces are
+// looked at in blocks on the loading threads.
 int AllTriangles(const BRepModel3& mesh) {
-  for (std::uint32_t i = 0; i < mesh.faces.Count(); ++i) {
-    const Face3& face = mesh.faces[i];
-    if (face.ContourCount() != 1 || face.contours.First()->vertices.Count() != 3) return 0;
-  }
-  return 1;
+  const std::uint32_t n = mesh.faces.Count();
+  constexpr std::uint32_t kBlock = 65536;
+  std::atomic<bool> all{true};
+  zavo::ParallelFor((n + kBlock - 1) / kBlock, zavo::LoadingThreads(), [&](std::size_t block) {
+    const std::uint32_t begin = static_cast<std::uint32_t>(block) * kBlock;
+    const std::uint32_t end = n - begin < kBlock ? n : begin + kBlock;
+    for (std::uint32_t i = begin; i < end && all.load(std::memory_order_relaxed); ++i) {
+      const ContourFace3* first = mesh.faces[i].contours.First();
+      if (first == nullptr || List<ContourFace3>::Next(first) != nullptr || first->vertices.Count() != 3) {
+        all.store(false, std::memory_order_relaxed);
+      }
+    }
+  });
+  return all.load() ? 1 : 0;
 }
 
 // The vertex of a contour entry (either sign).

@@ -398,6 +398,47 @@ TEST(BRepObject, EdgesOfALargeMeshAreTheSameOnEveryNumberOfThreads) {
   EXPECT_TRUE(std::any_of(found[0].begin(), found[0].end(), [](int v) { return v < 0; }));
 }
 
+// A mesh is a triangle mesh when every face is one contour of three
+// entries: a single other face anywhere (first, at either side of a block of
+// faces looked at together, last), be it a quad, a triangle with a hole or a
+// contour of two entries, makes it none, on one loading thread and on four.
+TEST(BRepObject, EveryFaceDecidesWhetherTheMeshIsOfTriangles) {
+  constexpr std::uint32_t kFaces = 140000;
+  Seq<Point3D> vertices(kFaces + 3);
+  for (std::uint32_t i = 0; i < vertices.Count(); ++i) vertices[i] = {i * 0.5, (i % 3) * 0.25, (i % 5) * 0.125};
+  const auto isTriangleMesh = [&](std::int64_t odd, int kind) {
+    Seq<Face3> faces(kFaces);
+    for (std::uint32_t f = 0; f < kFaces; ++f) {
+      auto* contour = new ContourFace3;
+      const std::uint32_t n = f == odd ? (kind == 0 ? 4 : (kind == 2 ? 2 : 3)) : 3;
+      contour->vertices.SetSize(n);
+      for (std::uint32_t i = 0; i < n; ++i) contour->vertices[i] = static_cast<int>(f + i) + 1;
+      faces[f].contours.Append(contour);
+      if (f == odd && kind == 1) {
+        auto* hole = new ContourFace3;
+        hole->vertices.SetSize(3);
+        for (std::uint32_t i = 0; i < 3; ++i) hole->vertices[i] = static_cast<int>(f + 2 - i) + 1;
+        faces[f].contours.Append(hole);
+      }
+    }
+    CG_BRepDescription d;
+    d.isInline = 1;
+    d.mesh = std::make_unique<BRepModel3>("mod", vertices, faces);
+    CG_GraphicObjectCommData data;
+    data.name = "b";
+    return GBRep(data, d).IsTriangleMesh();
+  };
+  const int before = zavo::LoadingThreads();
+  for (const int threads : {1, 4}) {
+    zavo::SetLoadingThreads(threads);
+    EXPECT_EQ(isTriangleMesh(-1, 0), 1) << threads;
+    for (const std::int64_t odd : {0, 65535, 65536, 139999}) {
+      for (const int kind : {0, 1, 2}) EXPECT_EQ(isTriangleMesh(odd, kind), 0) << threads << " " << odd << " " << kind;
+    }
+  }
+  zavo::SetLoadingThreads(before);
+}
+
 TEST(BRepObject, TheDescriptionHandsTheInlineMeshOverAndBack) {
   auto brep = InlineBRep(kTriangle);
   const std::string text = Written(*brep);
