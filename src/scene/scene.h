@@ -526,6 +526,10 @@ private:
   // no object was read ahead there or it cannot go in as read (a material
   // not in the scene, a tessellation too large): the section is read as usual.
   int TakeReadAheadSection(ScannerMemo& scanner);
+  // The object of an object section read: added (renamed or dropped as the
+  // options say when its name is taken) and made the current camera when it
+  // is the one the parameters name.
+  void AddSectionObject(std::unique_ptr<CG_GraphicObject> object);
   // Reads the lamp's object form back as an object of the list.
   int AddLampAsObject(const CG_LightSource& lamp);
   // AddObject and AddLight for the sections of a read: a taken name is

@@ -257,6 +257,11 @@ int CG_GraphicScene::ReadObjectSection(ScannerMemo& s) {
   if (!object) return 0;
   if (!Expect(s, '}')) return 0;
   s.Next();
+  AddSectionObject(std::move(object));
+  return 1;
+}
+
+void CG_GraphicScene::AddSectionObject(std::unique_ptr<CG_GraphicObject> object) {
   CG_GraphicObject* added = object.get();
   // A name already in the scene keeps the first object (unless the options
   // rename the new one); reading goes on.
@@ -264,7 +269,6 @@ int CG_GraphicScene::ReadObjectSection(ScannerMemo& s) {
       param_.CameraInUse == added->name) {
     currentCamera_ = added;
   }
-  return 1;
 }
 
 int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
@@ -290,11 +294,7 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   tessellationVertices_ += vertices;
   readAheadScanner_->SkipTo(section->end, section->lineFeeds);
   s.Next();
-  CG_GraphicObject* added = object.get();
-  if (AddReadObject(std::move(object)) && param_.CameraInUse.Text() != nullptr &&
-      param_.CameraInUse == added->name) {
-    currentCamera_ = added;
-  }
+  AddSectionObject(std::move(object));
   return 1;
 }
 

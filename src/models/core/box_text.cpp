@@ -3,7 +3,6 @@
 #include <cstring>
 #include <ostream>
 
-#include "foundation/number_text.h"
 #include "foundation/scanner.h"
 #include "models/core/box.h"
 #include "scene/scene.h"
@@ -16,8 +15,12 @@ void GBox::Write(std::ostream& os) const {
      << ";\n\t}\n}\n";
 }
 
-std::unique_ptr<CG_GraphicObject> CG_BoxModule::Read(CG_GraphicScene& scene, ScannerMemo& s,
-                                                     CG_GraphicObjectCommData& data) {
+namespace {
+
+// The box's attributes up to and including "}". With no scene (a section
+// read ahead) nothing is recorded: null wherever the scene would get a message.
+std::unique_ptr<CG_GraphicObject> ReadBoxBody(CG_GraphicScene* scene, ScannerMemo& s,
+                                              CG_GraphicObjectCommData& data) {
   static constexpr const char* kBounds[6] = {"xmin", "xmax", "ymin", "ymax", "zmin", "zmax"};
   double values[6] = {0, 0, 0, 0, 0, 0};
   bool seen[6] = {false, false, false, false, false, false};
@@ -34,7 +37,7 @@ std::unique_ptr<CG_GraphicObject> CG_BoxModule::Read(CG_GraphicScene& scene, Sca
     int bound = 0;
     while (bound < 6 && std::strcmp(s.Text(), kBounds[bound]) != 0) ++bound;
     if (bound == 6) {
-      scene.SetError(5, "Unknown attribute");
+      if (scene != nullptr) scene->SetError(5, "Unknown attribute");
       return nullptr;
     }
     s.Next();
@@ -43,31 +46,14 @@ std::unique_ptr<CG_GraphicObject> CG_BoxModule::Read(CG_GraphicScene& scene, Sca
   }
 }
 
+}  // namespace
+
+std::unique_ptr<CG_GraphicObject> CG_BoxModule::Read(CG_GraphicScene& scene, ScannerMemo& s,
+                                                     CG_GraphicObjectCommData& data) {
+  return ReadBoxBody(&scene, s, data);
+}
+
 std::unique_ptr<CG_GraphicObject> CG_BoxModule::ReadPlain(ScannerMemo& s, CG_GraphicObjectCommData& data,
                                                           GeoInterface*) const {
-  static constexpr const char* kBounds[6] = {"xmin", "xmax", "ymin", "ymax", "zmin", "zmax"};
-  double values[6] = {0, 0, 0, 0, 0, 0};
-  bool seen[6] = {false, false, false, false, false, false};
-  for (;;) {
-    if (zavo::TokenIs(s, "}")) {
-      s.Next();
-      for (bool flag : seen) {
-        if (!flag) return nullptr;
-      }
-      const CG_BoxDescription description{values[0], values[1], values[2], values[3], values[4], values[5]};
-      return std::make_unique<GBox>(data, description);
-    }
-    if (s.Kind() != zavo::kTokenIdentifier) return nullptr;
-    int bound = 0;
-    while (bound < 6 && std::strcmp(s.Text(), kBounds[bound]) != 0) ++bound;
-    if (bound == 6) return nullptr;
-    s.Next();
-    double value = 0;
-    if (!zavo::TokenToDouble(s, value)) return nullptr;
-    s.Next();
-    if (!zavo::TokenIs(s, ";")) return nullptr;
-    s.Next();
-    values[bound] = value;
-    seen[bound] = true;
-  }
+  return ReadBoxBody(nullptr, s, data);
 }

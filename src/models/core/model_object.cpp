@@ -42,31 +42,43 @@ ClassicNumbers::~ClassicNumbers() { os_.imbue(old_); }
 
 namespace {
 
-int ReadValue(CG_GraphicScene& scene, ScannerMemo& s, bool converted, const char* wanted) {
+int ReadValue(CG_GraphicScene* scene, ScannerMemo& s, bool converted, const char* wanted) {
   if (!converted) {
-    if (wanted != nullptr) scene.SetError(5, wanted);
+    if (scene != nullptr && wanted != nullptr) scene->SetError(5, wanted);
     return 0;
   }
   s.Next();
-  if (!scene.Expect(s, ';')) return 0;
+  if (!ExpectAttributeEnd(scene, s)) return 0;
   s.Next();
   return 1;
 }
 
 }  // namespace
 
-int ReadNumberAttribute(CG_GraphicScene& scene, ScannerMemo& s, double& value, const char* wanted) {
+bool ExpectAttributeEnd(CG_GraphicScene* scene, ScannerMemo& s) {
+  return scene != nullptr ? scene->Expect(s, ';') != 0 : TokenIs(s, ";");
+}
+
+int ReadNumberAttribute(CG_GraphicScene* scene, ScannerMemo& s, double& value, const char* wanted) {
   double read = 0;
   if (!ReadValue(scene, s, TokenToDouble(s, read), wanted)) return 0;
   value = read;
   return 1;
 }
 
-int ReadIntAttribute(CG_GraphicScene& scene, ScannerMemo& s, int& value, const char* wanted) {
+int ReadIntAttribute(CG_GraphicScene* scene, ScannerMemo& s, int& value, const char* wanted) {
   int read = 0;
   if (!ReadValue(scene, s, TokenToInt(s, read), wanted)) return 0;
   value = read;
   return 1;
+}
+
+int ReadNumberAttribute(CG_GraphicScene& scene, ScannerMemo& s, double& value, const char* wanted) {
+  return ReadNumberAttribute(&scene, s, value, wanted);
+}
+
+int ReadIntAttribute(CG_GraphicScene& scene, ScannerMemo& s, int& value, const char* wanted) {
+  return ReadIntAttribute(&scene, s, value, wanted);
 }
 
 }  // namespace zavo

@@ -91,5 +91,12 @@ int ReadNumberAttribute(CG_GraphicScene& scene, ScannerMemo& scanner, double& va
 // The same, the number truncated toward zero into an int; a number outside
 // the range of int is no number.
 int ReadIntAttribute(CG_GraphicScene& scene, ScannerMemo& scanner, int& value, const char* wanted);
+// The same for a model body read apart from any scene: with a null scene
+// nothing is recorded, the answer is 0 alone.
+int ReadNumberAttribute(CG_GraphicScene* scene, ScannerMemo& scanner, double& value, const char* wanted);
+int ReadIntAttribute(CG_GraphicScene* scene, ScannerMemo& scanner, int& value, const char* wanted);
+// The scanner standing on the ";" that ends an attribute: true. Otherwise
+// false, recording the scene's code 2 when there is a scene.
+bool ExpectAttributeEnd(CG_GraphicScene* scene, ScannerMemo& scanner);
 
 }  // namespace zavo
