@@ -59,6 +59,7 @@
 #include <type_traits>
 
 #include "foundation/parallel_for.h"
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/grid.h"
@@ -222,9 +223,15 @@ public:
 
   // Keeps the index as it stands for the searches below (only while
   // Indexed): they see every member free that is free now, whatever is taken
-  // later.
-  void Freeze() {
-    frozen_.assign(tree_.begin(), tree_.begin() + static_cast<std::ptrdiff_t>(2 * leaves_));
+  // later. The copy is made on up to `threads` threads.
+  void Freeze(int threads = 1) {
+    const std::size_t nodes = 2 * leaves_;
+    frozen_.resize(nodes);
+    constexpr std::size_t kBlock = 8192;
+    ParallelFor((nodes + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+      const std::size_t end = std::min(nodes, (block + 1) * kBlock);
+      std::copy(tree_.data() + block * kBlock, tree_.data() + end, frozen_.data() + block * kBlock);
+    });
     frozenFree_ = slotFree_;
   }
   // Searches over the index as it stood at the last Freeze: several may run
@@ -356,10 +363,14 @@ private:
     // The doubled centre of every member's box on each axis, beside its
     // number: the splits order these records, reading them in place.
     centre_.resize(n_);
-    for (std::uint32_t i = 0; i < n_; ++i) {
-      const GEO_Box b = P::BoxOf(items_[i]);
-      centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
-    }
+    constexpr std::uint32_t kBlock = 16384;
+    ParallelFor((n_ + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+      const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(n_, (block + 1) * kBlock));
+      for (auto i = static_cast<std::uint32_t>(block * kBlock); i < end; ++i) {
+        const GEO_Box b = P::BoxOf(items_[i]);
+        centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
+      }
+    });
     leafStart_.resize(leaves_ + 1);
     leafOf_.resize(n_);
     slotItems_.resize(n_);
@@ -734,31 +745,34 @@ private:
   bool indexed_ = false;
 
   // The tree (while indexed).
+  // The arrays of the tree are left unwritten when they grow: each is
+  // written in full by the build, most of them on the build's threads, where
+  // their memory is then first touched.
   std::size_t leaves_ = 1;
-  std::vector<std::uint32_t> order_;
+  RawVector<std::uint32_t> order_;
   // While the tree is built: the members in the order of the splits.
   struct Centre {
     double centre[3];
     std::uint32_t number;
   };
-  std::vector<Centre> centre_;
-  std::vector<std::uint32_t> leafStart_;
-  std::vector<std::uint32_t> leafOf_;
+  RawVector<Centre> centre_;
+  RawVector<std::uint32_t> leafStart_;
+  RawVector<std::uint32_t> leafOf_;
   // By node above the leaves: the axis of its split and the centre at it.
   struct Plane {
     double pivot;
     int axis;
   };
-  std::vector<Plane> planes_;
+  RawVector<Plane> planes_;
   // By slot (the members in tree order): a copy of the member, its cells,
   // whether it is free; and the slot of each member.
-  std::vector<Item> slotItems_;
-  std::vector<CellBox> slotCells_;
+  RawVector<Item> slotItems_;
+  RawVector<CellBox> slotCells_;
   std::vector<std::uint8_t> slotFree_;
-  std::vector<std::uint32_t> itemSlot_;
-  std::vector<Summary> tree_;
+  RawVector<std::uint32_t> itemSlot_;
+  RawVector<Summary> tree_;
   // The tree and the free slots at the last Freeze.
-  std::vector<Summary> frozen_;
+  RawVector<Summary> frozen_;
   std::vector<std::uint8_t> frozenFree_;
   // The leaves of the members taken by TakeLater since the last Refresh.
   std::vector<std::size_t> stale_;

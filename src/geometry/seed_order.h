@@ -10,13 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
-
-#include "foundation/raw_vector.h"
-#include "geometry/key_radix.h"
 
 namespace zavo {
 
@@ -24,23 +20,12 @@ class SeedPicker {
 public:
   // The first free member each time when keys is empty.
   SeedPicker(std::vector<double> keys, std::size_t count) : keys_(std::move(keys)), count_(count) {
-    keyed_ = !keys_.empty();
-    if (!keyed_) return;
+    if (keys_.empty()) return;
     scan_ = std::any_of(keys_.begin(), keys_.end(), [](double k) { return std::isnan(k); });
     if (scan_) return;
-    // The keys' bits ordered as the keys (equal keys, -0 and 0 among them,
-    // the same bits), sorted with the members' numbers: equals keep their order.
-    const auto n = static_cast<std::uint32_t>(count_);
-    RawVector<std::uint64_t> bits(n), bitsWork(n);
-    RawVector<std::uint32_t> numbers(n), numbersWork(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      bits[i] = OrderedBits(keys_[i]);
-      numbers[i] = i;
-    }
-    SortKeysWithPositions(bits.data(), numbers.data(), bitsWork.data(), numbersWork.data(), n, 1);
-    order_ = std::move(numbers);
-    // Only a scan reads the keys again.
-    keys_ = {};
+    order_.resize(count_);
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
   }
 
   // The next seed, or -1 when every member is taken.
@@ -54,9 +39,10 @@ public:
       }
       return best;
     }
-    while (cursor_ < count_ && taken(At(cursor_))) ++cursor_;
+    const bool keyed = !keys_.empty();
+    while (cursor_ < count_ && taken(keyed ? order_[cursor_] : cursor_)) ++cursor_;
     if (cursor_ == count_) return -1;
-    return static_cast<long>(At(cursor_));
+    return static_cast<long>(keyed ? order_[cursor_] : cursor_);
   }
 
   // Whether the seeds come in an order fixed from the start (not found by a
@@ -65,19 +51,15 @@ public:
   bool Ordered() const { return !scan_; }
   std::size_t Count() const { return count_; }
   // The member at a place of that order.
-  std::size_t At(std::size_t place) const {
-    return keyed_ ? order_[place] : place;
-  }
+  std::size_t At(std::size_t place) const { return keys_.empty() ? place : order_[place]; }
   // The place of the last seed given (of the next, before the first).
   std::size_t Place() const { return cursor_; }
 
 private:
   std::vector<double> keys_;
   std::size_t count_;
-  bool keyed_ = false;
   bool scan_ = false;
-  // The members in seed order (the counts are those of 32-bit numbers).
-  RawVector<std::uint32_t> order_;
+  std::vector<std::size_t> order_;
   std::size_t cursor_ = 0;
 };
 
