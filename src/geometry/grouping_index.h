@@ -77,10 +77,9 @@ struct CellBox {
     return c;
   }
   bool Meets(const CellBox& o) const {
-    for (int a = 0; a < 3; ++a) {
-      if (std::max(first[a], o.first[a]) > std::min(last[a], o.last[a])) return false;
-    }
-    return true;
+    return std::max(first[0], o.first[0]) <= std::min(last[0], o.last[0]) &&
+           std::max(first[1], o.first[1]) <= std::min(last[1], o.last[1]) &&
+           std::max(first[2], o.first[2]) <= std::min(last[2], o.last[2]);
   }
 };
 
@@ -283,8 +282,6 @@ private:
     std::uint32_t count;
   };
 
-  static double Lo(const GEO_Box& b, int a) { return a == 0 ? b.xmin : (a == 1 ? b.ymin : b.zmin); }
-  static double Hi(const GEO_Box& b, int a) { return a == 0 ? b.xmax : (a == 1 ? b.ymax : b.zmax); }
 
   static void Clear(Summary& s) {
     for (int a = 0; a < 3; ++a) {
@@ -302,19 +299,24 @@ private:
   // Adds the member in slot p.
   void Add(Summary& s, std::uint32_t p) const {
     const GEO_Box b = P::BoxOf(slotItems_[p]);
-    for (int a = 0; a < 3; ++a) {
-      const double lo = Lo(b, a);
-      const double hi = Hi(b, a);
-      s.loMax[a] = std::max(s.loMax[a], lo);
-      s.hiMin[a] = std::min(s.hiMin[a], hi);
-      s.extMin[a] = std::min(s.extMin[a], hi - lo);
-    }
+    // Axis by axis, written out: the axes' limits are the box's fields.
+    s.loMax[0] = std::max(s.loMax[0], b.xmin);
+    s.hiMin[0] = std::min(s.hiMin[0], b.xmax);
+    s.extMin[0] = std::min(s.extMin[0], b.xmax - b.xmin);
+    s.loMax[1] = std::max(s.loMax[1], b.ymin);
+    s.hiMin[1] = std::min(s.hiMin[1], b.ymax);
+    s.extMin[1] = std::min(s.extMin[1], b.ymax - b.ymin);
+    s.loMax[2] = std::max(s.loMax[2], b.zmin);
+    s.hiMin[2] = std::min(s.hiMin[2], b.zmax);
+    s.extMin[2] = std::min(s.extMin[2], b.zmax - b.zmin);
     if (!slotCells_.empty()) {
       const CellBox& c = slotCells_[p];
-      for (int a = 0; a < 3; ++a) {
-        s.cellMin[a] = std::min(s.cellMin[a], c.first[a]);
-        s.cellMax[a] = std::max(s.cellMax[a], c.last[a]);
-      }
+      s.cellMin[0] = std::min(s.cellMin[0], c.first[0]);
+      s.cellMax[0] = std::max(s.cellMax[0], c.last[0]);
+      s.cellMin[1] = std::min(s.cellMin[1], c.first[1]);
+      s.cellMax[1] = std::max(s.cellMax[1], c.last[1]);
+      s.cellMin[2] = std::min(s.cellMin[2], c.first[2]);
+      s.cellMax[2] = std::max(s.cellMax[2], c.last[2]);
     }
     const std::uint32_t i = order_[p];
     s.minNumber = std::min(s.minNumber, i);
@@ -326,13 +328,22 @@ private:
     const Summary& l = tree_[2 * k];
     const Summary& r = tree_[2 * k + 1];
     Summary& s = tree_[k];
-    for (int a = 0; a < 3; ++a) {
-      s.loMax[a] = std::max(l.loMax[a], r.loMax[a]);
-      s.hiMin[a] = std::min(l.hiMin[a], r.hiMin[a]);
-      s.extMin[a] = std::min(l.extMin[a], r.extMin[a]);
-      s.cellMin[a] = std::min(l.cellMin[a], r.cellMin[a]);
-      s.cellMax[a] = std::max(l.cellMax[a], r.cellMax[a]);
-    }
+    // Axis by axis, written out.
+    s.loMax[0] = std::max(l.loMax[0], r.loMax[0]);
+    s.loMax[1] = std::max(l.loMax[1], r.loMax[1]);
+    s.loMax[2] = std::max(l.loMax[2], r.loMax[2]);
+    s.hiMin[0] = std::min(l.hiMin[0], r.hiMin[0]);
+    s.hiMin[1] = std::min(l.hiMin[1], r.hiMin[1]);
+    s.hiMin[2] = std::min(l.hiMin[2], r.hiMin[2]);
+    s.extMin[0] = std::min(l.extMin[0], r.extMin[0]);
+    s.extMin[1] = std::min(l.extMin[1], r.extMin[1]);
+    s.extMin[2] = std::min(l.extMin[2], r.extMin[2]);
+    s.cellMin[0] = std::min(l.cellMin[0], r.cellMin[0]);
+    s.cellMin[1] = std::min(l.cellMin[1], r.cellMin[1]);
+    s.cellMin[2] = std::min(l.cellMin[2], r.cellMin[2]);
+    s.cellMax[0] = std::max(l.cellMax[0], r.cellMax[0]);
+    s.cellMax[1] = std::max(l.cellMax[1], r.cellMax[1]);
+    s.cellMax[2] = std::max(l.cellMax[2], r.cellMax[2]);
     s.minNumber = std::min(l.minNumber, r.minNumber);
     s.maxNumber = std::max(l.maxNumber, r.maxNumber);
     s.count = l.count + r.count;
@@ -344,11 +355,14 @@ private:
   }
   // Leaf k holding slots begin .. end - 1.
   void RefreshLeaf(std::size_t k, std::uint32_t begin, std::uint32_t end) {
-    Summary& s = tree_[k];
+    // Made apart and stored whole (the compiler need not fear that the
+    // summary is the slots' members).
+    Summary s;
     Clear(s);
     for (std::uint32_t p = begin; p < end; ++p) {
       if (slotFree_[p] != 0) Add(s, p);
     }
+    tree_[k] = s;
   }
 
   // A complete binary tree of 2^d leaves over the members ordered so that
@@ -433,10 +447,12 @@ private:
       const std::uint32_t step = std::max<std::uint32_t>(1, (end - begin) / kSample);
       for (std::uint32_t p = begin; p < end; p += step) {
         const double* c = centre_[p].centre;
-        for (int a = 0; a < 3; ++a) {
-          lo[a] = std::min(lo[a], c[a]);
-          hi[a] = std::max(hi[a], c[a]);
-        }
+        lo[0] = std::min(lo[0], c[0]);
+        hi[0] = std::max(hi[0], c[0]);
+        lo[1] = std::min(lo[1], c[1]);
+        hi[1] = std::max(hi[1], c[1]);
+        lo[2] = std::min(lo[2], c[2]);
+        hi[2] = std::max(hi[2], c[2]);
       }
       int axis = 0;
       for (int a = 1; a < 3; ++a) {
@@ -464,7 +480,9 @@ private:
   struct Search {
     const GroupQuery* query = nullptr;
     const Item* with = nullptr;
-    GEO_Box box;
+    // The box of `with`: its least and greatest limit on each axis.
+    double lo[3] = {0.0, 0.0, 0.0};
+    double hi[3] = {0.0, 0.0, 0.0};
     double extent[3] = {0.0, 0.0, 0.0};
     double limit = 0.0;
     std::int64_t skip = -1;  // the slot left out, -1: none
@@ -485,8 +503,14 @@ private:
   void Begin(Search& q, const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip) const {
     q.query = &query;
     q.with = &with;
-    q.box = P::BoxOf(with);
-    for (int a = 0; a < 3; ++a) q.extent[a] = Hi(q.box, a) - Lo(q.box, a);
+    const GEO_Box box = P::BoxOf(with);
+    q.lo[0] = box.xmin;
+    q.lo[1] = box.ymin;
+    q.lo[2] = box.zmin;
+    q.hi[0] = box.xmax;
+    q.hi[1] = box.ymax;
+    q.hi[2] = box.zmax;
+    for (int a = 0; a < 3; ++a) q.extent[a] = q.hi[a] - q.lo[a];
     q.want = want;
     q.have = 0;
     q.skip = skip >= 0 ? static_cast<std::int64_t>(itemSlot_[static_cast<std::size_t>(skip)]) : -1;
@@ -512,18 +536,22 @@ private:
   // too. The margins are far wider than the roundings of the sums here.
   static void SetSlab(Search& q, double limit) {
     q.slabFor = limit;
-    for (int a = 0; a < 3; ++a) {
-      q.slabLo[a] = -kInf;
-      q.slabHi[a] = kInf;
-      const double others = q.extent[(a + 1) % 3] * q.extent[(a + 2) % 3];
-      if (!(others >= 1e-200 && others <= 1e250 && limit >= 1e-200 && limit <= 1e300)) continue;
-      const double most = limit / others * (1.0 + 1e-9);
-      const double lo = Lo(q.box, a);
-      const double hi = Hi(q.box, a);
-      const double slack = 4e-9 * (std::fabs(lo) + std::fabs(hi) + most);
-      q.slabLo[a] = 2.0 * (hi - most) - slack;
-      q.slabHi[a] = 2.0 * (lo + most) + slack;
-    }
+    const bool guarded = limit >= 1e-200 && limit <= 1e300;
+    SetSlabAxis(q, 0, limit, q.extent[1] * q.extent[2], guarded);
+    SetSlabAxis(q, 1, limit, q.extent[2] * q.extent[0], guarded);
+    SetSlabAxis(q, 2, limit, q.extent[0] * q.extent[1], guarded);
+  }
+  // Axis a's part, `others` the box's extents on the other two multiplied.
+  static void SetSlabAxis(Search& q, int a, double limit, double others, bool guarded) {
+    q.slabLo[a] = -kInf;
+    q.slabHi[a] = kInf;
+    if (!(guarded && others >= 1e-200 && others <= 1e250)) return;
+    const double most = limit / others * (1.0 + 1e-9);
+    const double lo = q.lo[a];
+    const double hi = q.hi[a];
+    const double slack = 4e-9 * (std::fabs(lo) + std::fabs(hi) + most);
+    q.slabLo[a] = 2.0 * (hi - most) - slack;
+    q.slabHi[a] = 2.0 * (lo + most) + slack;
   }
   // The slab of a search for the best, once it has all it wants: what
   // beats the last of them gives no more than its volume.
@@ -603,9 +631,8 @@ private:
     if (query.after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query.after) return false;
     if (query.cells != nullptr) {
       const CellBox& q = *query.cells;
-      for (int a = 0; a < 3; ++a) {
-        if (s.cellMin[a] > q.last[a] || s.cellMax[a] < q.first[a]) return false;
-      }
+      return s.cellMin[0] <= q.last[0] && s.cellMax[0] >= q.first[0] && s.cellMin[1] <= q.last[1] &&
+             s.cellMax[1] >= q.first[1] && s.cellMin[2] <= q.last[2] && s.cellMax[2] >= q.first[2];
     }
     return true;
   }
@@ -637,16 +664,16 @@ private:
   // products.
   double VolumeBound(const Search& q, std::size_t k) const {
     const Summary& s = q.tree[k];
-    double e[3];
-    for (int a = 0; a < 3; ++a) {
-      const double hi = Hi(q.box, a) > s.hiMin[a] ? Hi(q.box, a) : s.hiMin[a];
-      const double lo = Lo(q.box, a) < s.loMax[a] ? Lo(q.box, a) : s.loMax[a];
-      double v = hi - lo;
-      if (q.extent[a] > v) v = q.extent[a];
-      if (s.extMin[a] > v) v = s.extMin[a];
-      e[a] = v;
-    }
-    return e[0] * e[1] * e[2];
+    return ExtentBound(q, s, 0) * ExtentBound(q, s, 1) * ExtentBound(q, s, 2);
+  }
+  // Axis a's part of that bound.
+  static double ExtentBound(const Search& q, const Summary& s, int a) {
+    const double hi = q.hi[a] > s.hiMin[a] ? q.hi[a] : s.hiMin[a];
+    const double lo = q.lo[a] < s.loMax[a] ? q.lo[a] : s.loMax[a];
+    double v = hi - lo;
+    if (q.extent[a] > v) v = q.extent[a];
+    if (s.extMin[a] > v) v = s.extMin[a];
+    return v;
   }
 
   // Whether nothing with these bounds can be one of the best wanted.
