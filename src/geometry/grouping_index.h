@@ -148,24 +148,33 @@ public:
     free_[i] = 0;
     if (!indexed_) return;
     slotFree_[itemSlot_[i]] = 0;
-    stale_.push_back(leafOf_[i]);
+    const std::uint32_t leaf = leafOf_[i];
+    if (staleNode_[leaf] != 0) return;
+    staleNode_[leaf] = 1;
+    stale_.push_back(leaf);
   }
   // Updates the nodes above the members taken by TakeLater, each node once.
   void Refresh() {
     if (stale_.empty()) return;
-    std::sort(stale_.begin(), stale_.end());
-    stale_.erase(std::unique(stale_.begin(), stale_.end()), stale_.end());
-    for (const std::size_t k : stale_) RefreshLeaf(k);
-    // Level by level up the tree (the leaves are all at one depth).
+    for (const std::uint32_t k : stale_) {
+      RefreshLeaf(k);
+      staleNode_[k] = 0;
+    }
+    // Level by level up the tree (the leaves are all at one depth), each
+    // node listed once, by its mark.
     while (stale_.front() > 1) {
       std::size_t out = 0;
-      for (const std::size_t k : stale_) {
-        const std::size_t parent = k >> 1;
-        if (out > 0 && stale_[out - 1] == parent) continue;
-        Merge(parent);
+      for (std::size_t j = 0; j < stale_.size(); ++j) {
+        const std::uint32_t parent = stale_[j] >> 1;
+        if (staleNode_[parent] != 0) continue;
+        staleNode_[parent] = 1;
         stale_[out++] = parent;
       }
       stale_.resize(out);
+      for (const std::uint32_t k : stale_) {
+        Merge(k);
+        staleNode_[k] = 0;
+      }
     }
     stale_.clear();
   }
@@ -392,6 +401,7 @@ private:
     itemSlot_.resize(n_);
     slotCells_.resize(cells_ == nullptr ? 0 : n_);
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
+    staleNode_.assign(2 * leaves_, 0);
     planes_.resize(leaves_);
     // The top levels, split on this thread until there are a few nodes a
     // thread; then each subtree below on one thread: its splits, its leaves
@@ -802,7 +812,10 @@ private:
   RawVector<Summary> frozen_;
   std::vector<std::uint8_t> frozenFree_;
   // The leaves of the members taken by TakeLater since the last Refresh.
-  std::vector<std::size_t> stale_;
+  std::vector<std::uint32_t> stale_;
+  // By node: whether it is in stale_ (or in the list of its level while a
+  // Refresh goes up).
+  std::vector<std::uint8_t> staleNode_;
 
   // The search of Partner and Joiners.
   Search search_;
