@@ -584,7 +584,6 @@ private:
     std::size_t k = leafOf_[static_cast<std::size_t>(near)];
     if (Admits(q, k)) SearchPartner(q, k);
     for (; k > 1; k >>= 1) {
-      Narrow(q);
       if (Away(q, k ^ 1) || !Admits(q, k ^ 1)) continue;
       if (!Beaten(q, VolumeBound(q, k ^ 1), KeyBound(q, k ^ 1))) SearchPartner(q, k ^ 1);
     }
@@ -696,11 +695,15 @@ private:
   void SearchPartner(Search& q, std::size_t k) const {
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
+      bool better = false;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
         if (!AdmitsSlot(q, p)) continue;
         const double v = P::UnionVolume(*q.with, slotItems_[p]);
+        // Beaten whatever its key: the key is not made.
+        if (q.have == q.want && v > q.best[q.want - 1]) continue;
         const std::uint64_t key = SlotKey(q, p);
         if (Beaten(q, v, key)) continue;
+        better = true;
         // Into its place among the best found, the last one dropped when
         // all those wanted are there.
         std::uint32_t at = q.have < q.want ? q.have++ : q.want - 1;
@@ -713,13 +716,15 @@ private:
         q.best[at] = v;
         q.bestKey[at] = key;
       }
+      // The slab follows the best found at once: every later look at it
+      // sees it narrowed.
+      if (better) Narrow(q);
       return;
     }
     std::size_t child[2] = {2 * k, 2 * k + 1};
     double bound[2] = {0.0, 0.0};
     std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
-    Narrow(q);
     for (int c = 0; c < 2; ++c) {
       open[c] = !Away(q, child[c]) && Admits(q, child[c]);
       if (!open[c]) continue;
@@ -736,10 +741,7 @@ private:
     }
     for (int c = 0; c < 2; ++c) {
       if (!open[c] || Beaten(q, bound[c], keyBound[c])) continue;
-      if (c == 1) {
-        Narrow(q);
-        if (Away(q, child[1])) continue;
-      }
+      if (c == 1 && Away(q, child[1])) continue;
       SearchPartner(q, child[c]);
     }
   }
