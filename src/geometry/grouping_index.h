@@ -149,32 +149,29 @@ public:
     if (!indexed_) return;
     slotFree_[itemSlot_[i]] = 0;
     const std::uint32_t leaf = leafOf_[i];
-    if (staleNode_[leaf] != 0) return;
-    staleNode_[leaf] = 1;
+    if (tree_[leaf].stale != 0) return;
+    tree_[leaf].stale = 1;
     stale_.push_back(leaf);
   }
   // Updates the nodes above the members taken by TakeLater, each node once.
   void Refresh() {
     if (stale_.empty()) return;
-    for (const std::uint32_t k : stale_) {
-      RefreshLeaf(k);
-      staleNode_[k] = 0;
-    }
+    // A leaf's refresh and a node's merge clear its mark. (A Take between
+    // may have cleared a listed leaf's mark already: a leaf listed twice is
+    // only refreshed twice.)
+    for (const std::uint32_t k : stale_) RefreshLeaf(k);
     // Level by level up the tree (the leaves are all at one depth), each
     // node listed once, by its mark.
     while (stale_.front() > 1) {
       std::size_t out = 0;
       for (std::size_t j = 0; j < stale_.size(); ++j) {
         const std::uint32_t parent = stale_[j] >> 1;
-        if (staleNode_[parent] != 0) continue;
-        staleNode_[parent] = 1;
+        if (tree_[parent].stale != 0) continue;
+        tree_[parent].stale = 1;
         stale_[out++] = parent;
       }
       stale_.resize(out);
-      for (const std::uint32_t k : stale_) {
-        Merge(k);
-        staleNode_[k] = 0;
-      }
+      for (const std::uint32_t k : stale_) Merge(k);
     }
     stale_.clear();
   }
@@ -289,6 +286,9 @@ private:
     std::uint32_t minNumber;
     std::uint32_t maxNumber;
     std::uint32_t count;
+    // Whether the node is listed for the next Refresh (or in the list of its
+    // level while a Refresh goes up); it takes what would be padding.
+    std::uint32_t stale;
   };
 
 
@@ -303,6 +303,7 @@ private:
     s.minNumber = std::numeric_limits<std::uint32_t>::max();
     s.maxNumber = 0;
     s.count = 0;
+    s.stale = 0;
   }
 
   // Adds the member in slot p.
@@ -356,6 +357,7 @@ private:
     s.minNumber = std::min(l.minNumber, r.minNumber);
     s.maxNumber = std::max(l.maxNumber, r.maxNumber);
     s.count = l.count + r.count;
+    s.stale = 0;
   }
 
   void RefreshLeaf(std::size_t k) {
@@ -401,7 +403,6 @@ private:
     itemSlot_.resize(n_);
     slotCells_.resize(cells_ == nullptr ? 0 : n_);
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
-    staleNode_.assign(2 * leaves_, 0);
     planes_.resize(leaves_);
     // The top levels, split on this thread until there are a few nodes a
     // thread; then each subtree below on one thread: its splits, its leaves
@@ -815,9 +816,6 @@ private:
   std::vector<std::uint8_t> frozenFree_;
   // The leaves of the members taken by TakeLater since the last Refresh.
   std::vector<std::uint32_t> stale_;
-  // By node: whether it is in stale_ (or in the list of its level while a
-  // Refresh goes up).
-  std::vector<std::uint8_t> staleNode_;
 
   // The search of Partner and Joiners.
   Search search_;
