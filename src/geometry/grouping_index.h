@@ -59,6 +59,7 @@
 #include <type_traits>
 
 #include "foundation/parallel_for.h"
+#include "foundation/raw_vector.h"
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/grid.h"
@@ -76,10 +77,9 @@ struct CellBox {
     return c;
   }
   bool Meets(const CellBox& o) const {
-    for (int a = 0; a < 3; ++a) {
-      if (std::max(first[a], o.first[a]) > std::min(last[a], o.last[a])) return false;
-    }
-    return true;
+    return std::max(first[0], o.first[0]) <= std::min(last[0], o.last[0]) &&
+           std::max(first[1], o.first[1]) <= std::min(last[1], o.last[1]) &&
+           std::max(first[2], o.first[2]) <= std::min(last[2], o.last[2]);
   }
 };
 
@@ -148,24 +148,30 @@ public:
     free_[i] = 0;
     if (!indexed_) return;
     slotFree_[itemSlot_[i]] = 0;
-    stale_.push_back(leafOf_[i]);
+    const std::uint32_t leaf = leafOf_[i];
+    if (tree_[leaf].stale != 0) return;
+    tree_[leaf].stale = 1;
+    stale_.push_back(leaf);
   }
   // Updates the nodes above the members taken by TakeLater, each node once.
   void Refresh() {
     if (stale_.empty()) return;
-    std::sort(stale_.begin(), stale_.end());
-    stale_.erase(std::unique(stale_.begin(), stale_.end()), stale_.end());
-    for (const std::size_t k : stale_) RefreshLeaf(k);
-    // Level by level up the tree (the leaves are all at one depth).
+    // A leaf's refresh and a node's merge clear its mark. (A Take between
+    // may have cleared a listed leaf's mark already: a leaf listed twice is
+    // only refreshed twice.)
+    for (const std::uint32_t k : stale_) RefreshLeaf(k);
+    // Level by level up the tree (the leaves are all at one depth), each
+    // node listed once, by its mark.
     while (stale_.front() > 1) {
       std::size_t out = 0;
-      for (const std::size_t k : stale_) {
-        const std::size_t parent = k >> 1;
-        if (out > 0 && stale_[out - 1] == parent) continue;
-        Merge(parent);
+      for (std::size_t j = 0; j < stale_.size(); ++j) {
+        const std::uint32_t parent = stale_[j] >> 1;
+        if (tree_[parent].stale != 0) continue;
+        tree_[parent].stale = 1;
         stale_[out++] = parent;
       }
       stale_.resize(out);
+      for (const std::uint32_t k : stale_) Merge(k);
     }
     stale_.clear();
   }
@@ -222,9 +228,15 @@ public:
 
   // Keeps the index as it stands for the searches below (only while
   // Indexed): they see every member free that is free now, whatever is taken
-  // later.
-  void Freeze() {
-    frozen_.assign(tree_.begin(), tree_.begin() + static_cast<std::ptrdiff_t>(2 * leaves_));
+  // later. The copy is made on up to `threads` threads.
+  void Freeze(int threads = 1) {
+    const std::size_t nodes = 2 * leaves_;
+    frozen_.resize(nodes);
+    constexpr std::size_t kBlock = 8192;
+    ParallelFor((nodes + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+      const std::size_t end = std::min(nodes, (block + 1) * kBlock);
+      std::copy(tree_.data() + block * kBlock, tree_.data() + end, frozen_.data() + block * kBlock);
+    });
     frozenFree_ = slotFree_;
   }
   // Searches over the index as it stood at the last Freeze: several may run
@@ -274,10 +286,11 @@ private:
     std::uint32_t minNumber;
     std::uint32_t maxNumber;
     std::uint32_t count;
+    // Whether the node is listed for the next Refresh (or in the list of its
+    // level while a Refresh goes up); it takes what would be padding.
+    std::uint32_t stale;
   };
 
-  static double Lo(const GEO_Box& b, int a) { return a == 0 ? b.xmin : (a == 1 ? b.ymin : b.zmin); }
-  static double Hi(const GEO_Box& b, int a) { return a == 0 ? b.xmax : (a == 1 ? b.ymax : b.zmax); }
 
   static void Clear(Summary& s) {
     for (int a = 0; a < 3; ++a) {
@@ -290,24 +303,30 @@ private:
     s.minNumber = std::numeric_limits<std::uint32_t>::max();
     s.maxNumber = 0;
     s.count = 0;
+    s.stale = 0;
   }
 
   // Adds the member in slot p.
   void Add(Summary& s, std::uint32_t p) const {
     const GEO_Box b = P::BoxOf(slotItems_[p]);
-    for (int a = 0; a < 3; ++a) {
-      const double lo = Lo(b, a);
-      const double hi = Hi(b, a);
-      s.loMax[a] = std::max(s.loMax[a], lo);
-      s.hiMin[a] = std::min(s.hiMin[a], hi);
-      s.extMin[a] = std::min(s.extMin[a], hi - lo);
-    }
+    // Axis by axis, written out: the axes' limits are the box's fields.
+    s.loMax[0] = std::max(s.loMax[0], b.xmin);
+    s.hiMin[0] = std::min(s.hiMin[0], b.xmax);
+    s.extMin[0] = std::min(s.extMin[0], b.xmax - b.xmin);
+    s.loMax[1] = std::max(s.loMax[1], b.ymin);
+    s.hiMin[1] = std::min(s.hiMin[1], b.ymax);
+    s.extMin[1] = std::min(s.extMin[1], b.ymax - b.ymin);
+    s.loMax[2] = std::max(s.loMax[2], b.zmin);
+    s.hiMin[2] = std::min(s.hiMin[2], b.zmax);
+    s.extMin[2] = std::min(s.extMin[2], b.zmax - b.zmin);
     if (!slotCells_.empty()) {
       const CellBox& c = slotCells_[p];
-      for (int a = 0; a < 3; ++a) {
-        s.cellMin[a] = std::min(s.cellMin[a], c.first[a]);
-        s.cellMax[a] = std::max(s.cellMax[a], c.last[a]);
-      }
+      s.cellMin[0] = std::min(s.cellMin[0], c.first[0]);
+      s.cellMax[0] = std::max(s.cellMax[0], c.last[0]);
+      s.cellMin[1] = std::min(s.cellMin[1], c.first[1]);
+      s.cellMax[1] = std::max(s.cellMax[1], c.last[1]);
+      s.cellMin[2] = std::min(s.cellMin[2], c.first[2]);
+      s.cellMax[2] = std::max(s.cellMax[2], c.last[2]);
     }
     const std::uint32_t i = order_[p];
     s.minNumber = std::min(s.minNumber, i);
@@ -319,16 +338,26 @@ private:
     const Summary& l = tree_[2 * k];
     const Summary& r = tree_[2 * k + 1];
     Summary& s = tree_[k];
-    for (int a = 0; a < 3; ++a) {
-      s.loMax[a] = std::max(l.loMax[a], r.loMax[a]);
-      s.hiMin[a] = std::min(l.hiMin[a], r.hiMin[a]);
-      s.extMin[a] = std::min(l.extMin[a], r.extMin[a]);
-      s.cellMin[a] = std::min(l.cellMin[a], r.cellMin[a]);
-      s.cellMax[a] = std::max(l.cellMax[a], r.cellMax[a]);
-    }
+    // Axis by axis, written out.
+    s.loMax[0] = std::max(l.loMax[0], r.loMax[0]);
+    s.loMax[1] = std::max(l.loMax[1], r.loMax[1]);
+    s.loMax[2] = std::max(l.loMax[2], r.loMax[2]);
+    s.hiMin[0] = std::min(l.hiMin[0], r.hiMin[0]);
+    s.hiMin[1] = std::min(l.hiMin[1], r.hiMin[1]);
+    s.hiMin[2] = std::min(l.hiMin[2], r.hiMin[2]);
+    s.extMin[0] = std::min(l.extMin[0], r.extMin[0]);
+    s.extMin[1] = std::min(l.extMin[1], r.extMin[1]);
+    s.extMin[2] = std::min(l.extMin[2], r.extMin[2]);
+    s.cellMin[0] = std::min(l.cellMin[0], r.cellMin[0]);
+    s.cellMin[1] = std::min(l.cellMin[1], r.cellMin[1]);
+    s.cellMin[2] = std::min(l.cellMin[2], r.cellMin[2]);
+    s.cellMax[0] = std::max(l.cellMax[0], r.cellMax[0]);
+    s.cellMax[1] = std::max(l.cellMax[1], r.cellMax[1]);
+    s.cellMax[2] = std::max(l.cellMax[2], r.cellMax[2]);
     s.minNumber = std::min(l.minNumber, r.minNumber);
     s.maxNumber = std::max(l.maxNumber, r.maxNumber);
     s.count = l.count + r.count;
+    s.stale = 0;
   }
 
   void RefreshLeaf(std::size_t k) {
@@ -337,11 +366,14 @@ private:
   }
   // Leaf k holding slots begin .. end - 1.
   void RefreshLeaf(std::size_t k, std::uint32_t begin, std::uint32_t end) {
-    Summary& s = tree_[k];
+    // Made apart and stored whole (the compiler need not fear that the
+    // summary is the slots' members).
+    Summary s;
     Clear(s);
     for (std::uint32_t p = begin; p < end; ++p) {
       if (slotFree_[p] != 0) Add(s, p);
     }
+    tree_[k] = s;
   }
 
   // A complete binary tree of 2^d leaves over the members ordered so that
@@ -356,10 +388,14 @@ private:
     // The doubled centre of every member's box on each axis, beside its
     // number: the splits order these records, reading them in place.
     centre_.resize(n_);
-    for (std::uint32_t i = 0; i < n_; ++i) {
-      const GEO_Box b = P::BoxOf(items_[i]);
-      centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
-    }
+    constexpr std::uint32_t kBlock = 16384;
+    ParallelFor((n_ + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+      const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(n_, (block + 1) * kBlock));
+      for (auto i = static_cast<std::uint32_t>(block * kBlock); i < end; ++i) {
+        const GEO_Box b = P::BoxOf(items_[i]);
+        centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
+      }
+    });
     leafStart_.resize(leaves_ + 1);
     leafOf_.resize(n_);
     slotItems_.resize(n_);
@@ -422,10 +458,12 @@ private:
       const std::uint32_t step = std::max<std::uint32_t>(1, (end - begin) / kSample);
       for (std::uint32_t p = begin; p < end; p += step) {
         const double* c = centre_[p].centre;
-        for (int a = 0; a < 3; ++a) {
-          lo[a] = std::min(lo[a], c[a]);
-          hi[a] = std::max(hi[a], c[a]);
-        }
+        lo[0] = std::min(lo[0], c[0]);
+        hi[0] = std::max(hi[0], c[0]);
+        lo[1] = std::min(lo[1], c[1]);
+        hi[1] = std::max(hi[1], c[1]);
+        lo[2] = std::min(lo[2], c[2]);
+        hi[2] = std::max(hi[2], c[2]);
       }
       int axis = 0;
       for (int a = 1; a < 3; ++a) {
@@ -453,7 +491,9 @@ private:
   struct Search {
     const GroupQuery* query = nullptr;
     const Item* with = nullptr;
-    GEO_Box box;
+    // The box of `with`: its least and greatest limit on each axis.
+    double lo[3] = {0.0, 0.0, 0.0};
+    double hi[3] = {0.0, 0.0, 0.0};
     double extent[3] = {0.0, 0.0, 0.0};
     double limit = 0.0;
     std::int64_t skip = -1;  // the slot left out, -1: none
@@ -474,8 +514,14 @@ private:
   void Begin(Search& q, const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip) const {
     q.query = &query;
     q.with = &with;
-    q.box = P::BoxOf(with);
-    for (int a = 0; a < 3; ++a) q.extent[a] = Hi(q.box, a) - Lo(q.box, a);
+    const GEO_Box box = P::BoxOf(with);
+    q.lo[0] = box.xmin;
+    q.lo[1] = box.ymin;
+    q.lo[2] = box.zmin;
+    q.hi[0] = box.xmax;
+    q.hi[1] = box.ymax;
+    q.hi[2] = box.zmax;
+    for (int a = 0; a < 3; ++a) q.extent[a] = q.hi[a] - q.lo[a];
     q.want = want;
     q.have = 0;
     q.skip = skip >= 0 ? static_cast<std::int64_t>(itemSlot_[static_cast<std::size_t>(skip)]) : -1;
@@ -501,18 +547,22 @@ private:
   // too. The margins are far wider than the roundings of the sums here.
   static void SetSlab(Search& q, double limit) {
     q.slabFor = limit;
-    for (int a = 0; a < 3; ++a) {
-      q.slabLo[a] = -kInf;
-      q.slabHi[a] = kInf;
-      const double others = q.extent[(a + 1) % 3] * q.extent[(a + 2) % 3];
-      if (!(others >= 1e-200 && others <= 1e250 && limit >= 1e-200 && limit <= 1e300)) continue;
-      const double most = limit / others * (1.0 + 1e-9);
-      const double lo = Lo(q.box, a);
-      const double hi = Hi(q.box, a);
-      const double slack = 4e-9 * (std::fabs(lo) + std::fabs(hi) + most);
-      q.slabLo[a] = 2.0 * (hi - most) - slack;
-      q.slabHi[a] = 2.0 * (lo + most) + slack;
-    }
+    const bool guarded = limit >= 1e-200 && limit <= 1e300;
+    SetSlabAxis(q, 0, limit, q.extent[1] * q.extent[2], guarded);
+    SetSlabAxis(q, 1, limit, q.extent[2] * q.extent[0], guarded);
+    SetSlabAxis(q, 2, limit, q.extent[0] * q.extent[1], guarded);
+  }
+  // Axis a's part, `others` the box's extents on the other two multiplied.
+  static void SetSlabAxis(Search& q, int a, double limit, double others, bool guarded) {
+    q.slabLo[a] = -kInf;
+    q.slabHi[a] = kInf;
+    if (!(guarded && others >= 1e-200 && others <= 1e250)) return;
+    const double most = limit / others * (1.0 + 1e-9);
+    const double lo = q.lo[a];
+    const double hi = q.hi[a];
+    const double slack = 4e-9 * (std::fabs(lo) + std::fabs(hi) + most);
+    q.slabLo[a] = 2.0 * (hi - most) - slack;
+    q.slabHi[a] = 2.0 * (lo + most) + slack;
   }
   // The slab of a search for the best, once it has all it wants: what
   // beats the last of them gives no more than its volume.
@@ -535,7 +585,6 @@ private:
     std::size_t k = leafOf_[static_cast<std::size_t>(near)];
     if (Admits(q, k)) SearchPartner(q, k);
     for (; k > 1; k >>= 1) {
-      Narrow(q);
       if (Away(q, k ^ 1) || !Admits(q, k ^ 1)) continue;
       if (!Beaten(q, VolumeBound(q, k ^ 1), KeyBound(q, k ^ 1))) SearchPartner(q, k ^ 1);
     }
@@ -592,9 +641,8 @@ private:
     if (query.after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query.after) return false;
     if (query.cells != nullptr) {
       const CellBox& q = *query.cells;
-      for (int a = 0; a < 3; ++a) {
-        if (s.cellMin[a] > q.last[a] || s.cellMax[a] < q.first[a]) return false;
-      }
+      return s.cellMin[0] <= q.last[0] && s.cellMax[0] >= q.first[0] && s.cellMin[1] <= q.last[1] &&
+             s.cellMax[1] >= q.first[1] && s.cellMin[2] <= q.last[2] && s.cellMax[2] >= q.first[2];
     }
     return true;
   }
@@ -626,16 +674,16 @@ private:
   // products.
   double VolumeBound(const Search& q, std::size_t k) const {
     const Summary& s = q.tree[k];
-    double e[3];
-    for (int a = 0; a < 3; ++a) {
-      const double hi = Hi(q.box, a) > s.hiMin[a] ? Hi(q.box, a) : s.hiMin[a];
-      const double lo = Lo(q.box, a) < s.loMax[a] ? Lo(q.box, a) : s.loMax[a];
-      double v = hi - lo;
-      if (q.extent[a] > v) v = q.extent[a];
-      if (s.extMin[a] > v) v = s.extMin[a];
-      e[a] = v;
-    }
-    return e[0] * e[1] * e[2];
+    return ExtentBound(q, s, 0) * ExtentBound(q, s, 1) * ExtentBound(q, s, 2);
+  }
+  // Axis a's part of that bound.
+  static double ExtentBound(const Search& q, const Summary& s, int a) {
+    const double hi = q.hi[a] > s.hiMin[a] ? q.hi[a] : s.hiMin[a];
+    const double lo = q.lo[a] < s.loMax[a] ? q.lo[a] : s.loMax[a];
+    double v = hi - lo;
+    if (q.extent[a] > v) v = q.extent[a];
+    if (s.extMin[a] > v) v = s.extMin[a];
+    return v;
   }
 
   // Whether nothing with these bounds can be one of the best wanted.
@@ -648,11 +696,15 @@ private:
   void SearchPartner(Search& q, std::size_t k) const {
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
+      bool better = false;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
         if (!AdmitsSlot(q, p)) continue;
         const double v = P::UnionVolume(*q.with, slotItems_[p]);
+        // Beaten whatever its key: the key is not made.
+        if (q.have == q.want && v > q.best[q.want - 1]) continue;
         const std::uint64_t key = SlotKey(q, p);
         if (Beaten(q, v, key)) continue;
+        better = true;
         // Into its place among the best found, the last one dropped when
         // all those wanted are there.
         std::uint32_t at = q.have < q.want ? q.have++ : q.want - 1;
@@ -665,13 +717,15 @@ private:
         q.best[at] = v;
         q.bestKey[at] = key;
       }
+      // The slab follows the best found at once: every later look at it
+      // sees it narrowed.
+      if (better) Narrow(q);
       return;
     }
     std::size_t child[2] = {2 * k, 2 * k + 1};
     double bound[2] = {0.0, 0.0};
     std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
-    Narrow(q);
     for (int c = 0; c < 2; ++c) {
       open[c] = !Away(q, child[c]) && Admits(q, child[c]);
       if (!open[c]) continue;
@@ -688,10 +742,7 @@ private:
     }
     for (int c = 0; c < 2; ++c) {
       if (!open[c] || Beaten(q, bound[c], keyBound[c])) continue;
-      if (c == 1) {
-        Narrow(q);
-        if (Away(q, child[1])) continue;
-      }
+      if (c == 1 && Away(q, child[1])) continue;
       SearchPartner(q, child[c]);
     }
   }
@@ -734,34 +785,37 @@ private:
   bool indexed_ = false;
 
   // The tree (while indexed).
+  // The arrays of the tree are left unwritten when they grow: each is
+  // written in full by the build, most of them on the build's threads, where
+  // their memory is then first touched.
   std::size_t leaves_ = 1;
-  std::vector<std::uint32_t> order_;
+  RawVector<std::uint32_t> order_;
   // While the tree is built: the members in the order of the splits.
   struct Centre {
     double centre[3];
     std::uint32_t number;
   };
-  std::vector<Centre> centre_;
-  std::vector<std::uint32_t> leafStart_;
-  std::vector<std::uint32_t> leafOf_;
+  RawVector<Centre> centre_;
+  RawVector<std::uint32_t> leafStart_;
+  RawVector<std::uint32_t> leafOf_;
   // By node above the leaves: the axis of its split and the centre at it.
   struct Plane {
     double pivot;
     int axis;
   };
-  std::vector<Plane> planes_;
+  RawVector<Plane> planes_;
   // By slot (the members in tree order): a copy of the member, its cells,
   // whether it is free; and the slot of each member.
-  std::vector<Item> slotItems_;
-  std::vector<CellBox> slotCells_;
+  RawVector<Item> slotItems_;
+  RawVector<CellBox> slotCells_;
   std::vector<std::uint8_t> slotFree_;
-  std::vector<std::uint32_t> itemSlot_;
-  std::vector<Summary> tree_;
+  RawVector<std::uint32_t> itemSlot_;
+  RawVector<Summary> tree_;
   // The tree and the free slots at the last Freeze.
-  std::vector<Summary> frozen_;
+  RawVector<Summary> frozen_;
   std::vector<std::uint8_t> frozenFree_;
   // The leaves of the members taken by TakeLater since the last Refresh.
-  std::vector<std::size_t> stale_;
+  std::vector<std::uint32_t> stale_;
 
   // The search of Partner and Joiners.
   Search search_;

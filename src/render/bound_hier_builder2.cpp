@@ -13,6 +13,8 @@
 
 #include "foundation/address_numbers.h"
 #include "foundation/ordered_pieces.h"
+#include "foundation/parallel_for.h"
+#include "foundation/raw_vector.h"
 #include "foundation/runtime_error_box.h"
 #include "foundation/side_file.h"
 #include "foundation/user_break.h"
@@ -108,15 +110,23 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   GEO_Box all = refs_[0].box;
   for (std::uint32_t i = 1; i < n; ++i) all = zavo::UnionOfBoxes(all, refs_[i].box);
   const GridSpan span(std::clamp(gridDimension_, 2, kGridMaxDimension), GridBox(all));
-  std::vector<zavo::CellBox> cells(n);
-  for (std::uint32_t i = 0; i < n; ++i) cells[i] = zavo::CellBox::Of(span, refs_[i].box);
+  // Each element's cells, on the threads that build the index's tree (the
+  // memory first touched there).
+  zavo::RawVector<zavo::CellBox> cells(n);
+  constexpr std::uint32_t kBlock = 16384;
+  zavo::ParallelFor((n + kBlock - 1) / kBlock, ThreadsFor(n), [&](std::size_t block) {
+    const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
+    for (auto i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) {
+      cells[i] = zavo::CellBox::Of(span, refs_[i].box);
+    }
+  });
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs_.data(), n, cells.data(), ThreadsFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
   const bool planning = PlanGroups(n, seeds);
   zavo::GroupPlans plans;
   if (planning) {
-    index.Freeze();
+    index.Freeze(threads_);
     plans.Start(
         index, refs_.data(), seeds, true, threads_ - 1,
         [&cells](std::uint32_t s, zavo::GroupQuery& q) { q.cells = &cells[s]; }, factor);
@@ -189,7 +199,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   const bool planning = PlanGroups(m, seeds);
   zavo::GroupPlans plans;
   if (planning) {
-    index.Freeze();
+    index.Freeze(threads_);
     plans.Start(
         index, refs.data(), seeds, false, threads_ - 1, [](std::uint32_t s, zavo::GroupQuery& q) { q.after = s; },
         factor);

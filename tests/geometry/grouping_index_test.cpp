@@ -1,0 +1,108 @@
+#include "geometry/grouping_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/box.h"
+#include "geometry/box_cont_man.h"
+
+namespace {
+
+using Index = zavo::GroupingIndex<zavo::BoxGrouping<GEO_Box, BoxContMan2>>;
+
+// Boxes of a few sizes scattered over a cube, some of equal volume and
+// place (ties), from a fixed sequence.
+std::vector<GEO_Box> ScatteredBoxes(std::uint32_t n) {
+  std::uint64_t state = 12345;
+  const auto next = [&state](std::uint32_t range) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>((state >> 33) % range);
+  };
+  std::vector<GEO_Box> boxes(n);
+  for (GEO_Box& b : boxes) {
+    const double x = next(40), y = next(40), z = next(8);
+    const double w = 1 + next(3), h = 1 + next(2), d = 1 + next(2);
+    b = {x, x + w, y, y + h, z, z + d};
+  }
+  return boxes;
+}
+
+// The plain scan the index stands for: the first free member (after
+// `after`) of least union volume.
+long ScanPartner(const std::vector<GEO_Box>& boxes, const std::vector<char>& taken, const GEO_Box& with,
+                 std::int64_t after) {
+  long found = -1;
+  double best = 0.0;
+  for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+    if (taken[i] != 0 || static_cast<std::int64_t>(i) <= after) continue;
+    const double v = BoxContMan2::UnionVolume(with, boxes[i]);
+    if (found < 0 || v < best) {
+      found = i;
+      best = v;
+    }
+  }
+  return found;
+}
+
+std::vector<std::uint32_t> ScanJoiners(const std::vector<GEO_Box>& boxes, const std::vector<char>& taken,
+                                       const GEO_Box& pair, double limit, std::int64_t after) {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+    if (taken[i] == 0 && static_cast<std::int64_t>(i) > after && BoxContMan2::UnionVolume(pair, boxes[i]) < limit) {
+      out.push_back(i);
+    }
+  }
+  return out;
+}
+
+// Members are taken seed by seed, the seed and its partner at once or
+// later (listed for a refresh, every few seeds), both ways mixed on the same
+// leaves: every search answers as the scan over the members still free.
+TEST(GroupingIndex, SearchesAfterTakesAndRefreshesAnswerAsTheScan) {
+  struct Case {
+    std::uint32_t members;
+    int refreshEvery;  // 0: every take at once
+    bool after;        // only members after the seed
+  };
+  const Case cases[] = {{700, 0, false}, {700, 5, false}, {700, 5, true}, {2000, 16, true}, {37, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.members);
+    const std::vector<GEO_Box> boxes = ScatteredBoxes(c.members);
+    Index index(boxes.data(), c.members);
+    ASSERT_TRUE(index.Indexed());
+    std::vector<char> taken(c.members, 0);
+    std::vector<std::uint32_t> joiners;
+    int seeds = 0;
+    for (std::uint32_t seed = 0; seed < c.members; ++seed) {
+      if (taken[seed] != 0) continue;
+      const bool later = c.refreshEvery > 0 && seed % 3 != 0;
+      const auto take = [&](std::uint32_t m) {
+        taken[m] = 1;
+        if (later) {
+          index.TakeLater(m);
+        } else {
+          index.Take(m);
+        }
+      };
+      if (c.refreshEvery > 0 && ++seeds % c.refreshEvery == 0) index.Refresh();
+      take(seed);
+      zavo::GroupQuery query;
+      query.after = c.after ? static_cast<std::int64_t>(seed) : -1;
+      const long expected = ScanPartner(boxes, taken, boxes[seed], query.after);
+      ASSERT_EQ(index.Partner(boxes[seed], query, seed), expected) << seed;
+      ASSERT_EQ(index.Partner(boxes[seed], query), expected) << seed;
+      if (expected < 0) continue;
+      take(static_cast<std::uint32_t>(expected));
+      GEO_Box pair;
+      BoxContMan2::Union(boxes[seed], pair, boxes[static_cast<std::size_t>(expected)]);
+      const double limit = 1.1 * BoxContMan2::Volume(pair);
+      index.Joiners(pair, limit, query, joiners, seed);
+      ASSERT_EQ(joiners, ScanJoiners(boxes, taken, pair, limit, query.after)) << seed;
+      for (const std::uint32_t k : joiners) take(k);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "geometry/seed_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The seeds in the order a stable sort by key gives them.
+std::vector<long> StableOrder(const std::vector<double>& keys) {
+  std::vector<long> order(keys.size());
+  std::iota(order.begin(), order.end(), 0L);
+  std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return keys[a] < keys[b]; });
+  return order;
+}
+
+// Every seed taken as soon as it is given.
+std::vector<long> Seeds(const std::vector<double>& keys) {
+  zavo::SeedPicker picker(keys, keys.size());
+  std::vector<char> taken(keys.size(), 0);
+  std::vector<long> seeds;
+  for (long s = picker.Next([&](std::size_t i) { return taken[i] != 0; }); s >= 0;
+       s = picker.Next([&](std::size_t i) { return taken[i] != 0; })) {
+    seeds.push_back(s);
+    taken[static_cast<std::size_t>(s)] = 1;
+  }
+  return seeds;
+}
+
+TEST(SeedPicker, KeysOrderAsAStableSortDoes) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<std::vector<double>> cases = {
+      {3.0, 1.0, 2.0, 1.0, 0.5},
+      {0.0, -0.0, 0.0, -0.0, -1e-300, 1e-300},        // -0 and 0 are equals
+      {kInf, -kInf, 5.0, kInf, -kInf, -2.5, 1e308},  // infinities at both ends
+      {-1.0, -2.0, -1.0, -3.0, 4.0, 4.0, 4.0},       // negatives
+      {std::numeric_limits<double>::denorm_min(), 0.0, -std::numeric_limits<double>::denorm_min()},
+  };
+  for (const std::vector<double>& keys : cases) EXPECT_EQ(Seeds(keys), StableOrder(keys));
+}
+
+TEST(SeedPicker, ManyEqualAndSpreadKeysOrderAsAStableSortDoes) {
+  std::vector<double> keys(5000);
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = std::ldexp(static_cast<double>((i * 7919) % 37), static_cast<int>(i % 9) - 4);
+  const zavo::SeedPicker picker(keys, keys.size());
+  const std::vector<long> expected = StableOrder(keys);
+  ASSERT_TRUE(picker.Ordered());
+  for (std::size_t p = 0; p < keys.size(); ++p) ASSERT_EQ(static_cast<long>(picker.At(p)), expected[p]) << p;
+}
+
+TEST(SeedPicker, TakenMembersAreSkippedAndNoKeysGiveTheFirstFree) {
+  zavo::SeedPicker byKey({2.0, 1.0, 3.0}, 3);
+  EXPECT_EQ(byKey.Next([](std::size_t i) { return i == 1; }), 0);
+  zavo::SeedPicker first({}, 3);
+  EXPECT_EQ(first.Next([](std::size_t i) { return i == 0; }), 1);
+  EXPECT_EQ(first.Next([](std::size_t) { return true; }), -1);
+}
+
+TEST(SeedPicker, KeysThatAreNotNumbersAreScanned) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  zavo::SeedPicker picker({2.0, nan, 1.0, 1.0}, 4);
+  EXPECT_FALSE(picker.Ordered());
+  std::vector<char> taken(4, 0);
+  const auto isTaken = [&](std::size_t i) { return taken[i] != 0; };
+  // The first free member, then a later one only for a strictly smaller key:
+  // the NaN is never smaller, nor is anything smaller than it.
+  std::vector<long> seeds;
+  for (long s = picker.Next(isTaken); s >= 0; s = picker.Next(isTaken)) {
+    seeds.push_back(s);
+    taken[static_cast<std::size_t>(s)] = 1;
+  }
+  EXPECT_EQ(seeds, (std::vector<long>{2, 3, 0, 1}));
+}
+
+}  // namespace
