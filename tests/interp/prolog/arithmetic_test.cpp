@@ -9,11 +9,7 @@ namespace {
 
 using zavo::test::Ask;
 using zavo::test::ConsultText;
-
-struct Case {
-  const char* goal;
-  const char* answer;
-};
+using zavo::test::Case;
 
 TEST(PrologArithmetic, IsEvaluatesOnDoubles) {
   PrologSystem sys(1000, 1000);

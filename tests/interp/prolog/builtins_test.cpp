@@ -14,11 +14,7 @@ using zavo::test::ConsultText;
 using zavo::test::RecordingHost;
 using zavo::test::TempDir;
 using zavo::test::WriteFile;
-
-struct Case {
-  const char* goal;
-  const char* answer;
-};
+using zavo::test::Case;
 
 TEST(PrologBuiltins, OutputAndFailure) {
   PrologSystem sys(1000, 1000);

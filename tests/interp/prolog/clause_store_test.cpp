@@ -13,11 +13,7 @@ using zavo::test::ConsultText;
 using zavo::test::DataPath;
 using zavo::test::Tree;
 using zavo::test::Written;
-
-struct Case {
-  const char* goal;
-  const char* answer;
-};
+using zavo::test::Case;
 
 std::string Listing(PrologSystem& sys) {
   std::ostringstream os;

@@ -14,11 +14,7 @@ using zavo::test::ConsultText;
 using zavo::test::DataPath;
 using zavo::test::RecordingHost;
 using zavo::test::Ask;
-
-struct Case {
-  const char* goal;
-  const char* answer;
-};
+using zavo::test::Case;
 
 class ColourTest : public ::testing::Test {
 protected:

@@ -95,10 +95,7 @@ TEST(PrologFrameReuse, LoopsThatBuildStructuresKeepAFixedNumberOfEnvironments) {
   PrologSystem sys(zavo::kEditorStackSize, zavo::kEditorStackSize);
   sys.SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
   ConsultText(sys, kBuilders);
-  struct Case {
-    const char* goal;
-    const char* answer;
-  };
+  using zavo::test::Case;
   const Case cases[] = {
       {"?- drop(100000).", "yes\n"},
       {"?- use(100000).", "yes\n"},

@@ -15,11 +15,7 @@ namespace {
 
 using zavo::test::Ask;
 using zavo::test::ConsultText;
-
-struct Case {
-  const char* goal;
-  const char* answer;
-};
+using zavo::test::Case;
 
 // Asks the goal with every frame kept (its trace thrown away), then with
 // frames given back; both answer as the case says and leave nothing behind.

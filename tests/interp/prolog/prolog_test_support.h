@@ -14,6 +14,12 @@
 
 namespace zavo::test {
 
+// A goal and the answer Ask gives for it, for tables of cases.
+struct Case {
+  const char* goal;
+  const char* answer;
+};
+
 // A host that records what it is given. Its Poll counts the calls and asks
 // to stop once `stopAfter` calls have been answered (never when negative).
 class RecordingHost : public PrologInterface {

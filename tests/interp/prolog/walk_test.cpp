@@ -10,11 +10,7 @@ namespace {
 
 using zavo::test::Ask;
 using zavo::test::ConsultText;
-
-struct Case {
-  const char* goal;
-  const char* answer;
-};
+using zavo::test::Case;
 
 // Without an occurs check a variable can be bound to a term that holds it:
 // such a term prints "..." where it recurs, cannot be evaluated, and unifying
