@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -118,8 +119,8 @@ TEST(HierarchyFile, SavesLongRecordsWhole) {
     std::vector<int> ids;
     if (k == 0) {
       // Every length of number, at both ends of it, of either sign.
-      for (int v = 1; v <= 1000000000; v *= 10) {
-        for (const int id : {v - 1, v, -v, 1 - v}) ids.push_back(id);
+      for (std::int64_t v = 1; v <= 1000000000; v *= 10) {
+        for (const std::int64_t id : {v - 1, v, -v, 1 - v}) ids.push_back(static_cast<int>(id));
       }
     }
     const int count = (k % 50 == 7 ? 700 : 1 + k % 5) + static_cast<int>(ids.size());
