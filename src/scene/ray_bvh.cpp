@@ -320,7 +320,9 @@ void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide) {
   const RayBvhNode& root = nodes_[0];
   bound_ = 1.0;
   for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
-  wide.reserve(nodes_.size() / (W - 2) + 1);
+  // A wide node at most for each inner node (and the root): room for them all
+  // at once, of which the pages never written are never taken.
+  wide.reserve((nodes_.size() + 1) / 2);
   // The wide node for binary node `at` (the root: its one child when a
   // leaf), its children made depth first after it.
   const auto make = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
