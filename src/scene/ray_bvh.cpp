@@ -85,22 +85,23 @@ struct Cut {
 };
 
 // The prims [begin, end) reordered, those that pred accepts first (by the
-// exchange from both ends of std::partition): where the others begin. With
-// items, the items go along with their prims, and each prim's item stays the
-// one at its place.
+// exchange from both ends of std::partition): where the others begin. pred is
+// asked of a place (k for prims[k]) once at most, before any prim is moved
+// there or from there. With items, the items go along with their prims, and
+// each prim's item stays the one at its place.
 template <class Pred>
 std::uint32_t Partition(Prim* prims, std::uint32_t begin, std::uint32_t end, RayBvh::Item* items, Pred pred) {
   std::uint32_t first = begin, last = end;
   for (;;) {
     for (;;) {
       if (first == last) return first;
-      if (!pred(prims[first])) break;
+      if (!pred(first)) break;
       ++first;
     }
     --last;
     for (;;) {
       if (first == last) return first;
-      if (pred(prims[last])) break;
+      if (pred(last)) break;
       --last;
     }
     std::swap(prims[first], prims[last]);
@@ -115,8 +116,9 @@ std::uint32_t Partition(Prim* prims, std::uint32_t begin, std::uint32_t end, Ray
 
 // The choice for the node of span: the axis along which the centres spread
 // most, cut at the best of the bin boundaries by the surface-area heuristic,
-// or a leaf where no cut pays. items: as for Partition.
-Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
+// or a leaf where no cut pays. items: as for Partition. binAt: room for a
+// byte per prim, where prims are, for the work of the choice.
+Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* binAt) {
   Cut cut;
   const std::uint32_t count = span.end - span.begin;
   if (count <= 1 || span.depth >= RayBvh::kMaxDepth) {
@@ -142,32 +144,49 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
     };
     Bounds bins[kBins], binCentres[kBins];
     std::uint32_t counts[kBins] = {};
-    for (std::uint32_t k = span.begin; k < span.end; ++k) {
-      const Prim& prim = prims[k];
-      const int bin = binOf(prim);
-      bins[bin].Add(prim.b);
-      binCentres[bin].AddPoint(prim.c);
-      ++counts[bin];
+    // The bin of each prim kept for the partition, in binAt[k] for prims[k].
+    const Prim* const last = prims + span.end;
+    std::uint8_t* bin = binAt + span.begin;
+    for (const Prim* prim = prims + span.begin; prim != last; ++prim, ++bin) {
+      const int b = binOf(*prim);
+      *bin = static_cast<std::uint8_t>(b);
+      bins[b].Add(prim->b);
+      binCentres[b].AddPoint(prim->c);
+      ++counts[b];
     }
     double rightArea[kBins];
     std::uint32_t rightCount[kBins];
+    // An empty bin leaves the boxes as they were, and their areas.
     Bounds right;
     std::uint32_t rc = 0;
+    double ra = 0.0;
     for (int b = binCount - 1; b > 0; --b) {
-      right.Add(bins[b]);
-      rc += counts[b];
-      rightArea[b] = right.Area();
+      if (counts[b] != 0) {
+        right.Add(bins[b]);
+        rc += counts[b];
+        ra = right.Area();
+      }
+      rightArea[b] = ra;
       rightCount[b] = rc;
     }
     double bestCost = std::numeric_limits<double>::infinity();
     int bestBin = 0;
     Bounds left;
     std::uint32_t lc = 0;
+    double la = 0.0;
+    bool laKnown = true;
     for (int b = 1; b < binCount; ++b) {
-      left.Add(bins[b - 1]);
-      lc += counts[b - 1];
+      if (counts[b - 1] != 0) {
+        left.Add(bins[b - 1]);
+        lc += counts[b - 1];
+        laKnown = false;
+      }
       if (lc == 0 || rightCount[b] == 0) continue;
-      const double cost = left.Area() * lc + rightArea[b] * rightCount[b];
+      if (!laKnown) {
+        la = left.Area();
+        laKnown = true;
+      }
+      const double cost = la * lc + rightArea[b] * rightCount[b];
       if (cost < bestCost) {
         bestCost = cost;
         bestBin = b;
@@ -180,6 +199,7 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
       return cut;
     }
     for (int b = 0; b < binCount; ++b) {
+      if (counts[b] == 0) continue;
       if (b < bestBin) {
         cut.leftBox.Add(bins[b]);
         cut.leftCentres.Add(binCentres[b]);
@@ -188,7 +208,8 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items) {
         cut.rightCentres.Add(binCentres[b]);
       }
     }
-    middle = Partition(prims, span.begin, span.end, items, [&](const Prim& prim) { return binOf(prim) < bestBin; });
+    middle = Partition(prims, span.begin, span.end, items,
+                       [&](std::uint32_t k) { return binAt[k] < bestBin; });
   } else if (count <= kLeafMost) {
     // Every centre at one point: no split helps.
     cut.leaf = true;
@@ -218,7 +239,7 @@ void SetBox(RayBvhNode& node, const Bounds& box) {
 // numbered from 0 (the node of span) as the builder of one thread numbers
 // them, each node's two children made together, those below the first child
 // before those below the second.
-void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes) {
+void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes, std::uint8_t* binAt) {
   nodes.reserve(2 * static_cast<std::size_t>(root.end - root.begin));
   nodes.emplace_back(RayBvhNode{});
   struct Task {
@@ -231,7 +252,7 @@ void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes) {
     const Task task = tasks.back();
     tasks.pop_back();
     SetBox(nodes[task.node], task.span.box);
-    const Cut cut = Choose(prims, task.span, nullptr);
+    const Cut cut = Choose(prims, task.span, nullptr, binAt);
     if (cut.leaf) {
       nodes[task.node].index = task.span.begin;
       nodes[task.node].count = task.span.end - task.span.begin;
@@ -299,34 +320,48 @@ void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide) {
   const RayBvhNode& root = nodes_[0];
   bound_ = 1.0;
   for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
-  wide.reserve(nodes_.size() / (W - 2) + 1);
+  // A wide node at most for each inner node (and the root): room for them all
+  // at once, of which the pages never written are never taken.
+  wide.reserve((nodes_.size() + 1) / 2);
   // The wide node for binary node `at` (the root: its one child when a
   // leaf), its children made depth first after it.
   const auto make = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
     std::uint32_t kids[W];
+    // The area of each inner child, -1 for a leaf (which is never opened).
+    double areas[W];
     int n = 0;
     const RayBvhNode& top = nodes_[at];
+    const auto openable = [&](std::uint32_t i) {
+      const RayBvhNode& c = nodes_[i];
+      return c.count == 0 ? area(c) : -1.0;
+    };
     if (top.count != 0) {
       kids[n++] = at;
     } else {
-      kids[n++] = top.index;
-      kids[n++] = top.index + 1;
+      kids[n] = top.index;
+      areas[n++] = openable(top.index);
+      kids[n] = top.index + 1;
+      areas[n++] = openable(top.index + 1);
       // Opens the largest inner child, its two children in its place.
       while (n < W) {
         int best = -1;
         double most = -1.0;
         for (int k = 0; k < n; ++k) {
-          const RayBvhNode& c = nodes_[kids[k]];
-          if (c.count == 0 && area(c) > most) {
-            most = area(c);
+          if (areas[k] > most) {
+            most = areas[k];
             best = k;
           }
         }
         if (best < 0) break;
         const std::uint32_t first = nodes_[kids[best]].index;
-        for (int k = n; k > best + 1; --k) kids[k] = kids[k - 1];
+        for (int k = n; k > best + 1; --k) {
+          kids[k] = kids[k - 1];
+          areas[k] = areas[k - 1];
+        }
         kids[best] = first;
+        areas[best] = openable(first);
         kids[best + 1] = first + 1;
+        areas[best + 1] = openable(first + 1);
         ++n;
       }
     }
@@ -386,6 +421,9 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
   const std::uint32_t pieces = (n + kPrimPiece - 1) / kPrimPiece;
 
   RawVector<Prim> prims(n);
+  // A byte for each prim, for the choices of the nodes: each part below the
+  // top works in the bytes of its own prims.
+  RawVector<std::uint8_t> binAt(n);
   // Guarded by partsMutex: the parts (their number; each is written by the
   // one task that makes it), the boxes of the pieces, what is left to make.
   std::deque<Part> parts(1);
@@ -507,14 +545,14 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
     for (;;) {
       Part& part = partAt(i);
       if (!part.top) {
-        BuildBelow(prims.data(), part.span, part.nodes);
+        BuildBelow(prims.data(), part.span, part.nodes, binAt.data());
         gather(part.span.begin, part.span.end);
         made();
         return;
       }
       // The items go along, so that the prims below each part hold just
       // its items.
-      const Cut cut = Choose(prims.data(), part.span, items_.data());
+      const Cut cut = Choose(prims.data(), part.span, items_.data(), binAt.data());
       if (cut.leaf) {
         part.leaf = true;
         made();
