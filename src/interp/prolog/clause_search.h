@@ -28,7 +28,7 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
 }  // namespace zavo::clause_search
 
 [[gnu::always_inline]] inline Rule* PrologSystem::FindClause(pObj* goal, int read, Rule*& cursor,
-                                                            int parent, ValueStackItem* reuse,
+                                                            int parent, int reuse,
                                                             bool* replaced) {
   if (cursor == nullptr) RuntimeErrorBox("PrologSystem::Find");
   // A goal that is no atom or compound matches no head.
@@ -121,12 +121,12 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
       if (fresh && first) found = {rules.Version(), def, arity, tag, r, next == nullptr};
     }
     first = false;
-    if (next == nullptr && reuse != nullptr) {
+    if (next == nullptr && reuse >= 0) {
       // The caller's frame goes once its goal is unified with the head.
-      ValueStackItem& f = *reuse;
+      ValueStackItem& f = stack.Frame(reuse);
       const int callerEnv = f.env;
       const int callerGoalEnv = f.heldGoalEnv;
-      stack.Reuse(rules.First(), f, r);
+      stack.Reuse(rules.First(), reuse, r);
       RightPos = f.env;
       *replaced = true;
       const int unified = unifyHead(r, f.env);

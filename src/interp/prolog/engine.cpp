@@ -319,18 +319,19 @@ bool PrologSystem::Backtrack() {
   return true;
 }
 
-[[gnu::always_inline]] inline int PrologSystem::Search(int frame, ValueStackItem& f, pObj* goal,
-                                                      int goalFrame, bool last, bool* reused) {
+[[gnu::always_inline]] inline int PrologSystem::Search(int frame, pObj* goal, int goalFrame,
+                                                      bool last, bool* reused) {
+  ValueStackItem& f = stack.Frame(frame);
   LeftPos = goalFrame;
   if (f.ruleCursor == nullptr) return -1;
   // A variable goal bound to a term owned by a cell reads it in no frame.
   const int read = f.goalCell != nullptr && f.goalTermFrame < 0 ? -1 : goalFrame;
   // The last goal of a frame that nothing can come back to: a callee that
   // leaves no choice point takes the frame's place (last-call frame reuse).
-  ValueStackItem* const reuse = last && thrifty_ && frame == stack.Count() - 1 &&
-                                        stack.LastChoice() < frame && f.parent != -1
-                                    ? &f
-                                    : nullptr;
+  const int reuse = last && thrifty_ && frame == stack.Count() - 1 &&
+                            stack.LastChoice() < frame && f.parent != -1
+                        ? frame
+                        : -1;
   bool replaced = false;
   Rule* c = FindClause(goal, read, f.ruleCursor, frame, reuse, &replaced);
   if (reused != nullptr) *reused = replaced;
@@ -382,7 +383,7 @@ bool PrologSystem::Backtrack() {
     *log << "\n";
   }
   bool reused = false;
-  int rc = Search(frame, f, goal, goalFrame, true, &reused);
+  int rc = Search(frame, goal, goalFrame, true, &reused);
   if (!reused) {
     f.goal = nullptr;
     f.step = 0;
@@ -425,7 +426,7 @@ int PrologSystem::StepConjunction(int frame) {
     f.step = 0;
     return 0;
   }
-  int rc = Search(frame, f, first, goalFrame, false, nullptr);
+  int rc = Search(frame, first, goalFrame, false, nullptr);
   f.goal = rest;
   f.ruleCursor = rules.First();
   f.step = 0;

@@ -128,10 +128,10 @@ public:
     if (lastChoice_ == count_) lastChoice_ = f.prevChoice;
     Unhold(f);
   }
-  // Makes frame f (the top, no choice point) a frame for `rule` in its
+  // Makes frame i (the top, no choice point) a frame for `rule` in its
   // place: parent, saved continuation and trail mark stay; the frame's
   // environments are left held for the caller to drop.
-  void Reuse(Rule* first, ValueStackItem& f, Rule* rule);
+  void Reuse(Rule* first, int i, Rule* rule);
   // Moves the top frame down to index `to`, in place of the frames from `to`
   // on, which are removed as DropAbove removes them.
   void MoveTopTo(int to);
@@ -259,6 +259,6 @@ private:
   f.step = 0;
 }
 
-[[gnu::always_inline]] inline void ValueStack::Reuse(Rule* first, ValueStackItem& f, Rule* rule) {
-  Start(f, rule, zavo::NameCount(rule->names), first);
+[[gnu::always_inline]] inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
+  Start(At(i), rule, zavo::NameCount(rule->names), first);
 }

@@ -288,12 +288,11 @@ private:
   // stack), as traces show frames.
   std::int64_t NumberAt(int index);
   // Clause search for a goal read in frame `read` (-1: a term owned by a
-  // cell), the new frames called from `parent`. When `reuse` is given (the
-  // frame `parent`, the top of the stack), a clause that leaves no choice
-  // point gets that frame's place (`replaced` is then set, and the cursor is
-  // not moved).
-  Rule* FindClause(pObj* goal, int read, Rule*& cursor, int parent,
-                   ValueStackItem* reuse = nullptr, bool* replaced = nullptr);
+  // cell), the new frames called from `parent`. When `reuse` is a frame
+  // index, a clause that leaves no choice point gets that frame's place
+  // (`replaced` is then set, and the cursor is not moved).
+  Rule* FindClause(pObj* goal, int read, Rule*& cursor, int parent, int reuse = -1,
+                   bool* replaced = nullptr);
   // Calls the built-in predicate of `goal` with LeftPos = `frame`.
   int RunPredicate(pObj* goal, int frame);
   void Cut(int frame);
@@ -301,10 +300,10 @@ private:
   // frame of its own (a cut inside it is local to it); `rest` is what the
   // frame proves after it. Answers as Forward.
   int CallVariable(int frame, pVar* goal, pObj* rest);
-  // Clause search for a goal of frame `frame` (whose item is `f`) read in
-  // `goalFrame`, traced. `last`: the goal is the frame's last; `reused` is
-  // set when the callee took the frame's place.
-  int Search(int frame, ValueStackItem& f, pObj* goal, int goalFrame, bool last, bool* reused);
+  // Clause search for a goal of frame `frame` read in `goalFrame`, traced.
+  // `last`: the goal is the frame's last; `reused` is set when the callee took
+  // the frame's place.
+  int Search(int frame, pObj* goal, int goalFrame, bool last, bool* reused);
   // One step on frame `frame`: 1 its goals are done, 0 go on with the current
   // frame (which the step may change), -1 backtrack. Inline in the search
   // loop (engine.cpp).
