@@ -32,6 +32,13 @@ constexpr std::uint32_t kLeastPerThread = 1u << 16;
 // (four passes in place of six; below it the counts cost more than a pass).
 constexpr std::uint32_t kLeastForWideDigits = 1u << 16;
 
+// The counts of the sorts on one thread, kept from sort to sort (one list
+// for them all: they are not nested).
+inline std::vector<std::uint32_t>& OneStretchCounts() {
+  thread_local std::vector<std::uint32_t> counts;
+  return counts;
+}
+
 // One pass's moves of the keys [begin, end) (and their payloads, with
 // kPayload) to the places their digits of kBits bits at `shift` have next.
 template <int kBits, bool kPayload, class P>
@@ -63,7 +70,10 @@ void SortOneStretch(std::uint64_t* keys, P* payload, std::uint64_t* work, P* pay
                     int low) {
   constexpr std::uint32_t kCount = 1u << kBits;
   constexpr std::uint64_t kMask = kCount - 1;
-  thread_local std::vector<std::uint32_t> counts;
+  // Wide digits' counts (a megabyte) are given back at once: few sorts
+  // take them.
+  std::vector<std::uint32_t> wide;
+  std::vector<std::uint32_t>& counts = kBits > kDigitBits ? wide : OneStretchCounts();
   counts.assign(static_cast<std::size_t>(kPasses) * kCount, 0u);
   std::uint32_t* const table = counts.data();
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -165,13 +175,13 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
 }
 
 // Values ordered by bits [32, 32 + kPasses * bits) of each on one thread, in
-// place, `bits` a pass (at most 16), the digits of every pass counted in one
+// place, `bits` a pass (at most 12), the digits of every pass counted in one
 // sweep; work holds n.
 template <int kPasses>
 void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int bits) {
   const std::uint32_t size = 1u << bits;
   const std::uint64_t mask = size - 1;
-  thread_local std::vector<std::uint32_t> counts;
+  std::vector<std::uint32_t>& counts = OneStretchCounts();
   counts.assign(static_cast<std::size_t>(kPasses) * size, 0u);
   std::uint32_t* const table = counts.data();
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -207,7 +217,7 @@ inline void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, 
   std::uint64_t least = 0;
   for (int p = 1; p <= 3; ++p) {
     const int bits = (keyBits + p - 1) / p;
-    if (bits > 16) continue;
+    if (bits > 12) continue;
     const std::uint64_t cost = static_cast<std::uint64_t>(p) * (4 * std::uint64_t{n} + (std::uint64_t{1} << bits));
     if (passes == 0 || cost < least) {
       passes = p;
