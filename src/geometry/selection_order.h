@@ -154,12 +154,15 @@ void SelectionPlacesOf(std::uint32_t n, Same same, Position position, std::uint3
     where[moved] = from;
   };
   for (std::uint32_t first = 0; first < n;) {
-    std::uint32_t last = first + 1;
+    if (first + 1 == n || !same(first, first + 1)) {
+      take(where[position(first)], first);  // a key of its own (the commonest)
+      ++first;
+      continue;
+    }
+    std::uint32_t last = first + 2;
     while (last < n && same(first, last)) ++last;
     const std::uint32_t size = last - first;
-    if (size == 1) {
-      take(where[position(first)], first);  // a key of its own
-    } else if (size == 2) {
+    if (size == 2) {
       // A pair (the commonest run of a mesh: two faces whose lowest corner
       // is the same vertex): the lower place first.
       std::uint32_t low = where[position(first)];
