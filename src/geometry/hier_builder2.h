@@ -415,8 +415,12 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
     // The ranks order as the minimums do.
     std::uint32_t ranks[32];
     std::uint32_t* const ids = run.at.data() + first;
-    for (std::uint32_t i = 0; i < n; ++i) ranks[i] = run.rank[axis][ids[i]];
-    zavo::SelectionSortPlain(ids, ranks, n);
+    for (std::uint32_t i = 0; i < n; ++i) ranks[i] = rank[ids[i]];
+    if (run.ids.size() <= zavo::kSmallSelectionKeys) {
+      zavo::SelectionSortSmall(ids, ranks, n);
+    } else {
+      zavo::SelectionSortPlain(ids, ranks, n);
+    }
     return false;
   }
   double* keys = run.keys.data() + first;

@@ -28,16 +28,28 @@ constexpr int kDigitBits = 11;
 constexpr std::uint32_t kDigits = 1u << kDigitBits;
 // Fewer keys a thread cost more to hand out than they save.
 constexpr std::uint32_t kLeastPerThread = 1u << 16;
+// Whole 64-bit keys take 16 bits a pass on one thread from this many keys on
+// (four passes in place of six; below it the counts cost more than a pass).
+constexpr std::uint32_t kLeastForWideDigits = 1u << 16;
 
-// One pass's moves of the keys [begin, end) (and their payloads, when given)
-// to the places their digits at `shift` have next.
-template <class P>
+// The counts of the sorts on one thread, kept from sort to sort (one list
+// for them all: they are not nested).
+inline std::vector<std::uint32_t>& OneStretchCounts() {
+  thread_local std::vector<std::uint32_t> counts;
+  return counts;
+}
+
+// One pass's moves of the keys [begin, end) (and their payloads, with
+// kPayload) to the places their digits of kBits bits at `shift` have next.
+template <int kBits, bool kPayload, class P>
 inline void MoveByDigit(const std::uint64_t* src, std::uint64_t* dst, const P* psrc, P* pdst, std::uint32_t begin,
                         std::uint32_t end, int shift, std::uint32_t* place) {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kBits) - 1;
   for (std::uint32_t i = begin; i < end; ++i) {
-    const std::uint32_t at = place[(src[i] >> shift) & (kDigits - 1)]++;
-    dst[at] = src[i];
-    if (psrc != nullptr) pdst[at] = psrc[i];
+    const std::uint64_t key = src[i];
+    const std::uint32_t at = place[(key >> shift) & kMask]++;
+    dst[at] = key;
+    if constexpr (kPayload) pdst[at] = psrc[i];
   }
 }
 
@@ -50,33 +62,40 @@ inline void KeepInPlace(const std::uint64_t* src, std::uint64_t* keys, const P* 
   if (payload != nullptr) std::copy(psrc, psrc + n, payload);
 }
 
-// Sort on one thread: the digits of every pass are counted in one sweep
-// (how many keys have a digit does not hang on their order).
-template <class P>
-void SortOneStretch(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, std::uint32_t n, int low,
-                    int passes) {
-  thread_local std::vector<std::uint32_t> counts;
-  counts.assign(static_cast<std::size_t>(passes) * kDigits, 0u);
+// Sort on one thread, kPasses digits of kBits bits from bit `low` on: the
+// digits of every pass are counted in one sweep (how many keys have a digit
+// does not hang on their order).
+template <int kBits, int kPasses, bool kPayload, class P>
+void SortOneStretch(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, std::uint32_t n,
+                    int low) {
+  constexpr std::uint32_t kCount = 1u << kBits;
+  constexpr std::uint64_t kMask = kCount - 1;
+  // Wide digits' counts (a megabyte) are given back at once: few sorts
+  // take them.
+  std::vector<std::uint32_t> wide;
+  std::vector<std::uint32_t>& counts = kBits > kDigitBits ? wide : OneStretchCounts();
+  counts.assign(static_cast<std::size_t>(kPasses) * kCount, 0u);
   std::uint32_t* const table = counts.data();
   for (std::uint32_t i = 0; i < n; ++i) {
-    for (int p = 0; p < passes; ++p) ++table[p * kDigits + ((keys[i] >> (low + p * kDigitBits)) & (kDigits - 1))];
+    const std::uint64_t key = keys[i] >> low;
+    for (int p = 0; p < kPasses; ++p) ++table[p * kCount + ((key >> (p * kBits)) & kMask)];
   }
   std::uint64_t* src = keys;
   std::uint64_t* dst = work;
   P* psrc = payload;
   P* pdst = payloadWork;
-  for (int p = 0; p < passes; ++p) {
-    const int shift = low + p * kDigitBits;
-    std::uint32_t* const place = table + p * kDigits;
+  for (int p = 0; p < kPasses; ++p) {
+    const int shift = low + p * kBits;
+    std::uint32_t* const place = table + p * kCount;
     // A digit the same in every key moves nothing.
-    if (place[(src[0] >> shift) & (kDigits - 1)] == n) continue;
+    if (place[(src[0] >> shift) & kMask] == n) continue;
     std::uint32_t sum = 0;
-    for (std::uint32_t d = 0; d < kDigits; ++d) {
+    for (std::uint32_t d = 0; d < kCount; ++d) {
       const std::uint32_t here = place[d];
       place[d] = sum;
       sum += here;
     }
-    MoveByDigit(src, dst, psrc, pdst, 0, n, shift, place);
+    MoveByDigit<kBits, kPayload>(src, dst, psrc, pdst, 0, n, shift, place);
     std::swap(src, dst);
     std::swap(psrc, pdst);
   }
@@ -96,7 +115,15 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
       std::max<std::uint32_t>(1, std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(threads, 1)),
                                                          n / kLeastPerThread));
   if (stretches == 1) {
-    SortOneStretch(keys, payload, work, payloadWork, n, low, passes);
+    if (payload != nullptr) {
+      if (high - low == 64 && n >= kLeastForWideDigits) {
+        SortOneStretch<16, 4, true>(keys, payload, work, payloadWork, n, low);
+      } else {
+        SortOneStretch<kDigitBits, (64 + kDigitBits - 1) / kDigitBits, true>(keys, payload, work, payloadWork, n, low);
+      }
+    } else {
+      SortOneStretch<kDigitBits, (32 + kDigitBits - 1) / kDigitBits, false>(keys, payload, work, payloadWork, n, low);
+    }
     return;
   }
   const auto bound = [n, stretches](std::size_t k) {
@@ -135,7 +162,11 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
       }
     }
     ParallelFor(stretches, threads, [&](std::size_t k) {
-      MoveByDigit(src, dst, psrc, pdst, bound(k), bound(k + 1), shift, countsOf(k));
+      if (psrc != nullptr) {
+        MoveByDigit<kDigitBits, true>(src, dst, psrc, pdst, bound(k), bound(k + 1), shift, countsOf(k));
+      } else {
+        MoveByDigit<kDigitBits, false>(src, dst, psrc, pdst, bound(k), bound(k + 1), shift, countsOf(k));
+      }
     });
     std::swap(src, dst);
     std::swap(psrc, pdst);
@@ -143,22 +174,64 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
   KeepInPlace(src, keys, psrc, payload, n);
 }
 
-// Few values ordered by bits [32, 32 + keyBits) of each, in place, 8 bits a
-// pass with the counts on the stack (equal digits keeping their order); work
-// holds n.
-inline void SortFew(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits) {
+// Values ordered by bits [32, 32 + kPasses * bits) of each on one thread, in
+// place, `bits` a pass (at most 12), the digits of every pass counted in one
+// sweep; work holds n.
+template <int kPasses>
+void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int bits) {
+  const std::uint32_t size = 1u << bits;
+  const std::uint64_t mask = size - 1;
+  std::vector<std::uint32_t>& counts = OneStretchCounts();
+  counts.assign(static_cast<std::size_t>(kPasses) * size, 0u);
+  std::uint32_t* const table = counts.data();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint64_t key = values[i] >> 32;
+    for (int p = 0; p < kPasses; ++p) ++table[p * size + ((key >> (p * bits)) & mask)];
+  }
   std::uint64_t* src = values;
   std::uint64_t* dst = work;
-  for (int low = 0; low < keyBits; low += 8) {
-    const int shift = 32 + low;
-    std::uint32_t place[257] = {};
-    for (std::uint32_t i = 0; i < n; ++i) ++place[((src[i] >> shift) & 255) + 1];
-    if (place[((src[0] >> shift) & 255) + 1] == n) continue;  // a digit the same in every value
-    for (int d = 0; d < 256; ++d) place[d + 1] += place[d];
-    for (std::uint32_t i = 0; i < n; ++i) dst[place[(src[i] >> shift) & 255]++] = src[i];
+  for (int p = 0; p < kPasses; ++p) {
+    const int shift = 32 + p * bits;
+    std::uint32_t* const place = table + p * size;
+    if (place[(src[0] >> shift) & mask] == n) continue;  // a digit the same in every value
+    std::uint32_t sum = 0;
+    for (std::uint32_t d = 0; d < size; ++d) {
+      const std::uint32_t here = place[d];
+      place[d] = sum;
+      sum += here;
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint64_t value = src[i];
+      dst[place[(value >> shift) & mask]++] = value;
+    }
     std::swap(src, dst);
   }
   if (src != values) std::copy(src, src + n, values);
+}
+
+// The same for keys below 2^keyBits (at most 32) in the passes that cost
+// least: a pass costs about four times as much a value as a digit of its
+// counts.
+inline void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits) {
+  int passes = 0;
+  std::uint64_t least = 0;
+  for (int p = 1; p <= 3; ++p) {
+    const int bits = (keyBits + p - 1) / p;
+    if (bits > 12) continue;
+    const std::uint64_t cost = static_cast<std::uint64_t>(p) * (4 * std::uint64_t{n} + (std::uint64_t{1} << bits));
+    if (passes == 0 || cost < least) {
+      passes = p;
+      least = cost;
+    }
+  }
+  const int bits = (keyBits + passes - 1) / passes;
+  if (passes == 1) {
+    SortHighWordsOneStretch<1>(values, work, n, bits);
+  } else if (passes == 2) {
+    SortHighWordsOneStretch<2>(values, work, n, bits);
+  } else {
+    SortHighWordsOneStretch<3>(values, work, n, bits);
+  }
 }
 
 }  // namespace radix_detail
@@ -180,8 +253,8 @@ inline void SortByHighWords(std::uint64_t* values, std::uint64_t* work, std::uin
     std::sort(values, values + n);  // the low words rise in the order given
     return;
   }
-  if (n < 512) {
-    radix_detail::SortFew(values, work, n, keyBits);
+  if (threads <= 1 || n < 2 * radix_detail::kLeastPerThread) {
+    radix_detail::SortHighWordsOneStretch(values, work, n, keyBits);
     return;
   }
   radix_detail::Sort<std::uint32_t>(values, nullptr, work, nullptr, n, 32, 32 + keyBits, threads);

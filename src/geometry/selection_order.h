@@ -14,6 +14,10 @@
 
 #include "foundation/parallel_for.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zavo {
 
 // The work lists of SelectionSortByKey, one set a thread.
@@ -35,6 +39,44 @@ void SelectionSortPlain(E* ids, K* keys, std::uint32_t n) {
       std::swap(keys[i], keys[best]);
     }
   }
+}
+
+// Runs SelectionSortSmall orders: at most this many keys, each below 2^26.
+constexpr std::uint32_t kSmallSelection = 32;
+constexpr std::uint32_t kSmallSelectionKeys = 1u << 26;
+
+// The plain loop's order of ids by keys that are few and small (see
+// kSmallSelection), the keys left as they were. Each key is taken with its
+// place in its low five bits: the least of them is the loop's pick (the
+// first place of the smallest key), four at a time.
+template <class E>
+void SelectionSortSmall(E* ids, const std::uint32_t* keys, std::uint32_t n) {
+#if defined(__SSE2__)
+  std::int32_t packed[kSmallSelection + 3];
+  for (std::uint32_t i = 0; i < n; ++i) packed[i] = static_cast<std::int32_t>(keys[i] << 5 | i);
+  for (std::uint32_t i = n; i < n + 3; ++i) packed[i] = INT32_MAX;  // above every key
+  const auto least = [](__m128i a, __m128i b) {
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+  };
+  for (std::uint32_t i = 0; i + 1 < n; ++i) {
+    __m128i best = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + i));
+    for (std::uint32_t p = i + 4; p < n; p += 4) {
+      best = least(best, _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + p)));
+    }
+    best = least(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(1, 0, 3, 2)));
+    best = least(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(2, 3, 0, 1)));
+    const auto pick = static_cast<std::uint32_t>(_mm_cvtsi128_si32(best)) & 31u;
+    if (pick != i) {
+      std::swap(ids[i], ids[pick]);
+      packed[pick] = (packed[i] & ~31) | static_cast<std::int32_t>(pick);  // what stood at i
+    }
+  }
+#else
+  std::uint32_t copy[kSmallSelection];
+  std::copy(keys, keys + n, copy);
+  SelectionSortPlain(ids, copy, n);
+#endif
 }
 
 // The same permutation in O(n log n). The keys are taken in rising order, one
@@ -99,25 +141,28 @@ inline void OrderByKey(std::uint32_t* byKey, const double* keys, std::uint32_t n
 template <class Same, class Position>
 void SelectionPlacesOf(std::uint32_t n, Same same, Position position, std::uint32_t* at, std::uint32_t* where,
                        std::vector<std::uint32_t>& run) {
-  // at[p]: the input position of what stands at p now; where[e]: the reverse.
+  // at[p]: the input position of what stands at p now; where[e]: the reverse,
+  // for what is not settled yet.
   for (std::uint32_t i = 0; i < n; ++i) at[i] = where[i] = i;
-  // The step takes what stands at from, which goes where the step's was.
+  // The step takes what stands at from, which goes where the step's was
+  // (the member taken is settled: its place is never asked again).
   const auto take = [at, where](std::uint32_t from, std::uint32_t step) {
     if (from == step) return;
-    const std::uint32_t member = at[from];
     const std::uint32_t moved = at[step];
-    at[step] = member;
-    where[member] = step;
+    at[step] = at[from];
     at[from] = moved;
     where[moved] = from;
   };
   for (std::uint32_t first = 0; first < n;) {
-    std::uint32_t last = first + 1;
+    if (first + 1 == n || !same(first, first + 1)) {
+      take(where[position(first)], first);  // a key of its own (the commonest)
+      ++first;
+      continue;
+    }
+    std::uint32_t last = first + 2;
     while (last < n && same(first, last)) ++last;
     const std::uint32_t size = last - first;
-    if (size == 1) {
-      take(where[position(first)], first);  // a key of its own
-    } else if (size == 2) {
+    if (size == 2) {
       // A pair (the commonest run of a mesh: two faces whose lowest corner
       // is the same vertex): the lower place first.
       std::uint32_t low = where[position(first)];

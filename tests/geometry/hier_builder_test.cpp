@@ -510,6 +510,27 @@ TEST(SelectionOrder, TheFastSortLeavesTheOrderOfTheSwapLoop) {
   EXPECT_EQ(a, b);
 }
 
+// Few small keys, ties among them, the largest allowed among them: the order
+// of the swap loop, the keys left as they were.
+TEST(SelectionOrder, FewSmallKeysTakeTheOrderOfTheSwapLoop) {
+  std::mt19937 gen(2025);
+  for (std::uint32_t n = 0; n <= zavo::kSmallSelection; ++n) {
+    for (const std::uint32_t distinct : {1u, 2u, 5u, n + 1, zavo::kSmallSelectionKeys}) {
+      std::vector<std::uint32_t> keys(n);
+      for (std::uint32_t& k : keys) k = zavo::kSmallSelectionKeys - 1 - gen() % distinct;
+      std::vector<int> plainIds(n);
+      for (std::uint32_t i = 0; i < n; ++i) plainIds[i] = static_cast<int>(i) * 3;
+      std::vector<int> smallIds = plainIds;
+      std::vector<std::uint32_t> plainKeys = keys;
+      const std::vector<std::uint32_t> given = keys;
+      zavo::SelectionSortPlain(plainIds.data(), plainKeys.data(), n);
+      zavo::SelectionSortSmall(smallIds.data(), keys.data(), n);
+      ASSERT_EQ(smallIds, plainIds) << n << " keys, " << distinct << " distinct";
+      ASSERT_EQ(keys, given);
+    }
+  }
+}
+
 // The keys of a long run ordered on several threads give the order of one
 // thread, ties and -0 among them.
 TEST(SelectionOrder, KeysOrderedOnSeveralThreadsGiveTheOrderOfOne) {
