@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,10 +149,10 @@ protected:
   CG_CameraModule& CameraModule() {
     return *dynamic_cast<CG_CameraModule*>(FindModule(editor->registry.modelModules, "camera"));
   }
-  void WriteCameraFile(const std::string& sphereName) {
+  void WriteCameraFile(const std::string& sphereName, const std::string& xmax = "0.4") {
     std::filesystem::create_directories(library.path() / "object");
     WriteFile(library.path() / "object" / "camera.qz",
-              "{ object\n\tname __camera__;\n\tmodel { box\n\t\txmin -0.4;\n\t\txmax 0.4;\n"
+              "{ object\n\tname __camera__;\n\tmodel { box\n\t\txmin -0.4;\n\t\txmax " + xmax + ";\n"
               "\t\tymin -0.3;\n\t\tymax 0.3;\n\t\tzmin -0.7;\n\t\tzmax 0.7;\n\t}\n}\n"
               "{ object\n\tname " + sphereName + ";\n\tmodel { sphere\n\t\tcenter ( 1.5 , 0 , 0 );\n"
               "\t\tradius 0.35;\n\t}\n}\n.\n");
@@ -174,11 +175,18 @@ TEST_F(LibraryCamera, CameraShapeBecomesThePrototypeAndLeavesTheScene) {
 TEST_F(LibraryCamera, SecondRequestReplacesThePrototype) {
   WriteCameraFile("s");
   driver.Request(81, library.path().string().c_str());
-  const CG_GraphicObject* first = CameraModule().Prototype();
-  WriteCameraFile("t");
+  ASSERT_NE(CameraModule().Prototype(), nullptr);
+  // The first prototype is gone once the second is read (its memory may hold
+  // the second): the shapes differ so that the text tells which one is held.
+  std::ostringstream first;
+  CameraModule().Prototype()->Write(first);
+  WriteCameraFile("t", "0.5");
   driver.Request(81, library.path().string().c_str());
   ASSERT_NE(CameraModule().Prototype(), nullptr);
-  EXPECT_NE(CameraModule().Prototype(), first);
+  std::ostringstream second;
+  CameraModule().Prototype()->Write(second);
+  EXPECT_NE(second.str(), first.str());
+  EXPECT_NE(second.str().find("xmax 0.5;"), std::string::npos);
   EXPECT_NE(editor->GetScene()->FindObject("t"), nullptr);
   EXPECT_EQ(editor->GetScene()->FindObject("__camera__"), nullptr);
 }
