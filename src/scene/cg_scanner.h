@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <streambuf>
 
 #include "geometry/geo_scanner.h"
 
@@ -16,4 +17,36 @@
 class CGScanner : public GeoScanner {
 public:
   explicit CGScanner(std::istream& input) : GeoScanner(input) {}
+
+  // When the token in view is the last one scanned and the stream buffer
+  // holds the look-ahead character and at least one more: from points at the
+  // look-ahead, end at the end of what the buffer holds. False otherwise.
+  bool HeldFromLookAhead(const char*& from, const char*& end) const {
+    if (currentSlot_ != lastSlot_ || viewSlot_ != currentSlot_ || current_ < 0 || source_ == nullptr) return false;
+    const char* const begin = Area::Begin(*source_);
+    const char* const next = zavo::detail::GetArea::Next(*source_);
+    const char* const last = zavo::detail::GetArea::End(*source_);
+    if (next == nullptr || next <= begin || last <= next || static_cast<unsigned char>(next[-1]) != current_) {
+      return false;
+    }
+    from = next - 1;
+    end = last;
+    return true;
+  }
+  // Goes on as if every token before `to` (held, after the look-ahead
+  // HeldFromLookAhead gave) had been scanned: the line count grows by
+  // lineFeeds, those after the look-ahead and before `to`, and the character
+  // at `to` becomes the look-ahead. Call Next next.
+  void SkipHeld(const char* to, int lineFeeds) {
+    BeginInput();
+    next_ = to;
+    line_ += lineFeeds;
+    Read();
+    EndInput();
+  }
+
+private:
+  struct Area : std::streambuf {
+    static const char* Begin(std::streambuf& b) { return (b.*&Area::eback)(); }
+  };
 };

@@ -13,6 +13,8 @@ class ScannerMemo;
 
 namespace zavo {
 
+class ScannerCursor;
+
 class PlainModelReader {
 public:
   PlainModelReader() = default;
@@ -29,6 +31,14 @@ public:
   // the loading threads, never on a scene.
   virtual std::unique_ptr<CG_GraphicObject> ReadPlain(ScannerMemo& scanner, CG_GraphicObjectCommData& data,
                                                       GeoInterface* progress) const = 0;
+  // The same body read from held characters, standing after the model
+  // keyword: the object when every token of the body up to and including
+  // its "}" reads there and ReadPlain would give it; null otherwise, the
+  // cursor moved. Without a reader of its own a module gives null.
+  virtual std::unique_ptr<CG_GraphicObject> ReadHeld(ScannerCursor& /*text*/, CG_GraphicObjectCommData& /*data*/,
+                                                     GeoInterface* /*progress*/) const {
+    return nullptr;
+  }
 };
 
 }  // namespace zavo

@@ -38,10 +38,12 @@
 #include "scene/trace_data.h"
 #include "scene/view_reference.h"
 
+class CGScanner;
 class ScannerMemo;
 namespace zavo {
 class DepthRange;
 class HeldTextScanner;
+class PlainModelReader;
 class SceneReadAhead;
 }
 
@@ -526,6 +528,13 @@ private:
   // no object was read ahead there or it cannot go in as read (a material
   // not in the scene, a tessellation too large): the section is read as usual.
   int TakeReadAheadSection(ScannerMemo& scanner);
+  // The same for an object section of plain tokens that the scanner's stream
+  // buffer holds whole: read from the characters, without the scanner, and
+  // added as ReadSection and ReadObjectSection would. 0, having changed
+  // nothing, for any other section: it is read as usual.
+  int TakeHeldSection(ScannerMemo& scanner);
+  // The plain reader of the model keyword; null when its module has none.
+  const zavo::PlainModelReader* HeldPlainReader(const char* keyword);
   // The object of an object section read: added (renamed or dropped as the
   // options say when its name is taken) and made the current camera when it
   // is the one the parameters name.
@@ -627,6 +636,11 @@ private:
   // The outermost read's read-ahead and its scanner, while there is one.
   zavo::SceneReadAhead* readAhead_ = nullptr;
   zavo::HeldTextScanner* readAheadScanner_ = nullptr;
+  // The outermost read's scanner, for TakeHeldSection, and the model module
+  // last found there with its plain reader.
+  CGScanner* heldScanner_ = nullptr;
+  const CG_GraphicObjectModule* heldModule_ = nullptr;
+  const zavo::PlainModelReader* heldPlain_ = nullptr;
   std::int64_t tessellationVertices_ = 0;  // of the objects held and read so far
   // While a text is read, the objects by name, so that each new object's name
   // is checked at once rather than against the whole list. Names are not

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/parallel_for.h"
+#include "foundation/scanner_cursor.h"
 #include "foundation/task_group.h"
 #include "scene/comm_data.h"
 #include "scene/registry.h"
@@ -33,6 +34,27 @@ bool MayBeginObjectSection(const std::string& text, std::size_t at) {
 }
 
 }  // namespace
+
+bool ReadHeldObjectHeader(ScannerCursor& t, HeldObjectHeader& header) {
+  if (!t.Word("object")) return false;
+  bool material = false;
+  for (;;) {
+    std::string_view word;
+    if (!t.Identifier(word)) return false;
+    if (word == "model") break;
+    if (word == "name" && !header.named) {
+      header.named = true;
+      if (!t.AtSpecial(';') && !t.Identifier(header.name)) return false;
+    } else if (word == "material" && !material) {
+      material = true;
+      if (!t.Identifier(header.material)) return false;
+    } else {
+      return false;
+    }
+    if (!t.Special(';')) return false;
+  }
+  return t.Special('{') && t.Identifier(header.model);
+}
 
 HeldTextBuffer::HeldTextBuffer(const std::string& text, std::size_t at) {
   char* const begin = const_cast<char*>(text.data());

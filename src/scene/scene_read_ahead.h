@@ -20,6 +20,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/cg_scanner.h"
@@ -33,7 +34,21 @@ class GeoInterface;
 
 namespace zavo {
 
+class ScannerCursor;
 class TaskGroup;
+
+// The head of a plain object section read from held characters, standing
+// after its "{": "object", a name and a material line, each at most once and
+// each value an identifier (or none, for "name ;"), then "model", "{" and the
+// model keyword. The texts point into the held characters.
+struct HeldObjectHeader {
+  bool named = false;         // there is a "name" line
+  std::string_view name;      // its value; empty for "name ;"
+  std::string_view material;  // empty: no "material" line
+  std::string_view model;     // the model keyword
+};
+// False, the cursor moved, for any other head.
+bool ReadHeldObjectHeader(ScannerCursor& text, HeldObjectHeader& header);
 
 // A stream buffer over characters held elsewhere, read from any offset.
 class HeldTextBuffer : public std::streambuf {

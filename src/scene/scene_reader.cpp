@@ -8,10 +8,12 @@
 
 #include "foundation/number_text.h"
 #include "foundation/path_resolver.h"
+#include "foundation/scanner_cursor.h"
 #include "foundation/user_break.h"
 #include "geometry/bitmap_manager.h"
 #include "scene/cg_scanner.h"
 #include "scene/find_by_keyword.h"
+#include "scene/plain_model_reader.h"
 #include "scene/scene.h"
 #include "scene/scene_read_ahead.h"
 #include "scene/uniform_object_data.h"
@@ -88,11 +90,27 @@ int CG_GraphicScene::Get(std::istream& in) {
   // A large text of the outermost read is read ahead on the loading threads.
   std::unique_ptr<zavo::SceneReadAhead> ahead;
   if (!reading_) ahead = zavo::SceneReadAhead::Start(in, *registry_, interface_);
+  // The outermost read takes plain object sections from the characters held.
+  struct Held {
+    Held(CG_GraphicScene& scene, CGScanner& scanner) : s(scene), outermost(!scene.reading_) {
+      if (!outermost) return;
+      s.heldScanner_ = &scanner;
+      s.heldModule_ = nullptr;
+      s.heldPlain_ = nullptr;
+    }
+    ~Held() {
+      if (outermost) s.heldScanner_ = nullptr;
+    }
+    CG_GraphicScene& s;
+    const bool outermost;
+  };
   if (!ahead) {
     CGScanner scanner(in);
+    const Held held(*this, scanner);
     return ReadText(scanner);
   }
   zavo::HeldTextScanner scanner(ahead->Stream(), ahead->Buffer());
+  const Held held(*this, scanner);
   struct Ahead {
     Ahead(CG_GraphicScene& scene, zavo::SceneReadAhead& ahead, zavo::HeldTextScanner& scanner) : s(scene) {
       s.readAhead_ = &ahead;
@@ -171,6 +189,7 @@ int CG_GraphicScene::ReadSection(ScannerMemo& s) {
     }
     if (!Expect(s, '{')) return 0;
     if (readAhead_ != nullptr && TakeReadAheadSection(s)) continue;
+    if (TakeHeldSection(s)) continue;
     s.Next();
     interface_->Status(s.Text());
     int ok = 0;
@@ -296,6 +315,65 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   s.Next();
   AddSectionObject(std::move(object));
   return 1;
+}
+
+int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
+  if (&s != heldScanner_ || modelDepth_ >= kMaxModelDepth) return 0;
+  const char* from = nullptr;
+  const char* end = nullptr;
+  if (!heldScanner_->HeldFromLookAhead(from, end)) return 0;
+  // First the whole section, with nothing changed yet.
+  zavo::ScannerCursor t(from, end, zavo::kStandardScannerConfig.classTable);
+  zavo::HeldObjectHeader header;
+  if (!zavo::ReadHeldObjectHeader(t, header)) return 0;
+  // The texts are at most a few hundred characters (the cursor takes no longer token).
+  char text[256];
+  auto terminated = [&text](std::string_view word) {
+    if (word.size() >= sizeof text) return false;
+    std::memcpy(text, word.data(), word.size());
+    text[word.size()] = '\0';
+    return true;
+  };
+  CG_GraphicObjectCommData data;
+  if (!header.material.empty()) {
+    if (!terminated(header.material)) return 0;
+    data.material = materials_.Find(text);
+    if (data.material == nullptr) return 0;
+  }
+  if (!terminated(header.model)) return 0;
+  const zavo::PlainModelReader* plain = HeldPlainReader(text);
+  if (plain == nullptr) return 0;
+  if (!header.name.empty()) {
+    char* name = new char[header.name.size() + 1];
+    std::memcpy(name, header.name.data(), header.name.size());
+    name[header.name.size()] = '\0';
+    data.name = charString(name, 1);
+  }
+  std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, interface_);
+  // The section's "}", and the character after it, the scanner's look-ahead then.
+  if (!object || !t.Special('}') || t.Position() == end) return 0;
+  const std::int64_t vertices = object->TessellationVertices();
+  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return 0;
+  // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
+  interface_->Status("object");
+  if (header.named) ShowStatus(*interface_, "object ", object->name.Text());
+  tessellationVertices_ += vertices;
+  // The look-ahead's own line feed was counted when it was read.
+  heldScanner_->SkipHeld(t.Position(), t.LineFeeds() - (*from == '\n' ? 1 : 0));
+  s.Next();
+  AddSectionObject(std::move(object));
+  return 1;
+}
+
+const zavo::PlainModelReader* CG_GraphicScene::HeldPlainReader(const char* keyword) {
+  if (heldModule_ != nullptr) {
+    const char* last = heldModule_->Keyword();
+    if (last != nullptr && std::strcmp(last, keyword) == 0) return heldPlain_;
+  }
+  CG_GraphicObjectModule* module = FindModule(registry_->modelModules, keyword);
+  heldModule_ = module;
+  heldPlain_ = dynamic_cast<const zavo::PlainModelReader*>(module);
+  return heldPlain_;
 }
 
 std::string CG_GraphicScene::FreeReadName(const std::string& name,

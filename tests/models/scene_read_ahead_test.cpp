@@ -1,11 +1,13 @@
-// Large scene texts read with the read-ahead of the loading threads and
-// without it: the outcome, every message, its line and every status text
-// must be the same.
+// Large scene texts read with the read-ahead of the loading threads, without
+// it, and from a stream that holds one character at a time (so that no
+// section is read from held characters either): the outcome, every message,
+// its line and every status text must be the same.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,29 @@ public:
   std::vector<std::string> shown;
 };
 
+// The text one character at a time; it tells its position but not its length.
+class OneCharBuffer : public std::streambuf {
+public:
+  explicit OneCharBuffer(const std::string& text) : text_(text) {}
+
+protected:
+  int_type underflow() override {
+    if (at_ >= text_.size()) return traits_type::eof();
+    char* c = const_cast<char*>(text_.data() + at_);
+    setg(c, c, c + 1);
+    ++at_;
+    return traits_type::to_int_type(*c);
+  }
+  pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode) override {
+    if (off != 0 || dir != std::ios::cur) return pos_type(off_type(-1));
+    return pos_type(static_cast<off_type>(at_ - static_cast<std::size_t>(egptr() - gptr())));
+  }
+
+private:
+  const std::string& text_;
+  std::size_t at_ = 0;
+};
+
 // Everything a read leaves behind.
 struct Outcome {
   int ok = 0;
@@ -44,7 +69,8 @@ struct Outcome {
 };
 
 // Reads `first` (when not empty), then `text` into the same scene.
-Outcome Read(const std::string& text, int threads, bool renameClashes = false, const std::string& first = {}) {
+Outcome Read(const std::string& text, int threads, bool renameClashes = false, const std::string& first = {},
+             bool oneChar = false) {
   zavo::SetLoadingThreads(threads);
   CG_ModelRegistry registry;
   BuildRegistry(registry);
@@ -58,7 +84,10 @@ Outcome Read(const std::string& text, int threads, bool renameClashes = false, c
     std::istringstream before(first);
     EXPECT_EQ(scene.Load(before), 1);
   }
-  std::istringstream in(text);
+  std::istringstream held(text);
+  OneCharBuffer chars(text);
+  std::istream single(&chars);
+  std::istream& in = oneChar ? single : held;
   Outcome out;
   out.ok = first.empty() ? scene.Load(in) : scene.Get(in);
   out.code = scene.GetErrorCode();
@@ -109,18 +138,20 @@ constexpr int kSpheres = 3000;  // more than SceneReadAhead::kMinBytes of text
 void ExpectSameAtOneAndEight(const std::string& text, bool renameClashes = false, const std::string& first = {}) {
   ASSERT_GE(text.size(), zavo::SceneReadAhead::kMinBytes);
   const Outcome one = Read(text, 1, renameClashes, first);
-  const Outcome eight = Read(text, 8, renameClashes, first);
-  EXPECT_EQ(one.ok, eight.ok);
-  EXPECT_EQ(one.code, eight.code);
-  EXPECT_EQ(one.line, eight.line);
-  EXPECT_EQ(one.message, eight.message);
-  EXPECT_EQ(one.token, eight.token);
-  EXPECT_EQ(one.warnings, eight.warnings);
-  EXPECT_EQ(one.renames, eight.renames);
-  EXPECT_EQ(one.camera, eight.camera);
-  EXPECT_EQ(one.written, eight.written);
-  EXPECT_EQ(one.shown, eight.shown);
-  EXPECT_EQ(one.left, eight.left);
+  const Outcome scanned = Read(text, 1, renameClashes, first, true);
+  for (const Outcome& other : {Read(text, 8, renameClashes, first), scanned}) {
+    EXPECT_EQ(one.ok, other.ok);
+    EXPECT_EQ(one.code, other.code);
+    EXPECT_EQ(one.line, other.line);
+    EXPECT_EQ(one.message, other.message);
+    EXPECT_EQ(one.token, other.token);
+    EXPECT_EQ(one.warnings, other.warnings);
+    EXPECT_EQ(one.renames, other.renames);
+    EXPECT_EQ(one.camera, other.camera);
+    EXPECT_EQ(one.written, other.written);
+    EXPECT_EQ(one.shown, other.shown);
+    EXPECT_EQ(one.left, other.left);
+  }
 }
 
 TEST(SceneReadAhead, ReadsAsTheSerialReader) {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "foundation/scanner.h"
+#include "foundation/scanner_cursor.h"
 #include "geometry/geo_text.h"
 #include "models/core/sphere.h"
 #include "scene/scene.h"
@@ -56,6 +57,40 @@ std::unique_ptr<CG_GraphicObject> ReadSphereBody(CG_GraphicScene* scene, Scanner
   }
 }
 
+// The same body from held characters: null at anything ReadSphereBody would
+// not read without a message, and at whatever the cursor leaves to the scanner.
+std::unique_ptr<CG_GraphicObject> ReadHeldSphereBody(zavo::ScannerCursor& t, CG_GraphicObjectCommData& data,
+                                                     GeoInterface* progress) {
+  CG_SphereDescription description;
+  bool haveCenter = false;
+  bool haveRadius = false;
+  for (;;) {
+    if (t.Special('}')) {
+      if (!haveCenter || !haveRadius) return nullptr;
+      description.progress = progress;
+      return std::make_unique<GSphere>(data, description);
+    }
+    std::string_view word;
+    if (!t.Identifier(word)) return nullptr;
+    if (word == "center") {
+      Point3D& c = description.center;
+      if (!t.Special('(') || !t.Number(c.x) || !t.Special(',') || !t.Number(c.y) || !t.Special(',') ||
+          !t.Number(c.z) || !t.Special(')')) {
+        return nullptr;
+      }
+      haveCenter = true;
+    } else if (word == "radius") {
+      if (!t.Number(description.radius)) return nullptr;
+      haveRadius = true;
+    } else if (word == "div") {
+      if (!t.Int(description.div)) return nullptr;
+    } else {
+      return nullptr;
+    }
+    if (!t.Special(';')) return nullptr;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<CG_GraphicObject> CG_SphereModule::Read(CG_GraphicScene& scene, ScannerMemo& s,
@@ -66,4 +101,9 @@ std::unique_ptr<CG_GraphicObject> CG_SphereModule::Read(CG_GraphicScene& scene, 
 std::unique_ptr<CG_GraphicObject> CG_SphereModule::ReadPlain(ScannerMemo& s, CG_GraphicObjectCommData& data,
                                                              GeoInterface* progress) const {
   return ReadSphereBody(nullptr, s, data, progress);
+}
+
+std::unique_ptr<CG_GraphicObject> CG_SphereModule::ReadHeld(zavo::ScannerCursor& text, CG_GraphicObjectCommData& data,
+                                                            GeoInterface* progress) const {
+  return ReadHeldSphereBody(text, data, progress);
 }

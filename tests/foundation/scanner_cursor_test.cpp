@@ -1,0 +1,92 @@
+// The cursor over held characters against the scanner: whatever it reads must
+// be the token the scanner reads there, with the same value; what it leaves
+// must be something it cannot read that way.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "foundation/char_class_table.h"
+#include "foundation/number_text.h"
+#include "foundation/scanner.h"
+#include "foundation/scanner_cursor.h"
+
+namespace {
+
+zavo::ScannerCursor Cursor(const std::string& text) {
+  return zavo::ScannerCursor(text.data(), text.data() + text.size(), kIdentifierClassTable);
+}
+
+TEST(ScannerCursor, NumbersHaveTheScannersBits) {
+  // Each text is a number then ";": read by the cursor when `held`.
+  const struct {
+    const char* text;
+    bool held;
+  } cases[] = {
+      {"0.008000", true},   {"-0.990000", true}, {"+3.5", true},  {"5.", true},        {"007", true},
+      {"-0.0", true},       {"0", true},         {"0.1", true},   {"9007199254740993", true},
+      {"123456789012345678901234567890.5", true}, {"0.30000000000000004441", true},
+      {"2.2250738585072011e-308", false},       {"1e5", false},  {"8E-3", false},     {".5", false},
+      {"-.5", false},       {"- 1", false},      {"1.5.3", true}, {"0x10", true},     {"1/2", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = std::string(c.text) + ";";
+    zavo::ScannerCursor t = Cursor(text);
+    double fromCursor = 0;
+    const bool read = t.Number(fromCursor);
+    EXPECT_EQ(read, c.held);
+    std::istringstream in(text);
+    CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);
+    s.Next();
+    double fromScanner = 0;
+    ASSERT_EQ(zavo::TokenToDouble(s, fromScanner), s.Kind() >= zavo::kTokenInteger);
+    if (!read) continue;
+    // The same token: the cursor stands where the scanner's next token begins.
+    EXPECT_EQ(std::string(text.data(), t.Position()), s.Text());
+    EXPECT_EQ(std::memcmp(&fromCursor, &fromScanner, sizeof fromCursor), 0);
+  }
+}
+
+TEST(ScannerCursor, LongTokensAndTheEndOfTheHeldCharactersAreLeft) {
+  double v = 0;
+  std::string_view word;
+  EXPECT_FALSE(Cursor("1" + std::string(300, '0') + ";").Number(v));
+  EXPECT_FALSE(Cursor(std::string(300, 'a') + ";").Identifier(word));
+  EXPECT_FALSE(Cursor("12").Number(v));        // what follows is not held
+  EXPECT_FALSE(Cursor("name").Identifier(word));
+  EXPECT_FALSE(Cursor("   ").Special(';'));
+  EXPECT_FALSE(Cursor("/* ; */ ;").Special(';'));
+  EXPECT_FALSE(Cursor("// x\n;").Special(';'));
+}
+
+TEST(ScannerCursor, TokensAndLineFeedsAsScanned) {
+  const std::string text = "\n object\tname s_1 ;\r\n\n model{sphere center(-1,2.5,+3);}} x";
+  zavo::ScannerCursor t = Cursor(text);
+  std::istringstream in(text);
+  CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);
+  s.Next();
+  int tokens = 0;
+  while (t.Position() != text.data() + text.size() - 2) {
+    SCOPED_TRACE(s.Text());
+    std::string_view word;
+    double v = 0;
+    if (s.Kind() == zavo::kTokenIdentifier) {
+      ASSERT_TRUE(t.Identifier(word));
+      EXPECT_EQ(word, s.Text());
+    } else if (s.Kind() == zavo::kTokenSpecial) {
+      ASSERT_TRUE(t.Special(s.Text()[0]));
+    } else {
+      ASSERT_TRUE(t.Number(v));
+    }
+    EXPECT_EQ(t.LineFeeds() + 1, s.TokenLine());
+    s.Next();
+    ++tokens;
+  }
+  EXPECT_EQ(tokens, 18);
+  EXPECT_STREQ(s.Text(), "x");
+}
+
+}  // namespace
