@@ -53,8 +53,13 @@ TEST(ScannerCursor, NumbersHaveTheScannersBits) {
 TEST(ScannerCursor, LongTokensAndTheEndOfTheHeldCharactersAreLeft) {
   double v = 0;
   std::string_view word;
-  EXPECT_FALSE(Cursor("1" + std::string(300, '0') + ";").Number(v));
-  EXPECT_FALSE(Cursor(std::string(300, 'a') + ";").Identifier(word));
+  std::string longNumber(302, '0');
+  longNumber.front() = '1';
+  longNumber.back() = ';';
+  EXPECT_FALSE(Cursor(longNumber).Number(v));
+  std::string longWord(301, 'a');
+  longWord.back() = ';';
+  EXPECT_FALSE(Cursor(longWord).Identifier(word));
   EXPECT_FALSE(Cursor("12").Number(v));        // what follows is not held
   EXPECT_FALSE(Cursor("name").Identifier(word));
   EXPECT_FALSE(Cursor("   ").Special(';'));
