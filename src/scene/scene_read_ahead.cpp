@@ -185,8 +185,12 @@ void SceneReadAhead::ReadPiece(Piece& piece) const {
       at = start + 1;
       if (!MayBeginObjectSection(text_, start)) continue;
       AheadSection section;
-      buffer.MoveTo(start);
-      if (ReadSectionAt(in, buffer, modules, section)) piece.sections.push_back(std::move(section));
+      if (!ReadHeldSectionAt(start, modules, section)) {
+        section = AheadSection();
+        buffer.MoveTo(start);
+        if (!ReadSectionAt(in, buffer, modules, section)) continue;
+      }
+      piece.sections.push_back(std::move(section));
     }
   } catch (...) {
     // What was read so far stands; the rest is read as usual.
@@ -255,6 +259,35 @@ bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Mod
   section.start = start;
   section.end = end;
   section.lineFeeds = static_cast<int>(std::count(text_.data() + start + 2, text_.data() + end, '\n'));
+  section.object = std::move(object);
+  section.uniform = uniform;
+  return true;
+}
+
+bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, AheadSection& section) const {
+  const char* const text = text_.data();
+  const char* const end = text + text_.size();
+  ScannerCursor t(text + start + 1, end, kStandardScannerConfig.classTable);
+  HeldObjectHeader header;
+  if (!ReadHeldObjectHeader(t, header)) return false;
+  char keyword[256];
+  if (header.model.size() >= sizeof keyword) return false;
+  std::memcpy(keyword, header.model.data(), header.model.size());
+  keyword[header.model.size()] = '\0';
+  const PlainModelReader* plain = modules.Plain(keyword);
+  if (plain == nullptr) return false;
+  CG_GraphicObjectCommData data;
+  if (!header.name.empty()) data.name = std::string(header.name).c_str();
+  std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, progress_);
+  if (!object || !t.Special('}') || t.Position() == end) return false;
+  auto* uniform = dynamic_cast<GUniformObjectData*>(object.get());
+  if (uniform == nullptr || uniform->material != nullptr) return false;
+  section.start = start;
+  section.end = static_cast<std::size_t>(t.Position() - text);
+  // The line feeds after the character that follows the "{".
+  section.lineFeeds = t.LineFeeds() - (text[start + 1] == '\n' ? 1 : 0);
+  section.named = header.named;
+  section.material = std::string(header.material);
   section.object = std::move(object);
   section.uniform = uniform;
   return true;

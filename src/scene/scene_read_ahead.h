@@ -134,6 +134,9 @@ private:
   void ReadPiece(Piece& piece) const;
   // The section at the buffer's position, read from the stream over it.
   bool ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Modules& modules, AheadSection& section) const;
+  // The same straight from the characters, when every token of the section
+  // reads there (ScannerCursor); false otherwise, the section untouched.
+  bool ReadHeldSectionAt(std::size_t start, Modules& modules, AheadSection& section) const;
 
   const std::string text_;
   HeldTextBuffer buffer_;
