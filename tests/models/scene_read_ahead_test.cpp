@@ -189,6 +189,11 @@ TEST(SceneReadAhead, ErrorsAndOddSectionsAsTheSerialReader) {
       {1000, "{ object name u; model { box xmin 0; xmax 1; ymin 0; ymax 1; zmin 0; zmax 1e999; } }\n"},
       {2500, "{ object name s7; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
       {2500, "{ object name ; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name b; material shiny; model { box xmin -1; xmax +2.; ymin 0; ymax 1; zmin 0; zmax 1; xmin -.5; } }\n"},
+      {2500, "{ object name b; material shiny; model { box xmin -1; xmax 2; ymin 0; ymax 1; zmin 0; zmax 1; } }\n"},
+      {2500, "{ object name c; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; div 3.9; } }\n"},
+      {2500, "{ object name d; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 8e-1; } }\n"},
+      {2500, "{ object name e; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 12345678901234567890.5; } }\n"},
   };
   for (const auto& [at, line] : cases) {
     SCOPED_TRACE(std::to_string(at) + ": " + line.substr(0, 80));

@@ -122,6 +122,8 @@ public:
   // The same body with no scene: null at anything that would record a message.
   std::unique_ptr<CG_GraphicObject> ReadPlain(ScannerMemo& scanner, CG_GraphicObjectCommData& data,
                                               GeoInterface* progress) const override;
+  std::unique_ptr<CG_GraphicObject> ReadHeld(zavo::ScannerCursor& text, CG_GraphicObjectCommData& data,
+                                             GeoInterface* progress) const override;
 };
 
 namespace zavo {

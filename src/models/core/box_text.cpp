@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "foundation/scanner.h"
+#include "foundation/scanner_cursor.h"
 #include "models/core/box.h"
 #include "scene/scene.h"
 
@@ -46,6 +47,29 @@ std::unique_ptr<CG_GraphicObject> ReadBoxBody(CG_GraphicScene* scene, ScannerMem
   }
 }
 
+// The same body from held characters: null at anything ReadBoxBody would not
+// read without a message, and at whatever the cursor leaves to the scanner.
+std::unique_ptr<CG_GraphicObject> ReadHeldBoxBody(zavo::ScannerCursor& t, CG_GraphicObjectCommData& data) {
+  static constexpr std::string_view kBounds[6] = {"xmin", "xmax", "ymin", "ymax", "zmin", "zmax"};
+  double values[6] = {0, 0, 0, 0, 0, 0};
+  bool seen[6] = {false, false, false, false, false, false};
+  for (;;) {
+    if (t.Special('}')) {
+      for (bool flag : seen) {
+        if (!flag) return nullptr;
+      }
+      const CG_BoxDescription description{values[0], values[1], values[2], values[3], values[4], values[5]};
+      return std::make_unique<GBox>(data, description);
+    }
+    std::string_view word;
+    if (!t.Identifier(word)) return nullptr;
+    int bound = 0;
+    while (bound < 6 && word != kBounds[bound]) ++bound;
+    if (bound == 6 || !t.Number(values[bound]) || !t.Special(';')) return nullptr;
+    seen[bound] = true;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<CG_GraphicObject> CG_BoxModule::Read(CG_GraphicScene& scene, ScannerMemo& s,
@@ -56,4 +80,9 @@ std::unique_ptr<CG_GraphicObject> CG_BoxModule::Read(CG_GraphicScene& scene, Sca
 std::unique_ptr<CG_GraphicObject> CG_BoxModule::ReadPlain(ScannerMemo& s, CG_GraphicObjectCommData& data,
                                                           GeoInterface*) const {
   return ReadBoxBody(nullptr, s, data);
+}
+
+std::unique_ptr<CG_GraphicObject> CG_BoxModule::ReadHeld(zavo::ScannerCursor& text, CG_GraphicObjectCommData& data,
+                                                         GeoInterface*) const {
+  return ReadHeldBoxBody(text, data);
 }
