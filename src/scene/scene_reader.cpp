@@ -392,7 +392,16 @@ int CG_GraphicScene::AddReadObject(std::unique_ptr<CG_GraphicObject> object) {
   auto taken = [this](const char* n) {
     return reading_ ? readingIndex_.Find(n) != nullptr : FindObject(n) != nullptr;
   };
-  if (own == nullptr || !taken(own)) return AddObject(std::move(object));
+  if (own == nullptr) return AddObject(std::move(object));
+  if (reading_) {
+    // One look-up both finds a name already taken and enters a new one.
+    if (readingIndex_.Insert(object.get())) {
+      objects_.Append(object.release());
+      return 1;
+    }
+  } else if (!taken(own)) {
+    return AddObject(std::move(object));
+  }
   zavo::ReadRename clash{own, {}, zavo::ReadRename::Kind::Object};
   if (readOptions_.renameClashes) {
     clash.to = FreeReadName(own, [&](const std::string& n) { return taken(n.c_str()); });
