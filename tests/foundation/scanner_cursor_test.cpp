@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "foundation/char_class_table.h"
 #include "foundation/number_text.h"
@@ -48,6 +50,39 @@ TEST(ScannerCursor, NumbersHaveTheScannersBits) {
     EXPECT_EQ(std::string(text.data(), t.Position()), s.Text());
     EXPECT_EQ(std::memcmp(&fromCursor, &fromScanner, sizeof fromCursor), 0);
   }
+}
+
+// Number texts of every length up to a few dozen digits, before all sorts of
+// followers and near the end of the held characters.
+TEST(ScannerCursor, ManyNumbersHaveTheScannersBits) {
+  std::mt19937 random(12345);
+  const char* const followers[] = {";", " ,", ")", "x", ".", "e", "/", "\n", ";;;;;;;;;;;;;;;;;"};
+  int read = 0;
+  for (int k = 0; k < 20000; ++k) {
+    std::string text;
+    if (random() % 3 == 0) text += random() % 2 ? '-' : '+';
+    const int whole = static_cast<int>(random() % 24);
+    const int fraction = static_cast<int>(random() % 24);
+    for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + random() % (random() % 4 == 0 ? 2 : 10));
+    if (whole == 0 || random() % 4 != 0) {
+      text += '.';
+      for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + random() % 10);
+    }
+    text += followers[random() % std::size(followers)];
+    SCOPED_TRACE(text);
+    zavo::ScannerCursor t = Cursor(text);
+    double fromCursor = 0;
+    if (!t.Number(fromCursor)) continue;
+    ++read;
+    std::istringstream in(text);
+    CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);
+    s.Next();
+    double fromScanner = 0;
+    ASSERT_TRUE(zavo::TokenToDouble(s, fromScanner));
+    EXPECT_EQ(std::string(std::as_const(text).data(), t.Position()), s.Text());
+    EXPECT_EQ(std::memcmp(&fromCursor, &fromScanner, sizeof fromCursor), 0);
+  }
+  EXPECT_GT(read, 10000);
 }
 
 TEST(ScannerCursor, LongTokensAndTheEndOfTheHeldCharactersAreLeft) {
