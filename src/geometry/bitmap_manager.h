@@ -88,6 +88,13 @@ public:
   // Stores the low byte of each channel into pixel (x, y). 1, or 0 without
   // effect when (x, y) lies outside or no pixels are held.
   int SetPixel(int x, int y, int red, int green, int blue);
+  // The bytes of row y (counted from the top, blue, green, red for each of
+  // Width() pixels), for writing a whole row as SetPixel writes its pixels;
+  // null when y lies outside or no pixels are held.
+  unsigned char* RowFromTop(int y) {
+    if (!pixels_ || !header_ || y < 0 || y >= header_->height) return nullptr;
+    return pixels_.get() + static_cast<std::size_t>(header_->height - 1 - y) * stride_;
+  }
 
   // Size in pixels; 0 when no header is held.
   int Width() const;

@@ -18,12 +18,6 @@ Ray Ray::FromDirection(const Point3D& origin, const Point3D& direction) { return
 
 Ray Ray::FromPoints(const Point3D& p, const Point3D& q) { return {p, Unit(q - p)}; }
 
-Ray Ray::FromPoints(const Point3D& p, const Point3D& q, double& distance) {
-  const Point3D d = q - p;
-  distance = Length(d);
-  return {p, Unit(d, distance)};
-}
-
 Ray Ray::TransformBy(const Transformation& m) const {
   return FromPoints(TransformPoint(m, origin), TransformPoint(m, PointAt(1.0)));
 }

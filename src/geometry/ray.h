@@ -17,7 +17,12 @@ struct Ray {
   // Origin p, direction (q - p) divided by its length.
   static Ray FromPoints(const Point3D& p, const Point3D& q);
   // The same, with distance set to Distance3D (p, q).
-  static Ray FromPoints(const Point3D& p, const Point3D& q, double& distance);
+  static Ray FromPoints(const Point3D& p, const Point3D& q, double& distance) {
+    const Point3D d = q - p;
+    distance = Length(d);
+    if (!(distance > 0.0)) return {p, d};
+    return {p, {d.x / distance, d.y / distance, d.z / distance}};
+  }
 
   Point3D GetDirection() const { return direction; }
   // origin + t * direction

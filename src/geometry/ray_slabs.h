@@ -50,14 +50,24 @@ public:
 
   // RaySlabs (ray).Plain () without the preparation.
   static bool PlainRay(const Ray& ray) {
-    const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const double r[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-    bool plain = true;
-    #pragma GCC unroll 3
-    for (int a = 0; a < 3; ++a) {
-      plain &= (std::fabs(r[a]) >= 1e-150) & (std::fabs(r[a]) <= 1e150) & (std::fabs(o[a]) <= 1e150);
-    }
-    return plain;
+    // Two numbers a step: each lies within [least, 1e150], where the least
+    // of a direction is 1e-150 and that of an origin 0 (which every absolute
+    // value meets but NaN, which fails the other bound too).
+    using Pair = double __attribute__((vector_size(16)));
+    using Bits = long long __attribute__((vector_size(16)));
+    const auto abs = [](Pair v) {
+      Bits b;
+      __builtin_memcpy(&b, &v, sizeof b);
+      b &= 0x7fffffffffffffffll;
+      __builtin_memcpy(&v, &b, sizeof v);
+      return v;
+    };
+    const Pair most = {1e150, 1e150};
+    const Pair d = abs(Pair{ray.direction.x, ray.direction.y});
+    const Pair m = abs(Pair{ray.direction.z, ray.origin.x});
+    const Pair o = abs(Pair{ray.origin.y, ray.origin.z});
+    const Bits in = (d >= Pair{1e-150, 1e-150}) & (d <= most) & (m >= Pair{1e-150, 0.0}) & (m <= most) & (o <= most);
+    return (in[0] & in[1]) != 0;
   }
 
   // The crossings of the box g beyond 0 as GEO_Box::RayRange counts them (0,

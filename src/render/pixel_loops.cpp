@@ -20,6 +20,24 @@ double Clamp01(double c) {
   return c > 1 ? 1 : c;
 }
 
+// A traced row handed to the image, pixel by pixel as PutPixel hands each:
+// clamped, trunc(255 c) stored where the image has the pixel, and shown to the
+// interface.
+void DeliverRow(BitmapManager& image, CG_GraphicSystemInterface& ui, int y, const Point3D* row, int count) {
+  unsigned char* bytes = image.RowFromTop(y);
+  const int stored = bytes != nullptr ? std::min(count, image.Width()) : 0;
+  for (int x = 0; x < count; ++x) {
+    const double r = Clamp01(row[x].x), g = Clamp01(row[x].y), b = Clamp01(row[x].z);
+    if (x < stored) {
+      unsigned char* p = bytes + 3 * x;
+      p[0] = static_cast<unsigned char>(static_cast<int>(b * 255));
+      p[1] = static_cast<unsigned char>(static_cast<int>(g * 255));
+      p[2] = static_cast<unsigned char>(static_cast<int>(r * 255));
+    }
+    ui.PlotPixel(x, y, r, g, b);
+  }
+}
+
 double MaxDifference(const Point3D& a, const Point3D& b) {
   return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)});
 }
@@ -118,7 +136,7 @@ int CG_GraphicScene::RenderSimple() {
   };
   auto deliver = [&](int y) {
     const Point3D* row = rows.Row(y);
-    for (int x = 0; x < dimx; ++x) PutPixel(x, y, row[x].x, row[x].y, row[x].z);
+    DeliverRow(outputImage_, *interface_, y, row, dimx);
     rows.Give(y);
     ReportLine(y);
     return interface_->UserBreak() || zavo::BreakRequested() ? 0 : 1;
@@ -153,7 +171,7 @@ int CG_GraphicScene::RenderAdaptive() {
   };
   auto deliver = [&](int y) {
     const Point3D* row = rows.Row(y);
-    for (int x = 0; x < dimx; ++x) PutPixel(x, y, row[x].x, row[x].y, row[x].z);
+    DeliverRow(outputImage_, *interface_, y, row, dimx);
     rows.Give(y);
     ReportLine(y);
     return interface_->UserBreak() || zavo::BreakRequested() ? 0 : 1;

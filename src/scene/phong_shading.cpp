@@ -20,7 +20,7 @@ struct PhongTerms {
   int shadows;
 };
 
-PhongTerms TermsOf(const CG_Material& material, const char* operation) {
+inline PhongTerms TermsOf(const CG_Material& material, const char* operation) {
   // The common case without the search through the class tree.
   const auto* phong = typeid(material) == typeid(CG_MaterialPhong) ? static_cast<const CG_MaterialPhong*>(&material)
                                                                     : dynamic_cast<const CG_MaterialPhong*>(&material);

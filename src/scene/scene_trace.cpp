@@ -103,27 +103,49 @@ void CG_GraphicScene::PrepareTraceData() {
 
 namespace {
 
+// The stack of a walk: in the caller's frame while it fits (the common
+// case: a few levels of a few children each), on the heap beyond.
+class WalkStack {
+public:
+  WalkStack() = default;
+  WalkStack(const WalkStack&) = delete;
+  WalkStack& operator=(const WalkStack&) = delete;
+
+  bool Empty() const { return size_ == 0; }
+  void Push(std::uint32_t v) {
+    if (size_ == capacity_) Grow();
+    data_[size_++] = v;
+  }
+  std::uint32_t Pop() { return data_[--size_]; }
+
+private:
+  static constexpr std::size_t kLocal = 64;
+
+  [[gnu::noinline]] void Grow() {
+    std::vector<std::uint32_t> more(capacity_ * 2);
+    std::copy(data_, data_ + size_, more.begin());
+    heap_ = std::move(more);
+    data_ = heap_.data();
+    capacity_ = heap_.size();
+  }
+
+  std::uint32_t local_[kLocal];
+  std::uint32_t* data_ = local_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = kLocal;
+  std::vector<std::uint32_t> heap_;
+};
+
 // The shadow walk through the hierarchy's ray layout: depth first, children
 // in order, past no box that the ray enters only beyond the lamp's distance;
 // 1 as soon as test accepts an entry. kOctant is the ray's Octant, or -1 for
 // a ray without a direction on some axis.
 template <int kOctant, class Test>
 int ShadowWalk(const zavo::RayHierarchy& tree, const zavo::RaySlabs& slabs, double distance, const Test& test) {
-  // The stack of this thread, kept from ray to ray; worked on as a local
-  // (kept in registers), handed back on every way out.
-  thread_local std::vector<std::uint32_t> kept;
-  std::vector<std::uint32_t> pending = std::move(kept);
-  struct HandBack {
-    std::vector<std::uint32_t>& from;
-    ~HandBack() {
-      from.clear();
-      kept = std::move(from);
-    }
-  } handBack{pending};
-  pending.push_back(0);
-  while (!pending.empty()) {
-    const zavo::RayHierNode& node = tree.Node(pending.back());
-    pending.pop_back();
+  WalkStack pending;
+  pending.Push(0);
+  while (!pending.Empty()) {
+    const zavo::RayHierNode& node = tree.Node(pending.Pop());
     if (node.hasBox) {
       // Every entry below is tested for itself: a box the ray only passes
       // near may be kept.
@@ -138,7 +160,7 @@ int ShadowWalk(const zavo::RayHierarchy& tree, const zavo::RaySlabs& slabs, doub
     for (std::uint32_t i = node.firstEntry; i < node.entryEnd; ++i) {
       if (test(*tree.Entry(i))) return 1;
     }
-    for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) pending.push_back(i - 1);
+    for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) pending.Push(i - 1);
   }
   return 0;
 }
@@ -163,7 +185,7 @@ int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, co
   const long from = count;
   thread_local std::vector<std::uint32_t> ranks;
   ranks.clear();
-  const auto one = [&](CG_GraphicObjectQZData& entry, std::uint32_t rank) {
+  const auto one = [&](CG_GraphicObjectQZData& entry, std::uint32_t rank) ZAVO_INLINE_LAMBDA {
     const long before = count;
     const bool stops = test(entry);
     if (count != before) ranks.push_back(rank);
@@ -173,7 +195,7 @@ int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, co
     if (one(*item.entry, item.rank)) return 1;
   }
   const zavo::WideRay bvhRay(ray);
-  const bool stopped = bvh.Any(bvhRay, distance, [&](std::uint32_t first, std::uint32_t end) {
+  const bool stopped = bvh.Any(bvhRay, distance, [&](std::uint32_t first, std::uint32_t end) ZAVO_INLINE_LAMBDA {
     for (std::uint32_t i = first; i < end; ++i) {
       if (one(*bvh.Entry(i), bvh.Rank(i))) return true;
     }

@@ -165,6 +165,28 @@ TEST(BitmapManager, FreshImageAndOutsidePixels) {
   EXPECT_EQ(SaveToString(image), before);
 }
 
+TEST(BitmapManager, RowFromTopWritesWhatSetPixelWrites) {
+  BitmapManager fresh;
+  EXPECT_EQ(fresh.RowFromTop(0), nullptr);
+
+  BitmapManager byPixel, byRow;
+  ASSERT_EQ(byPixel.Create(3, 2), 1);
+  ASSERT_EQ(byRow.Create(3, 2), 1);
+  for (const int y : {-1, 2, 100}) EXPECT_EQ(byRow.RowFromTop(y), nullptr);
+  for (int y = 0; y < 2; ++y) {
+    unsigned char* row = byRow.RowFromTop(y);
+    ASSERT_NE(row, nullptr);
+    for (int x = 0; x < 3; ++x) {
+      const int red = 10 * y + x, green = 100 + x, blue = 200 + y;
+      byPixel.SetPixel(x, y, red, green, blue);
+      row[3 * x] = static_cast<unsigned char>(blue);
+      row[3 * x + 1] = static_cast<unsigned char>(green);
+      row[3 * x + 2] = static_cast<unsigned char>(red);
+    }
+  }
+  EXPECT_EQ(SaveToString(byRow), SaveToString(byPixel));
+}
+
 TEST(BitmapManager, FailedLoads) {
   TempDir dir;
   BitmapManager image;
