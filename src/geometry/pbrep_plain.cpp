@@ -74,10 +74,64 @@ ZAVO_INLINE int CountRun(const char* p, std::uint32_t& value) {
   return DigitRun(p, value);
 }
 
+// The eight characters at p as one word (little endian).
+std::uint64_t Word8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The word of the first eight characters of s.
+constexpr std::uint64_t Word8Of(const char (&s)[9]) {
+  std::uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(s[i]);
+  return word;
+}
+
+// The face most meshes are made of, one contour of three entries, at p as
+// ReadWrittenFace reads it, its records added (1, 3 and the entries): the
+// end of its last "}", or null, nothing added, for any other text. The text
+// from p to end holds at least 16 characters.
+ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std::uint32_t vertexCount,
+                                            std::vector<int>& records) {
+  // "{\t1\n\t\t{ " and "3    ".
+  constexpr std::uint64_t kHead = Word8Of("{\t1\n\t\t{ ");
+  constexpr std::uint64_t kCount = Word8Of("3    ...") & 0xFFFFFFFFFFu;
+  if (Word8(p) != kHead || (Word8(p + 8) & 0xFFFFFFFFFFu) != kCount) return nullptr;
+  p += 13;
+  int entries[3];
+  for (int& entry : entries) {
+    if (end - p < 1 + 8) return nullptr;
+    const bool hidden = *p == '*';
+    p += hidden ? 1 : 0;
+    std::uint32_t k = 0;
+    const int length = DigitRun(p, k);
+    if (length == 0 || length > 7 || k >= vertexCount || p[length] != ' ') return nullptr;
+    p += length + 1;
+    entry = hidden ? -static_cast<int>(k + 1) : static_cast<int>(k + 1);
+  }
+  // "}\n\t}", then white space or the end.
+  if (end - p < 4 || std::memcmp(p, "}\n\t}", 4) != 0) return nullptr;
+  p += 4;
+  if (p != end && !PlainTokens::IsBlank(*p)) return nullptr;
+  records.push_back(1);
+  records.push_back(3);
+  records.push_back(entries[0]);
+  records.push_back(entries[1]);
+  records.push_back(entries[2]);
+  return p;
+}
+
 bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   const char* const end = text.data() + text.size();
+  if (end - p >= 16) {
+    if (const char* after = ReadWrittenTriangle(p, end, vertexCount, records)) {
+      at = static_cast<std::size_t>(after - text.data());
+      return true;
+    }
+  }
   const std::size_t mark = records.size();
   const auto fail = [&] {
     records.resize(mark);
@@ -306,6 +360,8 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
       [text, vertexCount](PlainTokens& cursor, FaceRecords& records) {
         std::size_t at = cursor.Position();
         if (ReadWrittenFace(text, at, vertexCount, records.data)) {
+          // The writer's blanks before the next face passed at once.
+          if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
           cursor = PlainTokens(text, at);
           return true;
         }
