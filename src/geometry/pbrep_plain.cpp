@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/parallel_for.h"
@@ -258,12 +259,12 @@ bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes siz
   for (std::size_t k = 0; k < numbers.size(); ++k) at[k + 1] = at[k] + numbers[k].size();
   if (at.back() != 3 * static_cast<std::size_t>(nv)) return false;
   mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
+  // The vertices are the coordinates one after the other.
+  static_assert(sizeof(Point3D) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3D>);
   ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
-    for (std::size_t j = 0; j < numbers[k].size(); ++j) {
-      const std::size_t g = at[k] + j;
-      Point3D& p = mesh.vertices[static_cast<std::uint32_t>(g / 3)];
-      (g % 3 == 0 ? p.x : (g % 3 == 1 ? p.y : p.z)) = numbers[k][j];
-    }
+    if (numbers[k].empty()) return;
+    std::memcpy(reinterpret_cast<char*>(mesh.vertices.Data()) + at[k] * sizeof(double), numbers[k].data(),
+                numbers[k].size() * sizeof(double));
   });
   in = PlainTokens(text, faces);
   return in.Word("faces");
