@@ -14,6 +14,7 @@
 #include "foundation/ordered_pieces.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
+#include "geometry/digit_runs.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/geo_text.h"
 
@@ -296,6 +297,19 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   const std::size_t n = order.size();
   // Each number followed by one character.
   const auto number = [](char* out, long long v, char after) {
+    if (static_cast<unsigned long long>(v) < 10) {
+      // Most counts and next links.
+      out[0] = static_cast<char>('0' + v);
+      out[1] = after;
+      return out + 2;
+    }
+    if constexpr (kDigitRuns) {
+      if (v > 0 && v < 100000000) {
+        out = PutDigitRun(out, static_cast<std::uint32_t>(v));
+        *out = after;
+        return out + 1;
+      }
+    }
     out = std::to_chars(out, out + 20, v).ptr;
     *out = after;
     return out + 1;
