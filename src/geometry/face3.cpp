@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/face_ray_test.h"
+#include "geometry/hot_inline.h"
 #include "geometry/polygon2d.h"
 #include "geometry/real_text.h"
 
@@ -51,19 +52,24 @@ int RayCrossings(const Seq<int>& vertices, const Seq<Point3D>& points, const Ray
 
 }  // namespace
 
+namespace {
+
+// The box of a triangle's entries, as ContourFace3::GetBox makes it.
+ZAVO_INLINE GEO_Box TriangleBox(const int* v, const Point3D* p) {
+  GEO_Box box;
+  box.SetPoint(p[ContourFace3::VertexIndex(v[0])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[1])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[2])]);
+  return box;
+}
+
+}  // namespace
+
 GEO_Box ContourFace3::GetBox(const Seq<Point3D>& points) const {
   GEO_Box box;
   const std::uint32_t n = vertices.Count();
   if (n == 0) return box;
-  if (n == 3) {
-    // A triangle, the loop below written out.
-    const int* v = vertices.Data();
-    const Point3D* p = points.Data();
-    box.SetPoint(p[VertexIndex(v[0])]);
-    box.Extend(p[VertexIndex(v[1])]);
-    box.Extend(p[VertexIndex(v[2])]);
-    return box;
-  }
+  if (n == 3) return TriangleBox(vertices.Data(), points.Data());
   box.SetPoint(points[VertexIndex(vertices[0])]);
   for (std::uint32_t i = 1; i < n; ++i) box.Extend(points[VertexIndex(vertices[i])]);
   return box;
@@ -240,7 +246,11 @@ GEO_Box Face3::GetBox(const Seq<Point3D>& points) const {
   const ContourFace3* first = contours.First();
   if (first == nullptr) return GEO_Box{};
   const ContourFace3* second = List<ContourFace3>::Next(first);
-  if (second == nullptr) return first->GetBox(points);
+  if (second == nullptr) {
+    // Most faces are triangles: their box made here.
+    if (first->vertices.Count() == 3) return TriangleBox(first->vertices.Data(), points.Data());
+    return first->GetBox(points);
+  }
   GEO_Box box = first->GetBox(points);
   for (const ContourFace3* c = second; c != nullptr; c = List<ContourFace3>::Next(c)) {
     box.ExtendBox(c->GetBox(points));
