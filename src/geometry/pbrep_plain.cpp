@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/number_text.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/task_group.h"
@@ -219,8 +220,10 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
     p += fraction;
   }
   if (!PlainTokens::IsBlank(*p)) return false;
-  // Fourteen digits at most: ExactDecimalValue takes them.
-  if (!ExactDecimalValue(m, -fraction, negative, value)) return false;
+  // Fourteen digits at most: the value ExactDecimalValue gives them, whose
+  // checks they pass (a division by 1 is a multiplication by it).
+  const double v = static_cast<double>(m) / kPowersOfTen[fraction];
+  value = negative ? -v : v;
   at = static_cast<std::size_t>(p - text.data());
   return true;
 }
@@ -233,7 +236,9 @@ bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::v
     while (at < to && PlainTokens::IsBlank(text[at])) ++at;
     if (at >= to) return true;
     double v = 0;
-    if (!ReadWrittenNumber(text, at, v)) {
+    if (ReadWrittenNumber(text, at, v)) {
+      ++at;  // the blank after it
+    } else {
       PlainTokens in(text, at);
       if (!in.Number(v)) return false;
       at = in.Position();
