@@ -285,7 +285,19 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   std::vector<const Node*> order{nullptr};
   std::vector<const Node*> pending;
   if (root != nullptr) pending.push_back(root);
-  AddressNumbers index;
+  // The index made at its size at once: the nodes of a tree are counted
+  // first (the count stops at kMostCounted; the index grows past it).
+  constexpr std::size_t kMostCounted = std::size_t{1} << 21;
+  std::size_t counted = 0;
+  for (std::vector<const Node*> walk = pending; !walk.empty() && counted < kMostCounted; ++counted) {
+    const Node* node = walk.back();
+    walk.pop_back();
+    for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+      if (node->children[c] != nullptr) walk.push_back(node->children[c]);
+    }
+  }
+  AddressNumbers index(counted);
+  order.reserve(counted + 1);
   while (!pending.empty()) {
     const Node* node = pending.back();
     pending.pop_back();
