@@ -93,7 +93,10 @@ constexpr std::uint64_t Word8Of(const char (&s)[9]) {
 // The face most meshes are made of, one contour of three entries, at p as
 // ReadWrittenFace reads it, its records added (1, 3 and the entries): the
 // end of its last "}", or null, nothing added, for any other text. The text
-// from p to end holds at least 16 characters.
+// from p to end holds at least kTriangleLook characters: such a face with
+// the eight characters read after each entry's first digit takes fewer.
+constexpr std::ptrdiff_t kTriangleLook = 64;
+
 ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std::uint32_t vertexCount,
                                             std::vector<int>& records) {
   // "{\t1\n\t\t{ " and "3    ".
@@ -103,17 +106,16 @@ ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std:
   p += 13;
   int entries[3];
   for (int& entry : entries) {
-    if (end - p < 1 + 8) return nullptr;
     const bool hidden = *p == '*';
     p += hidden ? 1 : 0;
     std::uint32_t k = 0;
     const int length = DigitRun(p, k);
-    if (length == 0 || length > 7 || k >= vertexCount || p[length] != ' ') return nullptr;
+    if (static_cast<unsigned>(length - 1) > 6 || k >= vertexCount || p[length] != ' ') return nullptr;
     p += length + 1;
     entry = hidden ? -static_cast<int>(k + 1) : static_cast<int>(k + 1);
   }
   // "}\n\t}", then white space or the end.
-  if (end - p < 4 || std::memcmp(p, "}\n\t}", 4) != 0) return nullptr;
+  if (std::memcmp(p, "}\n\t}", 4) != 0) return nullptr;
   p += 4;
   if (p != end && !PlainTokens::IsBlank(*p)) return nullptr;
   records.push_back(1);
@@ -128,7 +130,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   const char* const end = text.data() + text.size();
-  if (end - p >= 16) {
+  if (end - p >= kTriangleLook) {
     if (const char* after = ReadWrittenTriangle(p, end, vertexCount, records)) {
       at = static_cast<std::size_t>(after - text.data());
       return true;
