@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "geometry/digit_runs.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/geo_text.h"
+#include "geometry/real_text.h"
 
 namespace zavo {
 
@@ -344,12 +346,25 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
         const std::size_t last = std::min(n, first + kNodesPerPiece);
         char buffer[kRoom];
         char* const full = buffer + kRoom - kNumberRoom - 1;
+        // A box shares sides with its parent's, written a little before.
+        const auto reals = std::make_unique<RealTextMemo>();
         for (std::size_t i = first; i < last; ++i) {
           const Node* node = order[i];
           char* p = number(buffer, static_cast<long long>(i), '\n');
-          p = PutNumberRecord6(p, {node->box.xmin, node->box.xmax, node->box.ymin, node->box.ymax, node->box.zmin,
-                                   node->box.zmax});
-          *p++ = '\n';
+          // The text of PutNumberRecord6.
+          const double sides[6] = {node->box.xmin, node->box.xmax, node->box.ymin,
+                                   node->box.ymax, node->box.zmin, node->box.zmax};
+          std::memcpy(p, "[ ", 2);
+          p += 2;
+          for (int k = 0; k < 6; ++k) {
+            if (k > 0) {
+              std::memcpy(p, " , ", 3);
+              p += 3;
+            }
+            p = reals->Put(p, sides[k]);
+          }
+          std::memcpy(p, " ]\n", 3);
+          p += 3;
           p = number(p, indexOf(node->next), '\n');
           const bool inner = node->children.Count() > 0;
           const std::uint32_t count = inner ? node->children.Count() : node->elements.Count();

@@ -140,6 +140,15 @@ char* PutReal(char* out, double v) {
   return std::to_chars(out, out + kRealTextMax, v, std::chars_format::general, 6).ptr;
 }
 
+RealTextMemo::RealTextMemo() {
+  for (Entry& entry : entries_) Keep(entry, 0.0);
+}
+
+void RealTextMemo::Keep(Entry& entry, double v) {
+  entry.bits = std::bit_cast<std::uint64_t>(v);
+  entry.length = static_cast<std::uint32_t>(PutReal(entry.text, v) - entry.text);
+}
+
 std::string RealText(double v) {
   char buf[kRealTextMax];
   return std::string(buf, PutReal(buf, v));

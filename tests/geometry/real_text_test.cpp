@@ -89,6 +89,28 @@ TEST(RealText, TrailingZerosStepsAndIntegersAsTheGeneralConversion) {
   }
 }
 
+// The memo writes what PutReal writes, whether a value is met for the first
+// time, again, or after other values took its place: zeros of either sign,
+// values that are not numbers, infinities, subnormals, and thousands of
+// values from a small pool and from a large one.
+TEST(RealText, TheMemoWritesAsPutReal) {
+  std::vector<double> values{0.0, -0.0, 0.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             4.9e-324, -4.9e-324, 1e300, -0.0};
+  std::mt19937_64 gen(11);
+  for (int i = 0; i < 20000; ++i) {
+    const double pool = static_cast<double>(gen() % 40) * 0.037 - 0.5;
+    values.push_back(i % 3 == 0 ? pool : std::bit_cast<double>(gen()));
+    values.push_back(i % 2 == 0 ? pool : static_cast<double>(gen() % 100000) * 1e-5);
+  }
+  zavo::RealTextMemo memo;
+  for (const double v : values) {
+    char out[zavo::kRealTextMax];
+    const std::string text(out, memo.Put(out, v));
+    ASSERT_EQ(text, zavo::RealText(v)) << v;
+  }
+}
+
 // A locale that writes a decimal comma and groups thousands, as a user's
 // locale may.
 struct CommaPunct : std::numpunct<char> {
