@@ -4,7 +4,7 @@
 // readers of machine-written mesh text: the characters are taken as one
 // 64-bit word and the digits combined with a few multiplications (little
 // endian machines; elsewhere there is no quick reading and the callers take
-// their general way).
+// their general way). Numbers below 10^8 are written the same way.
 
 #include <bit>
 #include <cstdint>
@@ -41,6 +41,26 @@ inline int DigitRun(const char* p, std::uint32_t& value) {
       32;
   value = static_cast<std::uint32_t>(v);
   return length;
+}
+
+// The decimal text of v, which is below 10^8, at out, as std::to_chars
+// writes it; eight characters are written (zeros past the text). The end
+// of the text. Little endian machines only (kDigitRuns).
+inline char* PutDigitRun(char* out, std::uint32_t v) {
+  // Four digits in each 32-bit half, the first four in the low one; then
+  // two in each 16-bit quarter, then one in each byte: quotients by 100 and
+  // by 10 taken with a multiplication and a shift, exact for these ranges.
+  const std::uint64_t fours = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007Fu;
+  const std::uint64_t twos = hundreds | ((fours - 100 * hundreds) << 16);
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Fu;
+  const std::uint64_t digits = tens | ((twos - 10 * tens) << 8);
+  // The leading zeros are the low bytes that are zero (all eight for 0, of
+  // which the last stays).
+  const int zeros = digits == 0 ? 7 : std::countr_zero(digits) >> 3;
+  const std::uint64_t text = (digits + 0x3030303030303030u) >> (8 * zeros);
+  std::memcpy(out, &text, sizeof text);
+  return out + (8 - zeros);
 }
 
 }  // namespace zavo

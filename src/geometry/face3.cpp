@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/face_ray_test.h"
+#include "geometry/hot_inline.h"
 #include "geometry/polygon2d.h"
 #include "geometry/real_text.h"
 
@@ -51,19 +52,24 @@ int RayCrossings(const Seq<int>& vertices, const Seq<Point3D>& points, const Ray
 
 }  // namespace
 
+namespace {
+
+// The box of a triangle's entries, as ContourFace3::GetBox makes it.
+ZAVO_INLINE GEO_Box TriangleBox(const int* v, const Point3D* p) {
+  GEO_Box box;
+  box.SetPoint(p[ContourFace3::VertexIndex(v[0])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[1])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[2])]);
+  return box;
+}
+
+}  // namespace
+
 GEO_Box ContourFace3::GetBox(const Seq<Point3D>& points) const {
   GEO_Box box;
   const std::uint32_t n = vertices.Count();
   if (n == 0) return box;
-  if (n == 3) {
-    // A triangle, the loop below written out.
-    const int* v = vertices.Data();
-    const Point3D* p = points.Data();
-    box.SetPoint(p[VertexIndex(v[0])]);
-    box.Extend(p[VertexIndex(v[1])]);
-    box.Extend(p[VertexIndex(v[2])]);
-    return box;
-  }
+  if (n == 3) return TriangleBox(vertices.Data(), points.Data());
   box.SetPoint(points[VertexIndex(vertices[0])]);
   for (std::uint32_t i = 1; i < n; ++i) box.Extend(points[VertexIndex(vertices[i])]);
   return box;
@@ -77,7 +83,10 @@ Point3D ContourFace3::Centroid(const Seq<Point3D>& points) const {
   return sum * (1.0 / n);
 }
 
-Plane ContourFace3::ComputePlane(const Seq<Point3D>& points) {
+namespace {
+
+// ContourFace3::ComputePlane, made inline where the faces' planes are made.
+ZAVO_INLINE Plane ContourPlane(const Seq<int>& vertices, const Seq<Point3D>& points, std::int32_t& axis) {
   // The signed areas of the projections on (y, z), (x, z) and (x, y), each
   // summed as Polygon2D::SignedArea sums it, in the same order.
   const std::uint32_t n = vertices.Count();
@@ -90,15 +99,15 @@ Plane ContourFace3::ComputePlane(const Seq<Point3D>& points) {
   if (n == 3) {
     // A triangle, the loop below written out: the same sums in the same order.
     const int* v = vertices.Data();
-    const Point3D& p0 = points[VertexIndex(v[0])];
-    const Point3D& p1 = points[VertexIndex(v[1])];
-    const Point3D& p2 = points[VertexIndex(v[2])];
+    const Point3D& p0 = points[ContourFace3::VertexIndex(v[0])];
+    const Point3D& p1 = points[ContourFace3::VertexIndex(v[1])];
+    const Point3D& p2 = points[ContourFace3::VertexIndex(v[2])];
     add(p0, p1);
     add(p1, p2);
     add(p2, p0);
   } else {
     for (std::uint32_t i = 0; i < n; ++i) {
-      add(points[VertexIndex(vertices[i])], points[VertexIndex(vertices[i + 1 == n ? 0 : i + 1])]);
+      add(points[ContourFace3::VertexIndex(vertices[i])], points[ContourFace3::VertexIndex(vertices[i + 1 == n ? 0 : i + 1])]);
     }
   }
   const double syz = 0.5 * yz;
@@ -109,11 +118,22 @@ Plane ContourFace3::ComputePlane(const Seq<Point3D>& points) {
   if (std::fabs(sxy) > std::fabs(syz) && std::fabs(sxy) > std::fabs(sxz)) axis = 2;
   Plane plane{syz, -sxz, sxy, 0.0};
   if (n > 0) {
-    const Point3D& p0 = points[VertexIndex(vertices[0])];
+    const Point3D& p0 = points[ContourFace3::VertexIndex(vertices[0])];
     plane.d = -(plane.a * p0.x + plane.b * p0.y + plane.c * p0.z);
   }
   return plane;
 }
+
+// Face3::SetUnitNormal's value for the plane.
+ZAVO_INLINE Point3D UnitNormalOf(const Plane& plane) {
+  const Point3D n{-plane.a, -plane.b, -plane.c};
+  if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) return {1.0, 0.0, 0.0};
+  return n * (1.0 / Length(n));
+}
+
+}  // namespace
+
+Plane ContourFace3::ComputePlane(const Seq<Point3D>& points) { return ContourPlane(vertices, points, axis); }
 
 void ContourFace3::SetAxis(const Plane& plane) {
   axis = 0;
@@ -204,14 +224,7 @@ std::uint32_t Face3::ContourCount() const {
   return n;
 }
 
-void Face3::SetUnitNormal() {
-  const Point3D n{-plane.a, -plane.b, -plane.c};
-  if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) {
-    unitNormal = {1.0, 0.0, 0.0};
-    return;
-  }
-  unitNormal = n * (1.0 / Length(n));
-}
+void Face3::SetUnitNormal() { unitNormal = UnitNormalOf(plane); }
 
 void Face3::SpreadAxis() {
   ContourFace3* first = contours.First();
@@ -221,9 +234,9 @@ void Face3::SpreadAxis() {
 void Face3::ComputePlane(const Seq<Point3D>& points) {
   ContourFace3* first = contours.First();
   if (first == nullptr) return;
-  plane = first->ComputePlane(points);
+  plane = ContourPlane(first->vertices, points, first->axis);
   SpreadAxis();
-  SetUnitNormal();
+  unitNormal = UnitNormalOf(plane);
 }
 
 void Face3::SetPlane(const Plane& p) {
@@ -240,7 +253,11 @@ GEO_Box Face3::GetBox(const Seq<Point3D>& points) const {
   const ContourFace3* first = contours.First();
   if (first == nullptr) return GEO_Box{};
   const ContourFace3* second = List<ContourFace3>::Next(first);
-  if (second == nullptr) return first->GetBox(points);
+  if (second == nullptr) {
+    // Most faces are triangles: their box made here.
+    if (first->vertices.Count() == 3) return TriangleBox(first->vertices.Data(), points.Data());
+    return first->GetBox(points);
+  }
   GEO_Box box = first->GetBox(points);
   for (const ContourFace3* c = second; c != nullptr; c = List<ContourFace3>::Next(c)) {
     box.ExtendBox(c->GetBox(points));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -14,8 +15,10 @@
 #include "foundation/ordered_pieces.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
+#include "geometry/digit_runs.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/geo_text.h"
+#include "geometry/real_text.h"
 
 namespace zavo {
 
@@ -284,7 +287,19 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   std::vector<const Node*> order{nullptr};
   std::vector<const Node*> pending;
   if (root != nullptr) pending.push_back(root);
-  AddressNumbers index;
+  // The index made at its size at once: the nodes of a tree are counted
+  // first (the count stops at kMostCounted; the index grows past it).
+  constexpr std::size_t kMostCounted = std::size_t{1} << 21;
+  std::size_t counted = 0;
+  for (std::vector<const Node*> walk = pending; !walk.empty() && counted < kMostCounted; ++counted) {
+    const Node* node = walk.back();
+    walk.pop_back();
+    for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+      if (node->children[c] != nullptr) walk.push_back(node->children[c]);
+    }
+  }
+  AddressNumbers index(counted);
+  order.reserve(counted + 1);
   while (!pending.empty()) {
     const Node* node = pending.back();
     pending.pop_back();
@@ -296,6 +311,19 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   const std::size_t n = order.size();
   // Each number followed by one character.
   const auto number = [](char* out, long long v, char after) {
+    if (static_cast<unsigned long long>(v) < 10) {
+      // Most counts and next links.
+      out[0] = static_cast<char>('0' + v);
+      out[1] = after;
+      return out + 2;
+    }
+    if constexpr (kDigitRuns) {
+      if (v > 0 && v < 100000000) {
+        out = PutDigitRun(out, static_cast<std::uint32_t>(v));
+        *out = after;
+        return out + 1;
+      }
+    }
     out = std::to_chars(out, out + 20, v).ptr;
     *out = after;
     return out + 1;
@@ -318,12 +346,25 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
         const std::size_t last = std::min(n, first + kNodesPerPiece);
         char buffer[kRoom];
         char* const full = buffer + kRoom - kNumberRoom - 1;
+        // A box shares sides with its parent's, written a little before.
+        const auto reals = std::make_unique<RealTextMemo>();
         for (std::size_t i = first; i < last; ++i) {
           const Node* node = order[i];
           char* p = number(buffer, static_cast<long long>(i), '\n');
-          p = PutNumberRecord6(p, {node->box.xmin, node->box.xmax, node->box.ymin, node->box.ymax, node->box.zmin,
-                                   node->box.zmax});
-          *p++ = '\n';
+          // The text of PutNumberRecord6.
+          const double sides[6] = {node->box.xmin, node->box.xmax, node->box.ymin,
+                                   node->box.ymax, node->box.zmin, node->box.zmax};
+          std::memcpy(p, "[ ", 2);
+          p += 2;
+          for (int k = 0; k < 6; ++k) {
+            if (k > 0) {
+              std::memcpy(p, " , ", 3);
+              p += 3;
+            }
+            p = reals->Put(p, sides[k]);
+          }
+          std::memcpy(p, " ]\n", 3);
+          p += 3;
           p = number(p, indexOf(node->next), '\n');
           const bool inner = node->children.Count() > 0;
           const std::uint32_t count = inner ? node->children.Count() : node->elements.Count();

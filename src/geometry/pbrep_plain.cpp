@@ -5,8 +5,10 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "foundation/number_text.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/task_group.h"
@@ -74,10 +76,66 @@ ZAVO_INLINE int CountRun(const char* p, std::uint32_t& value) {
   return DigitRun(p, value);
 }
 
+// The eight characters at p as one word (little endian).
+std::uint64_t Word8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The word of the first eight characters of s.
+constexpr std::uint64_t Word8Of(const char (&s)[9]) {
+  std::uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(s[i]);
+  return word;
+}
+
+// The face most meshes are made of, one contour of three entries, at p as
+// ReadWrittenFace reads it, its records added (1, 3 and the entries): the
+// end of its last "}", or null, nothing added, for any other text. The text
+// from p to end holds at least kTriangleLook characters: such a face with
+// the eight characters read after each entry's first digit takes fewer.
+constexpr std::ptrdiff_t kTriangleLook = 64;
+
+ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std::uint32_t vertexCount,
+                                            std::vector<int>& records) {
+  // "{\t1\n\t\t{ " and "3    ".
+  constexpr std::uint64_t kHead = Word8Of("{\t1\n\t\t{ ");
+  constexpr std::uint64_t kCount = Word8Of("3    ...") & 0xFFFFFFFFFFu;
+  if (Word8(p) != kHead || (Word8(p + 8) & 0xFFFFFFFFFFu) != kCount) return nullptr;
+  p += 13;
+  int entries[3];
+  for (int& entry : entries) {
+    const bool hidden = *p == '*';
+    p += hidden ? 1 : 0;
+    std::uint32_t k = 0;
+    const int length = DigitRun(p, k);
+    if (static_cast<unsigned>(length - 1) > 6 || k >= vertexCount || p[length] != ' ') return nullptr;
+    p += length + 1;
+    entry = hidden ? -static_cast<int>(k + 1) : static_cast<int>(k + 1);
+  }
+  // "}\n\t}", then white space or the end.
+  if (std::memcmp(p, "}\n\t}", 4) != 0) return nullptr;
+  p += 4;
+  if (p != end && !PlainTokens::IsBlank(*p)) return nullptr;
+  records.push_back(1);
+  records.push_back(3);
+  records.push_back(entries[0]);
+  records.push_back(entries[1]);
+  records.push_back(entries[2]);
+  return p;
+}
+
 bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   const char* const end = text.data() + text.size();
+  if (end - p >= kTriangleLook) {
+    if (const char* after = ReadWrittenTriangle(p, end, vertexCount, records)) {
+      at = static_cast<std::size_t>(after - text.data());
+      return true;
+    }
+  }
   const std::size_t mark = records.size();
   const auto fail = [&] {
     records.resize(mark);
@@ -164,8 +222,10 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
     p += fraction;
   }
   if (!PlainTokens::IsBlank(*p)) return false;
-  // Fourteen digits at most: ExactDecimalValue takes them.
-  if (!ExactDecimalValue(m, -fraction, negative, value)) return false;
+  // Fourteen digits at most: the value ExactDecimalValue gives them, whose
+  // checks they pass (a division by 1 is a multiplication by it).
+  const double v = static_cast<double>(m) / kPowersOfTen[fraction];
+  value = negative ? -v : v;
   at = static_cast<std::size_t>(p - text.data());
   return true;
 }
@@ -178,7 +238,9 @@ bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::v
     while (at < to && PlainTokens::IsBlank(text[at])) ++at;
     if (at >= to) return true;
     double v = 0;
-    if (!ReadWrittenNumber(text, at, v)) {
+    if (ReadWrittenNumber(text, at, v)) {
+      ++at;  // the blank after it
+    } else {
       PlainTokens in(text, at);
       if (!in.Number(v)) return false;
       at = in.Position();
@@ -204,12 +266,12 @@ bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes siz
   for (std::size_t k = 0; k < numbers.size(); ++k) at[k + 1] = at[k] + numbers[k].size();
   if (at.back() != 3 * static_cast<std::size_t>(nv)) return false;
   mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
+  // The vertices are the coordinates one after the other.
+  static_assert(sizeof(Point3D) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3D>);
   ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
-    for (std::size_t j = 0; j < numbers[k].size(); ++j) {
-      const std::size_t g = at[k] + j;
-      Point3D& p = mesh.vertices[static_cast<std::uint32_t>(g / 3)];
-      (g % 3 == 0 ? p.x : (g % 3 == 1 ? p.y : p.z)) = numbers[k][j];
-    }
+    if (numbers[k].empty()) return;
+    std::memcpy(reinterpret_cast<char*>(mesh.vertices.Data()) + at[k] * sizeof(double), numbers[k].data(),
+                numbers[k].size() * sizeof(double));
   });
   in = PlainTokens(text, faces);
   return in.Word("faces");
@@ -306,6 +368,8 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
       [text, vertexCount](PlainTokens& cursor, FaceRecords& records) {
         std::size_t at = cursor.Position();
         if (ReadWrittenFace(text, at, vertexCount, records.data)) {
+          // The writer's blanks before the next face passed at once.
+          if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
           cursor = PlainTokens(text, at);
           return true;
         }

@@ -61,15 +61,34 @@ constexpr auto kThreeDigits = [] {
   return t;
 }();
 
+// The same three digits as the low bytes of a little endian word.
+constexpr auto kThreeDigitWords = [] {
+  std::array<std::uint32_t, 1000> t{};
+  for (int i = 0; i < 1000; ++i) {
+    t[i] = static_cast<std::uint32_t>(static_cast<unsigned char>(kThreeDigits[3 * i])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(kThreeDigits[3 * i + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(kThreeDigits[3 * i + 2])) << 16;
+  }
+  return t;
+}();
+
 // The text of m (six digits, the first one at exponent x) as %g writes it.
 // out has room for kRealTextMax characters: some are written beyond the end
 // of the text.
 char* PutSixDigits(char* out, std::uint32_t m, int x) {
   char d[8] = {};
-  std::memcpy(d, &kThreeDigits[3 * (m / 1000)], 3);
-  std::memcpy(d + 3, &kThreeDigits[3 * (m % 1000)], 3);
   int count = 6;  // the digits left after the trailing zeros
-  while (count > 1 && d[count - 1] == '0') --count;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The six digits as the low bytes of a word; the last that is no '0'
+    // ends them (the first never is).
+    const std::uint64_t digits = kThreeDigitWords[m / 1000] | std::uint64_t{kThreeDigitWords[m % 1000]} << 24;
+    std::memcpy(d, &digits, 8);
+    count = (63 - std::countl_zero(digits ^ 0x303030303030u)) / 8 + 1;
+  } else {
+    std::memcpy(d, &kThreeDigits[3 * (m / 1000)], 3);
+    std::memcpy(d + 3, &kThreeDigits[3 * (m % 1000)], 3);
+    while (count > 1 && d[count - 1] == '0') --count;
+  }
   if (x < -4 || x >= 6) {
     // d.ddddd, then e, the sign and two digits.
     out[0] = d[0];
@@ -119,6 +138,15 @@ char* PutReal(char* out, double v) {
   }
   // to_chars with a precision formats as the C locale's %g.
   return std::to_chars(out, out + kRealTextMax, v, std::chars_format::general, 6).ptr;
+}
+
+RealTextMemo::RealTextMemo() {
+  for (Entry& entry : entries_) Keep(entry, 0.0);
+}
+
+void RealTextMemo::Keep(Entry& entry, double v) {
+  entry.bits = std::bit_cast<std::uint64_t>(v);
+  entry.length = static_cast<std::uint32_t>(PutReal(entry.text, v) - entry.text);
 }
 
 std::string RealText(double v) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 
@@ -18,6 +21,37 @@ void AppendReal(std::string& out, double v);
 // RealText(v) written at out, which has room for kRealTextMax characters;
 // the end of the text.
 char* PutReal(char* out, double v);
+
+// PutReal with the texts of the reals met lately kept: a value met again
+// (the same bits) has its text copied. For texts where values repeat, such as
+// the boxes of a hierarchy, which share sides with their parents'.
+class RealTextMemo {
+public:
+  // Every slot starts with the text of 0.
+  RealTextMemo();
+  RealTextMemo(const RealTextMemo&) = delete;
+  RealTextMemo& operator=(const RealTextMemo&) = delete;
+
+  // As PutReal (out has room for kRealTextMax characters).
+  char* Put(char* out, double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    Entry& entry = entries_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    if (entry.bits != bits) Keep(entry, v);
+    std::memcpy(out, entry.text, kRealTextMax);
+    return out + entry.length;
+  }
+
+private:
+  struct Entry {
+    std::uint64_t bits;
+    std::uint32_t length;
+    char text[kRealTextMax];
+  };
+  static constexpr int kSlotBits = 9;
+  static void Keep(Entry& entry, double v);
+
+  Entry entries_[1 << kSlotBits];
+};
 
 // Whether two reals are written alike (RealText). Keys that are written only
 // when they differ from a default decide on this, so that a value within the

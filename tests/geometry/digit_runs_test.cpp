@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "geometry/digit_runs.h"
 
@@ -56,6 +60,30 @@ TEST(DigitRuns, EveryDigitInEveryPlace) {
         }
       }
     }
+  }
+}
+
+// Numbers below 10^8 written as std::to_chars writes them: each count of
+// digits and its edges, each digit in each place, and random ones; the
+// eight characters written end in zeros after the text.
+TEST(DigitRuns, NumbersWrittenAsToChars) {
+  if constexpr (!zavo::kDigitRuns) GTEST_SKIP() << "no quick digit runs on this machine";
+  std::vector<std::uint32_t> values{0, 99999999, 10000001, 90000009, 12345678, 87654321, 50000000, 1000100};
+  for (std::uint32_t power = 1; power <= 10000000; power *= 10) {
+    for (const std::uint32_t v : {power - 1, power, power + 1, 2 * power - 1, 5 * power, 9 * power + 1}) values.push_back(v);
+    for (std::uint32_t d = 1; d <= 9; ++d) values.push_back(d * power + 11111111 % power);
+  }
+  std::mt19937 random(5);
+  for (int i = 0; i < 20000; ++i) values.push_back(random() % 100000000);
+  for (const std::uint32_t v : values) {
+    char expected[16] = {};
+    char* const end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+    char written[16];
+    std::memset(written, 'x', sizeof written);
+    char* const to = zavo::PutDigitRun(written, v);
+    ASSERT_EQ(std::string(written, to), std::string(expected, end)) << v;
+    EXPECT_EQ(std::string(to, written + 8), std::string(static_cast<std::size_t>(written + 8 - to), '\0')) << v;
+    EXPECT_EQ(written[8], 'x');
   }
 }
 

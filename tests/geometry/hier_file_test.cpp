@@ -104,6 +104,27 @@ TEST(HierarchyFile, SavesTheExample) {
   delete root;
 }
 
+// A node reached twice keeps the number of its first place in pre-order and
+// is written once; a next link to a node outside the tree is written as 0.
+TEST(HierarchyFile, ANodeReachedAgainKeepsItsFirstNumber) {
+  Node* outside = Leaf({9}, {0, 1, 0, 1, 0, 1});
+  Node* shared = Leaf({2}, {2, 3.5, 0, 1, 0, 1});
+  Node* first = Leaf({0, 1}, {0, 2, 0, 1, 0, 1});
+  first->next = outside;
+  shared->next = first;
+  Node* inner = Parent({shared, first}, {0, 3, 0, 1, 0, 1});
+  Node* root = Parent({inner, shared}, {0, 3, 0, 1, 0, 1});
+  EXPECT_EQ(Save(root),
+            "5\n1\n"
+            "1\n[ 0 , 3 , 0 , 1 , 0 , 1 ]\n0\n1\n2\n2 3 \n"
+            "2\n[ 0 , 3 , 0 , 1 , 0 , 1 ]\n0\n1\n2\n3 4 \n"
+            "3\n[ 2 , 3.5 , 0 , 1 , 0 , 1 ]\n4\n0\n1\n2 \n"
+            "4\n[ 0 , 2 , 0 , 1 , 0 , 1 ]\n0\n0\n2\n0 1 \n");
+  root->children.Resize(1);  // the shared leaf is inner's to delete
+  delete root;
+  delete outside;
+}
+
 // Records longer than any buffer: a root of 150 children, leaves of up to
 // 700 ids of every length (the extremes of int among them), and boxes whose
 // numbers take their longest texts; each record as the format says.

@@ -254,6 +254,10 @@ TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
     changed(near, "\t\t{ 3    ", "\t\t{ 03    ");
     changed(near, "\t\t{ 3    ", "\t\t{ 2    ");
     changed(near, "\t\t{ 3    ", "\t\t{3    ");
+    changed(near, "\t\t{ 3    ", "\t\t{ 4    ");
+    changed(near, "\t\t{ 3    ", "\t\t{ 3     ");
+    changed(near, "\t{\t1\n", "\t{\t2\n");
+    changed(near, " }\n\t}\n\n\t{", " }\n\t}\n\n\t{\t1\n\t\t{ 3    0 1 2 }\n\t}\n\n\t{");
     changed(near, " }\n\t}", "}\n\t}");
     changed(near, " }\n\t}", " } }");
     changed(near, " }\n\t}", " }\n\t}x");

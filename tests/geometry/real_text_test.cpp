@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "geometry/box.h"
 #include "geometry/geo_text.h"
@@ -61,6 +62,52 @@ TEST(RealText, WritesAsTheGeneralConversionEverywhere) {
     ASSERT_EQ(zavo::RealText(half), GeneralSix(half)) << half;
     const double decimal = static_cast<double>(gen() % 10000000000) * scale;
     ASSERT_EQ(zavo::RealText(decimal), GeneralSix(decimal)) << decimal;
+  }
+}
+
+// Six digits ending in every count of zeros, at every exponent of the fixed
+// and the exponent forms; steps of 0.1 summed up, integers, and other
+// awkward values: all as the general conversion writes them.
+TEST(RealText, TrailingZerosStepsAndIntegersAsTheGeneralConversion) {
+  std::vector<double> values{4.9e-324, 2.2250738585072009e-308, -0.0, 1e300, 1e-300, 0.1234565, 0.12345650000000001,
+                             2.5e-5, 999999.49999999994, 4294967295.0, 9007199254740993.0};
+  for (const char* six : {"123456", "123450", "123400", "123000", "120000", "100000", "100001", "909090", "999999",
+                          "100010"}) {
+    for (int exponent = -12; exponent <= 12; ++exponent) {
+      values.push_back(std::stod(std::string(six) + "e" + std::to_string(exponent - 5)));
+    }
+  }
+  double sum = 0.0;
+  for (int k = 0; k <= 3000; ++k, sum += 0.1) {
+    values.push_back(sum);
+    values.push_back(k * 0.1);
+    values.push_back(k * 337.0);
+  }
+  for (const double v : values) {
+    EXPECT_EQ(zavo::RealText(v), GeneralSix(v)) << v;
+    EXPECT_EQ(zavo::RealText(-v), GeneralSix(-v)) << v;
+  }
+}
+
+// The memo writes what PutReal writes, whether a value is met for the first
+// time, again, or after other values took its place: zeros of either sign,
+// values that are not numbers, infinities, subnormals, and thousands of
+// values from a small pool and from a large one.
+TEST(RealText, TheMemoWritesAsPutReal) {
+  std::vector<double> values{0.0, -0.0, 0.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             4.9e-324, -4.9e-324, 1e300, -0.0};
+  std::mt19937_64 gen(11);
+  for (int i = 0; i < 20000; ++i) {
+    const double pool = static_cast<double>(gen() % 40) * 0.037 - 0.5;
+    values.push_back(i % 3 == 0 ? pool : std::bit_cast<double>(gen()));
+    values.push_back(i % 2 == 0 ? pool : static_cast<double>(gen() % 100000) * 1e-5);
+  }
+  zavo::RealTextMemo memo;
+  for (const double v : values) {
+    char out[zavo::kRealTextMax];
+    const std::string text(out, memo.Put(out, v));
+    ASSERT_EQ(text, zavo::RealText(v)) << v;
   }
 }
 

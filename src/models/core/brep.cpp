@@ -148,11 +148,13 @@ int GBRep::Load(CG_BRepDescription& d, std::string& failure) {
   modelName_ = d.name;
   modelPath_ = d.path;
   mesh_ = std::move(mesh);
-  // A large mesh's edges are found on a worker while the rest is prepared:
-  // they read the faces' vertex numbers, which nothing below changes, and
-  // write only the edge list.
+  // A file mesh's edges wait until they are asked for (MakePendingEdges). An
+  // inline mesh's, when large, are found on a worker while the rest is
+  // prepared: they read the faces' vertex numbers, which nothing below
+  // changes, and write only the edge list.
+  edgesPending_.store(!isInline_ && mesh_->edges.Count() == 0, std::memory_order_release);
   std::unique_ptr<zavo::TaskGroup> edges;
-  if (mesh_->edges.Count() == 0) {
+  if (isInline_ && mesh_->edges.Count() == 0) {
     constexpr std::uint32_t kLeastFacesAside = 65536;
     if (zavo::LoadingThreads() > 1 && mesh_->faces.Count() >= kLeastFacesAside) {
       edges = std::make_unique<zavo::TaskGroup>(1, [m = mesh_.get()](std::size_t) { m->BuildEdges(); });
@@ -313,11 +315,26 @@ void GBRep::MeshTriangle(int i, int& a, int& b, int& c) const {
 
 CG_Material* GBRep::MeshMaterial() const { return material != nullptr ? material->model : nullptr; }
 
-int GBRep::HasEdges() const { return mesh_->edges.Count() > 0 ? 1 : 0; }
+void GBRep::MakePendingEdges() const {
+  if (!edgesPending_.load(std::memory_order_acquire)) return;
+  const std::lock_guard<std::mutex> lock(edgesMutex_);
+  if (!edgesPending_.load(std::memory_order_relaxed)) return;
+  mesh_->BuildEdges();
+  edgesPending_.store(false, std::memory_order_release);
+}
 
-int GBRep::EdgeCount() const { return static_cast<int>(mesh_->edges.Count()); }
+int GBRep::HasEdges() const {
+  MakePendingEdges();
+  return mesh_->edges.Count() > 0 ? 1 : 0;
+}
+
+int GBRep::EdgeCount() const {
+  MakePendingEdges();
+  return static_cast<int>(mesh_->edges.Count());
+}
 
 void GBRep::Edge(int i, int& a, int& b) const {
+  MakePendingEdges();
   if (!InRange(i, mesh_->edges.Count())) return;
   const GEO_BRepEdge& edge = mesh_->edges[static_cast<std::uint32_t>(i)];
   a = edge.first;

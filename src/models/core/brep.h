@@ -24,8 +24,10 @@
 // nearest by the search the algorithm names; with interp set, shading
 // normals are blended from the corner normals across each triangle.
 
+#include <atomic>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
 
@@ -168,7 +170,8 @@ public:
   void MeshTriangle(int i, int& a, int& b, int& c) const override;
   // The named material's model; null without a material.
   CG_Material* MeshMaterial() const override;
-  // The mesh's edge table.
+  // The mesh's edge table (a file mesh whose text lists no edges has its
+  // table made on the first of these calls).
   int HasEdges() const override;
   int EdgeCount() const override;
   void Edge(int i, int& a, int& b) const override;
@@ -227,6 +230,8 @@ private:
   void Tell(const std::string& text) const;
   // The blended corner normal of the face at the point (see HitDetails).
   Point3D InterpolatedNormal(const Face3& face, const Point3D& point) const;
+  // Makes the edge table that a file mesh left for later.
+  void MakePendingEdges() const;
 
   int allTriangles_ = 1;
   int interp_ = 0;
@@ -242,6 +247,11 @@ private:
   GeoInterface* progress_ = nullptr;
   std::unique_ptr<BoundingBox> bounding_;
   std::unique_ptr<BRepModel3> mesh_;
+  // A file mesh's edge table is made only when asked for: a render never
+  // reads it. The mesh's faces (their vertex numbers) never change while it
+  // waits, so it comes out as the load would have made it.
+  mutable std::atomic<bool> edgesPending_{false};
+  mutable std::mutex edgesMutex_;
   GEO_Box box_;
   int loaded_ = 0;
   std::string loadFailure_;

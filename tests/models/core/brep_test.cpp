@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -553,6 +554,50 @@ TEST_F(BRepFileObject, UpdateModelRewritesTheFileAndDropsTheCache) {
   GEO_Box box;
   ASSERT_EQ(CG_GraphicObject::GetBox(brep.get(), box), 1);
   EXPECT_EQ(box, (GEO_Box{0, 2, 0, 2, 0, 2}));
+}
+
+// The edge table of a file mesh, asked for from several threads at once, is
+// the one the same mesh inline has from its load: made from the faces when
+// the text lists no edges, the text's own list otherwise.
+TEST_F(BRepFileObject, AFileMeshHasTheEdgesOfTheSameMeshInline) {
+  std::ostringstream grid;
+  constexpr int kSide = 9;
+  grid << "{ pbrep vertices " << kSide * kSide;
+  for (int j = 0; j < kSide; ++j) {
+    for (int i = 0; i < kSide; ++i) grid << ' ' << i << ' ' << j << ' ' << (i * j) % 3;
+  }
+  grid << " faces " << 2 * (kSide - 1) * (kSide - 1);
+  for (int j = 0; j + 1 < kSide; ++j) {
+    for (int i = 0; i + 1 < kSide; ++i) {
+      const int a = j * kSide + i, b = a + 1, c = a + kSide + 1, d = a + kSide;
+      grid << " { 1 { 3 " << a << ' ' << b << " *" << c << " } } { 1 { 3 " << c << ' ' << d << " *" << a << " } }";
+    }
+  }
+  const std::string faces = grid.str();
+  const auto edgesOf = [](const GBRep& brep) {
+    std::vector<int> ends;
+    const int count = brep.EdgeCount();
+    for (int e = 0; e < count; ++e) {
+      int from = 0, to = 0;
+      brep.Edge(e, from, to);
+      ends.push_back(from);
+      ends.push_back(to);
+    }
+    ends.push_back(brep.HasEdges());
+    return ends;
+  };
+  for (const std::string& text : {faces + " }", faces + " edges 2 3 *4 0 1 }"}) {
+    SCOPED_TRACE(text.substr(text.size() - 20));
+    WriteFile(dir_ / "grid.brp", text);
+    const auto file = FileBRep("grid", "grid");
+    const std::vector<int> inlineEdges = edgesOf(*InlineBRep(text.c_str()));
+    ASSERT_GT(inlineEdges.size(), 1u);
+    std::vector<std::vector<int>> seen(4);
+    std::vector<std::thread> askers;
+    for (auto& s : seen) askers.emplace_back([&s, &file, &edgesOf] { s = edgesOf(*file); });
+    for (auto& t : askers) t.join();
+    for (const auto& s : seen) EXPECT_EQ(s, inlineEdges);
+  }
 }
 
 TEST_F(BRepFileObject, UpdateModelThatCannotWriteKeepsTheOldFile) {
