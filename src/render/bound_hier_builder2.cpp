@@ -68,7 +68,7 @@ namespace {
 // take are only marked until then (the bounds stay lower bounds).
 constexpr int kRefreshEvery = 64;
 // Levels of fewer members build their index's tree on one thread.
-constexpr std::uint32_t kLeastMembersShared = 16384;
+constexpr std::uint32_t kLeastMembersShared = 2048;
 // Levels of fewer members are grouped without plans made ahead.
 constexpr std::uint32_t kLeastMembersPlanned = 512;
 
