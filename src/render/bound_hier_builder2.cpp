@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <ios>
 #include <memory>
 #include <vector>
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <utility>
 
 #include "foundation/address_numbers.h"
@@ -21,8 +19,6 @@
 #include "foundation/side_file.h"
 #include "foundation/user_break.h"
 #include "foundation/work_aside.h"
-#include "geometry/bounding_box_text.h"
-#include "geometry/bounding_object.h"
 #include "geometry/geo_text.h"
 #include "geometry/grid.h"
 #include "geometry/real_text.h"
@@ -352,58 +348,23 @@ void Builder2::WriteGridLog(const Level& leaves) const {
         (nodes.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads,
         [&](std::size_t piece, std::string& text) {
           const std::size_t last = std::min(nodes.size(), (piece + 1) * kLeavesPerPiece);
-          // A leaf is gathered in a buffer, which goes to the text whenever
-          // what comes next might not fit.
-          constexpr std::size_t kBuffer = 1024;
-          constexpr std::size_t kNumberMax = 24;
-          char buffer[kBuffer];
-          char* p = buffer;
-          const auto room = [&](std::size_t size) {
-            if (static_cast<std::size_t>(buffer + kBuffer - p) >= size) return;
-            text.append(buffer, p);
-            p = buffer;
-          };
           for (std::size_t l = piece * kLeavesPerPiece; l < last; ++l) {
             const zavo::GlobalHierNode* leaf = nodes[l];
-            const std::string identity = zavo::NodeIdentity(l);
-            room(3 + identity.size() + 3);
-            std::memcpy(p, "S) ", 3);
-            p += 3;
-            if (identity.size() + 3 > kBuffer) {
-              text.append(buffer, p);
-              p = buffer;
-              text += identity;
-            } else {
-              std::memcpy(p, identity.data(), identity.size());
-              p += identity.size();
-            }
-            std::memcpy(p, "  (", 3);
-            p += 3;
-            if (typeid(*leaf->box) == typeid(BoundingBox)) {
-              room(zavo::kBoxBoundMax + 4 + zavo::kRealTextMax + 3);
-              p = zavo::PutBoxBound(p, static_cast<const BoundingBox&>(*leaf->box).box);
-            } else {
-              text.append(buffer, p);
-              p = buffer;
-              AppendBound(text, *leaf->box);
-            }
-            std::memcpy(p, ")\nV=", 4);
-            p = zavo::PutReal(p + 4, leaf->box->Volume());
-            std::memcpy(p, "\n[ ", 3);
-            p += 3;
+            text += "S) ";
+            text += zavo::NodeIdentity(l);
+            text += "  (";
+            AppendBound(text, *leaf->box);
+            text += ")\nV=";
+            zavo::AppendReal(text, leaf->box->Volume());
+            text += "\n[ ";
+            char digits[16];
             for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
-              room(3 + kNumberMax);
-              if (e > 0) {
-                std::memcpy(p, " , ", 3);
-                p += 3;
-              }
-              p = std::to_chars(p, p + kNumberMax, index.Find(leaf->elements[e], 0)).ptr;
+              if (e > 0) text += " , ";
+              text.append(digits,
+                          std::to_chars(digits, digits + sizeof digits, index.Find(leaf->elements[e], 0)).ptr);
             }
-            room(3);
-            std::memcpy(p, " ]\n", 3);
-            p += 3;
+            text += " ]\n";
           }
-          text.append(buffer, p);
         },
         [&](std::string_view text) { return log->Write(text); });
   };
