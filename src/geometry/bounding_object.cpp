@@ -1,10 +1,9 @@
 #include "geometry/bounding_object.h"
 
-#include <cstring>
 #include <ostream>
 #include <string>
 
-#include "geometry/real_text.h"
+#include "geometry/bounding_box_text.h"
 
 std::unique_ptr<BoundingObject> BoundingObject::Intersect(const BoundingObject& other) const {
   return other.IntersectBox(*this);
@@ -43,24 +42,6 @@ void BoundingBox::Save(std::ostream& os) const {
 }
 
 void BoundingBox::AppendSaved(std::string& out) const {
-  const struct {
-    const char* key;
-    double value;
-  } lines[] = {{"\t\txmin ", box.xmin}, {"\t\txmax ", box.xmax}, {"\t\tymin ", box.ymin},
-               {"\t\tymax ", box.ymax}, {"\t\tzmin ", box.zmin}, {"\t\tzmax ", box.zmax}};
-  constexpr char kOpen[] = "\t{ box\n";
-  constexpr char kClose[] = "\t}\n";
-  char text[sizeof kOpen + 6 * (8 + zavo::kRealTextMax + 2) + sizeof kClose];
-  char* p = text;
-  std::memcpy(p, kOpen, sizeof kOpen - 1);
-  p += sizeof kOpen - 1;
-  for (const auto& line : lines) {
-    std::memcpy(p, line.key, 7);  // a tab, a tab, the key and a blank
-    p = zavo::PutReal(p + 7, line.value);
-    *p++ = ';';
-    *p++ = '\n';
-  }
-  std::memcpy(p, kClose, sizeof kClose - 1);
-  p += sizeof kClose - 1;
-  out.append(text, p);
+  char text[zavo::kBoxBlockMax];
+  out.append(text, zavo::PutBoxBlock(text, box));
 }

@@ -404,17 +404,18 @@ private:
     slotCells_.resize(cells_ == nullptr ? 0 : n_);
     if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
     planes_.resize(leaves_);
-    // The top levels, split on this thread until there are a few nodes a
-    // thread; then each subtree below on one thread: its splits, its leaves
-    // and its nodes.
+    // The top levels, level by level (the nodes of a level each on a
+    // thread), until there are a few nodes a thread; then each subtree
+    // below on one thread: its splits, its leaves and its nodes.
     std::size_t top = 1;  // the first node of the level reached
     std::vector<std::uint32_t> bounds{0, n_};  // node top + j covers bounds[j] .. bounds[j + 1]
     while (top < leaves_ && top < 2 * static_cast<std::size_t>(threads)) {
+      // The nodes of a level split apart, each its own run.
       std::vector<std::uint32_t> next(2 * top + 1, n_);
-      for (std::size_t j = 0; j < top; ++j) {
+      ParallelFor(top, threads, [&](std::size_t j) {
         next[2 * j] = bounds[j];
         next[2 * j + 1] = SplitOnce(top + j, bounds[j], bounds[j + 1]);
-      }
+      });
       bounds = std::move(next);
       top *= 2;
     }

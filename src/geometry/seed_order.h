@@ -14,18 +14,21 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/parallel_for.h"
+
 namespace zavo {
 
 class SeedPicker {
 public:
-  // The first free member each time when keys is empty.
-  SeedPicker(std::vector<double> keys, std::size_t count) : keys_(std::move(keys)), count_(count) {
+  // The first free member each time when keys is empty. The order is made
+  // on up to `threads` threads, the same for every count.
+  SeedPicker(std::vector<double> keys, std::size_t count, int threads = 1) : keys_(std::move(keys)), count_(count) {
     if (keys_.empty()) return;
     scan_ = std::any_of(keys_.begin(), keys_.end(), [](double k) { return std::isnan(k); });
     if (scan_) return;
     order_.resize(count_);
     std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+    SortByKey(threads);
   }
 
   // The next seed, or -1 when every member is taken.
@@ -56,6 +59,40 @@ public:
   std::size_t Place() const { return cursor_; }
 
 private:
+  // Each thread sorts at least this many members.
+  static constexpr std::size_t kLeastPerThread = 1024;
+
+  // order_ sorted stably by key: runs of it (a power of two of them, one
+  // a thread), each sorted stably, then merged two by two, the members of
+  // the first run before those of the second at equal keys.
+  void SortByKey(int threads) {
+    const auto less = [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; };
+    std::size_t runs = 1;
+    while (2 * runs <= static_cast<std::size_t>(std::max(threads, 1)) && 2 * runs * kLeastPerThread <= count_) {
+      runs *= 2;
+    }
+    if (runs == 1) {
+      std::stable_sort(order_.begin(), order_.end(), less);
+      return;
+    }
+    const auto bound = [&](std::size_t run) { return count_ * run / runs; };
+    ParallelFor(runs, threads, [&](std::size_t p) {
+      std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(bound(p)),
+                       order_.begin() + static_cast<std::ptrdiff_t>(bound(p + 1)), less);
+    });
+    std::vector<std::size_t> work(count_);
+    std::size_t* from = order_.data();
+    std::size_t* to = work.data();
+    for (std::size_t width = 1; width < runs; width *= 2) {
+      ParallelFor(runs / (2 * width), threads, [&](std::size_t j) {
+        const std::size_t lo = bound(2 * j * width), mid = bound((2 * j + 1) * width), hi = bound((2 * j + 2) * width);
+        std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+      });
+      std::swap(from, to);
+    }
+    if (from != order_.data()) order_.swap(work);
+  }
+
   std::vector<double> keys_;
   std::size_t count_;
   bool scan_ = false;

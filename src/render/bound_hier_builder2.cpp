@@ -68,7 +68,7 @@ namespace {
 // take are only marked until then (the bounds stay lower bounds).
 constexpr int kRefreshEvery = 64;
 // Levels of fewer members build their index's tree on one thread.
-constexpr std::uint32_t kLeastMembersShared = 16384;
+constexpr std::uint32_t kLeastMembersShared = 2048;
 // Levels of fewer members are grouped without plans made ahead.
 constexpr std::uint32_t kLeastMembersPlanned = 512;
 
@@ -91,11 +91,16 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
 
 zavo::SeedPicker Builder2::Seeds(const std::vector<zavo::BoundRef>& refs) const {
   std::vector<double> keys;
+  const auto n = static_cast<std::uint32_t>(refs.size());
   if (seedOrder_ != 0) {
-    keys.resize(refs.size());
-    for (std::size_t i = 0; i < refs.size(); ++i) keys[i] = SeedKey(refs[i]);
+    keys.resize(n);
+    constexpr std::uint32_t kBlock = 16384;
+    zavo::ParallelFor((n + kBlock - 1) / kBlock, ThreadsFor(n), [&](std::size_t block) {
+      const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
+      for (auto i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) keys[i] = SeedKey(refs[i]);
+    });
   }
-  return zavo::SeedPicker(std::move(keys), refs.size());
+  return zavo::SeedPicker(std::move(keys), n, ThreadsFor(n));
 }
 
 int Builder2::ThreadsFor(std::uint32_t members) const { return members >= kLeastMembersShared ? threads_ : 1; }

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <ios>
 #include <istream>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "foundation/address_numbers.h"
 #include "foundation/ordered_pieces.h"
+#include "geometry/bounding_box_text.h"
+#include "geometry/bounding_object.h"
 #include "geometry/geo_text.h"
 #include "render/hier_cache_readers.h"
 
@@ -24,11 +28,18 @@ namespace {
 // Entries formatted as one piece: some 50 KiB of text.
 constexpr std::size_t kEntriesPerPiece = 256;
 
-void AppendNumber(std::string& text, std::size_t value, char after) {
-  char digits[24];
-  char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  *end = after;
-  text.append(digits, end + 1);
+// Room for a number and the character after it.
+constexpr std::size_t kNumberMax = 24;
+// An entry is gathered in a buffer of this size, which goes to the text
+// whenever what comes next might not fit: the index, the bound and the
+// next four numbers always do.
+constexpr std::size_t kEntryBuffer = 1024;
+static_assert(kEntryBuffer >= 4 * kNumberMax + kBoxBoundMax + 8);
+
+char* PutNumber(char* out, std::size_t value, char after) {
+  out = std::to_chars(out, out + kNumberMax - 1, value).ptr;
+  *out++ = after;
+  return out;
 }
 
 }  // namespace
@@ -38,8 +49,21 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threa
   // again keeps its first number.
   std::vector<const GlobalHierNode*> order{nullptr};
   std::vector<const GlobalHierNode*> pending;
+  // The table of numbers made for the nodes of a tree at once (a count
+  // stopped at a bound, in case nodes are met again and again).
+  std::size_t reached = 0;
+  constexpr std::size_t kMostCounted = std::size_t{1} << 24;
   if (root != nullptr) pending.push_back(root);
-  AddressNumbers index;
+  while (!pending.empty() && reached < kMostCounted) {
+    const GlobalHierNode* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr) continue;
+    ++reached;
+    for (std::uint32_t c = 0; c < node->children.Count(); ++c) pending.push_back(node->children[c]);
+  }
+  pending.clear();
+  if (root != nullptr) pending.push_back(root);
+  AddressNumbers index(reached);
   while (!pending.empty()) {
     const GlobalHierNode* node = pending.back();
     pending.pop_back();
@@ -49,31 +73,63 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threa
   }
   const auto indexOf = [&](const GlobalHierNode* node) -> std::size_t { return index.Find(node, 0); };
   const std::size_t n = order.size();
-  std::string header;
-  AppendNumber(header, n, '\n');
-  header += n > 1 ? "1\n" : "0\n";
-  os.write(header.data(), static_cast<std::streamsize>(header.size()));
+  char header[kNumberMax + 2];
+  char* end = PutNumber(header, n, '\n');
+  *end++ = n > 1 ? '1' : '0';
+  *end++ = '\n';
+  os.write(header, end - header);
 
   const auto entry = [&](std::string& text, std::size_t i) {
     const GlobalHierNode* node = order[i];
-    AppendNumber(text, i, '\n');
-    if (node->box != nullptr) AppendBound(text, *node->box);
-    text += '\n';
-    AppendNumber(text, indexOf(node->next), '\n');
-    if (node->children.Count() > 0) {
-      text += "1\n";
-      AppendNumber(text, node->children.Count(), '\n');
-      for (std::uint32_t c = 0; c < node->children.Count(); ++c) AppendNumber(text, indexOf(node->children[c]), ' ');
-    } else {
-      text += "0\n";
-      AppendNumber(text, node->elements.Count(), '\n');
-      for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
-        const char* name = BoundContMan::Name(node->elements[e]);
-        if (name != nullptr) text += name;
-        text += ' ';
+    char buffer[kEntryBuffer];
+    char* p = buffer;
+    // Room for `size` more characters, the buffer emptied into the text if
+    // need be.
+    const auto room = [&](std::size_t size) {
+      if (static_cast<std::size_t>(buffer + kEntryBuffer - p) >= size) return;
+      text.append(buffer, p);
+      p = buffer;
+    };
+    p = PutNumber(p, i, '\n');
+    if (node->box != nullptr) {
+      if (typeid(*node->box) == typeid(BoundingBox)) {
+        p = PutBoxBound(p, static_cast<const BoundingBox&>(*node->box).box);
+      } else {
+        text.append(buffer, p);
+        p = buffer;
+        AppendBound(text, *node->box);
       }
     }
-    text += '\n';
+    *p++ = '\n';
+    p = PutNumber(p, indexOf(node->next), '\n');
+    if (node->children.Count() > 0) {
+      *p++ = '1';
+      *p++ = '\n';
+      p = PutNumber(p, node->children.Count(), '\n');
+      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+        room(kNumberMax);
+        p = PutNumber(p, indexOf(node->children[c]), ' ');
+      }
+    } else {
+      *p++ = '0';
+      *p++ = '\n';
+      p = PutNumber(p, node->elements.Count(), '\n');
+      for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
+        const char* name = BoundContMan::Name(node->elements[e]);
+        const std::size_t length = name != nullptr ? std::strlen(name) : 0;
+        room(length + 1);
+        if (length + 1 > kEntryBuffer) {
+          text.append(name, length);
+        } else {
+          std::memcpy(p, name, length);
+          p += length;
+        }
+        *p++ = ' ';
+      }
+    }
+    room(1);
+    *p++ = '\n';
+    text.append(buffer, p);
   };
   const std::size_t entries = n - 1;
   FormatInOrder(

@@ -49,7 +49,7 @@ public:
   static constexpr int kMaxDepth = 64;
   // Each thread gets at least this many items: for fewer, starting it costs
   // more than it saves.
-  static constexpr std::size_t kPerThread = 8192;
+  static constexpr std::size_t kPerThread = 2048;
 
   // Builds over the items, which it keeps (reordered), on up to `threads`
   // threads; false (and empty) when a box is not finite within the range of

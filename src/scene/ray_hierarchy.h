@@ -42,7 +42,7 @@ class RayHierarchy {
 public:
   // Each thread gets at least this many nodes and entries to lay out: for
   // less, starting it costs more than it saves.
-  static constexpr std::size_t kPerThread = 16384;
+  static constexpr std::size_t kPerThread = 4096;
 
   // Lays out the tree below root (nothing for a null root), on up to
   // `threads` threads; the layout and the hierarchies below come out the same

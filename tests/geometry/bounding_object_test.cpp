@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "geometry/bounding_box_text.h"
 #include "geometry/bounding_object.h"
 #include "geometry/geo_text.h"
 
@@ -74,6 +75,22 @@ TEST(BoundingBox, SaveAndBoundBlock) {
   std::ostringstream bound;
   WriteBound(bound, b);
   EXPECT_EQ(bound.str(), "{ bound\n\tmodel " + os.str() + "}\n");
+}
+
+TEST(BoundingBox, BoundPutInABufferIsTheWrittenBound) {
+  const double tiny = -1.2345678e-300;  // among the longest texts of a real
+  const GEO_Box boxes[] = {
+      {-1, 1.2345678, 0, 2.5, 1e-7, 3e20},
+      {tiny, tiny, tiny, tiny, tiny, tiny},
+      {-0.0, 0.0, -1e100, 1e100, -123456.5, 0.000123456789},
+  };
+  for (const GEO_Box& box : boxes) {
+    std::ostringstream bound;
+    WriteBound(bound, BoundingBox(box));
+    char text[zavo::kBoxBoundMax];
+    const std::string put(text, zavo::PutBoxBound(text, box));
+    EXPECT_EQ(put, bound.str());
+  }
 }
 
 }  // namespace

@@ -52,6 +52,22 @@ TEST(SeedPicker, ManyEqualAndSpreadKeysOrderAsAStableSortDoes) {
   for (std::size_t p = 0; p < keys.size(); ++p) ASSERT_EQ(static_cast<long>(picker.At(p)), expected[p]) << p;
 }
 
+TEST(SeedPicker, TheOrderOnSeveralThreadsIsTheStableSortsOne) {
+  // Few distinct keys, so that equals meet across the runs sorted apart;
+  // counts that the runs do not divide evenly.
+  for (const std::size_t count : {std::size_t{4095}, std::size_t{5001}, std::size_t{40001}}) {
+    std::vector<double> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = static_cast<double>((i * 7919) % 13);
+    const std::vector<long> expected = StableOrder(keys);
+    for (const int threads : {1, 2, 3, 8}) {
+      const zavo::SeedPicker picker(keys, count, threads);
+      std::size_t wrong = 0;
+      for (std::size_t p = 0; p < count; ++p) wrong += static_cast<long>(picker.At(p)) != expected[p];
+      EXPECT_EQ(wrong, 0u) << count << " keys, " << threads << " threads";
+    }
+  }
+}
+
 TEST(SeedPicker, TakenMembersAreSkippedAndNoKeysGiveTheFirstFree) {
   zavo::SeedPicker byKey({2.0, 1.0, 3.0}, 3);
   EXPECT_EQ(byKey.Next([](std::size_t i) { return i == 1; }), 0);

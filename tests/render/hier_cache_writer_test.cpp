@@ -132,4 +132,40 @@ TEST_F(CacheWriter, SameBytesAsBeforeForOddTrees) {
   }
 }
 
+TEST_F(CacheWriter, SameBytesAsBeforeForEntriesLongerThanAnEntrysBuffer) {
+  // Hundreds of children of one node, and a leaf of hundreds of long names,
+  // one of them longer than a kilobyte.
+  constexpr std::uint32_t kCount = 300;
+  std::vector<GEO_Box> boxes;
+  for (std::uint32_t i = 0; i < kCount; ++i) boxes.push_back(zavo::test::UnitBox(i * 1.25, 0.5, -3.0 / (i + 1)));
+  Elements e(boxes);
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    const std::string name = std::string(i == 7 ? 3000 : 40, static_cast<char>('a' + i % 26)) + std::to_string(i);
+    e.Object(i).name = name.c_str();
+  }
+  const BoundingBox spare(GEO_Box{-1.5, 1e-5, 0, 2.0 / 3, -1e21, 1e21});
+  std::vector<std::unique_ptr<GlobalHierNode>> nodes;
+  const auto node = [&] {
+    nodes.push_back(std::make_unique<GlobalHierNode>());
+    nodes.back()->box = &spare;
+    return nodes.back().get();
+  };
+  GlobalHierNode* all = node();  // every element in one leaf
+  all->elements.SetSize(kCount);
+  for (std::uint32_t i = 0; i < kCount; ++i) all->elements[i] = e.seq[i];
+  GlobalHierNode* root = node();
+  root->children.SetSize(kCount + 1);
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    GlobalHierNode* leaf = node();
+    leaf->elements.SetSize(1);
+    leaf->elements[0] = e.seq[i];
+    root->children[i] = leaf;
+  }
+  root->children[kCount] = all;
+  ExpectSameAsBefore(root, "long entries");
+  for (const auto& n : nodes) {
+    for (std::uint32_t c = 0; c < n->children.Count(); ++c) n->children[c] = nullptr;
+  }
+}
+
 }  // namespace
