@@ -216,7 +216,20 @@ private:
     __m128d x = _mm_loadu_pd(&box.xmin);
     __m128d y = _mm_loadu_pd(&box.ymin);
     __m128d z = _mm_loadu_pd(&box.zmin);
-    for (std::uint32_t i = 1; i < n; ++i) {
+    // Two boxes a round: the running minimums pass from register to
+    // register without copies.
+    std::uint32_t i = 1;
+    for (; i + 1 < n; i += 2) {
+      const GEO_Box& b = boxes[at[i]];
+      const GEO_Box& c = boxes[at[i + 1]];
+      x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
+      y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
+      z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
+      x = _mm_min_pd(_mm_loadu_pd(&c.xmin), x);
+      y = _mm_min_pd(_mm_loadu_pd(&c.ymin), y);
+      z = _mm_min_pd(_mm_loadu_pd(&c.zmin), z);
+    }
+    if (i < n) {
       const GEO_Box& b = boxes[at[i]];
       x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
       y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
