@@ -173,8 +173,9 @@ private:
     // them in byRank[d % 2] and leaves its children's in the other list,
     // split stably from its own.
     zavo::RawVector<std::uint32_t> byRank[2][3];
-    // Each element's place in its node's stretch, once the node's run is
-    // ordered.
+    // Where each element stands in at: set at the start and kept by the
+    // orderings of the runs that split lists (one ordered otherwise sets it
+    // again), so that the runs below find it set.
     zavo::RawVector<std::uint32_t> place;
     // Every box is ordinary on every axis: min < max, or min and max the
     // same number to the bit (none holds a value that is not a number).
@@ -255,7 +256,7 @@ private:
   static void RankMinimums(MedianRun& run, int threads);
   // The stretch of the node at depth `depth` ordered as SelectionSortByKeyWith
   // orders it by the minimums on the axis, from its elements ordered by
-  // rank; each element's place in the stretch set.
+  // rank; each element's place kept.
   static void OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis, std::uint32_t depth);
   // The children's elements ordered by rank on each ranked axis, split from
   // the node's: the first h places of the ordered stretch go to the first
@@ -440,7 +441,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
     std::uint32_t i = 1;
     while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
     if (i == n) {
-      if (lists) SplitByRank(run, first, n, h, axis, false, depth, sortThreads);
+      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
       return false;
     }
     if (n >= 32) {
@@ -534,7 +535,10 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   }
   packed = {};
   packedWork = {};
-  if (run.ranked[0] || run.ranked[1] || run.ranked[2]) run.place.resize(n);
+  if (run.ranked[0] || run.ranked[1] || run.ranked[2]) {
+    run.place.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) run.place[i] = i;  // where at puts each element
+  }
 }
 
 namespace zavo {
@@ -548,18 +552,19 @@ inline void TakeTo(std::uint32_t* __restrict ids, std::uint32_t* __restrict plac
   place[e] = step;
 }
 
-// The swap loop's order of ids[0 .. n - 1], whose places in ids place
-// gives, from them ordered by rank in byRank (n at least 1): places are
-// filled in turn, each with the element of least rank there, the one of
-// least place among equal ranks; place follows what moves.
+// The swap loop's order of ids[begin .. end - 1], whose places in ids
+// place gives, from them ordered by rank in byRank[begin .. end - 1] (at
+// least one): places are filled in turn, each with the element of least
+// rank there, the one of least place among equal ranks; place follows what
+// moves.
 inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
-                            std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t n,
-                            std::vector<std::uint32_t>& equalRanks) {
-  std::uint32_t k = 0;
-  std::uint32_t e = byRank[0];
+                            std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t begin,
+                            std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
+  std::uint32_t k = begin;
+  std::uint32_t e = byRank[begin];
   std::uint32_t r = rank[e];
   for (;;) {
-    if (k + 1 == n) {
+    if (k + 1 == end) {
       TakeTo(ids, place, e, place[e], k);
       return;
     }
@@ -572,7 +577,7 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
       r = secondRank;
       continue;
     }
-    const std::uint32_t third = k + 2 < n ? byRank[k + 2] : e;
+    const std::uint32_t third = k + 2 < end ? byRank[k + 2] : e;
     if (third == e || rank[third] != r) {
       // A pair (the commonest run of a mesh: two faces whose lowest corner
       // is the same vertex): the lower place first (the other one stands
@@ -583,13 +588,13 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
       TakeTo(ids, place, firstLow ? e : second, firstLow ? pe : ps, k);
       TakeTo(ids, place, firstLow ? second : e, firstLow ? ps : pe, k + 1);
       k += 2;
-      if (k == n) return;
+      if (k == end) return;
       e = third;
       r = rank[third];
       continue;
     }
     std::uint32_t last = k + 3;
-    while (last < n && rank[byRank[last]] == r) ++last;
+    while (last < end && rank[byRank[last]] == r) ++last;
     const std::uint32_t size = last - k;
     if (size <= 16) {
       // A few: their places sorted by insertion on the stack.
@@ -608,7 +613,7 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
       for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[equalRanks[m]], equalRanks[m], k + m);
     }
     k = last;
-    if (k == n) return;
+    if (k == end) return;
     e = byRank[k];
     r = rank[e];
   }
@@ -623,26 +628,23 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis,
                                             std::uint32_t depth) {
-  std::uint32_t* const ids = run.at.data() + first;
-  std::uint32_t* const place = run.place.data();
-  for (std::uint32_t i = 0; i < n; ++i) place[ids[i]] = i;
   thread_local std::vector<std::uint32_t> equalRanks;
-  zavo::TakeInRankOrder(run.byRank[depth % 2][axis].data() + first, run.rank[axis].data(), ids, place, n,
-                        equalRanks);
+  zavo::TakeInRankOrder(run.byRank[depth % 2][axis].data(), run.rank[axis].data(), run.at.data(), run.place.data(),
+                        first, first + n, equalRanks);
 }
 
 namespace zavo {
-// from[0 .. n - 1] into to, those whose place is below h first, each part
-// in the order given (without branches: which part an element goes to
-// follows no pattern).
+// from[0 .. n - 1] into to, the h whose place is below bound first, each
+// part in the order given.
 inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
-                        const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h) {
+                        const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h,
+                        std::uint32_t bound) {
   // After k elements, low of them went first: the next of the others goes
   // to h + k - low.
   std::uint32_t low = 0;
   for (std::uint32_t k = 0; k < n; ++k) {
     const std::uint32_t e = from[k];
-    const std::uint32_t left = place[e] < h ? 1u : 0u;
+    const std::uint32_t left = place[e] < bound ? 1u : 0u;
     const std::uint32_t high = h + k - low;
     to[__builtin_expect_with_probability(left != 0, true, 0.5) ? low : high] = e;
     low += left;
@@ -657,7 +659,7 @@ void HierBuilder2<E, S, B, CM>::SplitByRank(MedianRun& run, std::uint32_t first,
   std::uint32_t* const place = run.place.data();
   const bool split = run.ranked[0] + run.ranked[1] + run.ranked[2] > (sortedAxis >= 0 ? 1 : 0);
   if (!placed && split) {
-    for (std::uint32_t i = 0; i < n; ++i) place[ids[i]] = i;
+    for (std::uint32_t i = 0; i < n; ++i) place[ids[i]] = first + i;
   }
   const auto axisLists = [&](std::size_t axis) {
     if (!run.ranked[axis]) return;
@@ -668,7 +670,7 @@ void HierBuilder2<E, S, B, CM>::SplitByRank(MedianRun& run, std::uint32_t first,
       return;
     }
     const std::uint32_t* const from = run.byRank[depth % 2][axis].data() + first;
-    zavo::SplitStably(from, to, place, n, h);
+    zavo::SplitStably(from, to, place, n, h, first + h);
   };
   if (threads > 1) {
     zavo::ParallelFor(3, std::min(threads, 3), axisLists);
