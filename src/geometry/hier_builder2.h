@@ -582,11 +582,22 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
       // A pair (the commonest run of a mesh: two faces whose lowest corner
       // is the same vertex): the lower place first (the other one stands
       // above both steps meanwhile).
-      const std::uint32_t pe = place[e];
-      const std::uint32_t ps = place[second];
-      const bool firstLow = pe < ps;
-      TakeTo(ids, place, firstLow ? e : second, firstLow ? pe : ps, k);
-      TakeTo(ids, place, firstLow ? second : e, firstLow ? ps : pe, k + 1);
+      std::uint32_t low = e, high = second;
+      std::uint32_t lowPlace = place[e], highPlace = place[second];
+      if (highPlace < lowPlace) {
+        std::swap(low, high);
+        std::swap(lowPlace, highPlace);
+      }
+      const std::uint32_t moved = ids[k];
+      ids[lowPlace] = moved;
+      place[moved] = lowPlace;
+      const std::uint32_t movedNext = ids[k + 1];
+      ids[highPlace] = movedNext;
+      place[movedNext] = highPlace;
+      ids[k] = low;
+      place[low] = k;
+      ids[k + 1] = high;
+      place[high] = k + 1;
       k += 2;
       if (k == end) return;
       e = third;
