@@ -577,8 +577,7 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
       r = secondRank;
       continue;
     }
-    const std::uint32_t third = k + 2 < end ? byRank[k + 2] : e;
-    if (third == e || rank[third] != r) {
+    if (k + 2 == end || rank[byRank[k + 2]] != r) {
       // A pair (the commonest run of a mesh: two faces whose lowest corner
       // is the same vertex): the lower place first (the other one stands
       // above both steps meanwhile).
@@ -600,8 +599,8 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
       place[high] = k + 1;
       k += 2;
       if (k == end) return;
-      e = third;
-      r = rank[third];
+      e = byRank[k];
+      r = rank[e];
       continue;
     }
     std::uint32_t last = k + 3;
