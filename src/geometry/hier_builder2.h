@@ -497,14 +497,24 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
     std::atomic<bool> numbers{true};
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       const auto [begin, end] = range(block);
-      for (std::uint32_t i = begin; i < end; ++i) {
-        const double key = CM::Min(run.boxes[i], axis);
-        if (std::isnan(key)) {
-          numbers.store(false, std::memory_order_relaxed);
-          return;
+      // The axis a constant in the loop.
+      const auto fill = [&](auto axisConstant) {
+        for (std::uint32_t i = begin; i < end; ++i) {
+          const double key = CM::Min(run.boxes[i], decltype(axisConstant)::value);
+          if (std::isnan(key)) {
+            numbers.store(false, std::memory_order_relaxed);
+            return;
+          }
+          keys[i] = zavo::OrderedBits(key);
+          positions[i] = i;
         }
-        keys[i] = zavo::OrderedBits(key);
-        positions[i] = i;
+      };
+      if (axis == 0) {
+        fill(std::integral_constant<int, 0>{});
+      } else if (axis == 1) {
+        fill(std::integral_constant<int, 1>{});
+      } else {
+        fill(std::integral_constant<int, 2>{});
       }
     });
     run.ranked[axis] = numbers.load();
