@@ -654,8 +654,8 @@ void HierBuilder2<E, S, B, CM>::OrderByRank(MedianRun& run, std::uint32_t first,
 }
 
 namespace zavo {
-// from[0 .. n - 1] into to, the h whose place is below bound first, each
-// part in the order given.
+// from[0 .. n - 1] into to: the h whose place is below bound first, the
+// others after them, both in the order given.
 inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
                         const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h,
                         std::uint32_t bound) {
