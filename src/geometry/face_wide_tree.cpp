@@ -8,6 +8,7 @@
 
 #include "foundation/parallel_for.h"
 #include "geometry/face_ray_test.h"
+#include "geometry/float_bounds.h"
 #include "geometry/ray_slabs.h"
 
 namespace zavo {
@@ -231,11 +232,11 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         if (!leaf->box.Contains(box)) good = false;
         const GEO_Box g = GrownForRays(box);
         const double v[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
-        float b[6];
         for (int k = 0; k < 6; ++k) {
           if (!(std::fabs(v[k]) < kFloatMost)) good = false;
-          b[k] = k < 3 ? FloatDown(v[k]) : FloatUp(v[k]);
         }
+        float b[6];
+        FloatBounds(v, b);
         Extend(node, slot.slot, b);
         Face& out = faces_[at++];
         out.face = id;

@@ -159,16 +159,24 @@ private:
     zavo::RawVector<B> boxes;
     zavo::RawVector<std::uint32_t> at;
     zavo::RawVector<double> keys;
-    // The work lists of the sorts, each sort using the stretch of its run
-    // (so that the runs of sibling nodes can be sorted at once).
+    // The work lists of the sorts by keys, each sort using the stretch of
+    // its run (so that the runs of sibling nodes can be sorted at once);
+    // made only for an axis with a minimum that is not a number.
     zavo::RawVector<std::uint32_t> byKey, sortAt, where, outIds;
     zavo::RawVector<double> outKeys;
     // Each element's rank on an axis by its box minimum (equal minimums the
-    // same rank), for the axes without a minimum that is not a number; a
-    // run's ranks are ordered with their positions in packed.
+    // same rank), for the axes without a minimum that is not a number.
     zavo::RawVector<std::uint32_t> rank[3];
     bool ranked[3] = {false, false, false};
-    zavo::RawVector<std::uint64_t> packed, packedWork;
+    // For each ranked axis, each node's elements ordered by rank (equal
+    // ranks in any order) in the node's stretch: a node at depth d finds
+    // them in byRank[d % 2] and leaves its children's in the other list,
+    // split stably from its own.
+    zavo::RawVector<std::uint32_t> byRank[2][3];
+    // Where each element stands in at: set at the start and kept by the
+    // orderings of the runs that split lists (one ordered otherwise sets it
+    // again), so that the runs below find it set.
+    zavo::RawVector<std::uint32_t> place;
     // Every box is ordinary on every axis: min < max, or min and max the
     // same number to the bit (none holds a value that is not a number).
     // The boxes of an ordinary run are kept with their maximums negated when
@@ -209,7 +217,20 @@ private:
     __m128d x = _mm_loadu_pd(&box.xmin);
     __m128d y = _mm_loadu_pd(&box.ymin);
     __m128d z = _mm_loadu_pd(&box.zmin);
-    for (std::uint32_t i = 1; i < n; ++i) {
+    // Two boxes a round: the running minimums pass from register to
+    // register without copies.
+    std::uint32_t i = 1;
+    for (; i + 1 < n; i += 2) {
+      const GEO_Box& b = boxes[at[i]];
+      const GEO_Box& c = boxes[at[i + 1]];
+      x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
+      y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
+      z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
+      x = _mm_min_pd(_mm_loadu_pd(&c.xmin), x);
+      y = _mm_min_pd(_mm_loadu_pd(&c.ymin), y);
+      z = _mm_min_pd(_mm_loadu_pd(&c.zmin), z);
+    }
+    if (i < n) {
       const GEO_Box& b = boxes[at[i]];
       x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
       y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
@@ -230,20 +251,27 @@ private:
     }
 #endif
   }
-  // The ranks of the run's elements on the three axes.
+  // The ranks of the run's elements on the three axes, and the root's
+  // elements ordered by rank on each ranked axis.
   static void RankMinimums(MedianRun& run, int threads);
-  // The run's stretch ordered as SelectionSortByKeyWith orders it by the
-  // minimums on the axis, from their ranks; the ranks ordered on up to
-  // `threads` threads.
-  static void OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis, int threads);
-  // The median build of the n positions from at[first] on; stop: the break
-  // of the thread that builds it.
-  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop);
+  // The stretch of the node at depth `depth` ordered as SelectionSortByKeyWith
+  // orders it by the minimums on the axis, from its elements ordered by
+  // rank; each element's place kept.
+  static void OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis, std::uint32_t depth);
+  // The children's elements ordered by rank on each ranked axis, split from
+  // the node's: the first h places of the ordered stretch go to the first
+  // child. sortedAxis: the ranked axis the stretch is ordered by, if any (-1);
+  // placed: whether each element's place is set. On up to `threads` threads.
+  static void SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h, int sortedAxis,
+                          bool placed, std::uint32_t depth, int threads);
+  // The median build of the n positions from at[first] on, a node at depth
+  // `depth`; stop: the break of the thread that builds it.
+  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop);
   // A node of the median build made: its box, and its elements (a leaf,
   // true) or its run ordered for the split (its keys on up to sortThreads
   // threads).
-  bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, zavo::BuildBreak& stop, Node* node,
-                   int sortThreads = 1);
+  bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
+                   Node* node, int sortThreads = 1);
   // The median build of the whole run on up to `threads` threads: the runs
   // of sibling nodes are apart, so the nodes of long runs are made each by a
   // task and those below shorter runs by one; the tree is the one the
@@ -312,14 +340,14 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
     }
   }
   if (n >= 32) {
-    run.byKey.resize(n);
-    run.sortAt.resize(n);
-    run.where.resize(n);
-    run.outIds.resize(n);
-    run.outKeys.resize(n);
-    run.packed.resize(n);
-    run.packedWork.resize(n);
     RankMinimums(run, threads);
+    if (!run.ranked[0] || !run.ranked[1] || !run.ranked[2]) {
+      run.byKey.resize(n);
+      run.sortAt.resize(n);
+      run.where.resize(n);
+      run.outIds.resize(n);
+      run.outKeys.resize(n);
+    }
   }
   return MedianTree(run, threads);
 }
@@ -330,36 +358,36 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
   // Runs of fewer positions are built below their node by one task: for
   // less, handing them out costs more than it saves.
   constexpr std::uint32_t kTaskLeast = 8192;
-  if (threads <= 1 || n < 2 * kTaskLeast) return MedianNode(run, 0, n, stop_);
+  if (threads <= 1 || n < 2 * kTaskLeast) return MedianNode(run, 0, n, 0, stop_);
   struct Task {
     Node** slot;
-    std::uint32_t first, n;
+    std::uint32_t first, n, depth;
   };
   Node* root = nullptr;
   zavo::TaskQueue<Task> queue;
-  queue.Push({&root, 0, n});
+  queue.Push({&root, 0, n, 0});
   queue.Run(threads, [&](Task task) {
     // Each task asks for the user's break itself: a broken build is thrown
     // away whatever its shape.
     zavo::BuildBreak stop;
     for (;;) {
       if (task.n < kTaskLeast) {
-        *task.slot = MedianNode(run, task.first, task.n, stop);
+        *task.slot = MedianNode(run, task.first, task.n, task.depth, stop);
         return;
       }
       Node* node = new Node;
       *task.slot = node;
       // The long runs near the root, which few tasks share, order their keys
-      // on their share of the threads.
+      // and split their lists on their share of the threads.
       const int sortThreads =
           std::max(1, static_cast<int>(static_cast<std::uint64_t>(threads) * task.n / n));
-      if (MedianSplit(run, task.first, task.n, stop, node, sortThreads)) return;
+      if (MedianSplit(run, task.first, task.n, task.depth, stop, node, sortThreads)) return;
       const std::uint32_t h = task.n / 2;
       node->children.SetSize(2);
       node->children[0] = nullptr;
       node->children[1] = nullptr;
-      queue.Push({&node->children[1], task.first + h, task.n - h});
-      task = {&node->children[0], task.first, h};
+      queue.Push({&node->children[1], task.first + h, task.n - h, task.depth + 1});
+      task = {&node->children[0], task.first, h, task.depth + 1};
     }
   });
   return root;
@@ -367,7 +395,8 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
 
 template <class E, class S, class B, class CM>
 bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n,
-                                            zavo::BuildBreak& stop, Node* node, int sortThreads) {
+                                            std::uint32_t depth, zavo::BuildBreak& stop, Node* node,
+                                            int sortThreads) {
   if (n == 0) return true;
   const std::uint32_t* at = run.at.data() + first;
 
@@ -400,16 +429,24 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   }
   if (sz > widest) axis = 2;
 
-  // The run ordered in place: its halves are the children's runs.
+  // The run ordered in place: its halves are the children's runs. The
+  // children's elements ordered by rank are made only for runs of 32 and
+  // more (shorter ones order their few ranks directly).
+  const std::uint32_t h = n / 2;
+  const bool lists = n - h >= 32;
   if (run.ranked[axis]) {
     // A run already in order (its node split on the same axis as the one
     // above it) is left as the swap loop leaves it: as it is.
     const std::uint32_t* const rank = run.rank[axis].data();
     std::uint32_t i = 1;
     while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
-    if (i == n) return false;
+    if (i == n) {
+      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
+      return false;
+    }
     if (n >= 32) {
-      OrderByRank(run, first, n, axis, sortThreads);
+      OrderByRank(run, first, n, axis, depth);
+      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
       return false;
     }
     // The ranks order as the minimums do.
@@ -428,22 +465,24 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   std::uint32_t* const ids = run.at.data() + first;
   if (zavo::SelectionSortIsPlain(keys, n)) {
     zavo::SelectionSortPlain(ids, keys, n);
-    return false;
+  } else {
+    thread_local std::vector<std::uint32_t> equalKeys;
+    zavo::SelectionSortByKeyWith(ids, keys, n,
+                                 zavo::SelectionWork<std::uint32_t>{run.byKey.data() + first, run.sortAt.data() + first,
+                                                                    run.where.data() + first, run.outIds.data() + first,
+                                                                    run.outKeys.data() + first, &equalKeys},
+                                 sortThreads);
   }
-  thread_local std::vector<std::uint32_t> equalKeys;
-  zavo::SelectionSortByKeyWith(ids, keys, n,
-                               zavo::SelectionWork<std::uint32_t>{run.byKey.data() + first, run.sortAt.data() + first,
-                                                                  run.where.data() + first, run.outIds.data() + first,
-                                                                  run.outKeys.data() + first, &equalKeys},
-                               sortThreads);
+  if (lists) SplitByRank(run, first, n, h, -1, false, depth, sortThreads);
   return false;
 }
 
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   const auto n = static_cast<std::uint32_t>(run.ids.size());
-  std::uint64_t* const keys = run.packed.data();
-  std::uint32_t* const positions = run.byKey.data();
+  // The keys and their work list serve only here.
+  zavo::RawVector<std::uint64_t> packed(n), packedWork(n);
+  std::uint64_t* const keys = packed.data();
   constexpr std::uint32_t kBlock = 1u << 16;
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
   const auto range = [n](std::size_t block) {
@@ -452,22 +491,39 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   };
   std::vector<std::uint32_t> firstRank(blocks + 1, 0);
   for (int axis = 0; axis < 3; ++axis) {
+    run.byRank[0][axis].resize(n);
+    run.byRank[1][axis].resize(n);
+    std::uint32_t* const positions = run.byRank[0][axis].data();
     std::atomic<bool> numbers{true};
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       const auto [begin, end] = range(block);
-      for (std::uint32_t i = begin; i < end; ++i) {
-        const double key = CM::Min(run.boxes[i], axis);
-        if (std::isnan(key)) {
-          numbers.store(false, std::memory_order_relaxed);
-          return;
+      // The axis a constant in the loop.
+      const auto fill = [&](auto axisConstant) {
+        for (std::uint32_t i = begin; i < end; ++i) {
+          const double key = CM::Min(run.boxes[i], decltype(axisConstant)::value);
+          if (std::isnan(key)) {
+            numbers.store(false, std::memory_order_relaxed);
+            return;
+          }
+          keys[i] = zavo::OrderedBits(key);
+          positions[i] = i;
         }
-        keys[i] = zavo::OrderedBits(key);
-        positions[i] = i;
+      };
+      if (axis == 0) {
+        fill(std::integral_constant<int, 0>{});
+      } else if (axis == 1) {
+        fill(std::integral_constant<int, 1>{});
+      } else {
+        fill(std::integral_constant<int, 2>{});
       }
     });
     run.ranked[axis] = numbers.load();
-    if (!run.ranked[axis]) continue;
-    zavo::SortKeysWithPositions(keys, positions, run.packedWork.data(), run.sortAt.data(), n, threads);
+    if (!run.ranked[axis]) {
+      run.byRank[0][axis] = {};
+      run.byRank[1][axis] = {};
+      continue;
+    }
+    zavo::SortKeysWithPositions(keys, positions, packedWork.data(), run.byRank[1][axis].data(), n, threads);
     // A key's rank: the number of changes of key before it, counted by block.
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       const auto [begin, end] = range(block);
@@ -487,43 +543,174 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
       }
     });
   }
+  packed = {};
+  packedWork = {};
+  if (run.ranked[0] || run.ranked[1] || run.ranked[2]) {
+    run.place.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) run.place[i] = i;  // where at puts each element
+  }
 }
 
+namespace zavo {
+// The element e, at from, goes to step, the one at step to from.
+inline void TakeTo(std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t e,
+                   std::uint32_t from, std::uint32_t step) {
+  const std::uint32_t moved = ids[step];
+  ids[from] = moved;
+  place[moved] = from;
+  ids[step] = e;
+  place[e] = step;
+}
+
+// The swap loop's order of ids[begin .. end - 1], whose places in ids
+// place gives, from them ordered by rank in byRank[begin .. end - 1] (at
+// least one): places are filled in turn, each with the element of least
+// rank there, the one of least place among equal ranks; place follows what
+// moves.
+inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
+                            std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t begin,
+                            std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
+  std::uint32_t k = begin;
+  std::uint32_t e = byRank[begin];
+  std::uint32_t r = rank[e];
+  for (;;) {
+    if (k + 1 == end) {
+      TakeTo(ids, place, e, place[e], k);
+      return;
+    }
+    const std::uint32_t second = byRank[k + 1];
+    const std::uint32_t secondRank = rank[second];
+    if (secondRank != r) {
+      TakeTo(ids, place, e, place[e], k);  // a rank of its own
+      ++k;
+      e = second;
+      r = secondRank;
+      continue;
+    }
+    if (k + 2 == end || rank[byRank[k + 2]] != r) {
+      // A pair (the commonest run of a mesh: two faces whose lowest corner
+      // is the same vertex): the lower place first (the other one stands
+      // above both steps meanwhile).
+      std::uint32_t low = e, high = second;
+      std::uint32_t lowPlace = place[e], highPlace = place[second];
+      if (highPlace < lowPlace) {
+        std::swap(low, high);
+        std::swap(lowPlace, highPlace);
+      }
+      const std::uint32_t moved = ids[k];
+      ids[lowPlace] = moved;
+      place[moved] = lowPlace;
+      const std::uint32_t movedNext = ids[k + 1];
+      ids[highPlace] = movedNext;
+      place[movedNext] = highPlace;
+      ids[k] = low;
+      place[low] = k;
+      ids[k + 1] = high;
+      place[high] = k + 1;
+      k += 2;
+      if (k == end) return;
+      e = byRank[k];
+      r = rank[e];
+      continue;
+    }
+    std::uint32_t last = k + 3;
+    while (last < end && rank[byRank[last]] == r) ++last;
+    const std::uint32_t size = last - k;
+    if (size <= 16) {
+      // A few: their places sorted by insertion on the stack.
+      std::uint32_t from[16];
+      for (std::uint32_t m = 0; m < size; ++m) {
+        const std::uint32_t w = place[byRank[k + m]];
+        std::uint32_t j = m;
+        for (; j > 0 && from[j - 1] > w; --j) from[j] = from[j - 1];
+        from[j] = w;
+      }
+      for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[from[m]], from[m], k + m);
+    } else {
+      equalRanks.clear();
+      for (std::uint32_t m = k; m < last; ++m) equalRanks.push_back(place[byRank[m]]);
+      std::sort(equalRanks.begin(), equalRanks.end());
+      for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[equalRanks[m]], equalRanks[m], k + m);
+    }
+    k = last;
+    if (k == end) return;
+    e = byRank[k];
+    r = rank[e];
+  }
+}
+
+}  // namespace zavo
+
+// The swap loop followed element by element: the elements are taken in
+// rising rank, one run of equal ranks at a time; place tracks where each
+// element stands (as SelectionPlacesOf's where does), and the element taken
+// at a step is settled there.
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis,
-                                            int threads) {
-  const std::uint32_t* const rank = run.rank[axis].data();
-  std::uint32_t* const ids = run.at.data() + first;
-  std::uint64_t* const packed = run.packed.data() + first;
-  std::uint32_t top = 0;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t r = rank[ids[i]];
-    top = std::max(top, r);
-    packed[i] = static_cast<std::uint64_t>(r) << 32 | i;
+                                            std::uint32_t depth) {
+  thread_local std::vector<std::uint32_t> equalRanks;
+  zavo::TakeInRankOrder(run.byRank[depth % 2][axis].data(), run.rank[axis].data(), run.at.data(), run.place.data(),
+                        first, first + n, equalRanks);
+}
+
+namespace zavo {
+// from[0 .. n - 1] into to: the h whose place is below bound first, the
+// others after them, both in the order given.
+inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
+                        const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h,
+                        std::uint32_t bound) {
+  // After k elements, low of them went first: the next of the others goes
+  // to h + k - low.
+  std::uint32_t low = 0;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    const std::uint32_t e = from[k];
+    const std::uint32_t left = place[e] < bound ? 1u : 0u;
+    const std::uint32_t high = h + k - low;
+    to[__builtin_expect_with_probability(left != 0, true, 0.5) ? low : high] = e;
+    low += left;
   }
-  zavo::SortByHighWords(packed, run.packedWork.data() + first, n, std::bit_width(top), threads);
-  thread_local std::vector<std::uint32_t> equalKeys;
-  std::uint32_t* const places = run.sortAt.data() + first;
-  zavo::SelectionPlacesOf(
-      n, [packed](std::uint32_t a, std::uint32_t b) { return (packed[a] >> 32) == (packed[b] >> 32); },
-      [packed](std::uint32_t k) { return static_cast<std::uint32_t>(packed[k]); }, places, run.where.data() + first,
-      equalKeys);
-  std::uint32_t* const out = run.outIds.data() + first;
-  for (std::uint32_t p = 0; p < n; ++p) out[p] = ids[places[p]];
-  std::copy(out, out + n, ids);
+}
+}  // namespace zavo
+
+template <class E, class S, class B, class CM>
+void HierBuilder2<E, S, B, CM>::SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h,
+                                            int sortedAxis, bool placed, std::uint32_t depth, int threads) {
+  const std::uint32_t* const ids = run.at.data() + first;
+  std::uint32_t* const place = run.place.data();
+  const bool split = run.ranked[0] + run.ranked[1] + run.ranked[2] > (sortedAxis >= 0 ? 1 : 0);
+  if (!placed && split) {
+    for (std::uint32_t i = 0; i < n; ++i) place[ids[i]] = first + i;
+  }
+  const auto axisLists = [&](std::size_t axis) {
+    if (!run.ranked[axis]) return;
+    std::uint32_t* const to = run.byRank[(depth + 1) % 2][axis].data() + first;
+    // The stretch is in rank order on its own axis.
+    if (static_cast<int>(axis) == sortedAxis) {
+      std::copy(ids, ids + n, to);
+      return;
+    }
+    const std::uint32_t* const from = run.byRank[depth % 2][axis].data() + first;
+    zavo::SplitStably(from, to, place, n, h, first + h);
+  };
+  if (threads > 1) {
+    zavo::ParallelFor(3, std::min(threads, 3), axisLists);
+  } else {
+    for (std::size_t axis = 0; axis < 3; ++axis) axisLists(axis);
+  }
 }
 
 template <class E, class S, class B, class CM>
 typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(MedianRun& run,
                                                                                 std::uint32_t first,
                                                                                 std::uint32_t n,
+                                                                                std::uint32_t depth,
                                                                                 zavo::BuildBreak& stop) {
   Node* node = new Node;
-  if (MedianSplit(run, first, n, stop, node)) return node;
+  if (MedianSplit(run, first, n, depth, stop, node)) return node;
   const std::uint32_t h = n / 2;
   node->children.SetSize(2);
-  node->children[0] = MedianNode(run, first, h, stop);
-  node->children[1] = MedianNode(run, first + h, n - h, stop);
+  node->children[0] = MedianNode(run, first, h, depth + 1, stop);
+  node->children[1] = MedianNode(run, first + h, n - h, depth + 1, stop);
   return node;
 }
 

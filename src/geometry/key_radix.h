@@ -78,6 +78,7 @@ void SortOneStretch(std::uint64_t* keys, P* payload, std::uint64_t* work, P* pay
   std::uint32_t* const table = counts.data();
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint64_t key = keys[i] >> low;
+#pragma GCC unroll 8
     for (int p = 0; p < kPasses; ++p) ++table[p * kCount + ((key >> (p * kBits)) & kMask)];
   }
   std::uint64_t* src = keys;
@@ -186,6 +187,7 @@ void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::ui
   std::uint32_t* const table = counts.data();
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint64_t key = values[i] >> 32;
+#pragma GCC unroll 4
     for (int p = 0; p < kPasses; ++p) ++table[p * size + ((key >> (p * bits)) & mask)];
   }
   std::uint64_t* src = values;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -138,8 +140,9 @@ TEST_F(SameAsTheScans, BoxesBeyondTheIndexRange) {
 // The median build hands the nodes of long runs to the loading threads: the
 // file is the one of the calling thread alone (the scan's, as the tests above
 // show for shorter runs) on three and eight of them, for meshes long enough
-// to be shared out, with runs of equal keys (a grid of equal boxes, copies,
-// -0 beside 0) and keys that are not numbers; and it is the scan's file.
+// to be shared out, with runs of equal keys (a grid of equal boxes, the
+// triangles of a height field, copies, -0 beside 0) and keys that are not
+// numbers; and it is the scan's file.
 TEST(MedianOnThreads, SameFileAsOnOneThread) {
   std::vector<std::pair<std::string, std::vector<GEO_Box>>> meshes;
   meshes.emplace_back("random", zavo::test::RandomBoxes(20000, 11));
@@ -150,6 +153,19 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
     if (i % 120 == 0) grid.back().xmin = -0.0;
   }
   meshes.emplace_back("grid", grid);
+  // The two triangles of each quad of a wavy height field share corners:
+  // equal minimums come mostly in pairs, some in longer runs.
+  std::vector<GEO_Box> triangles;
+  const auto height = [](int i, int j) { return std::round(std::sin(i * 0.3) * std::cos(j * 0.2) * 64) / 64; };
+  for (int i = 0; i < 100; ++i) {
+    for (int j = 0; j < 90; ++j) {
+      const double x0 = i * 0.5, x1 = x0 + 0.5, y0 = j * 0.5, y1 = y0 + 0.5;
+      const double z00 = height(i, j), z10 = height(i + 1, j), z01 = height(i, j + 1), z11 = height(i + 1, j + 1);
+      triangles.push_back({x0, x1, y0, y1, std::min({z00, z10, z01}), std::max({z00, z10, z01})});
+      triangles.push_back({x0, x1, y0, y1, std::min({z10, z01, z11}), std::max({z10, z01, z11})});
+    }
+  }
+  meshes.emplace_back("triangles of quads", triangles);
   std::vector<GEO_Box> odd = zavo::test::RandomBoxes(17000, 12);
   for (std::size_t i = 0; i < odd.size(); i += 7) odd[i] = odd[i / 2];
   odd[123].xmin = std::numeric_limits<double>::quiet_NaN();
