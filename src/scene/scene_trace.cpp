@@ -267,6 +267,7 @@ inline bool HitBeforeLamp(CG_GraphicObjectQZData& entry, const Ray& ray, double 
   }
   if (opaqueStops && entry.AlwaysOpaque()) {
     opaque = true;
+    if (const GEO_Box* box = entry.OpaqueBox()) return box->CrossedBefore(ray, entry.object->toll, distance);
     return entry.object->HitsBefore(ray, distance, *slot) != 0;
   }
   opaque = false;
@@ -332,6 +333,12 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
       CG_GraphicObjectIntrInfo* const slot = entry.Record();
       return slot != nullptr && SphereShadowTest(*this, entry, *sphere, *slot, ray, distance, hits, count, stop,
                                                  opaqueStops);
+    }
+    // An opaque box where opaque stops: its test without the calls.
+    if (const GEO_Box* box = entry.OpaqueBox(); box != nullptr && opaqueStops) {
+      CG_GraphicObjectIntrInfo* const slot = entry.Record();
+      return slot != nullptr && box->CrossedBefore(ray, entry.object->toll, distance) &&
+             ShadowHit(*this, entry, *slot, ray, hits, count, stop, true);
     }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };

@@ -204,6 +204,30 @@ TEST(BoxGeometry, RayIntersections) {
   }
 }
 
+// The shadow search tests an opaque box's entries through PlainBox straight:
+// the box gives its own, a trace entry keeps it only for an opaque material
+// and forgets it once another object is put in.
+TEST(BoxObject, PlainBoxForTheBoxItselfAndItsOpaqueEntry) {
+  auto box = MakeBox({-1, 2, -3, 4, -5, 6});
+  ASSERT_NE(box->PlainBox(), nullptr);
+  EXPECT_EQ(*box->PlainBox(), (GEO_Box{-1, 2, -3, 4, -5, 6}));
+  CG_GraphicObjectQZData entry(box.get(), 0, box->NewIntrInfo());
+  EXPECT_EQ(entry.OpaqueBox(), box->PlainBox());
+
+  auto* glass = new CG_MaterialPhong();
+  glass->Kt = 0.5;
+  CG_NamedMaterial named("glass", glass);
+  auto clear = MakeBox({0, 1, 0, 1, 0, 1}, &named);
+  ASSERT_NE(clear->PlainBox(), nullptr);
+  entry.object = clear.get();
+  EXPECT_EQ(entry.OpaqueBox(), nullptr);
+  entry.NoteOpaque();
+  EXPECT_EQ(entry.OpaqueBox(), nullptr);
+  glass->Kt = 0;
+  entry.NoteOpaque();
+  EXPECT_EQ(entry.OpaqueBox(), clear->PlainBox());
+}
+
 TEST(BoxGeometry, HitsAtExactlyTollDoNotCount) {
   auto box = MakeBox({-1, 1, -1, 1, -1, 1});
   box->toll = 0.5;
