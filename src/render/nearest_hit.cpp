@@ -278,11 +278,51 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   return true;
 }
 
+// The best-first walk (method 1) through a tree of one node, the common
+// tree of a scene of a few objects: the walk crosses the node's grown box
+// and, where the ray enters it, tests the node's entries in order. Here the
+// entries are tested first, as the walk's Leaf tests them, and the box is
+// asked only when one of them beats best: a hit at t > 0 well inside the
+// grown box shows that the walk enters it (as NearestThroughBvh argues);
+// else the box's own crossing decides. Where the walk passes over the box,
+// the entries' records hold what this search left there, which no caller
+// reads: only the record of the entry answered is read.
+CG_GraphicObjectQZData* OneNodeBestFirst(const zavo::RayHierarchy& tree, const Ray& ray,
+                                         CG_GraphicObjectQZData* best) {
+  const RayHierNode& root = tree.Node(0);
+  if (!root.hasBox) return best;
+  CG_GraphicObjectQZData* found = best;
+  double nearest = found != nullptr ? Nearest(found) : 0.0;
+  for (std::uint32_t i = root.firstEntry; i < root.entryEnd; ++i) {
+    CG_GraphicObjectQZData* entry = tree.Entry(i);
+    if (!Hits(entry, ray)) continue;
+    const double t = Nearest(entry);
+    if (found == nullptr || t < nearest) {
+      found = entry;
+      nearest = t;
+    }
+  }
+  if (found == best) return best;
+  const GEO_Box grown = root.Grown();
+  if (nearest > 0.0) {
+    const Point3D p = ray.PointAt(nearest);
+    const double scale =
+        zavo::MaxAbs(zavo::BoxScale(grown), ray.origin.x, ray.origin.y, ray.origin.z, p.x, p.y, p.z);
+    if (zavo::WellInside(p, grown, 1e-11 * scale)) return found;
+  }
+  const zavo::RaySlabs slabs(ray);
+  double entry = 0;
+  return slabs.Cross(grown, root.grownScale, entry) != 0 ? found : best;
+}
+
 // The search through the tree's own walk by the method of "buildhier", for
 // the rays the queries' own hierarchy leaves to it: out of the line of the
 // common search.
 [[gnu::noinline]] CG_GraphicObjectQZData* TreeSearch(const zavo::RayHierarchy& tree, const Ray& ray, int method,
                                                      CG_GraphicObjectQZData* best, CG_GraphicScene& scene) {
+  if (method == 1 && tree.NodeCount() == 1 && tree.Node(0).leaf && !zavo::TreeWalksForced()) {
+    return OneNodeBestFirst(tree, ray, best);
+  }
   const zavo::RaySlabs slabs(ray);
   return zavo::ForOctant(slabs, [&](auto octant) {
     Walk<octant()> walk{tree, slabs};

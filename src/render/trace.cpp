@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "foundation/number_text.h"
 #include "foundation/runtime_error_box.h"
@@ -33,10 +34,16 @@ Point3D CG_GraphicScene::Trace(const Ray& ray, int depth, double weight) {
   }
   std::unique_ptr<CG_Material>& hitMaterial = WorkerHitMaterial();
   if (!hitMaterial) hitMaterial = shadingMethod_->NewMaterial();
-  CG_Material& material = *hitMaterial;
   CG_GraphicObjectIntrInfo& record = *hit->Record();
   Point3D P, N;
-  hit->object->HitDetails(ray, record, 0, material, P, N);
+  // A material that the object holds as it is, of the working material's
+  // class, is read where it is instead of copied.
+  const CG_Material* held = hit->object->HitGeometry(ray, record, 0, P, N);
+  if (held == nullptr || typeid(*held) != typeid(*hitMaterial)) {
+    hit->object->HitDetails(ray, record, 0, *hitMaterial, P, N);
+    held = hitMaterial.get();
+  }
+  const CG_Material& material = *held;
   // The hit material is filled again by every further ray: read it now.
   const double kr = material.Ks;
   const double kt = material.Kt;

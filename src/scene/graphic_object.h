@@ -139,6 +139,20 @@ public:
   // Does nothing by default.
   virtual void HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index,
                           CG_Material& material, Point3D& point, Point3D& normal) const;
+  // HitDetails without the copy of the material, for an object whose
+  // material at every hit is one it holds, unchanged by point, texture and
+  // mapping: the hit point and the unit normal as HitDetails gives them, and
+  // the material HitDetails would copy. Null, with point and normal left
+  // alone, where the object does not know it so (the default).
+  virtual const CG_Material* HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index,
+                                         Point3D& point, Point3D& normal) const {
+    (void)ray;
+    (void)record;
+    (void)index;
+    (void)point;
+    (void)normal;
+    return nullptr;
+  }
   // 1 when HitDetails gives a Phong material with Kt 0 at every hit, whatever
   // the point, texture or mapping: the shadow search then stops at the hit
   // without asking its details. 0 (not known) by default.
@@ -148,6 +162,10 @@ public:
   // with its toll as Intersect and IntersectAny, the default HitsBefore, and
   // zavo::SphereHits records. Null by default.
   virtual const zavo::SphereShape* PlainSphere() const { return nullptr; }
+  // The box the object is, for the shadow search that calls
+  // GEO_Box::CrossedBefore straight: an object that gives one has
+  // box.CrossedBefore (ray, toll, limit) as HitsBefore. Null by default.
+  virtual const GEO_Box* PlainBox() const { return nullptr; }
   // 1 when IntersectAny finds a first hit nearer than limit; the record may
   // be left in any state. For the shadow search past opaque objects, where
   // any hit before the lamp will do.

@@ -165,6 +165,15 @@ int ShadowWalk(const zavo::RayHierarchy& tree, const zavo::RaySlabs& slabs, doub
   return 0;
 }
 
+// The shadow walk for the ray, made for its octant: out of the line of the
+// common search.
+template <class Test>
+[[gnu::noinline]] int ShadowWalkOfRay(const zavo::RayHierarchy& tree, const Ray& ray, double distance,
+                                      const Test& test) {
+  const zavo::RaySlabs slabs(ray);
+  return zavo::ForOctant(slabs, [&](auto octant) { return ShadowWalk<octant()>(tree, slabs, distance, test); });
+}
+
 // The shadow walk answered through the queries' own hierarchy (the items
 // without a box on their path tested first): 1 as soon as test accepts an
 // entry; else 0, with the hits that test appended (from position `from` on)
@@ -242,6 +251,53 @@ inline bool SphereShadowTest(CG_GraphicScene& scene, CG_GraphicObjectQZData& ent
   return ShadowHit(scene, entry, record, ray, hits, count, stop, opaqueStops && entry.AlwaysOpaque());
 }
 
+// Whether the entry has a hit before the lamp, as ShadowTest finds it; opaque
+// then tells whether the hit stops the search without its details.
+inline bool HitBeforeLamp(CG_GraphicObjectQZData& entry, const Ray& ray, double distance, bool opaqueStops,
+                          bool& opaque) {
+  CG_GraphicObjectIntrInfo* const slot = entry.Record();
+  if (entry.object == nullptr || slot == nullptr) return false;
+  if (const zavo::SphereShape* sphere = entry.Sphere()) {
+    auto& sphereHits = static_cast<zavo::SphereHits&>(*slot);
+    if (zavo::IntersectSphere(*sphere, entry.object->toll, ray, sphereHits) == 0 || !(sphereHits.t[0] < distance)) {
+      return false;
+    }
+    opaque = opaqueStops && entry.AlwaysOpaque();
+    return true;
+  }
+  if (opaqueStops && entry.AlwaysOpaque()) {
+    opaque = true;
+    if (const GEO_Box* box = entry.OpaqueBox()) return box->CrossedBefore(ray, entry.object->toll, distance);
+    return entry.object->HitsBefore(ray, distance, *slot) != 0;
+  }
+  opaque = false;
+  entry.object->IntersectAny(ray, *slot);
+  return slot->Count() != 0 && slot->Value(0) < distance;
+}
+
+// The shadow walk through a tree of one node, the common tree of a scene of
+// a few objects: the node's entries in order, its box asked only at the first
+// entry with a hit before the lamp. The walk tests no entry of a box it
+// passes over, and an entry without such a hit leaves nothing behind but its
+// record, which no caller reads.
+[[gnu::noinline]] int OneNodeShadow(CG_GraphicScene& scene, const zavo::RayHierarchy& tree, const Ray& ray, double distance,
+                  zavo::ShadowHitList& hits, long& count, const zavo::ShadowStopTest& stop, bool opaqueStops) {
+  const zavo::RayHierNode& root = tree.Node(0);
+  bool met = !root.hasBox;
+  for (std::uint32_t i = root.firstEntry; i < root.entryEnd; ++i) {
+    CG_GraphicObjectQZData& entry = *tree.Entry(i);
+    bool opaque = false;
+    if (!HitBeforeLamp(entry, ray, distance, opaqueStops, opaque)) continue;
+    if (!met) {
+      met = root.plainBox ? zavo::RaySlabs(ray).MayHitBefore(root.box, root.scale, distance)
+                          : root.volume->HitByRay(ray) != 0;
+      if (!met) return 0;
+    }
+    if (ShadowHit(scene, entry, *entry.Record(), ray, hits, count, stop, opaque)) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSourceBase& lamp,
@@ -278,6 +334,12 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
       return slot != nullptr && SphereShadowTest(*this, entry, *sphere, *slot, ray, distance, hits, count, stop,
                                                  opaqueStops);
     }
+    // An opaque box where opaque stops: its test without the calls.
+    if (const GEO_Box* box = entry.OpaqueBox(); box != nullptr && opaqueStops) {
+      CG_GraphicObjectIntrInfo* const slot = entry.Record();
+      return slot != nullptr && box->CrossedBefore(ray, entry.object->toll, distance) &&
+             ShadowHit(*this, entry, *slot, ray, hits, count, stop, true);
+    }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
   if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr) {
@@ -285,8 +347,10 @@ int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSou
       return ShadowThroughBvh(tree, *bvh, ray, distance, hits, count, test);
     }
   }
-  const zavo::RaySlabs slabs(ray);
-  return zavo::ForOctant(slabs, [&](auto octant) { return ShadowWalk<octant()>(tree, slabs, distance, test); });
+  if (tree.NodeCount() == 1 && !zavo::TreeWalksForced()) {
+    return OneNodeShadow(*this, tree, ray, distance, hits, count, stop, opaqueStops);
+  }
+  return ShadowWalkOfRay(tree, ray, distance, test);
 }
 
 int CG_GraphicScene::ShadowTest(CG_GraphicObjectQZData& entry, const Ray& ray, double distance,

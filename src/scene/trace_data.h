@@ -87,16 +87,21 @@ public:
   // The object's PlainSphere, asked with AlwaysOpaque; null for an object put
   // in since.
   const zavo::SphereShape* Sphere() const { return object == opaqueOf_ ? sphere_ : nullptr; }
+  // The object's PlainBox when it is also AlwaysOpaque, asked with it; null
+  // for an object put in since.
+  const GEO_Box* OpaqueBox() const { return object == opaqueOf_ ? box_ : nullptr; }
   void NoteOpaque() {
     opaqueOf_ = object;
     opaque_ = object != nullptr ? object->AlwaysOpaque() : 0;
     sphere_ = object != nullptr ? object->PlainSphere() : nullptr;
+    box_ = object != nullptr && opaque_ ? object->PlainBox() : nullptr;
   }
 
 private:
   const CG_GraphicObject* opaqueOf_ = nullptr;
   int opaque_ = 0;
   const zavo::SphereShape* sphere_ = nullptr;
+  const GEO_Box* box_ = nullptr;
 
   [[gnu::noinline]] CG_GraphicObjectIntrInfo* MakeWorkerRecord(std::unique_ptr<CG_GraphicObjectIntrInfo>& slot) const {
     if (object != nullptr) slot = object->NewIntrInfo();

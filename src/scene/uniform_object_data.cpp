@@ -103,6 +103,13 @@ int GUniformObjectData::MapPoint(CG_Material& working, const Point3D& point) con
   return 1;
 }
 
+const CG_Material* GUniformObjectData::HeldMaterial() const {
+  if (texture != nullptr) return nullptr;
+  if (material != nullptr && material->model != nullptr) return material->model;
+  static constinit const CG_MaterialPhong kDefault;
+  return &kDefault;
+}
+
 int GUniformObjectData::OpaqueMaterial() const {
   if (material == nullptr || material->model == nullptr) return CG_MaterialPhong().Kt == 0.0 ? 1 : 0;
   const CG_Material& model = *material->model;

@@ -58,6 +58,9 @@ public:
   // With a texture, the texel at the mapped (u, v) becomes the working
   // material's colour; a texture without a mapping answers 0. Else 1.
   int MapPoint(CG_Material& working, const Point3D& point) const;
+  // The material MapPoint copies, where no texture changes it: the
+  // material's model, or the default Phong material; null with a texture.
+  const CG_Material* HeldMaterial() const;
   // Bends the normal at the point by the bump texture; without a bump texture
   // or without a mapping the normal stays as it is.
   void EvalTexture(const Point3D& point, Point3D& normal) const;

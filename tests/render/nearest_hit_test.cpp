@@ -10,6 +10,7 @@
 
 #include "geometry/bounding_object.h"
 #include "render/render_fixtures.h"
+#include "scene/ray_bvh.h"
 
 namespace zavo::test {
 namespace {
@@ -124,6 +125,44 @@ TEST_F(NearestHit, BestFirstAndOrderedWalksPruneNodesBeyondTheHit) {
     Tree(Inner(0, 10, {Leaf(5, 6, {far}), Leaf(1, 2, {near})}));
     EXPECT_EQ(Search(buildhier), near);
     EXPECT_EQ(Object(far).intersectCalls, buildhier == 3 ? 1 : 0);
+  }
+}
+
+TEST_F(NearestHit, ATreeOfOneLeafAnswersAsTheBestFirstWalk) {
+  // The rays run along +z from (x, 0, 0); the leaf's box lies across x = 0.
+  struct Case {
+    const char* what;
+    std::vector<double> hits;  // of the leaf's entries, in order
+    double zmin, zmax;         // of the leaf's box
+    double x;                  // of the ray's origin
+    double loose;              // the unbounded entry's hit; 0: none
+    int expected;              // the entry answered; -1: the unbounded one; -2: none
+  } cases[] = {
+      {"the nearest inside the box", {5.5, 4.5, 7}, 4, 6, 0, 0, 1},
+      {"a tie keeps the earlier", {5, 5}, 4, 6, 0, 0, 0},
+      {"a hit beyond the box, the box crossed", {8}, 4, 6, 0, 0, 0},
+      {"the box missed: the hits are passed over", {5}, 4, 6, 5, 0, -2},
+      {"the box missed, an unbounded hit", {2}, 4, 6, 5, 9, -1},
+      {"the unbounded hit nearer", {5}, 4, 6, 0, 3, -1},
+      {"the leaf's hit nearer", {5}, 4, 6, 0, 6, 0},
+      {"a hit behind the origin", {-1}, -2, 6, 0, 0, 0},
+      {"no hit", {}, 4, 6, 0, 0, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    objects_.clear();
+    scene_.ReleaseTraceData();
+    std::vector<CG_GraphicObjectQZData*> entries;
+    for (double t : c.hits) entries.push_back(Entry("e", t));
+    std::vector<CG_GraphicObjectQZData*> unbounded;
+    if (c.loose != 0) unbounded.push_back(Entry("loose", c.loose));
+    Tree(Leaf(c.zmin, c.zmax, entries), unbounded);
+    CG_GraphicObjectQZData* expected =
+        c.expected >= 0 ? entries[static_cast<std::size_t>(c.expected)] : c.expected == -1 ? unbounded[0] : nullptr;
+    ForceTreeWalks(true);
+    EXPECT_EQ(Search(1, {c.x, 0, 0}), expected) << "the walk";
+    ForceTreeWalks(false);
+    EXPECT_EQ(Search(1, {c.x, 0, 0}), expected);
   }
 }
 

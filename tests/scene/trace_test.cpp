@@ -7,6 +7,7 @@
 
 #include "geometry/bounding_object.h"
 #include "scene/fakes.h"
+#include "scene/ray_bvh.h"
 #include "scene/scene.h"
 
 namespace {
@@ -260,6 +261,50 @@ TEST_F(ShadowSearch, HierarchyWalkSkipsNodesTheRayMisses) {
   scene.GetParam().buildhier = 0;
   EXPECT_EQ(Search(), 1);
   EXPECT_EQ(objects[2]->intersectCalls, 1);
+}
+
+TEST_F(ShadowSearch, ATreeOfOneNodeAnswersAsItsWalk) {
+  struct Case {
+    const char* label;
+    std::vector<Blocker> objects;
+    bool boxed;
+    GEO_Box box;
+    int expected;
+    std::vector<int> listed;
+  } cases[] = {
+      {"on the ray: list order, the opaque hit stops", {{{2}, 0.5}, {{6}, 0}, {{3}, 0}, {{1}, 0}}, true,
+       {-1, 1, -1, 1, 0, 4}, 1, {0, 2}},
+      {"on the ray: transparent hits listed", {{{}, 0}, {{2}, 0.5}, {{4}, 0.3}}, true, {-1, 1, -1, 1, 0, 4}, 0,
+       {1, 2}},
+      {"beside the ray: the walk passes over the hits", {{{}, 0}, {{2}, 0.5}, {{3}, 0}}, true, {5, 6, 5, 6, 0, 4},
+       0, {}},
+      {"the box beyond the lamp", {{{2}, 0}}, true, {-1, 1, -1, 1, 6, 8}, 0, {}},
+      {"no box", {{{2}, 0.5}, {{3}, 0}}, false, {}, 1, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    scene.Clear();
+    objects.clear();
+    Build(c.objects);
+    zavo::GlobalHierarchyPtr root(new zavo::GlobalHierNode());
+    if (c.boxed) root->box = new BoundingBox(c.box);
+    root->elements.SetSize(static_cast<std::uint32_t>(objects.size()));
+    std::uint32_t n = 0;
+    for (CG_GraphicObjectQZData& e : scene.GetTraceList()) root->elements[n++] = &e;
+    scene.SetHierarchyRoot(std::move(root));
+    scene.GetParam().buildhier = 1;
+    for (const bool walk : {true, false}) {
+      SCOPED_TRACE(walk ? "the walk" : "the search of one node");
+      zavo::ForceTreeWalks(walk);
+      const int value = Search();
+      zavo::ForceTreeWalks(false);
+      EXPECT_EQ(value, c.expected);
+      std::vector<int> listed;
+      for (long i = 0; i < count; ++i) listed.push_back(IndexOf(hits[i]));
+      EXPECT_EQ(listed, c.listed);
+      EXPECT_EQ(stopCalls, static_cast<int>(c.listed.size()));
+    }
+  }
 }
 
 TEST_F(ShadowSearch, WithoutAHierarchyTheTraceListIsWalked) {

@@ -75,6 +75,18 @@ void GBox::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int inde
   EvalTexture(point, normal);
 }
 
+const CG_Material* GBox::HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
+                                     Point3D& normal) const {
+  const CG_Material* held = HeldMaterial();
+  if (held == nullptr) return nullptr;
+  // The crossing Value (index) reads.
+  const BoxHitRecord& hit = static_cast<const CG_BoxIntrInfo&>(record).hits[index == 1 ? 1 : 0];
+  point = ray.PointAt(hit.t);
+  normal = box_.SideNormal(hit);
+  EvalTexture(point, normal);
+  return held;
+}
+
 Point3D GBox::Corner(int n) const {
   // Around the zmin side, then around the zmax side: (xmin, ymin), (xmax,
   // ymin), (xmax, ymax), (xmin, ymax).

@@ -70,7 +70,10 @@ public:
   // texture and bump.
   void HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
                   Point3D& point, Point3D& normal) const override;
+  const CG_Material* HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
+                                 Point3D& normal) const override;
   int AlwaysOpaque() const override { return OpaqueMaterial(); }
+  const GEO_Box* PlainBox() const override { return &box_; }
   const BoundingObject* GetBoundingObject() const override { return bounding_.get(); }
 
   // ---- The box as a polygon mesh; colours are the material's, the default
