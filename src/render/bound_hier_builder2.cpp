@@ -65,7 +65,9 @@ double Builder2::SeedKey(const zavo::BoundRef& ref) const {
 namespace {
 
 // Seeds grouped between two updates of the index's nodes: the members they
-// take are only marked until then (the bounds stay lower bounds).
+// take are only marked until then (the bounds stay lower bounds). Only a
+// search of the index as it stands reads the nodes, so they are updated
+// just before such a search, once that many seeds have passed.
 constexpr int kRefreshEvery = 64;
 // Levels of fewer members build their index's tree on one thread.
 constexpr std::uint32_t kLeastMembersShared = 2048;
@@ -143,6 +145,11 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
+  const auto refresh = [&] {
+    if (sinceRefresh < kRefreshEvery) return;
+    index.Refresh();
+    sinceRefresh = 0;
+  };
   Level leaves;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -152,17 +159,17 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     ++placed;
     ReportLevel(0, static_cast<double>(placed), n, seed);
-    if (++sinceRefresh == kRefreshEvery) {
-      index.Refresh();
-      sinceRefresh = 0;
-    }
+    ++sinceRefresh;
     if (planning) plans.Reached(seeds.Place());
     const bool ready = take(seed);
     zavo::GroupQuery query;
     query.cells = &cells[seed];
     long partner = -1;
     const bool planned = ready && plans.Partner(seed, index, partner);
-    if (!planned) partner = index.Partner(refs_[seed], query, seed);
+    if (!planned) {
+      refresh();
+      partner = index.Partner(refs_[seed], query, seed);
+    }
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs_[seed]);
@@ -180,6 +187,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
     query.cells = &pairCells;
     if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
+      refresh();
       index.Joiners(pairRef, limit, query, joining_, seed);
     }
     for (const std::uint32_t k : joining_) {
@@ -216,6 +224,11 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
+  const auto refresh = [&] {
+    if (sinceRefresh < kRefreshEvery) return;
+    index.Refresh();
+    sinceRefresh = 0;
+  };
   Level next;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -225,10 +238,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     }
     ++placed;
     ReportLevel(level_ + 1, static_cast<double>(placed), m);
-    if (++sinceRefresh == kRefreshEvery) {
-      index.Refresh();
-      sinceRefresh = 0;
-    }
+    ++sinceRefresh;
     if (planning) plans.Reached(seeds.Place());
     const bool ready = take(seed);
     // Partner and joiners come from after the seed's place only.
@@ -236,7 +246,10 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     query.after = seed;
     long partner = -1;
     const bool planned = ready && plans.Partner(seed, index, partner);
-    if (!planned) partner = index.Partner(refs[seed], query, seed);
+    if (!planned) {
+      refresh();
+      partner = index.Partner(refs[seed], query, seed);
+    }
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs[seed]);
@@ -252,6 +265,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     zavo::BoundUnion bound(refs[seed], refs[p]);
     members_.assign({seed, p});
     if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
+      refresh();
       index.Joiners(pairRef, limit, query, joining_, seed);
     }
     for (const std::uint32_t k : joining_) {
