@@ -64,7 +64,10 @@ private:
 
   // order_ sorted stably by key: runs of it (a power of two of them, one
   // a thread), each sorted stably, then merged two by two, the members of
-  // the first run before those of the second at equal keys.
+  // the first run before those of the second at equal keys. A merge is
+  // made in parts, a few a thread once there are fewer merges than
+  // threads: each part the stretch of the merged run between two places,
+  // the members of each run that fall before a place found by a search.
   void SortByKey(int threads) {
     const auto less = [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; };
     std::size_t runs = 1;
@@ -84,13 +87,40 @@ private:
     std::size_t* from = order_.data();
     std::size_t* to = work.data();
     for (std::size_t width = 1; width < runs; width *= 2) {
-      ParallelFor(runs / (2 * width), threads, [&](std::size_t j) {
+      const std::size_t merges = runs / (2 * width);
+      const std::size_t parts = runs / merges;  // a part a thread
+      ParallelFor(merges * parts, threads, [&](std::size_t task) {
+        const std::size_t j = task / parts, part = task % parts;
         const std::size_t lo = bound(2 * j * width), mid = bound((2 * j + 1) * width), hi = bound((2 * j + 2) * width);
-        std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+        const std::size_t* a = from + lo;
+        const std::size_t* b = from + mid;
+        const std::size_t na = mid - lo, nb = hi - mid;
+        const std::size_t first = (hi - lo) * part / parts, last = (hi - lo) * (part + 1) / parts;
+        const std::size_t ia = Taken(a, na, b, nb, first, less), ja = Taken(a, na, b, nb, last, less);
+        std::merge(a + ia, a + ja, b + (first - ia), b + (last - ja), to + lo + first, less);
       });
       std::swap(from, to);
     }
     if (from != order_.data()) order_.swap(work);
+  }
+
+  // How many of run a come among the first `place` members of its stable
+  // merge with run b (a's members first at equal keys).
+  template <class Less>
+  static std::size_t Taken(const std::size_t* a, std::size_t na, const std::size_t* b, std::size_t nb,
+                           std::size_t place, const Less& less) {
+    std::size_t lo = place > nb ? place - nb : 0;
+    std::size_t hi = std::min(place, na);
+    while (lo < hi) {
+      const std::size_t i = lo + (hi - lo) / 2;
+      // a[i] comes before b[place - i - 1]: more of a are among them.
+      if (!less(b[place - i - 1], a[i])) {
+        lo = i + 1;
+      } else {
+        hi = i;
+      }
+    }
+    return lo;
   }
 
   std::vector<double> keys_;

@@ -33,6 +33,40 @@ namespace {
 
 double Min(const GEO_Box& b, int axis) { return axis == 0 ? b.xmin : (axis == 1 ? b.ymin : b.zmin); }
 
+// The union of the boxes of refs (not empty), taken one after the other
+// from the first. Of proper boxes every limit is the last of the extreme
+// ones, so the unions of blocks taken on threads, united in their order,
+// give it too; a box that is not proper sends the union back to one thread.
+GEO_Box BoxOfAll(const std::vector<zavo::BoundRef>& refs, int threads) {
+  const auto n = static_cast<std::uint32_t>(refs.size());
+  constexpr std::uint32_t kBlock = 16384;
+  const std::uint32_t blocks = (n + kBlock - 1) / kBlock;
+  std::vector<GEO_Box> unions(blocks);
+  std::vector<std::uint8_t> proper(blocks, 1);
+  if (threads > 1 && blocks > 1) {
+    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+      const auto begin = static_cast<std::uint32_t>(block) * kBlock;
+      const std::uint32_t end = std::min(n, begin + kBlock);
+      GEO_Box u = refs[begin].box;
+      bool ok = zavo::IsProper(u);
+      for (std::uint32_t i = begin + 1; i < end; ++i) {
+        ok = ok && zavo::IsProper(refs[i].box);
+        u = zavo::UnionOfBoxes(u, refs[i].box);
+      }
+      unions[block] = u;
+      proper[block] = ok ? 1 : 0;
+    });
+    if (std::all_of(proper.begin(), proper.end(), [](std::uint8_t p) { return p != 0; })) {
+      GEO_Box all = unions[0];
+      for (std::uint32_t b = 1; b < blocks; ++b) all = zavo::UnionOfBoxes(all, unions[b]);
+      return all;
+    }
+  }
+  GEO_Box all = refs[0].box;
+  for (std::uint32_t i = 1; i < n; ++i) all = zavo::UnionOfBoxes(all, refs[i].box);
+  return all;
+}
+
 }  // namespace
 
 GEO_Box Builder2::GridBox(const GEO_Box& all) {
@@ -65,7 +99,9 @@ double Builder2::SeedKey(const zavo::BoundRef& ref) const {
 namespace {
 
 // Seeds grouped between two updates of the index's nodes: the members they
-// take are only marked until then (the bounds stay lower bounds).
+// take are only marked until then (the bounds stay lower bounds). Only a
+// search of the index as it stands reads the nodes, so they are updated
+// just before such a search, once that many seeds have passed.
 constexpr int kRefreshEvery = 64;
 // Levels of fewer members build their index's tree on one thread.
 constexpr std::uint32_t kLeastMembersShared = 2048;
@@ -112,8 +148,7 @@ bool Builder2::PlanGroups(std::uint32_t members, const zavo::SeedPicker& seeds) 
 Builder2::Level Builder2::BuildLeaves(double factor) {
   const std::uint32_t n = ElementCount();
   Status("Creating grid");
-  GEO_Box all = refs_[0].box;
-  for (std::uint32_t i = 1; i < n; ++i) all = zavo::UnionOfBoxes(all, refs_[i].box);
+  const GEO_Box all = BoxOfAll(refs_, ThreadsFor(n));
   const GridSpan span(std::clamp(gridDimension_, 2, kGridMaxDimension), GridBox(all));
   // Each element's cells, on the threads that build the index's tree (the
   // memory first touched there).
@@ -143,6 +178,11 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
+  const auto refresh = [&] {
+    if (sinceRefresh < kRefreshEvery) return;
+    index.Refresh();
+    sinceRefresh = 0;
+  };
   Level leaves;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -152,17 +192,17 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     ++placed;
     ReportLevel(0, static_cast<double>(placed), n, seed);
-    if (++sinceRefresh == kRefreshEvery) {
-      index.Refresh();
-      sinceRefresh = 0;
-    }
+    ++sinceRefresh;
     if (planning) plans.Reached(seeds.Place());
     const bool ready = take(seed);
     zavo::GroupQuery query;
     query.cells = &cells[seed];
     long partner = -1;
     const bool planned = ready && plans.Partner(seed, index, partner);
-    if (!planned) partner = index.Partner(refs_[seed], query, seed);
+    if (!planned) {
+      refresh();
+      partner = index.Partner(refs_[seed], query, seed);
+    }
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs_[seed]);
@@ -172,14 +212,15 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     const auto p = static_cast<std::uint32_t>(partner);
     ++placed;
     take(p);
-    const zavo::BoundUnion pair(refs_[seed], refs_[p]);
-    const zavo::BoundRef pairRef = pair.Ref();
-    const double limit = factor * zavo::VolumeOf(pairRef);
+    // The pair's bound, grown by the joiners once they are known.
     zavo::BoundUnion bound(refs_[seed], refs_[p]);
+    const zavo::BoundRef pairRef = bound.Ref();
+    const double limit = factor * zavo::VolumeOf(pairRef);
     members_.assign({seed, p});
     const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
     query.cells = &pairCells;
     if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
+      refresh();
       index.Joiners(pairRef, limit, query, joining_, seed);
     }
     for (const std::uint32_t k : joining_) {
@@ -216,6 +257,11 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
+  const auto refresh = [&] {
+    if (sinceRefresh < kRefreshEvery) return;
+    index.Refresh();
+    sinceRefresh = 0;
+  };
   Level next;
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
@@ -225,10 +271,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     }
     ++placed;
     ReportLevel(level_ + 1, static_cast<double>(placed), m);
-    if (++sinceRefresh == kRefreshEvery) {
-      index.Refresh();
-      sinceRefresh = 0;
-    }
+    ++sinceRefresh;
     if (planning) plans.Reached(seeds.Place());
     const bool ready = take(seed);
     // Partner and joiners come from after the seed's place only.
@@ -236,7 +279,10 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     query.after = seed;
     long partner = -1;
     const bool planned = ready && plans.Partner(seed, index, partner);
-    if (!planned) partner = index.Partner(refs[seed], query, seed);
+    if (!planned) {
+      refresh();
+      partner = index.Partner(refs[seed], query, seed);
+    }
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs[seed]);
@@ -246,12 +292,13 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     const auto p = static_cast<std::uint32_t>(partner);
     take(p);
     ++placed;
-    const zavo::BoundUnion pair(refs[seed], refs[p]);
-    const zavo::BoundRef pairRef = pair.Ref();
-    const double limit = factor * zavo::VolumeOf(pairRef);
+    // The pair's bound, grown by the joiners once they are known.
     zavo::BoundUnion bound(refs[seed], refs[p]);
+    const zavo::BoundRef pairRef = bound.Ref();
+    const double limit = factor * zavo::VolumeOf(pairRef);
     members_.assign({seed, p});
     if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
+      refresh();
       index.Joiners(pairRef, limit, query, joining_, seed);
     }
     for (const std::uint32_t k : joining_) {
