@@ -14,6 +14,10 @@
 #include "geometry/point2d.h"
 #include "geometry/point3d.h"
 
+namespace zavo {
+class RealTextMemo;
+}
+
 // Text forms of geometric values.
 //
 // Writers: numbers are written as the C locale's default stream format writes
@@ -45,6 +49,8 @@ inline constexpr int kNumberRecord6Max = 6 * 32 + 24;
 // The same text written at out, which has room for kNumberRecord6Max
 // characters; the end of the text.
 char* PutNumberRecord6(char* out, const double (&values)[6]);
+// The same, its reals taken from (and kept in) a memo of recent texts.
+char* PutNumberRecord6(char* out, const double (&values)[6], zavo::RealTextMemo& reals);
 // "{ bound\n\tmodel " then the volume's own block, then "}\n".
 void WriteBound(std::ostream& os, const BoundingObject& volume);
 // The same text added at the end of out.

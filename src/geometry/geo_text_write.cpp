@@ -52,7 +52,10 @@ int WriteMatrix(std::ostream& os, const Matrix<double>& matrix) {
 
 static_assert(kNumberRecord6Max >= 6 * zavo::kRealTextMax + 5 * 3 + 4, "room for six reals and their marks");
 
-char* PutNumberRecord6(char* out, const double (&values)[6]) {
+namespace {
+
+template <class Put>
+char* PutRecord6(char* out, const double (&values)[6], Put put) {
   std::memcpy(out, "[ ", 2);
   out += 2;
   for (int i = 0; i < 6; ++i) {
@@ -60,10 +63,20 @@ char* PutNumberRecord6(char* out, const double (&values)[6]) {
       std::memcpy(out, " , ", 3);
       out += 3;
     }
-    out = zavo::PutReal(out, values[i]);
+    out = put(out, values[i]);
   }
   std::memcpy(out, " ]", 2);
   return out + 2;
+}
+
+}  // namespace
+
+char* PutNumberRecord6(char* out, const double (&values)[6]) {
+  return PutRecord6(out, values, [](char* at, double v) { return zavo::PutReal(at, v); });
+}
+
+char* PutNumberRecord6(char* out, const double (&values)[6], zavo::RealTextMemo& reals) {
+  return PutRecord6(out, values, [&reals](char* at, double v) { return reals.Put(at, v); });
 }
 
 void AppendNumberRecord6(std::string& out, double xmin, double xmax, double ymin, double ymax, double zmin,

@@ -351,20 +351,10 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
         for (std::size_t i = first; i < last; ++i) {
           const Node* node = order[i];
           char* p = number(buffer, static_cast<long long>(i), '\n');
-          // The text of PutNumberRecord6.
           const double sides[6] = {node->box.xmin, node->box.xmax, node->box.ymin,
                                    node->box.ymax, node->box.zmin, node->box.zmax};
-          std::memcpy(p, "[ ", 2);
-          p += 2;
-          for (int k = 0; k < 6; ++k) {
-            if (k > 0) {
-              std::memcpy(p, " , ", 3);
-              p += 3;
-            }
-            p = reals->Put(p, sides[k]);
-          }
-          std::memcpy(p, " ]\n", 3);
-          p += 3;
+          p = PutNumberRecord6(p, sides, *reals);
+          *p++ = '\n';
           p = number(p, indexOf(node->next), '\n');
           const bool inner = node->children.Count() > 0;
           const std::uint32_t count = inner ? node->children.Count() : node->elements.Count();
