@@ -496,7 +496,10 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
     std::uint32_t* const positions = run.byRank[0][axis].data();
     std::atomic<bool> numbers{true};
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
-      const auto [begin, end] = range(block);
+      // Named copies: a lambda may not capture a structured binding on every
+      // compiler we build with.
+      const auto span = range(block);
+      const std::uint32_t begin = span.first, end = span.second;
       // The axis a constant in the loop.
       const auto fill = [&](auto axisConstant) {
         for (std::uint32_t i = begin; i < end; ++i) {
