@@ -142,6 +142,8 @@ public:
   // can be made); then the mapping, texture and bump of the uniform data.
   void HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
                   Point3D& point, Point3D& normal) const override;
+  const CG_Material* HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
+                                 Point3D& normal) const override;
 
   // ---- The mesh as polygons, triangles and an indexed mesh; colours are the
   // material's, the default Phong colour without a material ----

@@ -97,6 +97,22 @@ void GBRep::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int ind
   EvalTexture(point, normal);
 }
 
+const CG_Material* GBRep::HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
+                                      Point3D& normal) const {
+  const CG_Material* held = HeldMaterial();
+  if (held == nullptr) return nullptr;
+  const auto& found = static_cast<const CG_BRepIntrInfo&>(record);
+  const BRepIntrInfo3& hit = found.hits[static_cast<unsigned int>(index)];
+  if (hit.face < 0 || static_cast<std::uint32_t>(hit.face) >= mesh_->faces.Count()) {
+    RuntimeErrorBox("GBRep::HitDetails");
+  }
+  point = ray.PointAt(hit.t);
+  const Face3& face = mesh_->faces[static_cast<std::uint32_t>(hit.face)];
+  normal = interp_ != 0 ? InterpolatedNormal(face, point) : face.unitNormal;
+  EvalTexture(point, normal);
+  return held;
+}
+
 namespace {
 
 Point3D BarycentricNormal(const Corner (&c)[3], double hu, double hv, const Point3D& flat) {

@@ -48,6 +48,16 @@ void GSphere::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int i
   EvalTexture(point, normal);
 }
 
+const CG_Material* GSphere::HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
+                                        Point3D& normal) const {
+  const CG_Material* held = HeldMaterial();
+  if (held == nullptr) return nullptr;
+  point = ray.PointAt(record.Value(index));
+  normal = (point - shape_.center) * (1.0 / shape_.radius);
+  EvalTexture(point, normal);
+  return held;
+}
+
 int GSphere::DeclassToFaced(zavo::DeclassedParts& parts, int) { return Tessellate(parts); }
 
 int GSphere::DeclassToTriangleMesh(zavo::DeclassedParts& parts) { return Tessellate(parts); }

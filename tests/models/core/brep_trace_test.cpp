@@ -14,6 +14,7 @@
 #include "geometry/face3.h"
 #include "geometry/mesh_builders.h"
 #include "geometry/mesh_fixtures.h"
+#include "hit_geometry_check.h"
 #include "model_scene.h"
 #include "models/core/brep.h"
 #include "scene/material.h"
@@ -226,6 +227,32 @@ Point3D NormalAt(const Smooth& s, const Point3D& axis, const double w[3], Point3
 }
 
 const std::vector<Point3D> kCornerNormals = {{1, 0.2, 0.1}, {0.1, 2, 0.3}, {0.2, -0.1, 3}};
+
+TEST(BRepNormals, HitGeometryIsHitDetailsWithoutTheCopy) {
+  // Two triangles one above the other, with and without blended normals.
+  for (const int interp : {0, 1}) {
+    SCOPED_TRACE(interp);
+    const auto make = [&](CG_GraphicObjectCommData& data) {
+      auto mesh = MakeMesh({{0, 0, 0.5}, {4, 1, 0.5}, {1, 3, 0.5}, {0, 0, -1}, {4, 1, -1.5}, {1, 3, -0.5}},
+                           {{{1, 2, 3}}, {{4, 5, 6}}});
+      for (std::uint32_t f = 0; f < 2; ++f) {
+        ContourFace3* contour = mesh->faces[f].contours.First();
+        contour->normals.SetSize(3);
+        for (std::uint32_t k = 0; k < 3; ++k) contour->normals[k] = fVector3<double>(kCornerNormals[k]);
+      }
+      CG_BRepDescription d;
+      d.isInline = 1;
+      d.mesh = std::move(mesh);
+      d.algorithm = 1;
+      d.interp = interp;
+      d.hierKind = "hier";
+      return std::make_unique<GBRep>(data, d);
+    };
+    zavo::test::ExpectHitGeometryIsHitDetails(
+        make, {Ray::FromDirection({1.5, 1.25, 5}, {0, 0, -1}), Ray::FromDirection({1, 1, -4}, Point3D{0.02, 0.01, 1}),
+               Ray::FromDirection({1.2, 0.8, 3}, Point3D{-0.05, 0.1, -1})});
+  }
+}
 
 TEST(BRepNormals, WithoutInterpEveryHitGetsThePlaneNormal) {
   const Smooth s = SmoothTriangle({{0, 0, 0.5}, {4, 1, 0.5}, {1, 3, 0.5}}, kCornerNormals, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/bounding_object.h"
+#include "hit_geometry_check.h"
 #include "model_scene.h"
 #include "models/core/brep.h"
 #include "scene/material.h"
@@ -209,6 +210,16 @@ TEST(SphereGeometry, HitDetailsGiveThePointAndTheUnnormalisedNormal) {
   sphere->HitDetails(ray, record, 1, material, point, normal);
   EXPECT_EQ(point, (Point3D{1, 1, 3}));
   EXPECT_EQ(normal, (Point3D{0, 0, 1}));
+}
+
+TEST(SphereGeometry, HitGeometryIsHitDetailsWithoutTheCopy) {
+  CG_SphereDescription description;
+  description.center = {0.25, -0.5, 1};
+  description.radius = 1.5;
+  zavo::test::ExpectHitGeometryIsHitDetails(
+      [&](CG_GraphicObjectCommData& data) { return std::make_unique<GSphere>(data, description); },
+      {Ray::FromDirection({-5, -0.25, 1.5}, {1, 0, 0}), Ray::FromDirection({0.6, 7, 0.7}, Point3D{0.01, -1, 0.02}),
+       Ray::FromDirection({0.3, -0.4, 0.9}, {0, 0, -1})});
 }
 
 TEST(SphereObject, CloneCopiesTheShapeButNotIDnameOrToll) {
