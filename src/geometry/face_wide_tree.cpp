@@ -171,6 +171,15 @@ bool Tested(const Face3& face) {
   return outer != nullptr && outer->vertices.Count() != 0;
 }
 
+// The box of a face of one triangle, entries v, as Face3::GetBox makes it.
+GEO_Box TriangleBox(const int* v, const Point3D* p) {
+  GEO_Box box;
+  box.SetPoint(p[ContourFace3::VertexIndex(v[0])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[1])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[2])]);
+  return box;
+}
+
 }  // namespace
 
 FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads,
@@ -228,7 +237,9 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) continue;
         const Face3& face = faces[static_cast<std::uint32_t>(id)];
         if (!Tested(face)) continue;
-        const GEO_Box box = face.GetBox(vertices);
+        const ContourFace3* outer = face.contours.First();
+        const bool triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3;
+        const GEO_Box box = triangle ? TriangleBox(outer->vertices.Data(), vertices.Data()) : face.GetBox(vertices);
         if (!leaf->box.Contains(box)) good = false;
         const GEO_Box g = GrownForRays(box);
         const double v[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
@@ -240,8 +251,7 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         Extend(node, slot.slot, b);
         Face& out = faces_[at++];
         out.face = id;
-        const ContourFace3* outer = face.contours.First();
-        if (List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3) {
+        if (triangle) {
           for (std::uint32_t k = 0; k < 3; ++k) out.v[k] = outer->vertices[k];
         } else {
           out.v[0] = out.v[1] = out.v[2] = 0;
