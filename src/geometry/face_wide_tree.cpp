@@ -9,6 +9,7 @@
 #include "foundation/parallel_for.h"
 #include "geometry/face_ray_test.h"
 #include "geometry/float_bounds.h"
+#include "geometry/hot_inline.h"
 #include "geometry/ray_slabs.h"
 
 #if defined(__SSE2__)
@@ -188,7 +189,7 @@ GEO_Box TriangleBox(const int* v, const Point3D* p) {
 // and in fits whether within holds the box and the grown bounds stay below
 // kFloatMost: all three axes at once. False (nothing set) when a corner has
 // a coordinate that is not a number, whose box Extend makes its own way.
-bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& within, double* v, bool& fits) {
+ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& within, double* v, bool& fits) {
 #if defined(__SSE2__)
   const Point3D& a = p[ContourFace3::VertexIndex(e[0])];
   const Point3D& b = p[ContourFace3::VertexIndex(e[1])];
