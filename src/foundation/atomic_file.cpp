@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -28,23 +30,41 @@ public:
   explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
   bool Failed() const { return failed_; }
   bool Drain() {
-    const char* from = pbase();
-    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-    while (left > 0 && !failed_) {
-      const ssize_t n = ::write(fd_, from, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = true;
-        break;
-      }
-      from += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
     setp(buffer_, buffer_ + sizeof buffer_);
     return !failed_;
   }
 
 protected:
+  // A short text goes to the buffer; a longer one is written straight to the
+  // descriptor in one call with what the buffer holds, without a copy.
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n < kStraight && n <= epptr() - pptr()) {
+      std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+      pbump(static_cast<int>(n));
+      return n;
+    }
+    if (n < kStraight) return Drain() ? xsputn(s, n) : 0;
+    iovec parts[2] = {{pbase(), static_cast<std::size_t>(pptr() - pbase())},
+                      {const_cast<char*>(s), static_cast<std::size_t>(n)}};
+    int first = parts[0].iov_len == 0 ? 1 : 0;
+    while (first < 2 && !failed_) {
+      const ssize_t written = ::writev(fd_, parts + first, 2 - first);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        failed_ = true;
+        break;
+      }
+      auto done = static_cast<std::size_t>(written);
+      for (; first < 2 && done >= parts[first].iov_len; ++first) done -= parts[first].iov_len;
+      if (first < 2) {
+        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
+        parts[first].iov_len -= done;
+      }
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return failed_ ? 0 : n;
+  }
   int_type overflow(int_type c) override {
     if (!Drain()) return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
@@ -56,6 +76,23 @@ protected:
   int sync() override { return Drain() ? 0 : -1; }
 
 private:
+  // Texts of this length and longer are not copied to the buffer.
+  static constexpr std::streamsize kStraight = 4096;
+
+  bool WriteAll(const char* from, std::size_t left) {
+    while (left > 0 && !failed_) {
+      const ssize_t n = ::write(fd_, from, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = true;
+        break;
+      }
+      from += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return !failed_;
+  }
+
   int fd_;
   bool failed_ = false;
   char buffer_[1 << 16];

@@ -249,15 +249,11 @@ void Face3::SetPlane(const Plane& p) {
   SetUnitNormal();
 }
 
-GEO_Box Face3::GetBox(const Seq<Point3D>& points) const {
+GEO_Box Face3::BoxOfContours(const Seq<Point3D>& points) const {
   const ContourFace3* first = contours.First();
   if (first == nullptr) return GEO_Box{};
   const ContourFace3* second = List<ContourFace3>::Next(first);
-  if (second == nullptr) {
-    // Most faces are triangles: their box made here.
-    if (first->vertices.Count() == 3) return TriangleBox(first->vertices.Data(), points.Data());
-    return first->GetBox(points);
-  }
+  if (second == nullptr) return first->GetBox(points);
   GEO_Box box = first->GetBox(points);
   for (const ContourFace3* c = second; c != nullptr; c = List<ContourFace3>::Next(c)) {
     box.ExtendBox(c->GetBox(points));

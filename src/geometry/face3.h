@@ -87,8 +87,21 @@ public:
   // Stores the plane; the first contour's axis from it, copied to the others;
   // sets the unit normal.
   void SetPlane(const Plane& p);
-  // The first contour's box extended by every further contour's box.
-  GEO_Box GetBox(const Seq<Point3D>& points) const;
+  // The first contour's box extended by every further contour's box. A face
+  // of one triangle, the commonest, has it made inline.
+  GEO_Box GetBox(const Seq<Point3D>& points) const {
+    const ContourFace3* first = contours.First();
+    if (first != nullptr && List<ContourFace3>::Next(first) == nullptr && first->vertices.Count() == 3) {
+      const int* v = first->vertices.Data();
+      const Point3D* p = points.Data();
+      GEO_Box box;
+      box.SetPoint(p[ContourFace3::VertexIndex(v[0])]);
+      box.Extend(p[ContourFace3::VertexIndex(v[1])]);
+      box.Extend(p[ContourFace3::VertexIndex(v[2])]);
+      return box;
+    }
+    return BoxOfContours(points);
+  }
   // The face ray test: the plane hit beyond tmin inside the outer contour and
   // inside no hole. The unit normal is copied to normal whether it hits or
   // not; t holds the plane's ray parameter of the outer contour's test when
@@ -98,6 +111,8 @@ public:
   std::uint32_t ContourCount() const;
 
 private:
+  // GetBox of a face that is not one triangle.
+  GEO_Box BoxOfContours(const Seq<Point3D>& points) const;
   void CopyFrom(const Face3& other);
   void SetUnitNormal();
   void SpreadAxis();

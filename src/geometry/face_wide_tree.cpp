@@ -9,7 +9,12 @@
 #include "foundation/parallel_for.h"
 #include "geometry/face_ray_test.h"
 #include "geometry/float_bounds.h"
+#include "geometry/hot_inline.h"
 #include "geometry/ray_slabs.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zavo {
 
@@ -171,6 +176,72 @@ bool Tested(const Face3& face) {
   return outer != nullptr && outer->vertices.Count() != 0;
 }
 
+// The box of a face of one triangle, entries v, as Face3::GetBox makes it.
+GEO_Box TriangleBox(const int* v, const Point3D* p) {
+  GEO_Box box;
+  box.SetPoint(p[ContourFace3::VertexIndex(v[0])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[1])]);
+  box.Extend(p[ContourFace3::VertexIndex(v[2])]);
+  return box;
+}
+
+// The same box grown for rays (GrownForRays) into v, its minimums first,
+// and in fits whether within holds the box and the grown bounds stay below
+// kFloatMost: all three axes at once. False (nothing set) when a corner has
+// a coordinate that is not a number, whose box Extend makes its own way.
+ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& within, double* v, bool& fits) {
+#if defined(__SSE2__)
+  const Point3D& a = p[ContourFace3::VertexIndex(e[0])];
+  const Point3D& b = p[ContourFace3::VertexIndex(e[1])];
+  const Point3D& c = p[ContourFace3::VertexIndex(e[2])];
+  const __m128d axy = _mm_loadu_pd(&a.x), bxy = _mm_loadu_pd(&b.x), cxy = _mm_loadu_pd(&c.x);
+  const __m128d az = _mm_load_sd(&a.z), bz = _mm_load_sd(&b.z), cz = _mm_load_sd(&c.z);
+  const __m128d odd = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(axy, bxy), _mm_cmpunord_pd(cxy, cxy)),
+                                _mm_or_pd(_mm_cmpunord_sd(az, bz), _mm_cmpunord_sd(cz, cz)));
+  if (_mm_movemask_pd(odd) != 0) return false;
+  // Without such a coordinate Extend keeps the minimum as (v < min ? v : min)
+  // and the maximum as (v > max ? v : max): minpd and maxpd with v first.
+  const __m128d loxy = _mm_min_pd(cxy, _mm_min_pd(bxy, axy));
+  const __m128d hixy = _mm_max_pd(cxy, _mm_max_pd(bxy, axy));
+  const __m128d loz = _mm_min_sd(cz, _mm_min_sd(bz, az));
+  const __m128d hiz = _mm_max_sd(cz, _mm_max_sd(bz, az));
+  // GEO_Box::Contains, both corners.
+  const __m128d wlo = _mm_set_pd(within.ymin, within.xmin), whi = _mm_set_pd(within.ymax, within.xmax);
+  const __m128d wloz = _mm_set_sd(within.zmin), whiz = _mm_set_sd(within.zmax);
+  const __m128d inxy = _mm_and_pd(_mm_and_pd(_mm_cmple_pd(wlo, loxy), _mm_cmple_pd(loxy, whi)),
+                                  _mm_and_pd(_mm_cmple_pd(wlo, hixy), _mm_cmple_pd(hixy, whi)));
+  const __m128d inz = _mm_and_pd(_mm_and_pd(_mm_cmple_sd(wloz, loz), _mm_cmple_sd(loz, whiz)),
+                                 _mm_and_pd(_mm_cmple_sd(wloz, hiz), _mm_cmple_sd(hiz, whiz)));
+  // GrownForRays: the scale is the largest of 1 and the absolute bounds.
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d mxy = _mm_max_pd(_mm_andnot_pd(sign, loxy), _mm_andnot_pd(sign, hixy));
+  const __m128d mz = _mm_max_sd(_mm_andnot_pd(sign, loz), _mm_andnot_pd(sign, hiz));
+  const double m = std::max(std::max(1.0, _mm_cvtsd_f64(mz)),
+                            std::max(_mm_cvtsd_f64(mxy), _mm_cvtsd_f64(_mm_unpackhi_pd(mxy, mxy))));
+  const __m128d pad = _mm_set1_pd(1e-9 * m);
+  const __m128d gloxy = _mm_sub_pd(loxy, pad), ghixy = _mm_add_pd(hixy, pad);
+  const __m128d gloz = _mm_sub_sd(loz, pad), ghiz = _mm_add_sd(hiz, pad);
+  const __m128d most = _mm_set1_pd(kFloatMost);
+  const __m128d finitexy = _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, gloxy), most),
+                                      _mm_cmplt_pd(_mm_andnot_pd(sign, ghixy), most));
+  const __m128d finitez = _mm_and_pd(_mm_cmplt_sd(_mm_andnot_pd(sign, gloz), most),
+                                     _mm_cmplt_sd(_mm_andnot_pd(sign, ghiz), most));
+  fits = _mm_movemask_pd(_mm_and_pd(inxy, finitexy)) == 3 && (_mm_movemask_pd(_mm_and_pd(inz, finitez)) & 1) != 0;
+  _mm_storeu_pd(v, gloxy);
+  _mm_store_sd(v + 2, gloz);
+  _mm_storeu_pd(v + 3, ghixy);
+  _mm_store_sd(v + 5, ghiz);
+  return true;
+#else
+  (void)e;
+  (void)p;
+  (void)within;
+  (void)v;
+  (void)fits;
+  return false;
+#endif
+}
+
 }  // namespace
 
 FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads,
@@ -228,20 +299,27 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) continue;
         const Face3& face = faces[static_cast<std::uint32_t>(id)];
         if (!Tested(face)) continue;
-        const GEO_Box box = face.GetBox(vertices);
-        if (!leaf->box.Contains(box)) good = false;
-        const GEO_Box g = GrownForRays(box);
-        const double v[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
-        for (int k = 0; k < 6; ++k) {
-          if (!(std::fabs(v[k]) < kFloatMost)) good = false;
+        const ContourFace3* outer = face.contours.First();
+        const bool triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3;
+        double v[6];
+        bool fits = true;
+        if (!triangle || !TriangleBounds(outer->vertices.Data(), vertices.Data(), leaf->box, v, fits)) {
+          const GEO_Box box = triangle ? TriangleBox(outer->vertices.Data(), vertices.Data()) : face.GetBox(vertices);
+          fits = leaf->box.Contains(box);
+          const GEO_Box g = GrownForRays(box);
+          const double grown[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
+          for (int k = 0; k < 6; ++k) {
+            v[k] = grown[k];
+            if (!(std::fabs(v[k]) < kFloatMost)) fits = false;
+          }
         }
+        if (!fits) good = false;
         float b[6];
         FloatBounds(v, b);
         Extend(node, slot.slot, b);
         Face& out = faces_[at++];
         out.face = id;
-        const ContourFace3* outer = face.contours.First();
-        if (List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3) {
+        if (triangle) {
           for (std::uint32_t k = 0; k < 3; ++k) out.v[k] = outer->vertices[k];
         } else {
           out.v[0] = out.v[1] = out.v[2] = 0;

@@ -53,6 +53,29 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
+// Texts shorter than the stream's buffer, as long and longer, after a few
+// characters or none, reach the file in their order.
+TEST(AtomicFile, WritesOfEveryLengthKeepTheirOrder) {
+  TempDir dir;
+  const auto target = dir / "out.txt";
+  const std::size_t lengths[] = {0,     1,     7, 4095, 4096, 3, 4097, 60000, 65535, 65536,
+                                 65537, 65530, 3, 200000, 1 << 20, 4096, 4095, 10};
+  std::string expected;
+  EXPECT_TRUE(zavo::WriteFileAtomically(target, [&](std::ostream& out) {
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+      const std::string text(lengths[k], static_cast<char>('a' + k));
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      expected += text;
+      if (lengths[k] == 3) {
+        out.put('!');
+        expected += '!';
+      }
+    }
+    return true;
+  }));
+  EXPECT_EQ(ReadFile(target), expected);
+}
+
 TEST(AtomicFile, UnwritableTargetsFailCleanly) {
   TempDir dir;
   auto write = [](std::ostream& out) {

@@ -289,6 +289,33 @@ TEST(FaceWideTree, NoneForABoxThatDoesNotHoldItsFaces) {
   EXPECT_FALSE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, 3).Usable());
 }
 
+// The same for a leaf box short of its faces on any one side, and for a
+// mesh with a corner beyond the floats' range.
+TEST(FaceWideTree, NoneForALeafShortOnAnySideOrACornerOutOfRange) {
+  for (int side = 0; side < 6; ++side) {
+    auto mesh = zavo::test::RandomTriangles(500, 3);
+    mesh->BuildHierarchy2Default(nullptr, nullptr);
+    BRepModel3::Node* leaf = mesh->hierarchy;
+    while (leaf->children.Count() != 0) leaf = leaf->children[0];
+    double* const sides[6] = {&leaf->box.xmin, &leaf->box.ymin, &leaf->box.zmin,
+                              &leaf->box.xmax, &leaf->box.ymax, &leaf->box.zmax};
+    const double width = *sides[side % 3 + 3] - *sides[side % 3];
+    *sides[side] += (side < 3 ? 0.25 : -0.25) * width;
+    EXPECT_FALSE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, 1).Usable()) << side;
+  }
+  for (const double corner : {2e30, -2e30, 0.5}) {
+    for (int axis = 0; axis < 3; ++axis) {
+      auto mesh = zavo::test::RandomTriangles(500, 3);
+      Point3D& p = mesh->vertices[7];
+      (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = corner;
+      mesh->BuildHierarchy2Default(nullptr, nullptr);
+      ASSERT_NE(mesh->hierarchy, nullptr);
+      EXPECT_EQ(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, 1).Usable(), corner == 0.5)
+          << corner << " " << axis;
+    }
+  }
+}
+
 // The same for an inner node deep below the first wide node, whose box does
 // not hold its children's, on one thread and on several.
 TEST(FaceWideTree, NoneForAnInnerBoxThatDoesNotHoldItsChildren) {
