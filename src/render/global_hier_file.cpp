@@ -120,7 +120,7 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threa
         room(length + 1);
         if (length + 1 > kEntryBuffer) {
           text.append(name, length);
-        } else {
+        } else if (length > 0) {
           std::memcpy(p, name, length);
           p += length;
         }

@@ -272,7 +272,7 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   if (!ReadHeldObjectHeader(t, header)) return false;
   char keyword[256];
   if (header.model.size() >= sizeof keyword) return false;
-  std::memcpy(keyword, header.model.data(), header.model.size());
+  header.model.copy(keyword, header.model.size());
   keyword[header.model.size()] = '\0';
   const PlainModelReader* plain = modules.Plain(keyword);
   if (plain == nullptr) return false;

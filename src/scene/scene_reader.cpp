@@ -330,7 +330,7 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   char text[256];
   auto terminated = [&text](std::string_view word) {
     if (word.size() >= sizeof text) return false;
-    std::memcpy(text, word.data(), word.size());
+    word.copy(text, word.size());
     text[word.size()] = '\0';
     return true;
   };
@@ -345,7 +345,7 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   if (plain == nullptr) return 0;
   if (!header.name.empty()) {
     char* name = new char[header.name.size() + 1];
-    std::memcpy(name, header.name.data(), header.name.size());
+    header.name.copy(name, header.name.size());
     name[header.name.size()] = '\0';
     data.name = charString(name, 1);
   }
