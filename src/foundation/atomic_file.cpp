@@ -39,6 +39,7 @@ protected:
   // A short text goes to the buffer; a longer one is written straight to the
   // descriptor in one call with what the buffer holds, without a copy.
   std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n <= 0) return 0;  // an empty text may come as a null pointer
     if (n < kStraight && n <= epptr() - pptr()) {
       std::memcpy(pptr(), s, static_cast<std::size_t>(n));
       pbump(static_cast<int>(n));
