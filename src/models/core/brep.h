@@ -230,6 +230,8 @@ private:
   void CopySettings(CG_BRepDescription& description) const;
   // Shows a text through the progress interface, when there is one.
   void Tell(const std::string& text) const;
+  // The point and the shading normal of a hit (HitDetails, HitGeometry).
+  void HitPoint(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point, Point3D& normal) const;
   // The blended corner normal of the face at the point (see HitDetails).
   Point3D InterpolatedNormal(const Face3& face, const Point3D& point) const;
   // Makes the edge table that a file mesh left for later.

@@ -82,8 +82,8 @@ int GBRep::HitsBefore(const Ray& ray, double limit, CG_GraphicObjectIntrInfo& re
   return mesh_->HitBefore(ray, toll, limit) ? 1 : 0;
 }
 
-void GBRep::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
-                       Point3D& point, Point3D& normal) const {
+void GBRep::HitPoint(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
+                     Point3D& normal) const {
   const auto& found = static_cast<const CG_BRepIntrInfo&>(record);
   const BRepIntrInfo3& hit = found.hits[static_cast<unsigned int>(index)];
   // A record of another mesh than the one the object holds now.
@@ -93,6 +93,11 @@ void GBRep::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int ind
   point = ray.PointAt(hit.t);
   const Face3& face = mesh_->faces[static_cast<std::uint32_t>(hit.face)];
   normal = interp_ != 0 ? InterpolatedNormal(face, point) : face.unitNormal;
+}
+
+void GBRep::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
+                       Point3D& point, Point3D& normal) const {
+  HitPoint(ray, record, index, point, normal);
   MapPoint(material, point);
   EvalTexture(point, normal);
 }
@@ -101,14 +106,7 @@ const CG_Material* GBRep::HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& 
                                       Point3D& normal) const {
   const CG_Material* held = HeldMaterial();
   if (held == nullptr) return nullptr;
-  const auto& found = static_cast<const CG_BRepIntrInfo&>(record);
-  const BRepIntrInfo3& hit = found.hits[static_cast<unsigned int>(index)];
-  if (hit.face < 0 || static_cast<std::uint32_t>(hit.face) >= mesh_->faces.Count()) {
-    RuntimeErrorBox("GBRep::HitDetails");
-  }
-  point = ray.PointAt(hit.t);
-  const Face3& face = mesh_->faces[static_cast<std::uint32_t>(hit.face)];
-  normal = interp_ != 0 ? InterpolatedNormal(face, point) : face.unitNormal;
+  HitPoint(ray, record, index, point, normal);
   EvalTexture(point, normal);
   return held;
 }

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "geometry/bounding_object.h"
+#include "hit_geometry_check.h"
 #include "model_scene.h"
-#include "common/temp_dir.h"
-#include "geometry/bitmap_manager.h"
 #include "scene/material.h"
-#include "scene/texture.h"
 
 namespace {
 
@@ -231,71 +229,12 @@ TEST(BoxObject, PlainBoxForTheBoxItselfAndItsOpaqueEntry) {
   EXPECT_EQ(entry.OpaqueBox(), clear->PlainBox());
 }
 
-// Every coefficient that CopyFrom copies.
-void ExpectSameMaterial(const CG_Material& held, const CG_MaterialPhong& copied) {
-  const auto& a = dynamic_cast<const CG_MaterialPhong&>(held);
-  const auto& b = copied;
-  EXPECT_EQ(std::vector<double>({a.Ka, a.Kd, a.Ks, a.Kt, a.Kh, a.ni, a.angles, a.anglet}),
-            std::vector<double>({b.Ka, b.Kd, b.Ks, b.Kt, b.Kh, b.ni, b.angles, b.anglet}));
-  EXPECT_EQ(std::vector<int>({a.n, a.shadows, a.doubleside}), std::vector<int>({b.n, b.shadows, b.doubleside}));
-  EXPECT_EQ(a.Od, b.Od);
-  EXPECT_EQ(a.Os, b.Os);
-}
-
 TEST(BoxGeometry, HitGeometryIsHitDetailsWithoutTheCopy) {
-  zavo::test::TempDir dir;
-  BitmapManager image;
-  ASSERT_EQ(image.Create(2, 2), 1);
-  ASSERT_EQ(image.SetPixel(0, 0, 200, 10, 30), 1);
-  ASSERT_EQ(image.Save(dir / "checker.bmp"), 1);
-  CG_Texture texture("checker", (dir / "checker").string().c_str());
-  auto* phong = new CG_MaterialPhong();
-  phong->Kt = 0.25;
-  phong->Od = {0.1, 0.2, 0.3};
-  phong->n = 7;
-  phong->shadows = 0;
-  CG_NamedMaterial named("glass", phong);
-  struct Case {
-    const char* what;
-    CG_NamedMaterial* material;
-    CG_Texture* texture;
-  } cases[] = {{"no material", nullptr, nullptr}, {"a material", &named, nullptr}, {"a texture", &named, &texture}};
-  const Ray rays[] = {Ray::FromDirection({-5, 0.25, 0.5}, {1, 0, 0}),
+  zavo::test::ExpectHitGeometryIsHitDetails(
+      [](CG_GraphicObjectCommData& data) { return std::make_unique<GBox>(data, GEO_Box{-1, 1, -1, 1, -1, 1}); },
+      {Ray::FromDirection({-5, 0.25, 0.5}, {1, 0, 0}),
                       Ray::FromDirection({0.3, 7, -0.2}, Point3D{0.01, -1, 0.02}),
-                      Ray::FromDirection({0.1, 0.2, 0.3}, {0, 0, -1})};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    CG_GraphicObjectCommData data;
-    data.name = "b";
-    data.material = c.material;
-    data.texture = c.texture;
-    data.mapping = std::make_unique<CG_PlanarMapping>(Point3D{}, Point3D{1, 0, 0}, Point3D{0, 1, 0}, 1, 1);
-    GBox box(data, GEO_Box{-1, 1, -1, 1, -1, 1});
-    CG_BoxIntrInfo record;
-    for (const Ray& ray : rays) {
-      const int n = box.Intersect(ray, record);
-      ASSERT_GT(n, 0);
-      for (int i = 0; i < n; ++i) {
-        CG_MaterialPhong copied;
-        copied.Ka = 0.9;  // overwritten by the copy
-        Point3D point, normal;
-        box.HitDetails(ray, record, i, copied, point, normal);
-        const Point3D unset{7, 7, 7};
-        Point3D heldPoint = unset, heldNormal = unset;
-        const CG_Material* held = box.HitGeometry(ray, record, i, heldPoint, heldNormal);
-        if (c.texture != nullptr) {
-          EXPECT_EQ(held, nullptr);
-          EXPECT_EQ(heldPoint, unset);
-          EXPECT_EQ(heldNormal, unset);
-          continue;
-        }
-        ASSERT_NE(held, nullptr);
-        EXPECT_EQ(heldPoint, point);
-        EXPECT_EQ(heldNormal, normal);
-        ExpectSameMaterial(*held, copied);
-      }
-    }
-  }
+                      Ray::FromDirection({0.1, 0.2, 0.3}, {0, 0, -1})});
 }
 
 TEST(BoxGeometry, HitsAtExactlyTollDoNotCount) {
