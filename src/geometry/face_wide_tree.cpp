@@ -176,18 +176,9 @@ bool Tested(const Face3& face) {
   return outer != nullptr && outer->vertices.Count() != 0;
 }
 
-// The box of a face of one triangle, entries v, as Face3::GetBox makes it.
-GEO_Box TriangleBox(const int* v, const Point3D* p) {
-  GEO_Box box;
-  box.SetPoint(p[ContourFace3::VertexIndex(v[0])]);
-  box.Extend(p[ContourFace3::VertexIndex(v[1])]);
-  box.Extend(p[ContourFace3::VertexIndex(v[2])]);
-  return box;
-}
-
-// The same box grown for rays (GrownForRays) into v, its minimums first,
-// and in fits whether within holds the box and the grown bounds stay below
-// kFloatMost: all three axes at once. False (nothing set) when a corner has
+// The box of a face of one triangle, entries e, grown for rays (GrownForRays)
+// into v, its minimums first, and in fits whether within holds the box and the
+// grown bounds stay below kFloatMost: all three axes at once. False (nothing set) when a corner has
 // a coordinate that is not a number, whose box Extend makes its own way.
 ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& within, double* v, bool& fits) {
 #if defined(__SSE2__)
@@ -304,7 +295,7 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         double v[6];
         bool fits = true;
         if (!triangle || !TriangleBounds(outer->vertices.Data(), vertices.Data(), leaf->box, v, fits)) {
-          const GEO_Box box = triangle ? TriangleBox(outer->vertices.Data(), vertices.Data()) : face.GetBox(vertices);
+          const GEO_Box box = face.GetBox(vertices);
           fits = leaf->box.Contains(box);
           const GEO_Box g = GrownForRays(box);
           const double grown[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
