@@ -23,7 +23,7 @@ bool IsBlankChar(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t
 // Whether "{" at the offset is followed by blanks and the word "object": only
 // there may an object section begin. (A section the scanner would see
 // otherwise, with a comment between, is simply not read ahead.)
-bool MayBeginObjectSection(const std::string& text, std::size_t at) {
+bool MayBeginObjectSection(std::string_view text, std::size_t at) {
   std::size_t p = at + 1;
   while (p < text.size() && IsBlankChar(text[p])) ++p;
   static constexpr char kWord[] = "object";
@@ -56,7 +56,7 @@ bool ReadHeldObjectHeader(ScannerCursor& t, HeldObjectHeader& header) {
   return t.Special('{') && t.Identifier(header.model);
 }
 
-HeldTextBuffer::HeldTextBuffer(const std::string& text, std::size_t at) {
+HeldTextBuffer::HeldTextBuffer(std::string_view text, std::size_t at) {
   char* const begin = const_cast<char*>(text.data());
   setg(begin, begin + std::min(at, text.size()), begin + text.size());
 }
@@ -114,12 +114,21 @@ std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, const CG
   const std::streamoff length = last - origin;
   if (length < static_cast<std::streamoff>(kMinBytes)) return nullptr;
   try {
-    std::string text(static_cast<std::size_t>(length), '\0');
-    text.resize(static_cast<std::size_t>(source->sgetn(text.data(), length)));
-    // What came after the length it had at first.
-    char more[1 << 14];
-    for (std::streamsize got; (got = source->sgetn(more, sizeof more)) > 0;) text.append(more, got);
-    return std::make_unique<SceneReadAhead>(std::move(text), origin, registry, progress);
+    // The characters are read straight into memory that nothing else writes
+    // first; a byte beyond the length it had at first takes what came after,
+    // if anything did.
+    std::size_t capacity = static_cast<std::size_t>(length) + 1;
+    auto text = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t size = 0;
+    for (std::streamsize got; (got = source->sgetn(text.get() + size, static_cast<std::streamsize>(capacity - size))) > 0;) {
+      size += static_cast<std::size_t>(got);
+      if (size < capacity) continue;
+      capacity *= 2;
+      auto more = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(more.get(), text.get(), size);
+      text = std::move(more);
+    }
+    return std::make_unique<SceneReadAhead>(std::move(text), size, origin, registry, progress);
   } catch (...) {
     // Read as usual, from where it was.
     source->pubseekpos(origin, std::ios::in);
@@ -127,9 +136,10 @@ std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, const CG
   }
 }
 
-SceneReadAhead::SceneReadAhead(std::string text, std::streampos origin, const CG_ModelRegistry& registry,
-                               GeoInterface* progress)
-    : text_(std::move(text)),
+SceneReadAhead::SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, std::streampos origin,
+                               const CG_ModelRegistry& registry, GeoInterface* progress)
+    : held_(std::move(text)),
+      text_(held_.get(), size),
       buffer_(text_, 0),
       stream_(&buffer_),
       origin_(origin),

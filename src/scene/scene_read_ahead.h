@@ -54,7 +54,7 @@ bool ReadHeldObjectHeader(ScannerCursor& text, HeldObjectHeader& header);
 class HeldTextBuffer : public std::streambuf {
 public:
   // Gives text[at, size).
-  HeldTextBuffer(const std::string& text, std::size_t at);
+  HeldTextBuffer(std::string_view text, std::size_t at);
   // The offset of the next character it gives.
   std::size_t Position() const { return static_cast<std::size_t>(gptr() - eback()); }
   void MoveTo(std::size_t offset);
@@ -104,7 +104,9 @@ public:
                                                GeoInterface* progress);
   static constexpr std::size_t kMinBytes = std::size_t{1} << 18;
 
-  SceneReadAhead(std::string text, std::streampos origin, const CG_ModelRegistry& registry, GeoInterface* progress);
+  // Reads the first `size` characters of `text`.
+  SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, std::streampos origin, const CG_ModelRegistry& registry,
+                 GeoInterface* progress);
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
   // Stops the loading threads and waits for them.
@@ -138,7 +140,8 @@ private:
   // reads there (ScannerCursor); false otherwise, the section untouched.
   bool ReadHeldSectionAt(std::size_t start, Modules& modules, AheadSection& section) const;
 
-  const std::string text_;
+  const std::unique_ptr<char[]> held_;
+  const std::string_view text_;  // in held_
   HeldTextBuffer buffer_;
   std::istream stream_;
   const std::streampos origin_;
