@@ -1,6 +1,7 @@
 #include "scene/scene_read_ahead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -83,6 +84,44 @@ void HeldTextScanner::SkipTo(std::size_t to, int lineFeeds) {
   BeginInput();
   Read();
   EndInput();
+}
+
+void HeldTextScanner::SkipToNext(std::size_t to, int lineFeeds) {
+  const char* const text = buffer_.Begin();
+  const std::size_t size = buffer_.Size();
+  // The line feeds of the blanks from `to` on, the look-ahead's among them.
+  int lines = 0;
+  std::size_t at = std::min(to, size);
+  for (; at < size && IsBlankChar(text[at]); ++at) lines += text[at] == '\n' ? 1 : 0;
+  if (at + 1 >= size || text[at] != '{' || ended_ || !ViewIsLastScanned() || !ring_) {
+    SkipTo(to, lineFeeds);
+    Next();
+    return;
+  }
+  // The slot filled as ScanInto fills it for a special of one character.
+  currentSlot_ = lastSlot_ = Following(lastSlot_);
+  unsigned char* const slot = Slot(currentSlot_);
+  char* const token = SlotText(currentSlot_);
+  token[0] = '{';
+  token[1] = '\0';
+  line_ += lineFeeds + lines;
+  kind_ = zavo::kTokenSpecial;
+  scanText_ = token;
+  scanCapacity_ = static_cast<std::uint32_t>(tokenLength_);
+  scanLength_ = 1;
+  scanCut_ = false;
+  scanLine_ = line_ + 1;
+  slot[0] = static_cast<unsigned char>(static_cast<signed char>(kind_));
+  slot[1] = 0;
+  const std::int32_t line = scanLine_;
+  std::memcpy(slot + 2, &line, sizeof line);
+  viewSlot_ = currentSlot_;
+  viewHeader_ = slot;
+  currentText_ = viewText_ = token;
+  // The character after the "{" becomes the look-ahead.
+  current_ = static_cast<unsigned char>(text[at + 1]);
+  if (current_ == '\n') ++line_;
+  buffer_.MoveTo(at + 2);
 }
 
 struct SceneReadAhead::Piece {

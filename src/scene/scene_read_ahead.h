@@ -59,6 +59,7 @@ public:
   std::size_t Position() const { return static_cast<std::size_t>(gptr() - eback()); }
   void MoveTo(std::size_t offset);
   std::size_t Size() const { return static_cast<std::size_t>(egptr() - eback()); }
+  const char* Begin() const { return eback(); }
 };
 
 // The scene's scanner over a held text: it tells where it stands in the text
@@ -78,6 +79,9 @@ public:
   // count grows by lineFeeds, those of text[from + 2, to), and the character
   // at `to` becomes the look-ahead. Call Next next.
   void SkipTo(std::size_t to, int lineFeeds);
+  // SkipTo, then Next. A lone "{" after blanks, with a character after it,
+  // is taken straight from the held characters, as Next would scan it.
+  void SkipToNext(std::size_t to, int lineFeeds);
 
 private:
   bool ViewIsLastScanned() const { return currentSlot_ == lastSlot_ && viewSlot_ == currentSlot_; }

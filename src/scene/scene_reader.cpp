@@ -311,8 +311,7 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   if (section->named) ShowStatus(*interface_, "object ", object->name.Text());
   section->uniform->material = material;
   tessellationVertices_ += vertices;
-  readAheadScanner_->SkipTo(section->end, section->lineFeeds);
-  s.Next();
+  readAheadScanner_->SkipToNext(section->end, section->lineFeeds);
   AddSectionObject(std::move(object));
   return 1;
 }

@@ -244,6 +244,32 @@ TEST(SceneReadAhead, CommentsLayoutAndOtherSectionsBetween) {
   ExpectSameAtOneAndEight(text + "{ object name last; model { sphere center ( 1 , 2 , 3 ); radius x; } }\n");
 }
 
+// The "{" of the section after one read ahead, after every kind of blank and
+// line feed, and the line feed right after it: an error further on keeps its
+// line, and a section that does not read stops at its own.
+TEST(SceneReadAhead, BlanksAndLineFeedsBeforeTheNextSection) {
+  const std::vector<std::pair<std::string, std::string>> layouts = {
+      {"", ""},         {"\n", ""},   {"\n\n\t \r\n", ""}, {"\v\f", "\n"},
+      {" ", "\n\n"},  {"\r\n", " "}, {"\n", "\n \n"},
+  };
+  for (const auto& [before, after] : layouts) {
+    SCOPED_TRACE("[" + before + "] { [" + after + "]");
+    // Each sphere's section: the blanks, then "{", then the blanks after it.
+    const auto laid = [&, &before = before, &after = after](const std::string& section) {
+      return before + "{" + after + section.substr(1, section.size() - 2);
+    };
+    const auto spheres = [&](int, std::string s) { return laid(s); };
+    ExpectSameAtOneAndEight(Text(kSpheres, spheres));
+    ExpectSameAtOneAndEight(Text(kSpheres, [&](int i, std::string s) {
+      return i == 2000 ? laid("{ object name bad; model { sphere center ( 1 , 2 , 3 ); radius x; } }\n") : spheres(i, s);
+    }));
+    ExpectSameAtOneAndEight(Text(kSpheres, [&](int i, std::string s) {
+      return i == 2000 ? laid("{ lamb name L; }\n") : spheres(i, s);
+    }));
+    ExpectSameAtOneAndEight(Text(kSpheres, spheres) + before + "{");
+  }
+}
+
 TEST(SceneReadAhead, MaterialsResolvedWhenTheSectionIsTaken) {
   const std::string late = "{ material\n\tname late;\n\tmodel { phong Kd 0.2; }\n}\n";
   const auto naming = [](int i, std::string s) {
