@@ -16,7 +16,6 @@
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "console.h"
 #include "foundation/fd_stream_buffer.h"
@@ -141,9 +140,12 @@ public:
   int Execute() {
     const auto start = std::chrono::steady_clock::now();
     // A large scene is read in large pieces, not in the stream's few kilobytes.
-    std::vector<char> readBuffer(256 * 1024);
+    // Nothing fills the buffer first: the stream writes it before it reads
+    // from it, and a scene read ahead whole never uses it.
+    constexpr std::size_t kReadBufferBytes = 256 * 1024;
+    const auto readBuffer = std::make_unique_for_overwrite<char[]>(kReadBufferBytes);
     std::ifstream in;
-    in.rdbuf()->pubsetbuf(readBuffer.data(), static_cast<std::streamsize>(readBuffer.size()));
+    in.rdbuf()->pubsetbuf(readBuffer.get(), static_cast<std::streamsize>(kReadBufferBytes));
     in.open(options_.scene, std::ios::binary);
     if (!in.is_open() || fs::is_directory(options_.scene)) {
       return Fail(options_.sceneArgument + ": cannot open the scene");
