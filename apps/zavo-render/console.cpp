@@ -67,8 +67,10 @@ int RowProgress(std::string_view text, int rows) {
   return -1;
 }
 
-Console::Console(std::ostream& err, bool terminal, bool quiet)
-    : err_(err), terminal_(terminal), quiet_(quiet), flusher_([this] { FlushLate(); }) {}
+Console::Console(std::ostream& err, bool terminal, bool quiet) : err_(err), terminal_(terminal), quiet_(quiet) {
+  // Quiet, no status line is ever held for it.
+  if (!quiet_) flusher_ = std::thread([this] { FlushLate(); });
+}
 
 Console::~Console() { Close(); }
 
@@ -80,7 +82,7 @@ void Console::Close() {
     if (linesHeld_) Flush();
   }
   linesWaiting_.notify_one();
-  flusher_.join();
+  if (flusher_.joinable()) flusher_.join();
 }
 
 void Console::FlushLate() {

@@ -11,8 +11,9 @@
 // thread of the console's own when no later text comes), or at once with
 // the next message. The scene's messages print one line each, prefixed
 // "zavo-render: ", at once. Quiet mode
-// prints errors only: status texts are dropped and the scene's messages are
-// held until the run is known to have failed (FlushHeld).
+// prints errors only: status texts are dropped (so the console starts no
+// thread) and the scene's messages are held until the run is known to have
+// failed (FlushHeld).
 
 #include <chrono>
 #include <condition_variable>
@@ -90,7 +91,7 @@ private:
   std::mutex mutex_;
   std::condition_variable linesWaiting_;
   bool closing_ = false;
-  std::thread flusher_;  // started last, when everything it uses is ready
+  std::thread flusher_;  // started last, when everything it uses is ready; none when quiet
 };
 
 // The percentage of a per-row status text, or -1 when the text is not one.
