@@ -159,7 +159,9 @@ std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, const CG
     std::size_t capacity = static_cast<std::size_t>(length) + 1;
     auto text = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
-    for (std::streamsize got; (got = source->sgetn(text.get() + size, static_cast<std::streamsize>(capacity - size))) > 0;) {
+    for (;;) {
+      const std::streamsize got = source->sgetn(text.get() + size, static_cast<std::streamsize>(capacity - size));
+      if (got <= 0) break;
       size += static_cast<std::size_t>(got);
       if (size < capacity) continue;
       capacity *= 2;
