@@ -488,7 +488,11 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
 template <bool kOrdered, int kMaxDepth, int kOctant, class Leaf>
 ZAVO_INLINE ZAVO_AVX2 bool WalkWideNodes8Octant(const WideNode8* nodes, const WideRay& ray, float from,
                                                 const double& limit, Leaf& leaf) {
-  const WideRay::Lanes8 lanes = ray.Spread8();
+  WideRay::Lanes8 lanes = ray.Spread8();
+  // The box tests read the lanes where they lie in memory (the leaves the
+  // walk calls are told where, so each test reads them again), rather than
+  // from copies spilled and loaded back at every node or leaf.
+  asm volatile("" : : "r"(&lanes) : "memory");
   const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
     return ray.CrossWide8<kOctant>(lanes, node, from, limit, entries);
   };
