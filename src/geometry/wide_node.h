@@ -462,7 +462,7 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
     }
     bool next = false;
     while (n > 0) {
-      const Pending p = met[--n];
+      const Pending& p = met[--n];
       // A leaf met before may have lowered the limit.
       if (kOrdered && static_cast<double>(p.entry) > limit) continue;
       if (p.count != 0) {
