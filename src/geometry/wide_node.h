@@ -154,7 +154,6 @@ public:
     std::memcpy(inv_, &ixy, sizeof ixy);
     std::memcpy(inv_ + 2, &iz, sizeof iz);
     octant_ = Negative(ixy) | Negative(iz) << 2;
-    sides_ = kSides[octant_];
     // Zeros of either sign become +0 (as f + 0 does).
     fo_ = __builtin_convertvector(WideD4{oxy[0], oxy[1], oz[0], 0.0}, WideF4) + 0.0f;
     finv_ = __builtin_convertvector(WideD4{ixy[0], ixy[1], iz[0], 0.0}, WideF4) + 0.0f;
@@ -213,12 +212,13 @@ public:
     const WideF4 i0 = __builtin_shufflevector(finv_, finv_, 0, 0, 0, 0);
     const WideF4 i1 = __builtin_shufflevector(finv_, finv_, 1, 1, 1, 1);
     const WideF4 i2 = __builtin_shufflevector(finv_, finv_, 2, 2, 2, 2);
-    const WideF4 n0 = (Load(n.b[sides_[0]]) - o0) * i0;
-    const WideF4 f0 = (Load(n.b[sides_[3]]) - o0) * i0;
-    const WideF4 n1 = (Load(n.b[sides_[1]]) - o1) * i1;
-    const WideF4 f1 = (Load(n.b[sides_[4]]) - o1) * i1;
-    const WideF4 n2 = (Load(n.b[sides_[2]]) - o2) * i2;
-    const WideF4 f2 = (Load(n.b[sides_[5]]) - o2) * i2;
+    const int* const sides = kSides[octant_];
+    const WideF4 n0 = (Load(n.b[sides[0]]) - o0) * i0;
+    const WideF4 f0 = (Load(n.b[sides[3]]) - o0) * i0;
+    const WideF4 n1 = (Load(n.b[sides[1]]) - o1) * i1;
+    const WideF4 f1 = (Load(n.b[sides[4]]) - o1) * i1;
+    const WideF4 n2 = (Load(n.b[sides[2]]) - o2) * i2;
+    const WideF4 f2 = (Load(n.b[sides[5]]) - o2) * i2;
     WideF4 tn = Max(n0, Max(n1, n2));
     WideF4 tf = Min(f0, Min(f1, f2));
     // An empty slot gives inf - inf here: not a number, which no comparison
@@ -260,8 +260,8 @@ public:
     const auto slab = [&](int bound, int a) ZAVO_AVX2 {
       return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), lanes.o[a]), lanes.inv[a]);
     };
-    const auto nearOf = [&](int a) { return kOctant < 0 ? sides_[a] : BoxSide(kOctant, a); };
-    const auto farOf = [&](int a) { return kOctant < 0 ? sides_[a + 3] : BoxSide(kOctant, a + 3); };
+    const auto nearOf = [&](int a) { return kOctant < 0 ? kSides[octant_][a] : BoxSide(kOctant, a); };
+    const auto farOf = [&](int a) { return kOctant < 0 ? kSides[octant_][a + 3] : BoxSide(kOctant, a + 3); };
     const __m256 n0 = slab(nearOf(0), 0), f0 = slab(farOf(0), 0);
     const __m256 n1 = slab(nearOf(1), 1), f1 = slab(farOf(1), 1);
     const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
@@ -291,12 +291,13 @@ public:
   // ymax, zmax) somewhere in [0, limit]; entry: a lower bound of where it
   // enters.
   ZAVO_INLINE bool Cross(const float* b, double limit, double& entry) const {
-    const double n0 = (static_cast<double>(b[sides_[0]]) - o_[0]) * inv_[0];
-    const double f0 = (static_cast<double>(b[sides_[3]]) - o_[0]) * inv_[0];
-    const double n1 = (static_cast<double>(b[sides_[1]]) - o_[1]) * inv_[1];
-    const double f1 = (static_cast<double>(b[sides_[4]]) - o_[1]) * inv_[1];
-    const double n2 = (static_cast<double>(b[sides_[2]]) - o_[2]) * inv_[2];
-    const double f2 = (static_cast<double>(b[sides_[5]]) - o_[2]) * inv_[2];
+    const int* const sides = kSides[octant_];
+    const double n0 = (static_cast<double>(b[sides[0]]) - o_[0]) * inv_[0];
+    const double f0 = (static_cast<double>(b[sides[3]]) - o_[0]) * inv_[0];
+    const double n1 = (static_cast<double>(b[sides[1]]) - o_[1]) * inv_[1];
+    const double f1 = (static_cast<double>(b[sides[4]]) - o_[1]) * inv_[1];
+    const double n2 = (static_cast<double>(b[sides[2]]) - o_[2]) * inv_[2];
+    const double f2 = (static_cast<double>(b[sides[5]]) - o_[2]) * inv_[2];
     double tn = std::max(n0, std::max(n1, n2));
     double tf = std::min(f0, std::min(f1, f2));
     // Each slab value is within a few units in the last place of the exact
@@ -364,9 +365,9 @@ private:
 
   // The origin and the inverse direction (x, y, z, then 0 and 1).
   alignas(16) double o_[4], inv_[4];
+  // Octant(): the bounds each slab reads are kSides[octant_], the near sides
+  // then the far ones.
   int octant_ = 0;
-  // kSides of the ray's octant: the near sides, then the far ones.
-  const int* sides_ = kSides[0];
   // The origin and the inverse direction in floats (x, y, z, 0), and the
   // widening of the float tests.
   WideF4 fo_, finv_;
