@@ -9,8 +9,12 @@
 // GEO_Box::RayRange and GEO_Box::HitByRay, bit for bit.
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry/box.h"
 #include "geometry/hot_inline.h"
@@ -53,6 +57,20 @@ public:
     // Two numbers a step: each lies within [least, 1e150], where the least
     // of a direction is 1e-150 and that of an origin 0 (which every absolute
     // value meets but NaN, which fails the other bound too).
+#if defined(__SSE2__)
+    // As the ray lays them out: (o.x, o.y), (o.z, d.x), (d.y, d.z).
+    static_assert(sizeof(Ray) == 6 * sizeof(double) && offsetof(Ray, direction) == 3 * sizeof(double));
+    const char* const at = reinterpret_cast<const char*>(&ray);
+    const __m128d sign = _mm_set1_pd(-0.0), most = _mm_set1_pd(1e150);
+    const __m128d oxy = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at)));
+    const __m128d ozdx = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at + 2 * sizeof(double))));
+    const __m128d dyz = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at + 4 * sizeof(double))));
+    __m128d in = _mm_and_pd(_mm_cmple_pd(oxy, most), _mm_cmple_pd(ozdx, most));
+    in = _mm_and_pd(in, _mm_cmple_pd(dyz, most));
+    in = _mm_and_pd(in, _mm_cmple_pd(_mm_set_pd(1e-150, 0.0), ozdx));
+    in = _mm_and_pd(in, _mm_cmple_pd(_mm_set1_pd(1e-150), dyz));
+    return _mm_movemask_pd(in) == 3;
+#else
     using Pair = double __attribute__((vector_size(16)));
     using Bits = long long __attribute__((vector_size(16)));
     const auto abs = [](Pair v) {
@@ -68,6 +86,7 @@ public:
     const Pair o = abs(Pair{ray.origin.y, ray.origin.z});
     const Bits in = (d >= Pair{1e-150, 1e-150}) & (d <= most) & (m >= Pair{1e-150, 0.0}) & (m <= most) & (o <= most);
     return (in[0] & in[1]) != 0;
+#endif
   }
 
   // The crossings of the box g beyond 0 as GEO_Box::RayRange counts them (0,

@@ -17,6 +17,9 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 // Nodes of eight children, tested by AVX2 code that the processor is asked
@@ -146,23 +149,14 @@ public:
     const WideD2 oxy = {ray.origin.x, ray.origin.y}, oz = {ray.origin.z, 0.0};
     const WideD2 ixy = 1.0 / WideD2{ray.direction.x, ray.direction.y};
     const WideD2 iz = 1.0 / WideD2{ray.direction.z, 1.0};
-    o_[0] = oxy[0];
-    o_[1] = oxy[1];
-    o_[2] = oz[0];
-    inv_[0] = ixy[0];
-    inv_[1] = ixy[1];
-    inv_[2] = iz[0];
-    const int octant = (ixy[0] < 0.0) | (ixy[1] < 0.0) << 1 | (iz[0] < 0.0) << 2;
-    sides_ = kSides[octant];
+    std::memcpy(o_, &oxy, sizeof oxy);
+    std::memcpy(o_ + 2, &oz, sizeof oz);
+    std::memcpy(inv_, &ixy, sizeof ixy);
+    std::memcpy(inv_ + 2, &iz, sizeof iz);
+    octant_ = Negative(ixy) | Negative(iz) << 2;
     // Zeros of either sign become +0 (as f + 0 does).
-    const WideF4 fo = __builtin_convertvector(WideD4{oxy[0], oxy[1], oz[0], 0.0}, WideF4) + 0.0f;
-    const WideF4 finv = __builtin_convertvector(WideD4{ixy[0], ixy[1], iz[0], 0.0}, WideF4) + 0.0f;
-    Splat(__builtin_shufflevector(fo, fo, 0, 0, 0, 0), fo_[0]);
-    Splat(__builtin_shufflevector(fo, fo, 1, 1, 1, 1), fo_[1]);
-    Splat(__builtin_shufflevector(fo, fo, 2, 2, 2, 2), fo_[2]);
-    Splat(__builtin_shufflevector(finv, finv, 0, 0, 0, 0), finv_[0]);
-    Splat(__builtin_shufflevector(finv, finv, 1, 1, 1, 1), finv_[1]);
-    Splat(__builtin_shufflevector(finv, finv, 2, 2, 2, 2), finv_[2]);
+    fo_ = __builtin_convertvector(WideD4{oxy[0], oxy[1], oz[0], 0.0}, WideF4) + 0.0f;
+    finv_ = __builtin_convertvector(WideD4{ixy[0], ixy[1], iz[0], 0.0}, WideF4) + 0.0f;
     // The largest |o / d| and |1 / d| (where one is not a number, FloatSafe
     // fails on that axis whatever these say).
     const WideD2 rxy = Abs(oxy * ixy), rz = Abs(oz * iz);
@@ -176,7 +170,7 @@ public:
     // below the normal floats, the roundings of the origin, the difference and
     // the product err by up to 2^-150 and 2^-150 |1 / d| whatever the value:
     // the span is widened by far more than that too.
-    Splat(WideF4{} + FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse)), widen_);
+    widen_ = FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
     reach_ = reach;
   }
 
@@ -187,10 +181,20 @@ public:
   // Whether the float tests are sound for boxes within [-bound, bound] (bound
   // >= 1) on every axis, for a ray of unit direction: no slab value overflows.
   bool FloatSafe(double bound) const {
+#if defined(__SSE2__)
+    // The three axes in two pairs, as the steps below take them one by one
+    // (the fourth lane, (bound + 0) * 1, left out).
+    const __m128d b = _mm_set1_pd(bound), most = _mm_set1_pd(1e30);
+    const __m128d xy = _mm_mul_pd(_mm_add_pd(b, AbsPair(_mm_load_pd(o_))), AbsPair(_mm_load_pd(inv_)));
+    const __m128d z = _mm_mul_pd(_mm_add_pd(b, AbsPair(_mm_load_pd(o_ + 2))), AbsPair(_mm_load_pd(inv_ + 2)));
+    const int within = _mm_movemask_pd(_mm_cmplt_pd(xy, most)) | _mm_movemask_pd(_mm_cmplt_pd(z, most)) << 2;
+    if ((within & 7) != 7) return false;
+#else
     #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
       if (!((bound + std::fabs(o_[a])) * std::fabs(inv_[a]) < 1e30)) return false;
     }
+#endif
     return reach_ < 1e30;
   }
 
@@ -202,19 +206,24 @@ public:
     return CrossWide(n, 0.0f, limit, entry);
   }
   ZAVO_INLINE int CrossWide(const WideNode& n, float from, double limit, WideF4& entry) const {
-    const WideF4 o0 = Low(fo_[0]), o1 = Low(fo_[1]), o2 = Low(fo_[2]);
-    const WideF4 i0 = Low(finv_[0]), i1 = Low(finv_[1]), i2 = Low(finv_[2]);
-    const WideF4 n0 = (Load(n.b[sides_[0]]) - o0) * i0;
-    const WideF4 f0 = (Load(n.b[sides_[3]]) - o0) * i0;
-    const WideF4 n1 = (Load(n.b[sides_[1]]) - o1) * i1;
-    const WideF4 f1 = (Load(n.b[sides_[4]]) - o1) * i1;
-    const WideF4 n2 = (Load(n.b[sides_[2]]) - o2) * i2;
-    const WideF4 f2 = (Load(n.b[sides_[5]]) - o2) * i2;
+    const WideF4 o0 = __builtin_shufflevector(fo_, fo_, 0, 0, 0, 0);
+    const WideF4 o1 = __builtin_shufflevector(fo_, fo_, 1, 1, 1, 1);
+    const WideF4 o2 = __builtin_shufflevector(fo_, fo_, 2, 2, 2, 2);
+    const WideF4 i0 = __builtin_shufflevector(finv_, finv_, 0, 0, 0, 0);
+    const WideF4 i1 = __builtin_shufflevector(finv_, finv_, 1, 1, 1, 1);
+    const WideF4 i2 = __builtin_shufflevector(finv_, finv_, 2, 2, 2, 2);
+    const int* const sides = kSides[octant_];
+    const WideF4 n0 = (Load(n.b[sides[0]]) - o0) * i0;
+    const WideF4 f0 = (Load(n.b[sides[3]]) - o0) * i0;
+    const WideF4 n1 = (Load(n.b[sides[1]]) - o1) * i1;
+    const WideF4 f1 = (Load(n.b[sides[4]]) - o1) * i1;
+    const WideF4 n2 = (Load(n.b[sides[2]]) - o2) * i2;
+    const WideF4 f2 = (Load(n.b[sides[5]]) - o2) * i2;
     WideF4 tn = Max(n0, Max(n1, n2));
     WideF4 tf = Min(f0, Min(f1, f2));
     // An empty slot gives inf - inf here: not a number, which no comparison
     // below accepts.
-    const WideF4 widen = Low(widen_);
+    const WideF4 widen = WideF4{} + widen_;
     tn = tn - (kFloatWiden * Abs(tn) + widen);
     tf = tf + (kFloatWiden * Abs(tf) + widen);
     entry = tn;
@@ -225,18 +234,34 @@ public:
     return Bits(hit);
   }
 #if defined(ZAVO_WIDE8)
+  // The origin, the inverse direction and the widening in floats, each in
+  // all eight lanes: made once for the box tests of a walk.
+  struct Lanes8 {
+    __m256 o[3], inv[3], widen;
+  };
+  ZAVO_INLINE ZAVO_AVX2 Lanes8 Spread8() const {
+    Lanes8 lanes;
+    for (int a = 0; a < 3; ++a) {
+      lanes.o[a] = _mm256_set1_ps(fo_[a]);
+      lanes.inv[a] = _mm256_set1_ps(finv_[a]);
+    }
+    lanes.widen = _mm256_set1_ps(widen_);
+    return lanes;
+  }
+
   // The eight box tests of a node of eight, as CrossWide, step for step
   // (the maxima and minima take the second number where one is not a
   // number, as the comparisons above do): only where Avx2Available().
   // kOctant: the ray's Octant(), which fixes the bounds read; -1: any ray.
+  // lanes: Spread8() of this ray.
   template <int kOctant = -1>
-  ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const WideNode8& n, float from, double limit, WideF8& entry) const {
+  ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const Lanes8& lanes, const WideNode8& n, float from, double limit,
+                                       WideF8& entry) const {
     const auto slab = [&](int bound, int a) ZAVO_AVX2 {
-      return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), reinterpret_cast<__m256>(fo_[a])),
-                           reinterpret_cast<__m256>(finv_[a]));
+      return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), lanes.o[a]), lanes.inv[a]);
     };
-    const auto nearOf = [&](int a) { return kOctant < 0 ? sides_[a] : BoxSide(kOctant, a); };
-    const auto farOf = [&](int a) { return kOctant < 0 ? sides_[a + 3] : BoxSide(kOctant, a + 3); };
+    const auto nearOf = [&](int a) { return kOctant < 0 ? kSides[octant_][a] : BoxSide(kOctant, a); };
+    const auto farOf = [&](int a) { return kOctant < 0 ? kSides[octant_][a + 3] : BoxSide(kOctant, a + 3); };
     const __m256 n0 = slab(nearOf(0), 0), f0 = slab(farOf(0), 0);
     const __m256 n1 = slab(nearOf(1), 1), f1 = slab(farOf(1), 1);
     const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
@@ -244,31 +269,35 @@ public:
     __m256 tf = _mm256_min_ps(f0, _mm256_min_ps(f1, f2));
     const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     const __m256 scale = _mm256_set1_ps(kFloatWiden);
-    const __m256 widen = reinterpret_cast<__m256>(widen_);
-    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tn, sign)), widen));
-    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tf, sign)), widen));
+    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tn, sign)), lanes.widen));
+    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tf, sign)), lanes.widen));
     entry = reinterpret_cast<WideF8>(tn);
     const __m256 hit =
         _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(tn, tf, _CMP_LE_OQ), _mm256_cmp_ps(tf, _mm256_set1_ps(from), _CMP_GE_OQ)),
                       _mm256_cmp_ps(tn, _mm256_set1_ps(static_cast<float>(limit)), _CMP_LE_OQ));
     return _mm256_movemask_ps(hit);
   }
+  template <int kOctant = -1>
+  ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const WideNode8& n, float from, double limit, WideF8& entry) const {
+    return CrossWide8<kOctant>(Spread8(), n, from, limit, entry);
+  }
 #endif
 
   // Bit a set where the direction is negative on axis a (the far side of
   // the boxes on that axis is the low one).
-  int Octant() const { return static_cast<int>((sides_ - kSides[0]) / 6); }
+  int Octant() const { return octant_; }
 
   // Whether the ray crosses the box b (six floats: xmin, ymin, zmin, xmax,
   // ymax, zmax) somewhere in [0, limit]; entry: a lower bound of where it
   // enters.
   ZAVO_INLINE bool Cross(const float* b, double limit, double& entry) const {
-    const double n0 = (static_cast<double>(b[sides_[0]]) - o_[0]) * inv_[0];
-    const double f0 = (static_cast<double>(b[sides_[3]]) - o_[0]) * inv_[0];
-    const double n1 = (static_cast<double>(b[sides_[1]]) - o_[1]) * inv_[1];
-    const double f1 = (static_cast<double>(b[sides_[4]]) - o_[1]) * inv_[1];
-    const double n2 = (static_cast<double>(b[sides_[2]]) - o_[2]) * inv_[2];
-    const double f2 = (static_cast<double>(b[sides_[5]]) - o_[2]) * inv_[2];
+    const int* const sides = kSides[octant_];
+    const double n0 = (static_cast<double>(b[sides[0]]) - o_[0]) * inv_[0];
+    const double f0 = (static_cast<double>(b[sides[3]]) - o_[0]) * inv_[0];
+    const double n1 = (static_cast<double>(b[sides[1]]) - o_[1]) * inv_[1];
+    const double f1 = (static_cast<double>(b[sides[4]]) - o_[1]) * inv_[1];
+    const double n2 = (static_cast<double>(b[sides[2]]) - o_[2]) * inv_[2];
+    const double f2 = (static_cast<double>(b[sides[5]]) - o_[2]) * inv_[2];
     double tn = std::max(n0, std::max(n1, n2));
     double tf = std::min(f0, std::min(f1, f2));
     // Each slab value is within a few units in the last place of the exact
@@ -292,16 +321,13 @@ private:
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  // Four lanes twice (no AVX needed).
-  ZAVO_INLINE static void Splat(const WideF4& half, WideF8& v) {
-    std::memcpy(&v, &half, sizeof half);
-    std::memcpy(reinterpret_cast<char*>(&v) + sizeof half, &half, sizeof half);
-  }
-  // The first four lanes.
-  ZAVO_INLINE static WideF4 Low(const WideF8& v) {
-    WideF4 low;
-    std::memcpy(&low, &v, sizeof low);
-    return low;
+  // Bit k set where lane k is below 0 (not a number is not).
+  ZAVO_INLINE static int Negative(WideD2 v) {
+#if defined(__SSE2__)
+    return _mm_movemask_pd(_mm_cmplt_pd(reinterpret_cast<__m128d>(v), _mm_setzero_pd()));
+#else
+    return (v[0] < 0.0) | (v[1] < 0.0) << 1;
+#endif
   }
   ZAVO_INLINE static WideF4 Max(WideF4 a, WideF4 b) { return a > b ? a : b; }
   ZAVO_INLINE static WideF4 Min(WideF4 a, WideF4 b) { return a < b ? a : b; }
@@ -322,6 +348,11 @@ private:
     std::memcpy(&a, &bits, sizeof a);
     return a;
   }
+#if defined(__SSE2__)
+  ZAVO_INLINE static __m128d AbsPair(__m128d a) {
+    return _mm_andnot_pd(_mm_set1_pd(-0.0), a);
+  }
+#endif
   ZAVO_INLINE static int Bits(WideI4 m) {
 #if defined(__SSE__)
     return _mm_movemask_ps(reinterpret_cast<__m128>(m));
@@ -332,12 +363,15 @@ private:
 
   static constexpr const int (&kSides)[8][6] = kBoxSides.s;
 
-  double o_[3], inv_[3];
-  // kSides of the ray's octant: the near sides, then the far ones.
-  const int* sides_ = kSides[0];
-  // The origin, the inverse direction and the widening in floats, in every
-  // lane (the tests of four children read the first four).
-  WideF8 fo_[3], finv_[3], widen_;
+  // The origin and the inverse direction (x, y, z, then 0 and 1).
+  alignas(16) double o_[4], inv_[4];
+  // Octant(): the bounds each slab reads are kSides[octant_], the near sides
+  // then the far ones.
+  int octant_ = 0;
+  // The origin and the inverse direction in floats (x, y, z, 0), and the
+  // widening of the float tests.
+  WideF4 fo_, finv_;
+  float widen_ = 0.0f;
   double reach_ = 0.0;
 };
 
@@ -376,18 +410,38 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
     }
   };
   if constexpr (!kOrdered) {
-    // The children met go on the stack as they come (the last one met is
-    // taken first): the order of the walk below, without sorting them out.
+    // The children met are taken the last met first, as a stack of them all
+    // would give them back, and before the children stacked earlier: the
+    // leaves at once, up to an inner child, which is walked now, the
+    // children met before it stacked for later.
     for (;;) {
       const Node& node = nodes[at];
       typename Node::Floats entries;
-      int hits = cross(node, entries);
-      while (hits != 0) {
-        const int k = __builtin_ctz(static_cast<unsigned>(hits));
-        hits &= hits - 1;
-        stack[size++] = Pending{node.ref[k], node.count[k], entries[k]};
+      unsigned hits = static_cast<unsigned>(cross(node, entries));
+      for (;;) {
+        Pending p;
+        if (hits != 0) {
+          const int k = 31 - __builtin_clz(hits);
+          hits ^= 1u << k;
+          p = Pending{node.ref[k], node.count[k], entries[k]};
+        } else if (size != 0) {
+          p = stack[--size];
+        } else {
+          return false;
+        }
+        if (static_cast<double>(p.entry) > limit) continue;
+        if (p.count != 0) {
+          if (leaf(p.ref, p.ref + p.count)) return true;
+          continue;
+        }
+        while (hits != 0) {
+          const int j = __builtin_ctz(hits);
+          hits &= hits - 1;
+          stack[size++] = Pending{node.ref[j], node.count[j], entries[j]};
+        }
+        at = p.ref;
+        break;
       }
-      if (const int taken = takeWaiting(); taken >= 0) return taken == 1;
     }
   }
   for (;;) {
@@ -409,7 +463,7 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
     }
     bool next = false;
     while (n > 0) {
-      const Pending p = met[--n];
+      const Pending& p = met[--n];
       // A leaf met before may have lowered the limit.
       if (kOrdered && static_cast<double>(p.entry) > limit) continue;
       if (p.count != 0) {
@@ -435,8 +489,13 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
 template <bool kOrdered, int kMaxDepth, int kOctant, class Leaf>
 ZAVO_INLINE ZAVO_AVX2 bool WalkWideNodes8Octant(const WideNode8* nodes, const WideRay& ray, float from,
                                                 const double& limit, Leaf& leaf) {
+  WideRay::Lanes8 lanes = ray.Spread8();
+  // The box tests read the lanes where they lie in memory (the leaves the
+  // walk calls are told where, so each test reads them again), rather than
+  // from copies spilled and loaded back at every node or leaf.
+  asm volatile("" : : "r"(&lanes) : "memory");
   const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
-    return ray.CrossWide8<kOctant>(node, from, limit, entries);
+    return ray.CrossWide8<kOctant>(lanes, node, from, limit, entries);
   };
   return WalkWideNodes<kOrdered, kMaxDepth>(nodes, limit, cross, leaf);
 }

@@ -295,8 +295,10 @@ CG_GraphicObjectQZData* OneNodeBestFirst(const zavo::RayHierarchy& tree, const R
   double nearest = found != nullptr ? Nearest(found) : 0.0;
   for (std::uint32_t i = root.firstEntry; i < root.entryEnd; ++i) {
     CG_GraphicObjectQZData* entry = tree.Entry(i);
-    if (!Hits(entry, ray)) continue;
-    const double t = Nearest(entry);
+    // Hits, then Nearest, on the record found once.
+    CG_GraphicObjectIntrInfo& record = *entry->Record();
+    if (entry->object->IntersectAny(ray, record) == 0 || record.Count() == 0) continue;
+    const double t = record.Value(0);
     if (found == nullptr || t < nearest) {
       found = entry;
       nearest = t;

@@ -50,7 +50,9 @@ Point3D CG_GraphicScene::Trace(const Ray& ray, int depth, double weight) {
   const double ni = material.ni;
   const double angles = material.angles;
   const double anglet = material.anglet;
-  const double t = record.Value(0);
+  // The distance is read for the atmospheric attenuation only.
+  const bool attenuated = param_.UseAA != 0;
+  const double t = attenuated ? record.Value(0) : 0.0;
 
   Point3D L = shadingMethod_->Shade(*this, material, P, N);
 
@@ -69,7 +71,7 @@ Point3D CG_GraphicScene::Trace(const Ray& ray, int depth, double weight) {
     }
   }
 
-  if (!param_.UseAA) return L;
+  if (!attenuated) return L;
   double s;
   if (t < param_.AAzb) {
     s = param_.AAsb;

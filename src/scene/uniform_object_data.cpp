@@ -116,8 +116,7 @@ int GUniformObjectData::OpaqueMaterial() const {
   return typeid(model) == typeid(CG_MaterialPhong) && model.Kt == 0.0 ? 1 : 0;
 }
 
-void GUniformObjectData::EvalTexture(const Point3D& point, Point3D& normal) const {
-  if (bump == nullptr || !mapping) return;
+void GUniformObjectData::BendNormal(const Point3D& point, Point3D& normal) const {
   double u = 0, v = 0;
   mapping->Map(point, u, v);
   u -= std::floor(u);

@@ -63,7 +63,9 @@ public:
   const CG_Material* HeldMaterial() const;
   // Bends the normal at the point by the bump texture; without a bump texture
   // or without a mapping the normal stays as it is.
-  void EvalTexture(const Point3D& point, Point3D& normal) const;
+  void EvalTexture(const Point3D& point, Point3D& normal) const {
+    if (bump != nullptr && mapping) BendNormal(point, normal);
+  }
   // 1 when MapPoint gives a Phong material with Kt 0 at every point: the
   // material's model is a Phong material with Kt 0, or there is none (the
   // default Phong material). A texture sets only the colour.
@@ -77,4 +79,8 @@ public:
   std::unique_ptr<CG_MappingMetod> mapping;   // owned
   CG_Texture* texture = nullptr;              // not owned
   CG_Texture* bump = nullptr;                 // not owned
+
+private:
+  // EvalTexture with a bump texture and a mapping.
+  void BendNormal(const Point3D& point, Point3D& normal) const;
 };

@@ -309,6 +309,31 @@ int NearestFaceCrossing(const GEO_Box& b, const Ray& ray, double tmin, BoxHitRec
 
 }  // namespace
 
+// Rays through an edge or a corner of the unit box, crossing two or three
+// faces at the very same t: the lowest of those sides is answered.
+TEST(GEO_Box, NearestCrossingOfEqualFacesIsTheLowestSide) {
+  const GEO_Box box{0, 1, 0, 1, 0, 1};
+  const double k = 1.0 / std::sqrt(2.0), c = 1.0 / std::sqrt(3.0);
+  const struct {
+    Ray ray;
+    int side;
+  } cases[] = {
+      {{{-1, -1, 0.5}, {k, k, 0}}, 0},  {{{2, 2, 0.5}, {-k, -k, 0}}, 1},   {{{2, -1, 0.5}, {-k, k, 0}}, 1},
+      {{{-1, 2, 0.5}, {k, -k, 0}}, 0},  {{{0.5, 2, 2}, {0, -k, -k}}, 3},   {{{0.5, -1, 2}, {0, k, -k}}, 2},
+      {{{-1, -1, -1}, {c, c, c}}, 0},   {{{2, 2, 2}, {-c, -c, -c}}, 1},    {{{2, -1, 2}, {-c, c, -c}}, 1},
+      {{{-1, 2, -1}, {c, -c, c}}, 0},   {{{0.5, -1, -1}, {0, k, k}}, 2},   {{{0.5, 2, -1}, {0, -k, k}}, 3},
+  };
+  for (const auto& one : cases) {
+    for (const double tmin : {0.0, 1e-7}) {
+      BoxHitRecord expected{-1, -1};
+      int found = 0;
+      ASSERT_TRUE(SameNearestAsEveryFace(box, one.ray, tmin, expected, found)) << one.side;
+      ASSERT_EQ(found, 1) << one.side;
+      EXPECT_EQ(expected.side, one.side);
+    }
+  }
+}
+
 // Rays from outside and from inside boxes, through corners and edges: the
 // nearest crossing is that of every face tested, and a crossing before a limit
 // is found when the nearest one lies before it.

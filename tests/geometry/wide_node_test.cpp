@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "geometry/wide_node.h"
 
@@ -133,6 +134,130 @@ TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {
   if (Avx2Available()) {
     EXPECT_EQ(taken8, taken);
   }
+}
+
+// A random tree of nodes of W children for the walks: each slot empty, a
+// leaf (ref numbering it, count 1 to 3) or an inner node made later; the
+// crossing of each node a random set of its filled slots with random entries.
+template <int W>
+struct WalkCase {
+  std::vector<WideNodeOf<W>> nodes;
+  std::vector<int> hits;
+  std::vector<std::vector<float>> entries;
+
+  explicit WalkCase(std::mt19937& gen) {
+    std::vector<int> depth{0};
+    nodes.emplace_back();
+    std::uint32_t leaves = 1;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      nodes[i].Clear();
+      int filled = 0;
+      for (int k = 0; k < W; ++k) {
+        const unsigned kind = gen() % 3;
+        if (kind == 0) continue;
+        filled |= 1 << k;
+        if (kind == 1 || depth[i] >= 5 || nodes.size() > 300) {
+          nodes[i].ref[k] = 10 * leaves++;
+          nodes[i].count[k] = 1 + gen() % 3;
+        } else {
+          nodes[i].ref[k] = static_cast<std::uint32_t>(nodes.size());
+          nodes[i].count[k] = 0;
+          nodes.emplace_back();
+          depth.push_back(depth[i] + 1);
+        }
+      }
+      hits.push_back(filled & static_cast<int>(gen()));
+      std::vector<float> e(W);
+      for (float& v : e) v = static_cast<float>(gen() % 1000) / 100.0f;
+      entries.push_back(e);
+    }
+  }
+
+  int Cross(const WideNodeOf<W>& node, typename WideNodeOf<W>::Floats& out) const {
+    const std::size_t i = static_cast<std::size_t>(&node - nodes.data());
+    for (int k = 0; k < W; ++k) out[k] = entries[i][k];
+    return hits[i];
+  }
+
+  // The walk without order as a stack of every child met gives it: the
+  // children of a node pushed as met, the last pushed taken first.
+  template <class Leaf>
+  bool StackWalk(const double& limit, Leaf&& leaf) const {
+    struct Pending {
+      std::uint32_t ref, count;
+      float entry;
+    };
+    std::vector<Pending> stack;
+    std::uint32_t at = 0;
+    for (;;) {
+      for (int k = 0; k < W; ++k) {
+        if ((hits[at] >> k & 1) != 0) stack.push_back({nodes[at].ref[k], nodes[at].count[k], entries[at][k]});
+      }
+      for (;;) {
+        if (stack.empty()) return false;
+        const Pending p = stack.back();
+        stack.pop_back();
+        if (static_cast<double>(p.entry) > limit) continue;
+        if (p.count == 0) {
+          at = p.ref;
+          break;
+        }
+        if (leaf(p.ref, p.ref + p.count)) return true;
+      }
+    }
+  }
+};
+
+// The leaves met, a limit that some of them lower, and a stop at the leaf
+// numbered `stop` (0: none).
+struct LeafLog {
+  explicit LeafLog(std::uint32_t stopAt = 0) : stop(stopAt) {}
+
+  std::uint32_t stop;
+  double limit = 8.0;
+  std::vector<std::uint32_t> met;
+
+  bool Take(std::uint32_t first, std::uint32_t end) {
+    met.push_back(first);
+    met.push_back(end);
+    if (first % 70 == 0) limit *= 0.9;
+    return first == stop;
+  }
+};
+
+template <int W>
+void CheckUnorderedWalks(int rounds) {
+  std::mt19937 gen(11 + W);
+  int stopped = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const WalkCase<W> tree(gen);
+    // Each walk once through, then stopped at one of the leaves it met.
+    LeafLog all;
+    tree.StackWalk(all.limit, [&](std::uint32_t first, std::uint32_t end) { return all.Take(first, end); });
+    const std::uint32_t stops[] = {0, all.met.empty() ? 0 : all.met[2 * (gen() % (all.met.size() / 2))]};
+    for (const std::uint32_t stop : stops) {
+      LeafLog expected(stop), got(stop);
+      const bool expectedStop = tree.StackWalk(
+          expected.limit, [&](std::uint32_t first, std::uint32_t end) { return expected.Take(first, end); });
+      const bool gotStop = WalkWideNodes<false, 64>(
+          tree.nodes.data(), got.limit,
+          [&](const WideNodeOf<W>& node, typename WideNodeOf<W>::Floats& out) { return tree.Cross(node, out); },
+          [&](std::uint32_t first, std::uint32_t end) { return got.Take(first, end); });
+      ASSERT_EQ(gotStop, expectedStop) << "round " << round;
+      ASSERT_EQ(got.met, expected.met) << "round " << round;
+      ASSERT_EQ(got.limit, expected.limit) << "round " << round;
+      stopped += gotStop ? 1 : 0;
+    }
+  }
+  EXPECT_GT(stopped, rounds / 2);
+}
+
+// The walk without order takes the leaves as a stack of all the children
+// met would give them back: the same leaves in the same order, the same
+// stop, with a limit lowered on the way read as each child is taken.
+TEST(WideNode, UnorderedWalkTakesLeavesAsAStackOfEveryChildMet) {
+  CheckUnorderedWalks<4>(400);
+  CheckUnorderedWalks<8>(400);
 }
 
 }  // namespace
