@@ -662,15 +662,15 @@ namespace zavo {
 inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
                         const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h,
                         std::uint32_t bound) {
-  // After k elements, low of them went first: the next of the others goes
-  // to h + k - low.
-  std::uint32_t low = 0;
-  for (std::uint32_t k = 0; k < n; ++k) {
-    const std::uint32_t e = from[k];
-    const std::uint32_t left = place[e] < bound ? 1u : 0u;
-    const std::uint32_t high = h + k - low;
-    to[__builtin_expect_with_probability(left != 0, true, 0.5) ? low : high] = e;
-    low += left;
+  std::uint32_t* low = to;
+  std::uint32_t* high = to + h;
+  for (const std::uint32_t* const last = from + n; from != last; ++from) {
+    const std::uint32_t e = *from;
+    if (__builtin_expect_with_probability(place[e] < bound, true, 0.5)) {
+      *low++ = e;
+    } else {
+      *high++ = e;
+    }
   }
 }
 }  // namespace zavo
