@@ -565,21 +565,18 @@ inline void TakeTo(std::uint32_t* __restrict ids, std::uint32_t* __restrict plac
   place[e] = step;
 }
 
-// The swap loop's order of ids[begin .. end - 1], whose places in ids
-// place gives, from them ordered by rank in byRank[begin .. end - 1] (at
-// least one): places are filled in turn, each with the element of least
-// rank there, the one of least place among equal ranks; place follows what
-// moves.
-inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
-                            std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t begin,
-                            std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
-  std::uint32_t k = begin;
-  std::uint32_t e = byRank[begin];
+// The swap loop's moves of the runs of equal ranks from byRank[k] on (see
+// TakeInRankOrder) up to end or to the first run of more than 16, where it
+// returns.
+inline std::uint32_t TakeRunsOfFew(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
+                                   std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t k,
+                                   std::uint32_t end) {
+  std::uint32_t e = byRank[k];
   std::uint32_t r = rank[e];
   for (;;) {
     if (k + 1 == end) {
       TakeTo(ids, place, e, place[e], k);
-      return;
+      return end;
     }
     const std::uint32_t second = byRank[k + 1];
     const std::uint32_t secondRank = rank[second];
@@ -593,33 +590,18 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
     if (k + 2 == end || rank[byRank[k + 2]] != r) {
       // A pair (the commonest run of a mesh: two faces whose lowest corner
       // is the same vertex): the lower place first (the other one stands
-      // above both steps meanwhile).
-      std::uint32_t low = e, high = second;
-      std::uint32_t lowPlace = place[e], highPlace = place[second];
-      if (highPlace < lowPlace) {
-        std::swap(low, high);
-        std::swap(lowPlace, highPlace);
-      }
-      const std::uint32_t moved = ids[k];
-      ids[lowPlace] = moved;
-      place[moved] = lowPlace;
-      const std::uint32_t movedNext = ids[k + 1];
-      ids[highPlace] = movedNext;
-      place[movedNext] = highPlace;
-      ids[k] = low;
-      place[low] = k;
-      ids[k + 1] = high;
-      place[high] = k + 1;
+      // above both places and keeps its place meanwhile).
+      const std::uint32_t ePlace = place[e], secondPlace = place[second];
+      const std::uint32_t lowPlace = std::min(ePlace, secondPlace);
+      const std::uint32_t highPlace = std::max(ePlace, secondPlace);
+      TakeTo(ids, place, ids[lowPlace], lowPlace, k);
+      TakeTo(ids, place, ids[highPlace], highPlace, k + 1);
       k += 2;
-      if (k == end) return;
-      e = byRank[k];
-      r = rank[e];
-      continue;
-    }
-    std::uint32_t last = k + 3;
-    while (last < end && rank[byRank[last]] == r) ++last;
-    const std::uint32_t size = last - k;
-    if (size <= 16) {
+    } else {
+      std::uint32_t last = k + 3;
+      while (last < end && rank[byRank[last]] == r) ++last;
+      const std::uint32_t size = last - k;
+      if (size > 16) return k;
       // A few: their places sorted by insertion on the stack.
       std::uint32_t from[16];
       for (std::uint32_t m = 0; m < size; ++m) {
@@ -629,16 +611,45 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
         from[j] = w;
       }
       for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[from[m]], from[m], k + m);
-    } else {
-      equalRanks.clear();
-      for (std::uint32_t m = k; m < last; ++m) equalRanks.push_back(place[byRank[m]]);
-      std::sort(equalRanks.begin(), equalRanks.end());
-      for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[equalRanks[m]], equalRanks[m], k + m);
+      k = last;
     }
-    k = last;
-    if (k == end) return;
+    if (k == end) return end;
     e = byRank[k];
     r = rank[e];
+  }
+}
+
+// The run of more than 16 equal ranks from byRank[k] on taken: places k on
+// filled with its members in the order of their places; returns where the
+// run ends.
+[[gnu::noinline]] inline std::uint32_t TakeManyEqualRanks(const std::uint32_t* __restrict byRank,
+                                                          const std::uint32_t* __restrict rank,
+                                                          std::uint32_t* __restrict ids,
+                                                          std::uint32_t* __restrict place, std::uint32_t k,
+                                                          std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
+  const std::uint32_t r = rank[byRank[k]];
+  equalRanks.clear();
+  for (std::uint32_t m = k; m < end && rank[byRank[m]] == r; ++m) equalRanks.push_back(place[byRank[m]]);
+  std::sort(equalRanks.begin(), equalRanks.end());
+  const auto size = static_cast<std::uint32_t>(equalRanks.size());
+  for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[equalRanks[m]], equalRanks[m], k + m);
+  return k + size;
+}
+
+// The swap loop's order of ids[begin .. end - 1], whose places in ids
+// place gives, from them ordered by rank in byRank[begin .. end - 1] (at
+// least one): places are filled in turn, each with the element of least
+// rank there, the one of least place among equal ranks; place follows what
+// moves.
+inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
+                            std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t begin,
+                            std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
+  std::uint32_t k = begin;
+  for (;;) {
+    k = TakeRunsOfFew(byRank, rank, ids, place, k, end);
+    if (k == end) return;
+    k = TakeManyEqualRanks(byRank, rank, ids, place, k, end, equalRanks);
+    if (k == end) return;
   }
 }
 
