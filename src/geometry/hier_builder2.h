@@ -477,19 +477,86 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   return false;
 }
 
+namespace zavo {
+// The run of equal high words `high` of a list (see MarkKeyChanges) from
+// `start` on, marked up to `at` (where its keys are found out of order):
+// ordered by key and marked to its end, changes set right. Returns where the
+// run ends.
+[[gnu::noinline]] inline std::uint32_t OrderRunByKey(std::uint64_t* values, const double* keys, std::uint32_t start,
+                                                     std::uint32_t at, std::uint32_t end, std::uint64_t high,
+                                                     std::uint32_t& changes) {
+  const auto keyOf = [keys](std::uint64_t v) { return keys[static_cast<std::uint32_t>(v)]; };
+  for (std::uint32_t j = start; j < at; ++j) changes -= static_cast<std::uint32_t>(values[j] >> 32);
+  std::uint32_t last = at + 1;
+  while (last < end && values[last] >> 32 == high) ++last;
+  std::sort(values + start, values + last, [&](std::uint64_t x, std::uint64_t y) { return keyOf(x) < keyOf(y); });
+  const std::uint32_t first = start > 0 ? 1u : 0u;  // a new high word is a new key
+  values[start] = static_cast<std::uint64_t>(first) << 32 | static_cast<std::uint32_t>(values[start]);
+  changes += first;
+  for (std::uint32_t j = start + 1; j < last; ++j) {
+    const std::uint32_t change = keyOf(values[j]) != keyOf(values[j - 1]) ? 1u : 0u;
+    values[j] = static_cast<std::uint64_t>(change) << 32 | static_cast<std::uint32_t>(values[j]);
+    changes += change;
+  }
+  return last;
+}
+
+// The values [begin, end) (at least one) of a list ordered by high words,
+// each low word the place in keys of its key and each high word the high word
+// of its key's OrderedBits: each run of equal high words ordered by key (equal
+// keys in any order), and each high word made 1 where the key differs from
+// the one before (the first of all none), else 0; begin is the first of its
+// run. Returns the number of ones.
+inline std::uint32_t MarkKeyChanges(std::uint64_t* values, const double* keys, std::uint32_t begin,
+                                    std::uint32_t end) {
+  std::uint32_t changes = begin > 0 ? 1u : 0u;  // a new high word is a new key
+  std::uint32_t start = begin;
+  std::uint64_t high = values[begin] >> 32;
+  double before = keys[static_cast<std::uint32_t>(values[begin])];
+  values[begin] = static_cast<std::uint64_t>(changes) << 32 | static_cast<std::uint32_t>(values[begin]);
+  for (std::uint32_t k = begin + 1; k < end; ++k) {
+    const std::uint64_t v = values[k];
+    const double key = keys[static_cast<std::uint32_t>(v)];
+    std::uint32_t change = 1;
+    if (v >> 32 == high) {
+      if (key < before) {
+        k = OrderRunByKey(values, keys, start, k, end, high, changes) - 1;
+        before = keys[static_cast<std::uint32_t>(values[k])];
+        continue;
+      }
+      change = key != before ? 1u : 0u;
+    } else {
+      start = k;
+      high = v >> 32;
+    }
+    values[k] = static_cast<std::uint64_t>(change) << 32 | static_cast<std::uint32_t>(v);
+    changes += change;
+    before = key;
+  }
+  return changes;
+}
+}  // namespace zavo
+
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   const auto n = static_cast<std::uint32_t>(run.ids.size());
-  // The keys and their work list serve only here.
+  // The packed values (each minimum's high word of OrderedBits over its
+  // element) and their work list serve only here; the minimums wait in
+  // run.keys, which the sorts by key take over later.
   zavo::RawVector<std::uint64_t> packed(n), packedWork(n);
-  std::uint64_t* const keys = packed.data();
+  std::uint64_t* const values = packed.data();
+  double* const keys = run.keys.data();
   constexpr std::uint32_t kBlock = 1u << 16;
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
   const auto range = [n](std::size_t block) {
     return std::pair<std::uint32_t, std::uint32_t>(static_cast<std::uint32_t>(block) * kBlock,
                                                    std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock));
   };
-  std::vector<std::uint32_t> firstRank(blocks + 1, 0);
+  // The sorted values are cut at the starts of runs of equal high words: a
+  // block's part runs from the first start in it to the first start of a
+  // later block (none: the block has no part).
+  constexpr std::uint32_t kNone = UINT32_MAX;
+  std::vector<std::uint32_t> partStart(blocks + 1, kNone), partEnd(blocks, n), firstRank(blocks + 1, 0);
   for (int axis = 0; axis < 3; ++axis) {
     run.byRank[0][axis].resize(n);
     run.byRank[1][axis].resize(n);
@@ -508,8 +575,8 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
             numbers.store(false, std::memory_order_relaxed);
             return;
           }
-          keys[i] = zavo::OrderedBits(key);
-          positions[i] = i;
+          keys[i] = key;
+          values[i] = (zavo::OrderedBits(key) >> 32) << 32 | i;
         }
       };
       if (axis == 0) {
@@ -526,23 +593,37 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
       run.byRank[1][axis] = {};
       continue;
     }
-    zavo::SortKeysWithPositions(keys, positions, packedWork.data(), run.byRank[1][axis].data(), n, threads);
-    // A key's rank: the number of changes of key before it, counted by block.
+    zavo::SortByHighWords(values, packedWork.data(), n, 32, threads);
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       const auto [begin, end] = range(block);
-      std::uint32_t changes = 0;
-      for (std::uint32_t k = std::max(begin, 1u); k < end; ++k) changes += keys[k] != keys[k - 1] ? 1 : 0;
-      firstRank[block + 1] = changes;
+      std::uint32_t k = begin;
+      if (k > 0) {
+        while (k < end && values[k] >> 32 == values[k - 1] >> 32) ++k;
+      }
+      partStart[block] = k < end ? k : kNone;
+    });
+    std::uint32_t next = n;
+    for (std::size_t b = blocks; b-- > 0;) {
+      partEnd[b] = next;
+      if (partStart[b] != kNone) next = partStart[b];
+    }
+    // Each part's runs ordered by key and its changes of key marked and
+    // counted; a key's rank: the number of changes up to it.
+    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+      firstRank[block + 1] =
+          partStart[block] == kNone ? 0 : zavo::MarkKeyChanges(values, keys, partStart[block], partEnd[block]);
     });
     for (std::size_t b = 0; b < blocks; ++b) firstRank[b + 1] += firstRank[b];
     zavo::RawVector<std::uint32_t>& rank = run.rank[axis];
     rank.resize(n);
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
-      const auto [begin, end] = range(block);
+      if (partStart[block] == kNone) return;
       std::uint32_t r = firstRank[block];
-      for (std::uint32_t k = begin; k < end; ++k) {
-        if (k > 0 && keys[k] != keys[k - 1]) ++r;
-        rank[positions[k]] = r;
+      for (std::uint32_t k = partStart[block]; k < partEnd[block]; ++k) {
+        const std::uint64_t v = values[k];
+        r += static_cast<std::uint32_t>(v >> 32);
+        positions[k] = static_cast<std::uint32_t>(v);
+        rank[static_cast<std::uint32_t>(v)] = r;
       }
     });
   }
