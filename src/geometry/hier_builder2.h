@@ -217,25 +217,25 @@ private:
     __m128d x = _mm_loadu_pd(&box.xmin);
     __m128d y = _mm_loadu_pd(&box.ymin);
     __m128d z = _mm_loadu_pd(&box.zmin);
-    // Two boxes a round: the running minimums pass from register to
+    // Four boxes a round: the running minimums pass from register to
     // register without copies.
-    std::uint32_t i = 1;
-    for (; i + 1 < n; i += 2) {
-      const GEO_Box& b = boxes[at[i]];
-      const GEO_Box& c = boxes[at[i + 1]];
+    const auto extend = [&](std::uint32_t e) {
+      const GEO_Box& b = boxes[e];
       x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
       y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
       z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
-      x = _mm_min_pd(_mm_loadu_pd(&c.xmin), x);
-      y = _mm_min_pd(_mm_loadu_pd(&c.ymin), y);
-      z = _mm_min_pd(_mm_loadu_pd(&c.zmin), z);
+    };
+    const std::uint32_t* p = at + 1;
+    const std::uint32_t* const last = at + n;
+    // The rounds end before the last three.
+    const std::uint32_t* const rounds = n > 4 ? last - 3 : p;
+    for (; p < rounds; p += 4) {
+      extend(p[0]);
+      extend(p[1]);
+      extend(p[2]);
+      extend(p[3]);
     }
-    if (i < n) {
-      const GEO_Box& b = boxes[at[i]];
-      x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
-      y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
-      z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
-    }
+    for (; p != last; ++p) extend(*p);
     _mm_storeu_pd(&box.xmin, _mm_xor_pd(x, flip));
     _mm_storeu_pd(&box.ymin, _mm_xor_pd(y, flip));
     _mm_storeu_pd(&box.zmin, _mm_xor_pd(z, flip));
