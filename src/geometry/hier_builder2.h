@@ -479,22 +479,22 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
 
 namespace zavo {
 // The run of equal high words `high` of a list (see MarkKeyChanges) from
-// `start` on, marked up to `at` (where its keys are found out of order):
-// ordered by key and marked to its end, changes set right. Returns where the
-// run ends.
-[[gnu::noinline]] inline std::uint32_t OrderRunByKey(std::uint64_t* values, const double* keys, std::uint32_t start,
-                                                     std::uint32_t at, std::uint32_t end, std::uint64_t high,
-                                                     std::uint32_t& changes) {
-  const auto keyOf = [keys](std::uint64_t v) { return keys[static_cast<std::uint32_t>(v)]; };
+// `start` on, marked up to `at` (where its low words are found out of order):
+// ordered by low word and marked to its end, changes set right. Returns where
+// the run ends.
+[[gnu::noinline]] inline std::uint32_t OrderRunByLowWord(std::uint64_t* values, const std::uint32_t* lows,
+                                                         std::uint32_t start, std::uint32_t at, std::uint32_t end,
+                                                         std::uint64_t high, std::uint32_t& changes) {
+  const auto lowOf = [lows](std::uint64_t v) { return lows[static_cast<std::uint32_t>(v)]; };
   for (std::uint32_t j = start; j < at; ++j) changes -= static_cast<std::uint32_t>(values[j] >> 32);
   std::uint32_t last = at + 1;
   while (last < end && values[last] >> 32 == high) ++last;
-  std::sort(values + start, values + last, [&](std::uint64_t x, std::uint64_t y) { return keyOf(x) < keyOf(y); });
+  std::sort(values + start, values + last, [&](std::uint64_t x, std::uint64_t y) { return lowOf(x) < lowOf(y); });
   const std::uint32_t first = start > 0 ? 1u : 0u;  // a new high word is a new key
   values[start] = static_cast<std::uint64_t>(first) << 32 | static_cast<std::uint32_t>(values[start]);
   changes += first;
   for (std::uint32_t j = start + 1; j < last; ++j) {
-    const std::uint32_t change = keyOf(values[j]) != keyOf(values[j - 1]) ? 1u : 0u;
+    const std::uint32_t change = lowOf(values[j]) != lowOf(values[j - 1]) ? 1u : 0u;
     values[j] = static_cast<std::uint64_t>(change) << 32 | static_cast<std::uint32_t>(values[j]);
     changes += change;
   }
@@ -502,36 +502,36 @@ namespace zavo {
 }
 
 // The values [begin, end) (at least one) of a list ordered by high words,
-// each low word the place in keys of its key and each high word the high word
-// of its key's OrderedBits: each run of equal high words ordered by key (equal
-// keys in any order), and each high word made 1 where the key differs from
-// the one before (the first of all none), else 0; begin is the first of its
-// run. Returns the number of ones.
-inline std::uint32_t MarkKeyChanges(std::uint64_t* values, const double* keys, std::uint32_t begin,
+// each high word the high word of a key and each low word the place in lows
+// of the key's low word: each run of equal high words ordered by low word
+// (equal keys in any order), and each high word made 1 where the key differs
+// from the one before (the first of all none), else 0; begin is the first of
+// its run. Returns the number of ones.
+inline std::uint32_t MarkKeyChanges(std::uint64_t* values, const std::uint32_t* lows, std::uint32_t begin,
                                     std::uint32_t end) {
   std::uint32_t changes = begin > 0 ? 1u : 0u;  // a new high word is a new key
   std::uint32_t start = begin;
   std::uint64_t high = values[begin] >> 32;
-  double before = keys[static_cast<std::uint32_t>(values[begin])];
+  std::uint32_t before = lows[static_cast<std::uint32_t>(values[begin])];
   values[begin] = static_cast<std::uint64_t>(changes) << 32 | static_cast<std::uint32_t>(values[begin]);
   for (std::uint32_t k = begin + 1; k < end; ++k) {
     const std::uint64_t v = values[k];
-    const double key = keys[static_cast<std::uint32_t>(v)];
+    const std::uint32_t low = lows[static_cast<std::uint32_t>(v)];
     std::uint32_t change = 1;
     if (v >> 32 == high) {
-      if (key < before) {
-        k = OrderRunByKey(values, keys, start, k, end, high, changes) - 1;
-        before = keys[static_cast<std::uint32_t>(values[k])];
+      if (low < before) {
+        k = OrderRunByLowWord(values, lows, start, k, end, high, changes) - 1;
+        before = lows[static_cast<std::uint32_t>(values[k])];
         continue;
       }
-      change = key != before ? 1u : 0u;
+      change = low != before ? 1u : 0u;
     } else {
       start = k;
       high = v >> 32;
     }
     values[k] = static_cast<std::uint64_t>(change) << 32 | static_cast<std::uint32_t>(v);
     changes += change;
-    before = key;
+    before = low;
   }
   return changes;
 }
@@ -540,12 +540,11 @@ inline std::uint32_t MarkKeyChanges(std::uint64_t* values, const double* keys, s
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   const auto n = static_cast<std::uint32_t>(run.ids.size());
-  // The packed values (each minimum's high word of OrderedBits over its
-  // element) and their work list serve only here; the minimums wait in
-  // run.keys, which the sorts by key take over later.
+  // The packed values (the high word of each minimum's OrderedBits over its
+  // element) and their work list serve only here; the low words wait in the
+  // list the root's children take later.
   zavo::RawVector<std::uint64_t> packed(n), packedWork(n);
   std::uint64_t* const values = packed.data();
-  double* const keys = run.keys.data();
   constexpr std::uint32_t kBlock = 1u << 16;
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
   const auto range = [n](std::size_t block) {
@@ -561,6 +560,7 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
     run.byRank[0][axis].resize(n);
     run.byRank[1][axis].resize(n);
     std::uint32_t* const positions = run.byRank[0][axis].data();
+    std::uint32_t* const lows = run.byRank[1][axis].data();
     std::atomic<bool> numbers{true};
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       // Named copies: a lambda may not capture a structured binding on every
@@ -575,8 +575,9 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
             numbers.store(false, std::memory_order_relaxed);
             return;
           }
-          keys[i] = key;
-          values[i] = (zavo::OrderedBits(key) >> 32) << 32 | i;
+          const std::uint64_t bits = zavo::OrderedBits(key);
+          lows[i] = static_cast<std::uint32_t>(bits);
+          values[i] = (bits >> 32) << 32 | i;
         }
       };
       if (axis == 0) {
@@ -611,7 +612,7 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
     // counted; a key's rank: the number of changes up to it.
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       firstRank[block + 1] =
-          partStart[block] == kNone ? 0 : zavo::MarkKeyChanges(values, keys, partStart[block], partEnd[block]);
+          partStart[block] == kNone ? 0 : zavo::MarkKeyChanges(values, lows, partStart[block], partEnd[block]);
     });
     for (std::size_t b = 0; b < blocks; ++b) firstRank[b + 1] += firstRank[b];
     zavo::RawVector<std::uint32_t>& rank = run.rank[axis];
