@@ -436,19 +436,20 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   const bool lists = n - h >= 32;
   if (run.ranked[axis]) {
     // A run already in order (its node split on the same axis as the one
-    // above it) is left as the swap loop leaves it: as it is.
+    // above it) is left as the swap loop leaves it: as it is. A run of 32 and
+    // more is so when it is its list by rank, which its parent copied from
+    // its own run if that was ordered on this axis (a run in order whose
+    // equal ranks stand otherwise than in its list is ordered into itself).
     const std::uint32_t* const rank = run.rank[axis].data();
+    if (n >= 32) {
+      const std::uint32_t* const byRank = run.byRank[depth % 2][axis].data() + first;
+      if (!std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
+      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
+      return false;
+    }
     std::uint32_t i = 1;
     while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
-    if (i == n) {
-      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
-      return false;
-    }
-    if (n >= 32) {
-      OrderByRank(run, first, n, axis, depth);
-      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
-      return false;
-    }
+    if (i == n) return false;
     // The ranks order as the minimums do.
     std::uint32_t ranks[32];
     std::uint32_t* const ids = run.at.data() + first;
