@@ -183,6 +183,9 @@ private:
     // kNegatedMaxima (each axis as (min, -max), as UnionOfOrdinary takes them).
     bool ordinary = false;
   };
+  // The least run whose node finds its elements ordered by rank in lists
+  // (every one as long has them: its parent's second half was as long).
+  static constexpr std::uint32_t kLeastListed = 24;
 #if defined(__SSE2__)
   static constexpr bool kNegatedMaxima = std::is_same_v<B, GEO_Box> && std::is_base_of_v<BoxContMan, CM>;
 #else
@@ -430,18 +433,19 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   if (sz > widest) axis = 2;
 
   // The run ordered in place: its halves are the children's runs. The
-  // children's elements ordered by rank are made only for runs of 32 and
-  // more (shorter ones order their few ranks directly).
+  // children's elements ordered by rank are made only for runs of
+  // kLeastListed and more (shorter ones order their few ranks directly).
   const std::uint32_t h = n / 2;
-  const bool lists = n - h >= 32;
+  const bool lists = n - h >= kLeastListed;
   if (run.ranked[axis]) {
     // A run already in order (its node split on the same axis as the one
-    // above it) is left as the swap loop leaves it: as it is. A run of 32 and
-    // more is so when it is its list by rank, which its parent copied from
-    // its own run if that was ordered on this axis (a run in order whose
-    // equal ranks stand otherwise than in its list is ordered into itself).
+    // above it) is left as the swap loop leaves it: as it is. A run of
+    // kLeastListed and more is so when it is its list by rank, which its
+    // parent copied from its own run if that was ordered on this axis (a run
+    // in order whose equal ranks stand otherwise than in its list is ordered
+    // into itself).
     const std::uint32_t* const rank = run.rank[axis].data();
-    if (n >= 32) {
+    if (n >= kLeastListed) {
       const std::uint32_t* const byRank = run.byRank[depth % 2][axis].data() + first;
       if (!std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
       if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
