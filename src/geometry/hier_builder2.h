@@ -689,13 +689,16 @@ inline std::uint32_t TakeRunsOfFew(const std::uint32_t* __restrict byRank, const
       while (last < end && rank[byRank[last]] == r) ++last;
       const std::uint32_t size = last - k;
       if (size > 16) return k;
-      // A few: their places sorted by insertion on the stack.
-      std::uint32_t from[16];
+      // A few: their places sorted by insertion on the stack, after a zero
+      // that no place passes.
+      std::uint32_t sorted[17];
+      sorted[0] = 0;
+      std::uint32_t* const from = sorted + 1;
       for (std::uint32_t m = 0; m < size; ++m) {
         const std::uint32_t w = place[byRank[k + m]];
-        std::uint32_t j = m;
-        for (; j > 0 && from[j - 1] > w; --j) from[j] = from[j - 1];
-        from[j] = w;
+        std::uint32_t* j = from + m;
+        for (; j[-1] > w; --j) *j = j[-1];
+        *j = w;
       }
       for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[from[m]], from[m], k + m);
       k = last;
