@@ -679,8 +679,9 @@ inline std::uint32_t TakeRunsOfFew(const std::uint32_t* __restrict byRank, const
       // is the same vertex): the lower place first (the other one stands
       // above both places and keeps its place meanwhile).
       const std::uint32_t ePlace = place[e], secondPlace = place[second];
-      const std::uint32_t lowPlace = std::min(ePlace, secondPlace);
-      const std::uint32_t highPlace = std::max(ePlace, secondPlace);
+      const bool secondFirst = secondPlace < ePlace;
+      const std::uint32_t lowPlace = secondFirst ? secondPlace : ePlace;
+      const std::uint32_t highPlace = secondFirst ? ePlace : secondPlace;
       TakeTo(ids, place, ids[lowPlace], lowPlace, k);
       TakeTo(ids, place, ids[highPlace], highPlace, k + 1);
       k += 2;
