@@ -24,6 +24,7 @@ using Node = HierNode<int, GEO_Box>;
 
 // Floats as far as the boxes may go: beyond, a slab value could overflow.
 constexpr double kFloatMost = 1e30;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 double Area(const GEO_Box& b) {
   const double x = b.xmax - b.xmin, y = b.ymax - b.ymin, z = b.zmax - b.zmin;
@@ -233,6 +234,24 @@ ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& w
 #endif
 }
 
+// A face's grown bounds into v, minimums first; false when within does not
+// hold the face's box or the bounds leave the floats' range.
+ZAVO_INLINE bool FaceBounds(const Face3& face, bool triangle, const GEO_Box& within, const Seq<Point3D>& vertices,
+                            double* v) {
+  bool fits = true;
+  if (!triangle || !TriangleBounds(face.contours.First()->vertices.Data(), vertices.Data(), within, v, fits)) {
+    const GEO_Box box = face.GetBox(vertices);
+    fits = within.Contains(box);
+    const GEO_Box g = GrownForRays(box);
+    const double grown[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
+    for (int k = 0; k < 6; ++k) {
+      v[k] = grown[k];
+      if (!(std::fabs(v[k]) < kFloatMost)) fits = false;
+    }
+  }
+  return fits;
+}
+
 }  // namespace
 
 FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads,
@@ -277,6 +296,15 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
   faces_.resize(first[leafCount]);
   std::atomic<bool> sound{true};
+  // A tested face of the leaf (null for another) and whether it is a triangle.
+  const auto tested = [&faces](int id, bool& triangle) -> const Face3* {
+    if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) return nullptr;
+    const Face3& face = faces[static_cast<std::uint32_t>(id)];
+    if (!Tested(face)) return nullptr;
+    const ContourFace3* outer = face.contours.First();
+    triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3;
+    return &face;
+  };
   ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     bool good = true;
@@ -285,32 +313,22 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
       const Node* leaf = slot.leaf;
       std::uint32_t at = first[l];
       WideNodeOf<W>& node = nodes[slot.node];
+      // The slot's bounds from the least and greatest bounds of the leaf's
+      // faces (FloatBoundsOfLeast); a leaf whose faces' bounds are not all
+      // numbers leaves the tree unusable.
+      double least[6] = {kInf, kInf, kInf, -kInf, -kInf, -kInf};
       for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
         const int id = leaf->elements[i];
-        if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) continue;
-        const Face3& face = faces[static_cast<std::uint32_t>(id)];
-        if (!Tested(face)) continue;
-        const ContourFace3* outer = face.contours.First();
-        const bool triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3;
+        bool triangle = false;
+        const Face3* face = tested(id, triangle);
+        if (face == nullptr) continue;
         double v[6];
-        bool fits = true;
-        if (!triangle || !TriangleBounds(outer->vertices.Data(), vertices.Data(), leaf->box, v, fits)) {
-          const GEO_Box box = face.GetBox(vertices);
-          fits = leaf->box.Contains(box);
-          const GEO_Box g = GrownForRays(box);
-          const double grown[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
-          for (int k = 0; k < 6; ++k) {
-            v[k] = grown[k];
-            if (!(std::fabs(v[k]) < kFloatMost)) fits = false;
-          }
-        }
-        if (!fits) good = false;
-        float b[6];
-        FloatBounds(v, b);
-        Extend(node, slot.slot, b);
+        if (!FaceBounds(*face, triangle, leaf->box, vertices, v)) good = false;
+        ExtendLeast(least, v);
         Face& out = faces_[at++];
         out.face = id;
         if (triangle) {
+          const ContourFace3* outer = face->contours.First();
           for (std::uint32_t k = 0; k < 3; ++k) out.v[k] = outer->vertices[k];
         } else {
           out.v[0] = out.v[1] = out.v[2] = 0;
@@ -318,6 +336,22 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
       }
       node.ref[slot.slot] = first[l];
       node.count[slot.slot] = first[l + 1] - first[l];
+      if (at == first[l]) continue;
+      float b[6];
+      if (FloatBoundsOfLeast(least, b)) {
+        Extend(node, slot.slot, b);
+        continue;
+      }
+      // A zero takes its sign from the first face that gives it: face by face.
+      for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
+        bool triangle = false;
+        const Face3* face = tested(leaf->elements[i], triangle);
+        if (face == nullptr) continue;
+        double v[6];
+        FaceBounds(*face, triangle, leaf->box, vertices, v);
+        FloatBounds(v, b);
+        Extend(node, slot.slot, b);
+      }
     }
     if (!good) sound.store(false);
   });

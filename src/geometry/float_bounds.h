@@ -56,4 +56,34 @@ inline void FloatBounds(const double* v, float* b) {
 #endif
 }
 
+// The least minimums and greatest maximums of boxes' bounds (least: six
+// numbers, minimums first) extended by the bounds v of one more box: the one
+// before kept where they are equal.
+inline void ExtendLeast(double* least, const double* v) {
+#if defined(__SSE2__)
+  _mm_storeu_pd(least, _mm_min_pd(_mm_loadu_pd(v), _mm_loadu_pd(least)));
+  _mm_store_sd(least + 2, _mm_min_sd(_mm_load_sd(v + 2), _mm_load_sd(least + 2)));
+  _mm_store_sd(least + 3, _mm_max_sd(_mm_load_sd(v + 3), _mm_load_sd(least + 3)));
+  _mm_storeu_pd(least + 4, _mm_max_pd(_mm_loadu_pd(v + 4), _mm_loadu_pd(least + 4)));
+#else
+  for (int k = 0; k < 3; ++k) {
+    least[k] = v[k] < least[k] ? v[k] : least[k];
+    least[k + 3] = v[k + 3] > least[k + 3] ? v[k + 3] : least[k + 3];
+  }
+#endif
+}
+
+// The float bounds of boxes whose bounds are not numbers nowhere, as taking
+// their FloatBounds one by one into an empty slot makes them (each float the
+// least or greatest so far, the one before kept where equal), from the least
+// of their bounds: rounding keeps the order, so the float of the least bound
+// is the least float. But a zero's sign is the one of the first box whose
+// float is a zero: false when a bound is a zero (b is then of no use).
+inline bool FloatBoundsOfLeast(const double* least, float* b) {
+  FloatBounds(least, b);
+  bool zero = false;
+  for (int k = 0; k < 6; ++k) zero |= b[k] == 0.0f;
+  return !zero;
+}
+
 }  // namespace zavo

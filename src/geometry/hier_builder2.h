@@ -183,6 +183,9 @@ private:
     // kNegatedMaxima (each axis as (min, -max), as UnionOfOrdinary takes them).
     bool ordinary = false;
   };
+  // The least run whose node finds its elements ordered by rank in lists
+  // (every one as long has them: its parent's second half was as long).
+  static constexpr std::uint32_t kLeastListed = 24;
 #if defined(__SSE2__)
   static constexpr bool kNegatedMaxima = std::is_same_v<B, GEO_Box> && std::is_base_of_v<BoxContMan, CM>;
 #else
@@ -217,25 +220,25 @@ private:
     __m128d x = _mm_loadu_pd(&box.xmin);
     __m128d y = _mm_loadu_pd(&box.ymin);
     __m128d z = _mm_loadu_pd(&box.zmin);
-    // Two boxes a round: the running minimums pass from register to
+    // Four boxes a round: the running minimums pass from register to
     // register without copies.
-    std::uint32_t i = 1;
-    for (; i + 1 < n; i += 2) {
-      const GEO_Box& b = boxes[at[i]];
-      const GEO_Box& c = boxes[at[i + 1]];
+    const auto extend = [&](std::uint32_t e) {
+      const GEO_Box& b = boxes[e];
       x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
       y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
       z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
-      x = _mm_min_pd(_mm_loadu_pd(&c.xmin), x);
-      y = _mm_min_pd(_mm_loadu_pd(&c.ymin), y);
-      z = _mm_min_pd(_mm_loadu_pd(&c.zmin), z);
+    };
+    const std::uint32_t* p = at + 1;
+    const std::uint32_t* const last = at + n;
+    // The rounds end before the last three.
+    const std::uint32_t* const rounds = n > 4 ? last - 3 : p;
+    for (; p < rounds; p += 4) {
+      extend(p[0]);
+      extend(p[1]);
+      extend(p[2]);
+      extend(p[3]);
     }
-    if (i < n) {
-      const GEO_Box& b = boxes[at[i]];
-      x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
-      y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
-      z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
-    }
+    for (; p != last; ++p) extend(*p);
     _mm_storeu_pd(&box.xmin, _mm_xor_pd(x, flip));
     _mm_storeu_pd(&box.ymin, _mm_xor_pd(y, flip));
     _mm_storeu_pd(&box.zmin, _mm_xor_pd(z, flip));
@@ -430,25 +433,27 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   if (sz > widest) axis = 2;
 
   // The run ordered in place: its halves are the children's runs. The
-  // children's elements ordered by rank are made only for runs of 32 and
-  // more (shorter ones order their few ranks directly).
+  // children's elements ordered by rank are made only for runs of
+  // kLeastListed and more (shorter ones order their few ranks directly).
   const std::uint32_t h = n / 2;
-  const bool lists = n - h >= 32;
+  const bool lists = n - h >= kLeastListed;
   if (run.ranked[axis]) {
     // A run already in order (its node split on the same axis as the one
-    // above it) is left as the swap loop leaves it: as it is.
+    // above it) is left as the swap loop leaves it: as it is. A run of
+    // kLeastListed and more is so when it is its list by rank, which its
+    // parent copied from its own run if that was ordered on this axis (a run
+    // in order whose equal ranks stand otherwise than in its list is ordered
+    // into itself).
     const std::uint32_t* const rank = run.rank[axis].data();
+    if (n >= kLeastListed) {
+      const std::uint32_t* const byRank = run.byRank[depth % 2][axis].data() + first;
+      if (!std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
+      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
+      return false;
+    }
     std::uint32_t i = 1;
     while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
-    if (i == n) {
-      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
-      return false;
-    }
-    if (n >= 32) {
-      OrderByRank(run, first, n, axis, depth);
-      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
-      return false;
-    }
+    if (i == n) return false;
     // The ranks order as the minimums do.
     std::uint32_t ranks[32];
     std::uint32_t* const ids = run.at.data() + first;
@@ -477,23 +482,90 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   return false;
 }
 
+namespace zavo {
+// The run of equal high words `high` of a list (see MarkKeyChanges) from
+// `start` on, marked up to `at` (where its low words are found out of order):
+// ordered by low word and marked to its end, changes set right. Returns where
+// the run ends.
+[[gnu::noinline]] inline std::uint32_t OrderRunByLowWord(std::uint64_t* values, const std::uint32_t* lows,
+                                                         std::uint32_t start, std::uint32_t at, std::uint32_t end,
+                                                         std::uint64_t high, std::uint32_t& changes) {
+  const auto lowOf = [lows](std::uint64_t v) { return lows[static_cast<std::uint32_t>(v)]; };
+  for (std::uint32_t j = start; j < at; ++j) changes -= static_cast<std::uint32_t>(values[j] >> 32);
+  std::uint32_t last = at + 1;
+  while (last < end && values[last] >> 32 == high) ++last;
+  std::sort(values + start, values + last, [&](std::uint64_t x, std::uint64_t y) { return lowOf(x) < lowOf(y); });
+  const std::uint32_t first = start > 0 ? 1u : 0u;  // a new high word is a new key
+  values[start] = static_cast<std::uint64_t>(first) << 32 | static_cast<std::uint32_t>(values[start]);
+  changes += first;
+  for (std::uint32_t j = start + 1; j < last; ++j) {
+    const std::uint32_t change = lowOf(values[j]) != lowOf(values[j - 1]) ? 1u : 0u;
+    values[j] = static_cast<std::uint64_t>(change) << 32 | static_cast<std::uint32_t>(values[j]);
+    changes += change;
+  }
+  return last;
+}
+
+// The values [begin, end) (at least one) of a list ordered by high words,
+// each high word the high word of a key and each low word the place in lows
+// of the key's low word: each run of equal high words ordered by low word
+// (equal keys in any order), and each high word made 1 where the key differs
+// from the one before (the first of all none), else 0; begin is the first of
+// its run. Returns the number of ones.
+inline std::uint32_t MarkKeyChanges(std::uint64_t* values, const std::uint32_t* lows, std::uint32_t begin,
+                                    std::uint32_t end) {
+  std::uint32_t changes = begin > 0 ? 1u : 0u;  // a new high word is a new key
+  std::uint32_t start = begin;
+  std::uint64_t high = values[begin] >> 32;
+  std::uint32_t before = lows[static_cast<std::uint32_t>(values[begin])];
+  values[begin] = static_cast<std::uint64_t>(changes) << 32 | static_cast<std::uint32_t>(values[begin]);
+  for (std::uint32_t k = begin + 1; k < end; ++k) {
+    const std::uint64_t v = values[k];
+    const std::uint32_t low = lows[static_cast<std::uint32_t>(v)];
+    std::uint32_t change = 1;
+    if (v >> 32 == high) {
+      if (low < before) {
+        k = OrderRunByLowWord(values, lows, start, k, end, high, changes) - 1;
+        before = lows[static_cast<std::uint32_t>(values[k])];
+        continue;
+      }
+      change = low != before ? 1u : 0u;
+    } else {
+      start = k;
+      high = v >> 32;
+    }
+    values[k] = static_cast<std::uint64_t>(change) << 32 | static_cast<std::uint32_t>(v);
+    changes += change;
+    before = low;
+  }
+  return changes;
+}
+}  // namespace zavo
+
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   const auto n = static_cast<std::uint32_t>(run.ids.size());
-  // The keys and their work list serve only here.
+  // The packed values (the high word of each minimum's OrderedBits over its
+  // element) and their work list serve only here; the low words wait in the
+  // list the root's children take later.
   zavo::RawVector<std::uint64_t> packed(n), packedWork(n);
-  std::uint64_t* const keys = packed.data();
+  std::uint64_t* const values = packed.data();
   constexpr std::uint32_t kBlock = 1u << 16;
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
   const auto range = [n](std::size_t block) {
     return std::pair<std::uint32_t, std::uint32_t>(static_cast<std::uint32_t>(block) * kBlock,
                                                    std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock));
   };
-  std::vector<std::uint32_t> firstRank(blocks + 1, 0);
+  // The sorted values are cut at the starts of runs of equal high words: a
+  // block's part runs from the first start in it to the first start of a
+  // later block (none: the block has no part).
+  constexpr std::uint32_t kNone = UINT32_MAX;
+  std::vector<std::uint32_t> partStart(blocks + 1, kNone), partEnd(blocks, n), firstRank(blocks + 1, 0);
   for (int axis = 0; axis < 3; ++axis) {
     run.byRank[0][axis].resize(n);
     run.byRank[1][axis].resize(n);
     std::uint32_t* const positions = run.byRank[0][axis].data();
+    std::uint32_t* const lows = run.byRank[1][axis].data();
     std::atomic<bool> numbers{true};
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       // Named copies: a lambda may not capture a structured binding on every
@@ -508,8 +580,9 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
             numbers.store(false, std::memory_order_relaxed);
             return;
           }
-          keys[i] = zavo::OrderedBits(key);
-          positions[i] = i;
+          const std::uint64_t bits = zavo::OrderedBits(key);
+          lows[i] = static_cast<std::uint32_t>(bits);
+          values[i] = (bits >> 32) << 32 | i;
         }
       };
       if (axis == 0) {
@@ -526,23 +599,37 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
       run.byRank[1][axis] = {};
       continue;
     }
-    zavo::SortKeysWithPositions(keys, positions, packedWork.data(), run.byRank[1][axis].data(), n, threads);
-    // A key's rank: the number of changes of key before it, counted by block.
+    zavo::SortByHighWords(values, packedWork.data(), n, 32, threads);
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
       const auto [begin, end] = range(block);
-      std::uint32_t changes = 0;
-      for (std::uint32_t k = std::max(begin, 1u); k < end; ++k) changes += keys[k] != keys[k - 1] ? 1 : 0;
-      firstRank[block + 1] = changes;
+      std::uint32_t k = begin;
+      if (k > 0) {
+        while (k < end && values[k] >> 32 == values[k - 1] >> 32) ++k;
+      }
+      partStart[block] = k < end ? k : kNone;
+    });
+    std::uint32_t next = n;
+    for (std::size_t b = blocks; b-- > 0;) {
+      partEnd[b] = next;
+      if (partStart[b] != kNone) next = partStart[b];
+    }
+    // Each part's runs ordered by key and its changes of key marked and
+    // counted; a key's rank: the number of changes up to it.
+    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+      firstRank[block + 1] =
+          partStart[block] == kNone ? 0 : zavo::MarkKeyChanges(values, lows, partStart[block], partEnd[block]);
     });
     for (std::size_t b = 0; b < blocks; ++b) firstRank[b + 1] += firstRank[b];
     zavo::RawVector<std::uint32_t>& rank = run.rank[axis];
     rank.resize(n);
     zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
-      const auto [begin, end] = range(block);
+      if (partStart[block] == kNone) return;
       std::uint32_t r = firstRank[block];
-      for (std::uint32_t k = begin; k < end; ++k) {
-        if (k > 0 && keys[k] != keys[k - 1]) ++r;
-        rank[positions[k]] = r;
+      for (std::uint32_t k = partStart[block]; k < partEnd[block]; ++k) {
+        const std::uint64_t v = values[k];
+        r += static_cast<std::uint32_t>(v >> 32);
+        positions[k] = static_cast<std::uint32_t>(v);
+        rank[static_cast<std::uint32_t>(v)] = r;
       }
     });
   }
@@ -565,21 +652,18 @@ inline void TakeTo(std::uint32_t* __restrict ids, std::uint32_t* __restrict plac
   place[e] = step;
 }
 
-// The swap loop's order of ids[begin .. end - 1], whose places in ids
-// place gives, from them ordered by rank in byRank[begin .. end - 1] (at
-// least one): places are filled in turn, each with the element of least
-// rank there, the one of least place among equal ranks; place follows what
-// moves.
-inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
-                            std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t begin,
-                            std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
-  std::uint32_t k = begin;
-  std::uint32_t e = byRank[begin];
+// The swap loop's moves of the runs of equal ranks from byRank[k] on (see
+// TakeInRankOrder) up to end or to the first run of more than 16, where it
+// returns.
+inline std::uint32_t TakeRunsOfFew(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
+                                   std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t k,
+                                   std::uint32_t end) {
+  std::uint32_t e = byRank[k];
   std::uint32_t r = rank[e];
   for (;;) {
     if (k + 1 == end) {
       TakeTo(ids, place, e, place[e], k);
-      return;
+      return end;
     }
     const std::uint32_t second = byRank[k + 1];
     const std::uint32_t secondRank = rank[second];
@@ -593,52 +677,70 @@ inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::u
     if (k + 2 == end || rank[byRank[k + 2]] != r) {
       // A pair (the commonest run of a mesh: two faces whose lowest corner
       // is the same vertex): the lower place first (the other one stands
-      // above both steps meanwhile).
-      std::uint32_t low = e, high = second;
-      std::uint32_t lowPlace = place[e], highPlace = place[second];
-      if (highPlace < lowPlace) {
-        std::swap(low, high);
-        std::swap(lowPlace, highPlace);
-      }
-      const std::uint32_t moved = ids[k];
-      ids[lowPlace] = moved;
-      place[moved] = lowPlace;
-      const std::uint32_t movedNext = ids[k + 1];
-      ids[highPlace] = movedNext;
-      place[movedNext] = highPlace;
-      ids[k] = low;
-      place[low] = k;
-      ids[k + 1] = high;
-      place[high] = k + 1;
+      // above both places and keeps its place meanwhile).
+      const std::uint32_t ePlace = place[e], secondPlace = place[second];
+      const bool secondFirst = secondPlace < ePlace;
+      const std::uint32_t lowPlace = secondFirst ? secondPlace : ePlace;
+      const std::uint32_t highPlace = secondFirst ? ePlace : secondPlace;
+      TakeTo(ids, place, ids[lowPlace], lowPlace, k);
+      TakeTo(ids, place, ids[highPlace], highPlace, k + 1);
       k += 2;
-      if (k == end) return;
-      e = byRank[k];
-      r = rank[e];
-      continue;
-    }
-    std::uint32_t last = k + 3;
-    while (last < end && rank[byRank[last]] == r) ++last;
-    const std::uint32_t size = last - k;
-    if (size <= 16) {
-      // A few: their places sorted by insertion on the stack.
-      std::uint32_t from[16];
+    } else {
+      std::uint32_t last = k + 3;
+      while (last < end && rank[byRank[last]] == r) ++last;
+      const std::uint32_t size = last - k;
+      if (size > 16) return k;
+      // A few: their places sorted by insertion on the stack, after a zero
+      // that no place passes.
+      std::uint32_t sorted[17];
+      sorted[0] = 0;
+      std::uint32_t* const from = sorted + 1;
       for (std::uint32_t m = 0; m < size; ++m) {
         const std::uint32_t w = place[byRank[k + m]];
-        std::uint32_t j = m;
-        for (; j > 0 && from[j - 1] > w; --j) from[j] = from[j - 1];
-        from[j] = w;
+        std::uint32_t* j = from + m;
+        for (; j[-1] > w; --j) *j = j[-1];
+        *j = w;
       }
       for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[from[m]], from[m], k + m);
-    } else {
-      equalRanks.clear();
-      for (std::uint32_t m = k; m < last; ++m) equalRanks.push_back(place[byRank[m]]);
-      std::sort(equalRanks.begin(), equalRanks.end());
-      for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[equalRanks[m]], equalRanks[m], k + m);
+      k = last;
     }
-    k = last;
-    if (k == end) return;
+    if (k == end) return end;
     e = byRank[k];
     r = rank[e];
+  }
+}
+
+// The run of more than 16 equal ranks from byRank[k] on taken: places k on
+// filled with its members in the order of their places; returns where the
+// run ends.
+[[gnu::noinline]] inline std::uint32_t TakeManyEqualRanks(const std::uint32_t* __restrict byRank,
+                                                          const std::uint32_t* __restrict rank,
+                                                          std::uint32_t* __restrict ids,
+                                                          std::uint32_t* __restrict place, std::uint32_t k,
+                                                          std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
+  const std::uint32_t r = rank[byRank[k]];
+  equalRanks.clear();
+  for (std::uint32_t m = k; m < end && rank[byRank[m]] == r; ++m) equalRanks.push_back(place[byRank[m]]);
+  std::sort(equalRanks.begin(), equalRanks.end());
+  const auto size = static_cast<std::uint32_t>(equalRanks.size());
+  for (std::uint32_t m = 0; m < size; ++m) TakeTo(ids, place, ids[equalRanks[m]], equalRanks[m], k + m);
+  return k + size;
+}
+
+// The swap loop's order of ids[begin .. end - 1], whose places in ids
+// place gives, from them ordered by rank in byRank[begin .. end - 1] (at
+// least one): places are filled in turn, each with the element of least
+// rank there, the one of least place among equal ranks; place follows what
+// moves.
+inline void TakeInRankOrder(const std::uint32_t* __restrict byRank, const std::uint32_t* __restrict rank,
+                            std::uint32_t* __restrict ids, std::uint32_t* __restrict place, std::uint32_t begin,
+                            std::uint32_t end, std::vector<std::uint32_t>& equalRanks) {
+  std::uint32_t k = begin;
+  for (;;) {
+    k = TakeRunsOfFew(byRank, rank, ids, place, k, end);
+    if (k == end) return;
+    k = TakeManyEqualRanks(byRank, rank, ids, place, k, end, equalRanks);
+    if (k == end) return;
   }
 }
 
@@ -662,15 +764,15 @@ namespace zavo {
 inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
                         const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h,
                         std::uint32_t bound) {
-  // After k elements, low of them went first: the next of the others goes
-  // to h + k - low.
-  std::uint32_t low = 0;
-  for (std::uint32_t k = 0; k < n; ++k) {
-    const std::uint32_t e = from[k];
-    const std::uint32_t left = place[e] < bound ? 1u : 0u;
-    const std::uint32_t high = h + k - low;
-    to[__builtin_expect_with_probability(left != 0, true, 0.5) ? low : high] = e;
-    low += left;
+  std::uint32_t* low = to;
+  std::uint32_t* high = to + h;
+  for (const std::uint32_t* const last = from + n; from != last; ++from) {
+    const std::uint32_t e = *from;
+    if (__builtin_expect_with_probability(place[e] < bound, true, 0.5)) {
+      *low++ = e;
+    } else {
+      *high++ = e;
+    }
   }
 }
 }  // namespace zavo

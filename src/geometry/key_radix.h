@@ -176,13 +176,15 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
 }
 
 // Values ordered by bits [32, 32 + kPasses * bits) of each on one thread, in
-// place, `bits` a pass (at most 12), the digits of every pass counted in one
+// place, `bits` a pass (at most 16), the digits of every pass counted in one
 // sweep; work holds n.
 template <int kPasses>
 void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int bits) {
   const std::uint32_t size = 1u << bits;
   const std::uint64_t mask = size - 1;
-  std::vector<std::uint32_t>& counts = OneStretchCounts();
+  // Wide digits' counts are given back at once, as SortOneStretch's.
+  std::vector<std::uint32_t> wide;
+  std::vector<std::uint32_t>& counts = bits > 12 ? wide : OneStretchCounts();
   counts.assign(static_cast<std::size_t>(kPasses) * size, 0u);
   std::uint32_t* const table = counts.data();
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -213,13 +215,14 @@ void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::ui
 
 // The same for keys below 2^keyBits (at most 32) in the passes that cost
 // least: a pass costs about four times as much a value as a digit of its
-// counts.
+// counts. Digits of more than 12 bits only from kLeastForWideDigits values on.
 inline void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits) {
   int passes = 0;
   std::uint64_t least = 0;
+  const int widest = n >= kLeastForWideDigits ? 16 : 12;
   for (int p = 1; p <= 3; ++p) {
     const int bits = (keyBits + p - 1) / p;
-    if (bits > 12) continue;
+    if (bits > widest) continue;
     const std::uint64_t cost = static_cast<std::uint64_t>(p) * (4 * std::uint64_t{n} + (std::uint64_t{1} << bits));
     if (passes == 0 || cost < least) {
       passes = p;

@@ -41,35 +41,33 @@ void SelectionSortPlain(E* ids, K* keys, std::uint32_t n) {
   }
 }
 
-// Runs SelectionSortSmall orders: at most this many keys, each below 2^26.
+// Runs SelectionSortSmall orders: at most this many keys, each below 2^25.
 constexpr std::uint32_t kSmallSelection = 32;
-constexpr std::uint32_t kSmallSelectionKeys = 1u << 26;
+constexpr std::uint32_t kSmallSelectionKeys = 1u << 25;
 
 // The plain loop's order of ids by keys that are few and small (see
 // kSmallSelection), the keys left as they were. Each key is taken with its
 // place in its low five bits: the least of them is the loop's pick (the
-// first place of the smallest key), four at a time.
+// first place of the smallest key), four at a time. The packed numbers,
+// raised by the least normal float's bits, are the bits of positive normal
+// floats, which order as the numbers do.
 template <class E>
 void SelectionSortSmall(E* ids, const std::uint32_t* keys, std::uint32_t n) {
 #if defined(__SSE2__)
-  std::int32_t packed[kSmallSelection + 3];
-  for (std::uint32_t i = 0; i < n; ++i) packed[i] = static_cast<std::int32_t>(keys[i] << 5 | i);
-  for (std::uint32_t i = n; i < n + 3; ++i) packed[i] = INT32_MAX;  // above every key
-  const auto least = [](__m128i a, __m128i b) {
-    const __m128i greater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
-  };
+  constexpr std::uint32_t kLeastNormal = 0x00800000u;
+  std::uint32_t packed[kSmallSelection + 3];
+  for (std::uint32_t i = 0; i < n; ++i) packed[i] = (keys[i] << 5 | i) + kLeastNormal;
+  for (std::uint32_t i = n; i < n + 3; ++i) packed[i] = 0x7f7fffffu;  // the greatest float, above every key
+  const auto at = [&packed](std::uint32_t p) { return _mm_loadu_ps(reinterpret_cast<const float*>(packed + p)); };
   for (std::uint32_t i = 0; i + 1 < n; ++i) {
-    __m128i best = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + i));
-    for (std::uint32_t p = i + 4; p < n; p += 4) {
-      best = least(best, _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + p)));
-    }
-    best = least(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(1, 0, 3, 2)));
-    best = least(best, _mm_shuffle_epi32(best, _MM_SHUFFLE(2, 3, 0, 1)));
-    const auto pick = static_cast<std::uint32_t>(_mm_cvtsi128_si32(best)) & 31u;
+    __m128 best = at(i);
+    for (std::uint32_t p = i + 4; p < n; p += 4) best = _mm_min_ps(best, at(p));
+    best = _mm_min_ps(best, _mm_shuffle_ps(best, best, _MM_SHUFFLE(1, 0, 3, 2)));
+    best = _mm_min_ps(best, _mm_shuffle_ps(best, best, _MM_SHUFFLE(2, 3, 0, 1)));
+    const auto pick = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_castps_si128(best))) & 31u;
     if (pick != i) {
       std::swap(ids[i], ids[pick]);
-      packed[pick] = (packed[i] & ~31) | static_cast<std::int32_t>(pick);  // what stood at i
+      packed[pick] = (packed[i] & ~31u) | pick;  // what stood at i
     }
   }
 #else

@@ -56,4 +56,47 @@ TEST(FloatBounds, TheFloatsOfFloatDownAndFloatUp) {
   }
 }
 
+// The float bounds of a few boxes from their least and greatest bounds are
+// the ones of taking each box's floats into an empty slot one by one, bit for
+// bit, whenever FloatBoundsOfLeast gives them; it refuses only where a bound is
+// a zero: boxes with zeros of either sign, tiny bounds that round to zero,
+// equal bounds and bounds a float apart.
+TEST(FloatBounds, TheLeastBoundsOfBoxesGiveTheirFloatsOneByOne) {
+  const double fmin = std::numeric_limits<float>::denorm_min();
+  const std::vector<double> values = {0.0,  -0.0,  1e-50, -1e-50,     fmin / 3,  -fmin / 3, fmin,   -fmin,
+                                      0.25, -0.25, 0.1,   0.1 + 1e-17, 0.1 + 1e-9, -7.5,      1e20,   -3e-3};
+  std::mt19937 gen(41);
+  std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
+  int given = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const int boxes = 1 + round % 6;
+    const double inf = std::numeric_limits<double>::infinity();
+    double least[6] = {inf, inf, inf, -inf, -inf, -inf};
+    float one[6];
+    for (int k = 0; k < 6; ++k) one[k] = k < 3 ? std::numeric_limits<float>::infinity() : -one[0];
+    bool zero = false;
+    for (int i = 0; i < boxes; ++i) {
+      double v[6];
+      for (double& x : v) x = values[pick(gen)];
+      float b[6];
+      zavo::FloatBounds(v, b);
+      for (int k = 0; k < 3; ++k) {
+        one[k] = std::min(one[k], b[k]);
+        one[k + 3] = std::max(one[k + 3], b[k + 3]);
+      }
+      zavo::ExtendLeast(least, v);
+    }
+    for (const float f : one) zero |= f == 0.0f;
+    float b[6];
+    ASSERT_EQ(zavo::FloatBoundsOfLeast(least, b), !zero) << "round " << round;
+    if (zero) continue;
+    ++given;
+    for (int k = 0; k < 6; ++k) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(b[k]), std::bit_cast<std::uint32_t>(one[k]))
+          << "round " << round << ", place " << k;
+    }
+  }
+  EXPECT_GT(given, 1000);
+}
+
 }  // namespace

@@ -562,4 +562,39 @@ TEST(SelectionOrder, KeysOrderedOnSeveralThreadsGiveTheOrderOfOne) {
   }
 }
 
+// A stretch ordered from its elements ordered by rank takes the order of the
+// swap loop over their ranks, whatever the order of equal ranks among them:
+// singles, pairs, runs of a few and runs of many (past 16), the elements
+// around the stretch untouched and every element's place kept.
+TEST(SelectionOrder, RanksTakenInOrderGiveTheSwapLoop) {
+  std::mt19937 gen(5150);
+  constexpr std::uint32_t kBefore = 3, kAfter = 2;
+  for (const std::uint32_t n : {1u, 2u, 3u, 17u, 40u, 1000u}) {
+    for (const std::uint32_t distinct : {1u, 2u, 7u, 60u, n}) {
+      const std::uint32_t total = kBefore + n + kAfter;
+      std::vector<std::uint32_t> rank(total);
+      for (std::uint32_t& r : rank) r = static_cast<std::uint32_t>(gen() % distinct);
+      std::vector<std::uint32_t> ids(total);
+      for (std::uint32_t i = 0; i < total; ++i) ids[i] = i;
+      std::shuffle(ids.begin() + kBefore, ids.begin() + kBefore + n, gen);
+      std::vector<std::uint32_t> place(total);
+      for (std::uint32_t i = 0; i < total; ++i) place[ids[i]] = i;
+      std::vector<std::uint32_t> byRank(ids);
+      std::shuffle(byRank.begin() + kBefore, byRank.begin() + kBefore + n, gen);
+      std::stable_sort(byRank.begin() + kBefore, byRank.begin() + kBefore + n,
+                       [&](std::uint32_t a, std::uint32_t b) { return rank[a] < rank[b]; });
+
+      std::vector<std::uint32_t> expected(ids);
+      std::vector<std::uint32_t> keys(n);
+      for (std::uint32_t i = 0; i < n; ++i) keys[i] = rank[ids[kBefore + i]];
+      zavo::SelectionSortPlain(expected.data() + kBefore, keys.data(), n);
+
+      std::vector<std::uint32_t> equalRanks;
+      zavo::TakeInRankOrder(byRank.data(), rank.data(), ids.data(), place.data(), kBefore, kBefore + n, equalRanks);
+      ASSERT_EQ(ids, expected) << n << " elements, " << distinct << " ranks";
+      for (std::uint32_t i = 0; i < total; ++i) ASSERT_EQ(place[ids[i]], i) << n << " elements, " << distinct;
+    }
+  }
+}
+
 }  // namespace

@@ -141,8 +141,8 @@ TEST_F(SameAsTheScans, BoxesBeyondTheIndexRange) {
 // file is the one of the calling thread alone (the scan's, as the tests above
 // show for shorter runs) on three and eight of them, for meshes long enough
 // to be shared out, with runs of equal keys (a grid of equal boxes, the
-// triangles of a height field, copies, -0 beside 0) and keys that are not
-// numbers; and it is the scan's file.
+// triangles of a height field, copies, -0 beside 0, keys a few last bits
+// apart) and keys that are not numbers; and it is the scan's file.
 TEST(MedianOnThreads, SameFileAsOnOneThread) {
   std::vector<std::pair<std::string, std::vector<GEO_Box>>> meshes;
   meshes.emplace_back("random", zavo::test::RandomBoxes(20000, 11));
@@ -170,6 +170,18 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
   for (std::size_t i = 0; i < odd.size(); i += 7) odd[i] = odd[i / 2];
   odd[123].xmin = std::numeric_limits<double>::quiet_NaN();
   meshes.emplace_back("copies and a NaN", odd);
+  // Minimums a few last bits apart, in no order, many of them equal: they
+  // agree in their leading bits, and a mesh this long is ranked in parts.
+  std::vector<GEO_Box> near = zavo::test::RandomBoxes(140000, 13);
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    const double x = 1.0 + static_cast<double>(i * 7919 % 23) * 0x1p-40;
+    const double y = -2.0 - static_cast<double>(i * 104729 % 5) * 0x1p-38;
+    near[i].xmin = x;
+    near[i].xmax = x + 0.5 + 0.001 * static_cast<double>(i % 997);
+    near[i].ymin = y;
+    near[i].ymax = y + 3.0 + 0.001 * static_cast<double>(i % 1009);
+  }
+  meshes.emplace_back("minimums a few bits apart", near);
   const int before = zavo::LoadingThreads();
   for (const auto& [what, boxes] : meshes) {
     BoxSeq seq(boxes);
