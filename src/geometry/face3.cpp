@@ -18,7 +18,7 @@ using zavo::face_ray::Coord;
 // The crossing count with the two coordinates fixed at compile time: the ray
 // test runs it for every candidate face.
 template <int U, int V>
-int Crossings(const Seq<int>& vertices, const Seq<Point3D>& points, const Point2D& p) {
+int Crossings(const ContourEntries& vertices, const Seq<Point3D>& points, const Point2D& p) {
   const std::uint32_t n = vertices.Count();
   int count = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -34,7 +34,7 @@ using zavo::face_ray::SeenFromRay;
 
 // The number of contour edges that cross the half-line of CrossesBelowRay.
 template <int K1, int K2, int K3>
-int RayCrossings(const Seq<int>& vertices, const Seq<Point3D>& points, const Ray& ray) {
+int RayCrossings(const ContourEntries& vertices, const Seq<Point3D>& points, const Ray& ray) {
   const std::uint32_t n = vertices.Count();
   const Point3D& o = ray.origin;
   const Point3D& r = ray.direction;
@@ -86,7 +86,7 @@ Point3D ContourFace3::Centroid(const Seq<Point3D>& points) const {
 namespace {
 
 // ContourFace3::ComputePlane, made inline where the faces' planes are made.
-ZAVO_INLINE Plane ContourPlane(const Seq<int>& vertices, const Seq<Point3D>& points, std::int32_t& axis) {
+ZAVO_INLINE Plane ContourPlane(const ContourEntries& vertices, const Seq<Point3D>& points, std::int32_t& axis) {
   // The signed areas of the projections on (y, z), (x, z) and (x, y), each
   // summed as Polygon2D::SignedArea sums it, in the same order.
   const std::uint32_t n = vertices.Count();
