@@ -268,7 +268,7 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
     std::uint32_t after = 0;
     fraction = DigitRun(p, after);
     if (fraction > 7) return false;
-    constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     m = m * kScale[fraction] + after;
     p += fraction;
   }
