@@ -292,9 +292,12 @@ bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::v
     if (ReadWrittenNumber(text, at, v)) {
       ++at;  // the blank after it
     } else {
+      // The cursor is given a value of its own, so that the quick one needs no place in memory.
       PlainTokens in(text, at);
-      if (!in.Number(v)) return false;
+      double other = 0;
+      if (!in.Number(other)) return false;
       at = in.Position();
+      v = other;
     }
     numbers.push_back(v);
   }
