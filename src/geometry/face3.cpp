@@ -1,5 +1,6 @@
 #include "geometry/face3.h"
 
+#include <bit>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -18,7 +19,7 @@ using zavo::face_ray::Coord;
 // The crossing count with the two coordinates fixed at compile time: the ray
 // test runs it for every candidate face.
 template <int U, int V>
-int Crossings(const Seq<int>& vertices, const Seq<Point3D>& points, const Point2D& p) {
+int Crossings(const ContourEntries& vertices, const Seq<Point3D>& points, const Point2D& p) {
   const std::uint32_t n = vertices.Count();
   int count = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -34,7 +35,7 @@ using zavo::face_ray::SeenFromRay;
 
 // The number of contour edges that cross the half-line of CrossesBelowRay.
 template <int K1, int K2, int K3>
-int RayCrossings(const Seq<int>& vertices, const Seq<Point3D>& points, const Ray& ray) {
+int RayCrossings(const ContourEntries& vertices, const Seq<Point3D>& points, const Ray& ray) {
   const std::uint32_t n = vertices.Count();
   const Point3D& o = ray.origin;
   const Point3D& r = ray.direction;
@@ -86,7 +87,7 @@ Point3D ContourFace3::Centroid(const Seq<Point3D>& points) const {
 namespace {
 
 // ContourFace3::ComputePlane, made inline where the faces' planes are made.
-ZAVO_INLINE Plane ContourPlane(const Seq<int>& vertices, const Seq<Point3D>& points, std::int32_t& axis) {
+ZAVO_INLINE Plane ContourPlane(const ContourEntries& vertices, const Seq<Point3D>& points, std::int32_t& axis) {
   // The signed areas of the projections on (y, z), (x, z) and (x, y), each
   // summed as Polygon2D::SignedArea sums it, in the same order.
   const std::uint32_t n = vertices.Count();
@@ -95,6 +96,18 @@ ZAVO_INLINE Plane ContourPlane(const Seq<int>& vertices, const Seq<Point3D>& poi
     yz += (a.z + b.z) * (b.y - a.y);
     xz += (a.z + b.z) * (b.x - a.x);
     xy += (a.y + b.y) * (b.x - a.x);
+  };
+  // The plane through the first vertex with the normal of the sums.
+  const auto planeOf = [&](const Point3D* p0) {
+    const double syz = 0.5 * yz;
+    const double sxz = 0.5 * xz;
+    const double sxy = 0.5 * xy;
+    axis = 0;
+    if (std::fabs(sxz) > std::fabs(syz)) axis = 1;
+    if (std::fabs(sxy) > std::fabs(syz) && std::fabs(sxy) > std::fabs(sxz)) axis = 2;
+    Plane plane{syz, -sxz, sxy, 0.0};
+    if (p0 != nullptr) plane.d = -(plane.a * p0->x + plane.b * p0->y + plane.c * p0->z);
+    return plane;
   };
   if (n == 3) {
     // A triangle, the loop below written out: the same sums in the same order.
@@ -105,29 +118,20 @@ ZAVO_INLINE Plane ContourPlane(const Seq<int>& vertices, const Seq<Point3D>& poi
     add(p0, p1);
     add(p1, p2);
     add(p2, p0);
-  } else {
-    for (std::uint32_t i = 0; i < n; ++i) {
-      add(points[ContourFace3::VertexIndex(vertices[i])], points[ContourFace3::VertexIndex(vertices[i + 1 == n ? 0 : i + 1])]);
-    }
+    return planeOf(&p0);
   }
-  const double syz = 0.5 * yz;
-  const double sxz = 0.5 * xz;
-  const double sxy = 0.5 * xy;
-  axis = 0;
-  if (std::fabs(sxz) > std::fabs(syz)) axis = 1;
-  if (std::fabs(sxy) > std::fabs(syz) && std::fabs(sxy) > std::fabs(sxz)) axis = 2;
-  Plane plane{syz, -sxz, sxy, 0.0};
-  if (n > 0) {
-    const Point3D& p0 = points[ContourFace3::VertexIndex(vertices[0])];
-    plane.d = -(plane.a * p0.x + plane.b * p0.y + plane.c * p0.z);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    add(points[ContourFace3::VertexIndex(vertices[i])], points[ContourFace3::VertexIndex(vertices[i + 1 == n ? 0 : i + 1])]);
   }
-  return plane;
+  return planeOf(n > 0 ? &points[ContourFace3::VertexIndex(vertices[0])] : nullptr);
 }
 
 // Face3::SetUnitNormal's value for the plane.
 ZAVO_INLINE Point3D UnitNormalOf(const Plane& plane) {
   const Point3D n{-plane.a, -plane.b, -plane.c};
-  if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) return {1.0, 0.0, 0.0};
+  // All three zero (of either sign): no bits but the signs set.
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  if (((bits(n.x) | bits(n.y) | bits(n.z)) << 1) == 0) return {1.0, 0.0, 0.0};
   return n * (1.0 / Length(n));
 }
 
@@ -235,7 +239,7 @@ void Face3::ComputePlane(const Seq<Point3D>& points) {
   ContourFace3* first = contours.First();
   if (first == nullptr) return;
   plane = ContourPlane(first->vertices, points, first->axis);
-  SpreadAxis();
+  if (List<ContourFace3>::Next(first) != nullptr) SpreadAxis();
   unitNormal = UnitNormalOf(plane);
 }
 

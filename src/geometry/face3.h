@@ -5,6 +5,7 @@
 
 #include "foundation/list.h"
 #include "foundation/seq.h"
+#include "geometry/contour_entries.h"
 #include "geometry/box.h"
 #include "geometry/fvector3.h"
 #include "geometry/plane.h"
@@ -32,7 +33,7 @@ public:
   // Per-vertex normals: empty, or one per entry of vertices, in the same order.
   Seq<fVector3<double>> normals;
   // The signed 1-based vertex numbers, in order.
-  Seq<int> vertices;
+  ContourEntries vertices;
   // The coordinate left out when the face is projected: 0 projects on (y, z),
   // 1 on (x, z), 2 on (x, y).
   std::int32_t axis = 0;

@@ -279,6 +279,36 @@ private:
   std::vector<Where> at_;
 };
 
+// The decimal text of a number counted up by one at a time, kept in place.
+class CountedText {
+public:
+  static constexpr std::size_t kRoom = 24;
+
+  explicit CountedText(std::size_t v) {
+    std::memset(text_, '0', kRoom);
+    length_ = static_cast<std::size_t>(std::to_chars(text_, text_ + kRoom, v).ptr - text_);
+  }
+  // The text, followed by kRoom - Length() characters of no meaning.
+  const char* Text() const { return text_; }
+  std::size_t Length() const { return length_; }
+  void Next() {
+    std::size_t k = length_;
+    while (k > 0 && text_[k - 1] == '9') text_[--k] = '0';
+    if (k > 0) {
+      ++text_[k - 1];
+    } else {
+      // 9...9 became 0...0: a 1 in front.
+      std::memmove(text_ + 1, text_, length_);
+      text_[0] = '1';
+      ++length_;
+    }
+  }
+
+private:
+  char text_[kRoom];
+  std::size_t length_ = 0;
+};
+
 }  // namespace
 
 void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
@@ -348,9 +378,13 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
         char* const full = buffer + kRoom - kNumberRoom - 1;
         // A box shares sides with its parent's, written a little before.
         const auto reals = std::make_unique<RealTextMemo>();
-        for (std::size_t i = first; i < last; ++i) {
+        // The nodes' numbers follow one another.
+        CountedText index(first);
+        for (std::size_t i = first; i < last; ++i, index.Next()) {
           const Node* node = order[i];
-          char* p = number(buffer, static_cast<long long>(i), '\n');
+          std::memcpy(buffer, index.Text(), CountedText::kRoom);
+          char* p = buffer + index.Length();
+          *p++ = '\n';
           const double sides[6] = {node->box.xmin, node->box.xmax, node->box.ymin,
                                    node->box.ymax, node->box.zmin, node->box.zmax};
           p = PutNumberRecord6(p, sides, *reals);

@@ -31,8 +31,56 @@ struct FaceRecords {
 };
 using FacePiece = RecordPiece<FaceRecords>;
 
-// One face's text added to the records; nothing added when it does not read.
-bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>& records) {
+// The face of the records at `at` (its contour count, then each contour's
+// entry count and entries), with its plane; at moves past them.
+ZAVO_INLINE void MakeFace(Face3& face, const int* records, std::size_t& at, const Seq<Point3D>& points) {
+  const int nc = records[at++];
+  for (int c = 0; c < nc; ++c) {
+    auto* contour = new ContourFace3;
+    face.contours.Append(contour);
+    const auto n = static_cast<std::uint32_t>(records[at++]);
+    contour->vertices.SetSize(n);
+    int* entries = contour->vertices.Data();
+    for (std::uint32_t i = 0; i < n; ++i) entries[i] = records[at++];
+  }
+  face.ComputePlane(points);
+}
+
+// The faces of a text read in one piece, made one after the other from the
+// mesh's first face on as they are read, without records kept for them.
+class FaceMaker {
+public:
+  explicit FaceMaker(BRepModel3& mesh) : faces_(mesh.faces.Data()), points_(mesh.vertices) {}
+
+  std::size_t Made() const { return made_; }
+  // The next face: one contour of the three entries.
+  void Triangle(const int (&entries)[3]) {
+    Face3& face = faces_[made_++];
+    auto* contour = new ContourFace3;
+    face.contours.Append(contour);
+    contour->vertices.SetSize(3);
+    int* v = contour->vertices.Data();
+    v[0] = entries[0];
+    v[1] = entries[1];
+    v[2] = entries[2];
+    face.ComputePlane(points_);
+  }
+  // The next face from the records from mark on, which are then dropped.
+  void Take(std::vector<int>& records, std::size_t mark) {
+    std::size_t at = mark;
+    MakeFace(faces_[made_++], records.data(), at, points_);
+    records.resize(mark);
+  }
+
+private:
+  Face3* faces_;
+  const Seq<Point3D>& points_;
+  std::size_t made_ = 0;
+};
+
+// One face's text added to the records, or made at once by a maker; nothing
+// added when it does not read.
+bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>& records, FaceMaker* maker) {
   const std::size_t mark = records.size();
   const auto fail = [&] {
     records.resize(mark);
@@ -54,6 +102,7 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
     if (!in.Mark('}')) return fail();
   }
   if (!in.Mark('}')) return fail();
+  if (maker != nullptr) maker->Take(records, mark);
   return true;
 }
 
@@ -62,8 +111,9 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
 // the contour count and "\n", then each contour as "\t\t{ ", its entry count
 // and four blanks, each entry (a "*" before a hidden one, then at most seven
 // digits) followed by one blank, and "}\n"; then "\t}" and white space or the
-// end. The cursor reads such text to the same records. False, nothing added
-// and at unchanged, for any other text (the cursor then decides).
+// end. The cursor reads such text to the same records. A maker makes the
+// face at once instead. False, nothing added and at unchanged, for any
+// other text (the cursor then decides).
 // The run of digits at p as DigitRun gives it, a single digit (the counts of
 // a face and its contours, the digits before the point of most coordinates)
 // found at once.
@@ -91,20 +141,18 @@ constexpr std::uint64_t Word8Of(const char (&s)[9]) {
 }
 
 // The face most meshes are made of, one contour of three entries, at p as
-// ReadWrittenFace reads it, its records added (1, 3 and the entries): the
-// end of its last "}", or null, nothing added, for any other text. The text
+// ReadWrittenFace reads it, its entries set: the end of its last "}", or
+// null for any other text. The text
 // from p to end holds at least kTriangleLook characters: such a face with
 // the eight characters read after each entry's first digit takes fewer.
 constexpr std::ptrdiff_t kTriangleLook = 64;
 
-ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std::uint32_t vertexCount,
-                                            std::vector<int>& records) {
+ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std::uint32_t vertexCount, int (&entries)[3]) {
   // "{\t1\n\t\t{ " and "3    ".
   constexpr std::uint64_t kHead = Word8Of("{\t1\n\t\t{ ");
   constexpr std::uint64_t kCount = Word8Of("3    ...") & 0xFFFFFFFFFFu;
   if (Word8(p) != kHead || (Word8(p + 8) & 0xFFFFFFFFFFu) != kCount) return nullptr;
   p += 13;
-  int entries[3];
   for (int& entry : entries) {
     const bool hidden = *p == '*';
     p += hidden ? 1 : 0;
@@ -118,20 +166,22 @@ ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std:
   if (std::memcmp(p, "}\n\t}", 4) != 0) return nullptr;
   p += 4;
   if (p != end && !PlainTokens::IsBlank(*p)) return nullptr;
-  records.push_back(1);
-  records.push_back(3);
-  records.push_back(entries[0]);
-  records.push_back(entries[1]);
-  records.push_back(entries[2]);
   return p;
 }
 
-bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records) {
+bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records,
+                     FaceMaker* maker) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   const char* const end = text.data() + text.size();
   if (end - p >= kTriangleLook) {
-    if (const char* after = ReadWrittenTriangle(p, end, vertexCount, records)) {
+    int entries[3];
+    if (const char* after = ReadWrittenTriangle(p, end, vertexCount, entries)) {
+      if (maker != nullptr) {
+        maker->Triangle(entries);
+      } else {
+        records.insert(records.end(), {1, 3, entries[0], entries[1], entries[2]});
+      }
       at = static_cast<std::size_t>(after - text.data());
       return true;
     }
@@ -177,6 +227,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
   if (end - p < 2 || p[0] != '\t' || p[1] != '}') return fail();
   p += 2;
   if (p != end && !PlainTokens::IsBlank(*p)) return fail();
+  if (maker != nullptr) maker->Take(records, mark);
   at = static_cast<std::size_t>(p - text.data());
   return true;
 }
@@ -217,7 +268,7 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
     std::uint32_t after = 0;
     fraction = DigitRun(p, after);
     if (fraction > 7) return false;
-    constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     m = m * kScale[fraction] + after;
     p += fraction;
   }
@@ -241,9 +292,12 @@ bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::v
     if (ReadWrittenNumber(text, at, v)) {
       ++at;  // the blank after it
     } else {
+      // The cursor is given a value of its own, so that the quick one needs no place in memory.
       PlainTokens in(text, at);
-      if (!in.Number(v)) return false;
+      double other = 0;
+      if (!in.Number(other)) return false;
       at = in.Position();
+      v = other;
     }
     numbers.push_back(v);
   }
@@ -327,19 +381,10 @@ void MakeFaces(const std::vector<FacePiece>& pieces, int threads, BRepModel3& me
   for (std::size_t k = 0; k < pieces.size(); ++k) first[k + 1] = first[k] + pieces[k].count;
   if (mesh.faces.Count() != first.back()) mesh.faces.SetSize(static_cast<std::uint32_t>(first.back()));
   ParallelFor(pieces.size(), threads, [&](std::size_t k) {
-    const std::vector<int>& records = pieces[k].sink.data;
+    const int* records = pieces[k].sink.data.data();
     std::size_t at = 0;
     for (std::size_t f = first[k]; f < first[k + 1]; ++f) {
-      Face3& face = mesh.faces[static_cast<std::uint32_t>(f)];
-      const int nc = records[at++];
-      for (int c = 0; c < nc; ++c) {
-        auto* contour = new ContourFace3;
-        face.contours.Append(contour);
-        const auto n = static_cast<std::uint32_t>(records[at++]);
-        contour->vertices.SetSize(n);
-        for (std::uint32_t i = 0; i < n; ++i) contour->vertices[i] = records[at++];
-      }
-      face.ComputePlane(mesh.vertices);
+      MakeFace(mesh.faces[static_cast<std::uint32_t>(f)], records, at, mesh.vertices);
     }
   });
 }
@@ -361,24 +406,31 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   if (!Count(in, nf) || nf == 0) return false;
   if (static_cast<std::size_t>(nf) > text.size() / 10) return false;
   const std::uint32_t vertexCount = mesh.vertices.Count();
+  // Read in one piece, the faces are made as they are read.
+  std::unique_ptr<FaceMaker> maker;
+  if (sizes.threads <= 1) {
+    mesh.faces.SetSize(static_cast<std::uint32_t>(nf));
+    maker = std::make_unique<FaceMaker>(mesh);
+  }
   std::vector<FacePiece> pieces;
   std::size_t end = 0;
   const bool read = ReadRecordPieces<FaceRecords>(
       text, in.Position(), static_cast<std::size_t>(nf), sizes, FindFace,
-      [text, vertexCount](PlainTokens& cursor, FaceRecords& records) {
+      [text, vertexCount, direct = maker.get()](PlainTokens& cursor, FaceRecords& records) {
         std::size_t at = cursor.Position();
-        if (ReadWrittenFace(text, at, vertexCount, records.data)) {
+        if (ReadWrittenFace(text, at, vertexCount, records.data, direct)) {
           // The writer's blanks before the next face passed at once.
           if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
           cursor = PlainTokens(text, at);
           return true;
         }
-        return ReadFaceRecord(cursor, vertexCount, records.data);
+        return ReadFaceRecord(cursor, vertexCount, records.data, direct);
       },
       pieces, end);
   if (!read) return false;
   PlainTokens close(text, end);
   if (!close.Mark('}')) return false;
+  if (maker) return pieces.size() == 1 && maker->Made() == static_cast<std::size_t>(nf);
   made.Finish();
   MakeFaces(pieces, sizes.threads, mesh);
   return true;

@@ -53,7 +53,7 @@ TEST(TextSweep, LettersWithTwoHolesSweepIntoOneSolidWithTwoHoles) {
     EXPECT_EQ(mesh.faces[0].ContourCount(), 3);
     EXPECT_EQ(mesh.faces[1].ContourCount(), 3);
     for (std::uint32_t f = 2; f < mesh.faces.Count(); ++f) {
-      const Seq<int>& loop = mesh.faces[f].contours.First()->vertices;
+      const ContourEntries& loop = mesh.faces[f].contours.First()->vertices;
       ASSERT_EQ(loop.Count(), 3U);
       EXPECT_TRUE(loop[0] != loop[1] && loop[1] != loop[2] && loop[0] != loop[2]) << f;
     }

@@ -33,7 +33,7 @@ std::vector<Point3D> Targets(const BRepModel3& mesh) {
   for (std::uint32_t v = 0; v < mesh.vertices.Count(); ++v) targets.push_back(mesh.vertices[v]);
   std::set<std::pair<std::uint32_t, std::uint32_t>> edges;
   for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    const Seq<int>& c = mesh.faces[f].contours.First()->vertices;
+    const ContourEntries& c = mesh.faces[f].contours.First()->vertices;
     for (std::uint32_t i = 0; i < c.Count(); ++i) {
       std::uint32_t a = ContourFace3::VertexIndex(c[i]), b = ContourFace3::VertexIndex(c[(i + 1) % c.Count()]);
       if (a > b) std::swap(a, b);

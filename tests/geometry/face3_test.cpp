@@ -237,6 +237,33 @@ TEST(Face3, TriangleBoxesExtendCornerByCorner) {
   }
 }
 
+// Only a normal of zeros, of either sign, stands for no normal; the least
+// subnormal or a NaN is normalised as any other.
+TEST(Face3, UnitNormalOfPlanesNearZero) {
+  const double nan = std::nan("");
+  const double tiny = 4.9e-324;
+  const struct {
+    Plane plane;
+    bool none;
+  } cases[] = {
+      {{0.0, 0.0, 0.0, 1}, true},  {{-0.0, 0.0, -0.0, 1}, true}, {{-0.0, -0.0, -0.0, 0}, true},
+      {{0.0, tiny, 0.0, 0}, false}, {{0.0, -0.0, 2.0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    Face3 face;
+    MakeFace(face, kPoints, {{1, 2, 3, 4}});
+    face.SetPlane(c.plane);
+    const Point3D n{-c.plane.a, -c.plane.b, -c.plane.c};
+    const Point3D expected = c.none ? Point3D{1, 0, 0} : n * (1.0 / Length(n));
+    EXPECT_EQ(std::memcmp(&face.unitNormal, &expected, sizeof(Point3D)), 0)
+        << c.plane.a << " " << c.plane.b << " " << c.plane.c;
+  }
+  Face3 face;
+  MakeFace(face, kPoints, {{1, 2, 3, 4}});
+  face.SetPlane({nan, 0.0, 0.0, 0});
+  EXPECT_TRUE(std::isnan(face.unitNormal.x) && std::isnan(face.unitNormal.y) && std::isnan(face.unitNormal.z));
+}
+
 TEST(Face3, SetPlaneSetsTheAxisOfEveryContour) {
   const struct {
     Plane plane;

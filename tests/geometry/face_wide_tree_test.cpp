@@ -78,7 +78,7 @@ std::unique_ptr<BRepModel3> Doubled() {
   for (std::uint32_t v = 0; v < single->vertices.Count(); ++v) points.push_back(single->vertices[v]);
   std::vector<FaceSpec> faces;
   for (std::uint32_t f = 0; f < single->faces.Count(); ++f) {
-    const Seq<int>& c = single->faces[f].contours.First()->vertices;
+    const ContourEntries& c = single->faces[f].contours.First()->vertices;
     const FaceSpec face{{c[0], c[1], c[2]}};
     faces.push_back(face);
     faces.push_back(face);

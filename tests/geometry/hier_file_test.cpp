@@ -163,6 +163,27 @@ TEST(HierarchyFile, SavesLongRecordsWhole) {
   delete root;
 }
 
+// The record numbers count up across their lengths (9 to 10, 99 to 100, 999
+// to 1000) and across the stretches of records made apart.
+TEST(HierarchyFile, NumbersTheRecordsInOrder) {
+  const GEO_Box box{0, 1, 0, 1, 0, 1};
+  std::vector<Node*> leaves;
+  for (int k = 0; k < 1500; ++k) leaves.push_back(Leaf({k}, box));
+  Node* root = Parent(leaves, box);
+  const std::string text = Save(root);
+  std::istringstream in(text);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2 + 6 * 1501u);
+  EXPECT_EQ(lines[0], "1502");
+  for (int k = 1; k <= 1501; ++k) {
+    ASSERT_EQ(lines[2 + 6 * static_cast<std::size_t>(k - 1)], std::to_string(k)) << k;
+    if (k > 1) EXPECT_EQ(lines[7 + 6 * static_cast<std::size_t>(k - 1)], std::to_string(k - 2) + " ") << k;
+  }
+  delete root;
+}
+
 TEST(HierarchyFile, SaveThenLoadGivesTheSameTree) {
   zavo::test::TempDir dir;
   zavo::test::ScopedCwd cwd(dir.path());  // the grid build writes its log

@@ -277,7 +277,7 @@ TEST(MeshBoolean, FacesOfFourVerticesCountWhole) {
   for (std::uint32_t i = 0; i < quads->vertices.Count(); ++i) points.push_back(quads->vertices[i]);
   std::vector<zavo::test::FaceSpec> fans;
   for (std::uint32_t f = 0; f < quads->faces.Count(); ++f) {
-    const Seq<int>& v = quads->faces[f].contours.First()->vertices;
+    const ContourEntries& v = quads->faces[f].contours.First()->vertices;
     fans.push_back({{v[0], v[1], v[2]}});
     fans.push_back({{v[0], v[2], v[3]}});
   }
@@ -329,7 +329,7 @@ double EnclosedVolume(const BRepModel3& m) {
 int EdgesNotSharedByTwoFaces(const BRepModel3& m) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
   for (std::uint32_t f = 0; f < m.faces.Count(); ++f) {
-    const Seq<int>& v = m.faces[f].contours.First()->vertices;
+    const ContourEntries& v = m.faces[f].contours.First()->vertices;
     for (std::uint32_t i = 0; i < v.Count(); ++i) {
       std::uint32_t a = ContourFace3::VertexIndex(v[i]), b = ContourFace3::VertexIndex(v[(i + 1) % v.Count()]);
       if (a > b) std::swap(a, b);

@@ -89,7 +89,7 @@ std::unique_ptr<BRepModel3> Some(const BRepModel3& mesh, const std::function<boo
   std::vector<zavo::test::FaceSpec> faces;
   for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
     if (!keep(f)) continue;
-    const Seq<int>& v = mesh.faces[f].contours.First()->vertices;
+    const ContourEntries& v = mesh.faces[f].contours.First()->vertices;
     faces.push_back({std::vector<int>(v.Data(), v.Data() + v.Count())});
   }
   return zavo::test::MakeMesh(points, faces);

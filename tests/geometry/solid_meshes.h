@@ -75,7 +75,7 @@ inline double SignedVolume(const BRepModel3& m) {
 inline int UnpairedEdges(const BRepModel3& m) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
   for (std::uint32_t f = 0; f < m.faces.Count(); ++f) {
-    const Seq<int>& v = m.faces[f].contours.First()->vertices;
+    const ContourEntries& v = m.faces[f].contours.First()->vertices;
     for (std::uint32_t i = 0; i < v.Count(); ++i) {
       ++uses[{ContourFace3::VertexIndex(v[i]), ContourFace3::VertexIndex(v[(i + 1) % v.Count()])}];
     }

@@ -64,7 +64,7 @@ const Point3D& VertexOf(const BRepModel3& mesh, int entry) {
 // The first three entries of the first contour; a contour of fewer entries
 // repeats its last one.
 void FirstThree(const Face3& face, int& a, int& b, int& c) {
-  const Seq<int>& entries = face.contours.First()->vertices;
+  const ContourEntries& entries = face.contours.First()->vertices;
   const std::uint32_t last = entries.Count() - 1;
   a = entries[0];
   b = entries[last < 1 ? last : 1];
@@ -294,7 +294,9 @@ void GBRep::FaceIndices(int face, int loop, Seq<int>& indices) const {
     contour = mesh_->faces[static_cast<std::uint32_t>(face)].contours.Nth(static_cast<std::size_t>(loop));
   }
   if (contour == nullptr) RuntimeErrorBox("CF == NULL in GBrep");
-  indices = contour->vertices;
+  const ContourEntries& entries = contour->vertices;
+  if (indices.Count() != entries.Count()) indices.SetSize(entries.Count());
+  for (std::uint32_t i = 0; i < entries.Count(); ++i) indices[i] = entries[i];
 }
 
 void GBRep::FaceColour(int, Point3D& colour) const { colour = MaterialColour(); }

@@ -42,7 +42,7 @@ ReadMesh ReadPbrep(const std::string& text) {
   // corner, measured from the first vertex so that far coordinates cancel.
   const Point3D o = result.vertices.empty() ? Point3D{} : result.vertices.front();
   for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
-    const Seq<int>& loop = mesh.faces[f].contours.First()->vertices;
+    const ContourEntries& loop = mesh.faces[f].contours.First()->vertices;
     const Point3D a = mesh.vertices[ContourFace3::VertexIndex(loop[0])] - o;
     for (std::uint32_t i = 1; i + 1 < loop.Count(); ++i) {
       const Point3D b = mesh.vertices[ContourFace3::VertexIndex(loop[i])] - o;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/seq.h"
+#include "geometry/contour_entries.h"
 #include "geometry/bounding_module.h"
 #include "models/core/area_lamp.h"
 #include "models/core/box.h"
@@ -76,5 +77,9 @@ std::vector<T> Entries(const Seq<T>& seq) {
   return items;
 }
 
+// The entries of a contour.
+inline std::vector<int> Entries(const ContourEntries& entries) {
+  return std::vector<int>(entries.Data(), entries.Data() + entries.Count());
+}
 
 }  // namespace zavo::test
