@@ -173,7 +173,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   }
   const auto take = [&](std::uint32_t m) {
     index.TakeLater(m);
-    return planning && plans.Take(m);
+    if (planning) plans.Take(m);
   };
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
@@ -194,7 +194,8 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     ReportLevel(0, static_cast<double>(placed), n, seed);
     ++sinceRefresh;
     if (planning) plans.Reached(seeds.Place());
-    const bool ready = take(seed);
+    take(seed);
+    const bool ready = planning && plans.Ready(seed);
     zavo::GroupQuery query;
     query.cells = &cells[seed];
     long partner = -1;
@@ -252,7 +253,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   }
   const auto take = [&](std::uint32_t k) {
     index.TakeLater(k);
-    return planning && plans.Take(k);
+    if (planning) plans.Take(k);
   };
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
@@ -273,7 +274,8 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     ReportLevel(level_ + 1, static_cast<double>(placed), m);
     ++sinceRefresh;
     if (planning) plans.Reached(seeds.Place());
-    const bool ready = take(seed);
+    take(seed);
+    const bool ready = planning && plans.Ready(seed);
     // Partner and joiners come from after the seed's place only.
     zavo::GroupQuery query;
     query.after = seed;

@@ -59,10 +59,15 @@ public:
     Stop();
     const std::size_t n = seeds.Count();
     plans_.reset(new Entry[n]);
-    state_.reset(new std::atomic<std::uint8_t>[n]);
-    for (std::size_t i = 0; i < n; ++i) state_[i].store(kOpen, std::memory_order_relaxed);
+    planned_.reset(new std::atomic<std::uint8_t>[n]);
+    taken_.reset(new std::atomic<std::uint8_t>[n]);
+    for (std::size_t i = 0; i < n; ++i) {
+      planned_[i].store(0, std::memory_order_relaxed);
+      taken_[i].store(0, std::memory_order_relaxed);
+    }
     next_.store(0, std::memory_order_relaxed);
     reached_.store(0, std::memory_order_relaxed);
+    told_ = 0;
     stop_.store(false, std::memory_order_relaxed);
     plan_ = [this, &index, refs, &seeds, skipSeed, n, query, factor] {
       try {
@@ -83,17 +88,24 @@ public:
     plan_ = nullptr;
   }
 
-  // The grouping has reached this place of the seed order.
-  void Reached(std::size_t place) { reached_.store(place, std::memory_order_relaxed); }
-
-  // Member m is taken: it is planned no more. Answers whether its plan was
-  // made (then read it now, before its next take).
-  bool Take(std::uint32_t m) {
-    return state_[m].exchange(kTaken, std::memory_order_acquire) == kPlanned;
+  // The grouping has reached this place of the seed order. The helpers are
+  // told every so many places only: they read it from time to time, and
+  // each store would take the line from them.
+  void Reached(std::size_t place) {
+    if (place < told_ + kTellEvery) return;
+    told_ = place;
+    reached_.store(place, std::memory_order_relaxed);
   }
 
-  // Whether the plan of seed s (just taken by Take, which answered true)
-  // knows its partner among the free members: then partner is it (-1: none).
+  // Member m is taken: it is planned no more (a plan begun may still be
+  // finished, and is not read). A plain store: the helpers only read it.
+  void Take(std::uint32_t m) { taken_[m].store(1, std::memory_order_relaxed); }
+  // Whether the plan of member m is made: then it stays as it is, and
+  // Partner and Joiners may read it.
+  bool Ready(std::uint32_t m) const { return planned_[m].load(std::memory_order_acquire) != 0; }
+
+  // Whether the plan of seed s (Ready) knows its partner among the free
+  // members: then partner is it (-1: none).
   template <class Index>
   bool Partner(std::uint32_t s, const Index& index, long& partner) const {
     const Entry& plan = plans_[s];
@@ -133,7 +145,7 @@ private:
       place = std::max(place, reached_.load(std::memory_order_relaxed));
       for (; place < last; ++place) {
         const auto s = static_cast<std::uint32_t>(seeds.At(place));
-        if (state_[s].load(std::memory_order_relaxed) != kOpen) continue;  // taken
+        if (taken_[s].load(std::memory_order_relaxed) != 0) continue;
         Entry& plan = plans_[s];
         GroupQuery q;
         query(s, q);
@@ -155,13 +167,12 @@ private:
             plan.near = static_cast<std::uint8_t>(found.size());
           }
         }
-        std::uint8_t open = kOpen;
-        state_[s].compare_exchange_strong(open, kPlanned, std::memory_order_release, std::memory_order_relaxed);
+        // Each member is planned once: its plan stays as it is from here.
+        planned_[s].store(1, std::memory_order_release);
       }
     }
   }
 
-  static constexpr std::uint8_t kOpen = 0, kPlanned = 1, kTaken = 2;
   static constexpr std::uint8_t kUnknown = 0xff;
   static constexpr double kMargin = 1e-6;
 
@@ -173,8 +184,16 @@ private:
   };
 
   std::unique_ptr<Entry[]> plans_;
-  std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
-  std::atomic<std::size_t> next_{0}, reached_{0};
+  // Per member: whether its plan is made (written by the helper that made
+  // it), whether it is taken (written by the grouping). Apart, and neither
+  // changed by an exchange: the grouping's thread waits on no other.
+  std::unique_ptr<std::atomic<std::uint8_t>[]> planned_;
+  std::unique_ptr<std::atomic<std::uint8_t>[]> taken_;
+  static constexpr std::size_t kTellEvery = 32;
+  // On lines of their own: the helpers take places from next_ in turns.
+  alignas(64) std::atomic<std::size_t> next_{0};
+  alignas(64) std::atomic<std::size_t> reached_{0};
+  alignas(64) std::size_t told_ = 0;  // the place last stored in reached_
   std::atomic<bool> stop_{false};
   std::function<void()> plan_;
   std::optional<TaskGroup> group_;
