@@ -214,61 +214,6 @@ public:
     }
   }
 
-  // What Joiners answers, when every member it would answer is among the
-  // candidates (which hold no member twice), into out.
-  void JoinersAmong(const Item& pair, double limit, const GroupQuery& query, const std::uint32_t* candidates,
-                    std::size_t count, std::vector<std::uint32_t>& out) const {
-    out.clear();
-    for (std::size_t c = 0; c < count; ++c) {
-      const std::uint32_t i = candidates[c];
-      if (AdmitsMember(query, i) && P::UnionVolume(pair, items_[i]) < limit) out.push_back(i);
-    }
-    SortByKey(query, out);
-  }
-
-  // Keeps the index as it stands for the searches below (only while
-  // Indexed): they see every member free that is free now, whatever is taken
-  // later. The copy is made on up to `threads` threads.
-  void Freeze(int threads = 1) {
-    const std::size_t nodes = 2 * leaves_;
-    frozen_.resize(nodes);
-    constexpr std::size_t kBlock = 8192;
-    ParallelFor((nodes + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
-      const std::size_t end = std::min(nodes, (block + 1) * kBlock);
-      std::copy(tree_.data() + block * kBlock, tree_.data() + end, frozen_.data() + block * kBlock);
-    });
-    frozenFree_ = slotFree_;
-  }
-  // Searches over the index as it stood at the last Freeze: several may run
-  // at once, on other threads, beside the takes, searches and refreshes of
-  // the thread that uses the index (not beside Reset or Freeze).
-  //
-  // The members, but `skip`, of least (union volume with `with`, key) among
-  // those the query admits, at most `want` (up to kMostWanted) of them in
-  // that order, into found, their union volumes into volumes; answers how
-  // many.
-  std::uint32_t FrozenBest(const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip,
-                           std::int64_t near, std::uint32_t* found, double* volumes) const {
-    Search q;
-    Begin(q, with, query, std::min(want, kMostWanted), skip);
-    Frozen(q);
-    SearchBest(q, near);
-    for (std::uint32_t i = 0; i < q.have; ++i) {
-      found[i] = static_cast<std::uint32_t>(q.found[i]);
-      volumes[i] = q.best[i];
-    }
-    return q.have;
-  }
-  // What Joiners answered at the last Freeze, into out (emptied first).
-  void FrozenJoiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
-                     std::int64_t near) const {
-    Search q;
-    out.clear();
-    Begin(q, pair, query, 1, -1);
-    Frozen(q);
-    Collect(q, limit, out, near);
-  }
-
   static constexpr std::uint32_t kMostWanted = 8;
 
 
@@ -533,10 +478,6 @@ private:
       q.slabHi[a] = kInf;
     }
     q.slabFor = std::numeric_limits<double>::quiet_NaN();
-  }
-  void Frozen(Search& q) const {
-    q.tree = frozen_.data();
-    q.slotFree = frozenFree_.data();
   }
 
   // Sets the slab of the members whose union with the search box has a
@@ -812,9 +753,6 @@ private:
   std::vector<std::uint8_t> slotFree_;
   RawVector<std::uint32_t> itemSlot_;
   RawVector<Summary> tree_;
-  // The tree and the free slots at the last Freeze.
-  RawVector<Summary> frozen_;
-  std::vector<std::uint8_t> frozenFree_;
   // The leaves of the members taken by TakeLater since the last Refresh.
   std::vector<std::uint32_t> stale_;
 
