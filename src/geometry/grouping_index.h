@@ -182,9 +182,13 @@ public:
   long Partner(const Item& with, const GroupQuery& query, std::int64_t near = -1) {
     if (indexed_) {
       Search& q = search_;
-      Begin(q, with, query, 1, -1);
-      SearchBest(q, near);
-      return q.have > 0 ? q.found[0] : -1;
+      Begin(q, with, query);
+      if (query.cells != nullptr) {
+        SearchBest<true>(q, near);
+      } else {
+        SearchBest<false>(q, near);
+      }
+      return q.found;
     }
     Candidates(query, candidates_);
     long found = -1;
@@ -214,62 +218,6 @@ public:
     }
   }
 
-  // What Joiners answers, when every member it would answer is among the
-  // candidates (which hold no member twice), into out.
-  void JoinersAmong(const Item& pair, double limit, const GroupQuery& query, const std::uint32_t* candidates,
-                    std::size_t count, std::vector<std::uint32_t>& out) const {
-    out.clear();
-    for (std::size_t c = 0; c < count; ++c) {
-      const std::uint32_t i = candidates[c];
-      if (AdmitsMember(query, i) && P::UnionVolume(pair, items_[i]) < limit) out.push_back(i);
-    }
-    SortByKey(query, out);
-  }
-
-  // Keeps the index as it stands for the searches below (only while
-  // Indexed): they see every member free that is free now, whatever is taken
-  // later. The copy is made on up to `threads` threads.
-  void Freeze(int threads = 1) {
-    const std::size_t nodes = 2 * leaves_;
-    frozen_.resize(nodes);
-    constexpr std::size_t kBlock = 8192;
-    ParallelFor((nodes + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
-      const std::size_t end = std::min(nodes, (block + 1) * kBlock);
-      std::copy(tree_.data() + block * kBlock, tree_.data() + end, frozen_.data() + block * kBlock);
-    });
-    frozenFree_ = slotFree_;
-  }
-  // Searches over the index as it stood at the last Freeze: several may run
-  // at once, on other threads, beside the takes, searches and refreshes of
-  // the thread that uses the index (not beside Reset or Freeze).
-  //
-  // The members, but `skip`, of least (union volume with `with`, key) among
-  // those the query admits, at most `want` (up to kMostWanted) of them in
-  // that order, into found, their union volumes into volumes; answers how
-  // many.
-  std::uint32_t FrozenBest(const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip,
-                           std::int64_t near, std::uint32_t* found, double* volumes) const {
-    Search q;
-    Begin(q, with, query, std::min(want, kMostWanted), skip);
-    Frozen(q);
-    SearchBest(q, near);
-    for (std::uint32_t i = 0; i < q.have; ++i) {
-      found[i] = static_cast<std::uint32_t>(q.found[i]);
-      volumes[i] = q.best[i];
-    }
-    return q.have;
-  }
-  // What Joiners answered at the last Freeze, into out (emptied first).
-  void FrozenJoiners(const Item& pair, double limit, const GroupQuery& query, std::vector<std::uint32_t>& out,
-                     std::int64_t near) const {
-    Search q;
-    out.clear();
-    Begin(q, pair, query, 1, -1);
-    Frozen(q);
-    Collect(q, limit, out, near);
-  }
-
-  static constexpr std::uint32_t kMostWanted = 8;
 
 
 private:
@@ -497,22 +445,18 @@ private:
     double hi[3] = {0.0, 0.0, 0.0};
     double extent[3] = {0.0, 0.0, 0.0};
     double limit = 0.0;
-    std::int64_t skip = -1;  // the slot left out, -1: none
-    // What the nodes and slots know of the free members.
-    const Summary* tree = nullptr;
-    const std::uint8_t* slotFree = nullptr;
-    std::uint32_t want = 1, have = 0;
-    // The best found, in (volume, key) order.
-    long found[kMostWanted];
-    double best[kMostWanted];
-    std::uint64_t bestKey[kMostWanted];
+    // The best found (-1: none yet), its volume and key (no volume is
+    // infinite: until one is found nothing is beaten).
+    long found = -1;
+    double best = kInf;
+    std::uint64_t bestKey = std::numeric_limits<std::uint64_t>::max();
     // The doubled centres, on each axis, of the members that may still
     // count, and the limit they were found for (not a number: none yet).
     double slabLo[3], slabHi[3];
     double slabFor;
   };
 
-  void Begin(Search& q, const Item& with, const GroupQuery& query, std::uint32_t want, std::int64_t skip) const {
+  void Begin(Search& q, const Item& with, const GroupQuery& query) const {
     q.query = &query;
     q.with = &with;
     const GEO_Box box = P::BoxOf(with);
@@ -523,20 +467,14 @@ private:
     q.hi[1] = box.ymax;
     q.hi[2] = box.zmax;
     for (int a = 0; a < 3; ++a) q.extent[a] = q.hi[a] - q.lo[a];
-    q.want = want;
-    q.have = 0;
-    q.skip = skip >= 0 ? static_cast<std::int64_t>(itemSlot_[static_cast<std::size_t>(skip)]) : -1;
-    q.tree = tree_.data();
-    q.slotFree = slotFree_.data();
+    q.found = -1;
+    q.best = kInf;
+    q.bestKey = std::numeric_limits<std::uint64_t>::max();
     for (int a = 0; a < 3; ++a) {
       q.slabLo[a] = -kInf;
       q.slabHi[a] = kInf;
     }
     q.slabFor = std::numeric_limits<double>::quiet_NaN();
-  }
-  void Frozen(Search& q) const {
-    q.tree = frozen_.data();
-    q.slotFree = frozenFree_.data();
   }
 
   // Sets the slab of the members whose union with the search box has a
@@ -565,10 +503,10 @@ private:
     q.slabLo[a] = 2.0 * (hi - most) - slack;
     q.slabHi[a] = 2.0 * (lo + most) + slack;
   }
-  // The slab of a search for the best, once it has all it wants: what
-  // beats the last of them gives no more than its volume.
+  // The slab of a search for the best, once it has found one: what beats
+  // it gives no more than its volume.
   static void Narrow(Search& q) {
-    if (q.have == q.want && q.best[q.want - 1] != q.slabFor) SetSlab(q, q.best[q.want - 1]);
+    if (q.best != q.slabFor) SetSlab(q, q.best);
   }
   // Whether the child node lies beyond its parent's split from the slab.
   bool Away(const Search& q, std::size_t child) const {
@@ -576,37 +514,45 @@ private:
     return (child & 1) != 0 ? s.pivot > q.slabHi[s.axis] : s.pivot < q.slabLo[s.axis];
   }
 
+  // The searches below are made for a query limited to cells or not
+  // (kCells: whether query.cells is given), each way without asking.
+  template <bool kCells>
   void SearchBest(Search& q, std::int64_t near) const {
     if (near < 0) {
-      if (Admits(q, 1)) SearchPartner(q, 1);
+      if (Admits<kCells>(q, 1)) SearchPartner<kCells>(q, 1);
       return;
     }
     // The leaf of `near`, then the other child of each node above it:
     // every leaf once, the nearest first.
     std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-    if (Admits(q, k)) SearchPartner(q, k);
+    if (Admits<kCells>(q, k)) SearchPartner<kCells>(q, k);
     for (; k > 1; k >>= 1) {
-      if (Away(q, k ^ 1) || !Admits(q, k ^ 1)) continue;
-      if (!Beaten(q, VolumeBound(q, k ^ 1), KeyBound(q, k ^ 1))) SearchPartner(q, k ^ 1);
+      if (Away(q, k ^ 1) || !Admits<kCells>(q, k ^ 1)) continue;
+      if (!Beaten(q, VolumeBound(q, k ^ 1), KeyBound<kCells>(q, k ^ 1))) SearchPartner<kCells>(q, k ^ 1);
     }
   }
 
   void JoinersNow(Search& q, const Item& pair, double limit, const GroupQuery& query,
                   std::vector<std::uint32_t>& out, std::int64_t near) const {
-    Begin(q, pair, query, 1, -1);
-    Collect(q, limit, out, near);
+    Begin(q, pair, query);
+    if (query.cells != nullptr) {
+      Collect<true>(q, limit, out, near);
+    } else {
+      Collect<false>(q, limit, out, near);
+    }
   }
+  template <bool kCells>
   void Collect(Search& q, double limit, std::vector<std::uint32_t>& out, std::int64_t near) const {
     const GroupQuery& query = *q.query;
     q.limit = limit;
     SetSlab(q, limit);
     if (near < 0) {
-      if (Admits(q, 1)) CollectJoiners(q, 1, out);
+      if (Admits<kCells>(q, 1)) CollectJoiners<kCells>(q, 1, out);
     } else {
       std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-      if (Admits(q, k)) CollectJoiners(q, k, out);
+      if (Admits<kCells>(q, k)) CollectJoiners<kCells>(q, k, out);
       for (; k > 1; k >>= 1) {
-        if (!Away(q, k ^ 1) && Admits(q, k ^ 1)) CollectJoiners(q, k ^ 1, out);
+        if (!Away(q, k ^ 1) && Admits<kCells>(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
       }
     }
     SortByKey(query, out);
@@ -626,21 +572,23 @@ private:
     return (cell << 32) | number;
   }
   // No member below node k has a smaller key.
+  template <bool kCells>
   std::uint64_t KeyBound(const Search& search, std::size_t k) const {
-    const Summary& s = search.tree[k];
-    if (search.query->cells == nullptr) return s.minNumber;
+    const Summary& s = tree_[k];
+    if (!kCells) return s.minNumber;
     const CellBox& q = *search.query->cells;
     return PackKey(std::max(s.cellMin[0], q.first[0]), std::max(s.cellMin[1], q.first[1]),
                    std::max(s.cellMin[2], q.first[2]), s.minNumber);
   }
 
   // Whether node k may hold a member the query admits.
+  template <bool kCells>
   bool Admits(const Search& search, std::size_t k) const {
-    const Summary& s = search.tree[k];
+    const Summary& s = tree_[k];
     if (s.count == 0) return false;
     const GroupQuery& query = *search.query;
     if (query.after >= 0 && static_cast<std::int64_t>(s.maxNumber) <= query.after) return false;
-    if (query.cells != nullptr) {
+    if (kCells) {
       const CellBox& q = *query.cells;
       return s.cellMin[0] <= q.last[0] && s.cellMax[0] >= q.first[0] && s.cellMin[1] <= q.last[1] &&
              s.cellMax[1] >= q.first[1] && s.cellMin[2] <= q.last[2] && s.cellMax[2] >= q.first[2];
@@ -648,14 +596,16 @@ private:
     return true;
   }
   // Whether the query admits the member in slot p.
+  template <bool kCells>
   bool AdmitsSlot(const Search& search, std::uint32_t p) const {
-    if (search.slotFree[p] == 0 || static_cast<std::int64_t>(p) == search.skip) return false;
+    if (slotFree_[p] == 0) return false;
     const GroupQuery& query = *search.query;
     if (query.after >= 0 && static_cast<std::int64_t>(order_[p]) <= query.after) return false;
-    return query.cells == nullptr || slotCells_[p].Meets(*query.cells);
+    return !kCells || slotCells_[p].Meets(*query.cells);
   }
+  template <bool kCells>
   std::uint64_t SlotKey(const Search& search, std::uint32_t p) const {
-    if (search.query->cells == nullptr) return order_[p];
+    if (!kCells) return order_[p];
     const CellBox& q = *search.query->cells;
     const CellBox& c = slotCells_[p];
     return PackKey(std::max(c.first[0], q.first[0]), std::max(c.first[1], q.first[1]),
@@ -674,7 +624,7 @@ private:
   // least member extent; rounding keeps the order of these differences and
   // products.
   double VolumeBound(const Search& q, std::size_t k) const {
-    const Summary& s = q.tree[k];
+    const Summary& s = tree_[k];
     return ExtentBound(q, s, 0) * ExtentBound(q, s, 1) * ExtentBound(q, s, 2);
   }
   // Axis a's part of that bound.
@@ -687,36 +637,27 @@ private:
     return v;
   }
 
-  // Whether nothing with these bounds can be one of the best wanted.
+  // Whether nothing with these bounds can beat the best found.
   static bool Beaten(const Search& q, double bound, std::uint64_t keyBound) {
-    if (q.have < q.want) return false;
-    const std::uint32_t last = q.want - 1;
-    return bound > q.best[last] || (bound == q.best[last] && keyBound >= q.bestKey[last]);
+    return bound > q.best || (bound == q.best && keyBound >= q.bestKey);
   }
 
+  template <bool kCells>
   void SearchPartner(Search& q, std::size_t k) const {
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       bool better = false;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (!AdmitsSlot(q, p)) continue;
+        if (!AdmitsSlot<kCells>(q, p)) continue;
         const double v = P::UnionVolume(*q.with, slotItems_[p]);
         // Beaten whatever its key: the key is not made.
-        if (q.have == q.want && v > q.best[q.want - 1]) continue;
-        const std::uint64_t key = SlotKey(q, p);
-        if (Beaten(q, v, key)) continue;
+        if (v > q.best) continue;
+        const std::uint64_t key = SlotKey<kCells>(q, p);
+        if (v == q.best && key >= q.bestKey) continue;
         better = true;
-        // Into its place among the best found, the last one dropped when
-        // all those wanted are there.
-        std::uint32_t at = q.have < q.want ? q.have++ : q.want - 1;
-        for (; at > 0 && (v < q.best[at - 1] || (v == q.best[at - 1] && key < q.bestKey[at - 1])); --at) {
-          q.found[at] = q.found[at - 1];
-          q.best[at] = q.best[at - 1];
-          q.bestKey[at] = q.bestKey[at - 1];
-        }
-        q.found[at] = order_[p];
-        q.best[at] = v;
-        q.bestKey[at] = key;
+        q.found = order_[p];
+        q.best = v;
+        q.bestKey = key;
       }
       // The slab follows the best found at once: every later look at it
       // sees it narrowed.
@@ -728,10 +669,10 @@ private:
     std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
     for (int c = 0; c < 2; ++c) {
-      open[c] = !Away(q, child[c]) && Admits(q, child[c]);
+      open[c] = !Away(q, child[c]) && Admits<kCells>(q, child[c]);
       if (!open[c]) continue;
       bound[c] = VolumeBound(q, child[c]);
-      keyBound[c] = KeyBound(q, child[c]);
+      keyBound[c] = KeyBound<kCells>(q, child[c]);
     }
     // The more promising child first.
     if (open[0] && open[1] &&
@@ -744,21 +685,22 @@ private:
     for (int c = 0; c < 2; ++c) {
       if (!open[c] || Beaten(q, bound[c], keyBound[c])) continue;
       if (c == 1 && Away(q, child[1])) continue;
-      SearchPartner(q, child[c]);
+      SearchPartner<kCells>(q, child[c]);
     }
   }
 
+  template <bool kCells>
   void CollectJoiners(const Search& q, std::size_t k, std::vector<std::uint32_t>& out) const {
     if (!(VolumeBound(q, k) < q.limit)) return;
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (AdmitsSlot(q, p) && P::UnionVolume(*q.with, slotItems_[p]) < q.limit) out.push_back(order_[p]);
+        if (AdmitsSlot<kCells>(q, p) && P::UnionVolume(*q.with, slotItems_[p]) < q.limit) out.push_back(order_[p]);
       }
       return;
     }
-    if (!Away(q, 2 * k) && Admits(q, 2 * k)) CollectJoiners(q, 2 * k, out);
-    if (!Away(q, 2 * k + 1) && Admits(q, 2 * k + 1)) CollectJoiners(q, 2 * k + 1, out);
+    if (!Away(q, 2 * k) && Admits<kCells>(q, 2 * k)) CollectJoiners<kCells>(q, 2 * k, out);
+    if (!Away(q, 2 * k + 1) && Admits<kCells>(q, 2 * k + 1)) CollectJoiners<kCells>(q, 2 * k + 1, out);
   }
 
   void SortByKey(const GroupQuery& query, std::vector<std::uint32_t>& members) const {
@@ -812,9 +754,6 @@ private:
   std::vector<std::uint8_t> slotFree_;
   RawVector<std::uint32_t> itemSlot_;
   RawVector<Summary> tree_;
-  // The tree and the free slots at the last Freeze.
-  RawVector<Summary> frozen_;
-  std::vector<std::uint8_t> frozenFree_;
   // The leaves of the members taken by TakeLater since the last Refresh.
   std::vector<std::uint32_t> stale_;
 

@@ -25,7 +25,6 @@
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
 #include "render/bound_grouping.h"
-#include "render/group_plans.h"
 
 using Builder2 = BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>;
 
@@ -99,14 +98,12 @@ double Builder2::SeedKey(const zavo::BoundRef& ref) const {
 namespace {
 
 // Seeds grouped between two updates of the index's nodes: the members they
-// take are only marked until then (the bounds stay lower bounds). Only a
-// search of the index as it stands reads the nodes, so they are updated
-// just before such a search, once that many seeds have passed.
+// take are only marked until then (the bounds stay lower bounds). The nodes
+// are updated before the search of the seed that comes once that many
+// seeds have passed.
 constexpr int kRefreshEvery = 64;
 // Levels of fewer members build their index's tree on one thread.
 constexpr std::uint32_t kLeastMembersShared = 2048;
-// Levels of fewer members are grouped without plans made ahead.
-constexpr std::uint32_t kLeastMembersPlanned = 512;
 
 }  // namespace
 
@@ -141,10 +138,6 @@ zavo::SeedPicker Builder2::Seeds(const std::vector<zavo::BoundRef>& refs) const 
 
 int Builder2::ThreadsFor(std::uint32_t members) const { return members >= kLeastMembersShared ? threads_ : 1; }
 
-bool Builder2::PlanGroups(std::uint32_t members, const zavo::SeedPicker& seeds) const {
-  return threads_ > 1 && members >= kLeastMembersPlanned && seeds.Ordered() && index_.Indexed();
-}
-
 Builder2::Level Builder2::BuildLeaves(double factor) {
   const std::uint32_t n = ElementCount();
   Status("Creating grid");
@@ -163,18 +156,6 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs_.data(), n, cells.data(), ThreadsFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
-  const bool planning = PlanGroups(n, seeds);
-  zavo::GroupPlans plans;
-  if (planning) {
-    index.Freeze(threads_);
-    plans.Start(
-        index, refs_.data(), seeds, true, threads_ - 1,
-        [&cells](std::uint32_t s, zavo::GroupQuery& q) { q.cells = &cells[s]; }, factor);
-  }
-  const auto take = [&](std::uint32_t m) {
-    index.TakeLater(m);
-    return planning && plans.Take(m);
-  };
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
@@ -193,16 +174,11 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     ++placed;
     ReportLevel(0, static_cast<double>(placed), n, seed);
     ++sinceRefresh;
-    if (planning) plans.Reached(seeds.Place());
-    const bool ready = take(seed);
+    index.TakeLater(seed);
     zavo::GroupQuery query;
     query.cells = &cells[seed];
-    long partner = -1;
-    const bool planned = ready && plans.Partner(seed, index, partner);
-    if (!planned) {
-      refresh();
-      partner = index.Partner(refs_[seed], query, seed);
-    }
+    refresh();
+    const long partner = index.Partner(refs_[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs_[seed]);
@@ -211,7 +187,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     }
     const auto p = static_cast<std::uint32_t>(partner);
     ++placed;
-    take(p);
+    index.TakeLater(p);
     // The pair's bound, grown by the joiners once they are known.
     zavo::BoundUnion bound(refs_[seed], refs_[p]);
     const zavo::BoundRef pairRef = bound.Ref();
@@ -219,12 +195,9 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     members_.assign({seed, p});
     const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
     query.cells = &pairCells;
-    if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
-      refresh();
-      index.Joiners(pairRef, limit, query, joining_, seed);
-    }
+    index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {
-      take(k);
+      index.TakeLater(k);
       ++placed;
       bound.Add(refs_[k]);
       members_.push_back(k);
@@ -242,18 +215,6 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs.data(), m, nullptr, ThreadsFor(m));
   zavo::SeedPicker seeds = Seeds(refs);
-  const bool planning = PlanGroups(m, seeds);
-  zavo::GroupPlans plans;
-  if (planning) {
-    index.Freeze(threads_);
-    plans.Start(
-        index, refs.data(), seeds, false, threads_ - 1, [](std::uint32_t s, zavo::GroupQuery& q) { q.after = s; },
-        factor);
-  }
-  const auto take = [&](std::uint32_t k) {
-    index.TakeLater(k);
-    return planning && plans.Take(k);
-  };
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
@@ -272,17 +233,12 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     ++placed;
     ReportLevel(level_ + 1, static_cast<double>(placed), m);
     ++sinceRefresh;
-    if (planning) plans.Reached(seeds.Place());
-    const bool ready = take(seed);
+    index.TakeLater(seed);
     // Partner and joiners come from after the seed's place only.
     zavo::GroupQuery query;
     query.after = seed;
-    long partner = -1;
-    const bool planned = ready && plans.Partner(seed, index, partner);
-    if (!planned) {
-      refresh();
-      partner = index.Partner(refs[seed], query, seed);
-    }
+    refresh();
+    const long partner = index.Partner(refs[seed], query, seed);
     if (partner < 0) {
       members_.assign({seed});
       zavo::BoundUnion bound(refs[seed]);
@@ -290,19 +246,16 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       continue;
     }
     const auto p = static_cast<std::uint32_t>(partner);
-    take(p);
+    index.TakeLater(p);
     ++placed;
     // The pair's bound, grown by the joiners once they are known.
     zavo::BoundUnion bound(refs[seed], refs[p]);
     const zavo::BoundRef pairRef = bound.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
     members_.assign({seed, p});
-    if (!planned || !plans.Joiners(seed, index, pairRef, limit, query, joining_)) {
-      refresh();
-      index.Joiners(pairRef, limit, query, joining_, seed);
-    }
+    index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {
-      take(k);
+      index.TakeLater(k);
       ++placed;
       bound.Add(refs[k]);
       members_.push_back(k);

@@ -96,9 +96,6 @@ private:
   void WriteGridLog(const Level& leaves) const;
   // The threads that build the index's tree for a level of so many members.
   int ThreadsFor(std::uint32_t members) const;
-  // Whether the groups of a level of so many members, its index reset, are
-  // planned ahead on the build's other threads (zavo::GroupPlans).
-  bool PlanGroups(std::uint32_t members, const zavo::SeedPicker& seeds) const;
   // The seed key of an element or node under orders 1 and 2.
   double SeedKey(const zavo::BoundRef& ref) const;
   // The seeds of members with these volumes under the seed order.
