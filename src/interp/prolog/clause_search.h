@@ -158,3 +158,56 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   cursor = nullptr;
   return nullptr;
 }
+
+[[gnu::always_inline]] inline bool PrologSystem::KnownLastCall(ValueStackItem& f, int frame,
+                                                              Functor* goal, int& rc) {
+  // The goal Forward would hand to the clause search, with the frame
+  // reused: neither a built-in nor a conjunction, read in a frame, searched
+  // from the first clause, the frame the top one with no choice point at or
+  // above it.
+  const DFunc* def = goal->def;
+  if (def == nullptr || def->predicate || (def == conjunction_ && goal->Arity() == 2)) return false;
+  const int read = f.goalTermFrame;
+  Rule* const first = rules.First();
+  if (read < 0 || f.ruleCursor != first || first == nullptr || goal->Arity() == 0) return false;
+  if (frame != stack.Count() - 1 || stack.LastChoice() >= frame || f.parent == -1) return false;
+  // The clause the last search found for a first argument of this name and
+  // arity, when nothing could follow it.
+  pObj* arg = zavo::clause_search::FollowBindings(*this, goal->args[0], read);
+  const int tag = arg->Tag();
+  if (tag != zavo::kTypeFunctor && tag != zavo::kTypeAtom) return false;
+  const FunctorBase::Found& found = goal->found;
+  if (found.at != rules.Version() || !found.only || found.tag != tag ||
+      found.def != static_cast<FunctorBase*>(arg)->def) {
+    return false;
+  }
+  if (found.arity != (tag == zavo::kTypeFunctor ? static_cast<Functor*>(arg)->Arity() : -1)) {
+    return false;
+  }
+  Rule* r = found.rule;
+  // The frame goes once its goal is unified with the head.
+  LeftPos = read;
+  const int callerEnv = f.env;
+  const int callerGoalEnv = f.heldGoalEnv;
+  stack.Reuse(first, frame, r);
+  RightPos = f.env;
+  pObj* head = r->head;
+  int unified;
+  if (head->Tag() == zavo::kTypeFunctor && static_cast<Functor*>(head)->def == goal->def &&
+      static_cast<Functor*>(head)->Arity() == goal->Arity()) {
+    unified = UnifyArguments(goal, read, static_cast<Functor*>(head), f.env);
+  } else {
+    unified = Unify(goal, read, head, f.env);
+  }
+  if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
+  envs.Drop(callerEnv);
+  // A callee whose head fails stays in the place until backtracking
+  // removes it.
+  if (unified) {
+    current_ = frame;
+    rc = 0;
+  } else {
+    rc = -1;
+  }
+  return true;
+}

@@ -364,6 +364,10 @@ bool PrologSystem::Backtrack() {
     return 1;
   }
   if (goal->Tag() == zavo::kTypeVar) return CallVariable(frame, static_cast<pVar*>(goal), nullptr);
+  if (thrifty_ && goal->Tag() == zavo::kTypeFunctor) {
+    int rc;
+    if (KnownLastCall(f, frame, static_cast<Functor*>(goal), rc)) return rc;
+  }
   // A number has no definition to ask: it matches nothing.
   if (!goal->TagCallable() || static_cast<FunctorBase*>(goal)->def == nullptr) return -1;
   int goalFrame = GoalFrame(f);

@@ -36,7 +36,8 @@ int EnvStore::SweepUnreached() {
     }
   }
   unreached_.clear();
-  for (int id : order_) {
+  for (int k = 0; k < orderCount_; ++k) {
+    const int id = order_[k];
     if (id >= 0 && marks_[id] == 0) unreached_.push_back(table_[id]);
   }
   // Their bindings give up the holds they have on the environments that
@@ -50,7 +51,7 @@ int EnvStore::SweepUnreached() {
       if (c[i].frame == -1) {
         delete c[i].term;
       } else if (c[i].counted && marks_[c[i].frame] != 0) {
-        --table_[c[i].frame]->refs;
+        --refs_[c[i].frame];
       }
       c[i].term = nullptr;
       c[i].counted = false;

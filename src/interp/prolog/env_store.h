@@ -44,7 +44,6 @@ namespace zavo {
 struct Env {
   Rule* rule;           // whose names the cells print by; null for none
   std::int64_t number;  // the frame number shown for the activation
-  int refs;             // frames using it and bindings elsewhere into it
   int cellCount : 31;
   bool owns : 1;        // a cell has held a term of its own
   int id;
@@ -93,12 +92,11 @@ public:
     return table_[id] != nullptr ? table_[id]->number : numbers_[id];
   }
 
-  void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
+  void Hold(int id) { ++refs_[static_cast<unsigned>(id)]; }
   // Gives up one hold; an environment held no more is given back, and with
   // it the holds of its bindings.
-  void Drop(int id) {
-    Env* e = table_[id];
-    if (--e->refs == 0) Free(e);
+  [[gnu::always_inline]] void Drop(int id) {
+    if (--refs_[static_cast<unsigned>(id)] == 0) Free(table_[id]);
   }
   // Unbinds a cell: deletes the term it owns, or drops the hold its binding
   // has on the environment of its term.
@@ -176,6 +174,7 @@ private:
     return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
   }
   void AddBlock(int cells);
+  void GrowOrder();
   void Compact();
   void ReachEnv(Env* e) {
     const auto ids = static_cast<std::size_t>(ids_);
@@ -189,10 +188,17 @@ private:
   // By id, for the ids below ids_ (the ids handed out since the store was
   // last emptied; the entries above are left from before and mean nothing):
   std::vector<Env*> table_;              // the environment; null for a free id
+  // The holds on the environment: frames using it and bindings elsewhere
+  // into it. Kept apart from the environments, so that holding one reads
+  // neither its place nor its memory.
+  std::vector<int> refs_;
   std::vector<std::int64_t> numbers_;    // the number it last had, once given back
   int ids_ = 0;
   std::vector<int> freeIds_;
-  std::vector<int> order_;               // ids in the order of making; -1 given back
+  // Ids in the order of making, -1 for one given back: the first
+  // orderCount_ entries (the vector's size is its room).
+  std::vector<int> order_;
+  int orderCount_ = 0;
   int gone_ = 0;                         // the -1 in order_
   Env* spare_[kMaxCells + 1] = {};       // given-back environments by cell count
   char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
@@ -240,22 +246,24 @@ private:
     id = freeIds_.back();
     freeIds_.pop_back();
     table_[id] = e;
+    refs_[id] = 1;
   } else {
     id = ids_++;
     if (static_cast<std::size_t>(id) < table_.size()) {
       table_[id] = e;
+      refs_[id] = 1;
     } else {
       table_.push_back(e);
+      refs_.push_back(1);
       numbers_.push_back(number);
     }
   }
   e->rule = rule;
   e->number = number;
-  e->refs = 1;
   e->cellCount = cells;
   e->owns = false;
   e->id = id;
-  e->place = static_cast<int>(order_.size());
+  e->place = orderCount_;
   // Every cell unbound: the bytes of an unbound cell, copied whole, one
   // vector store a cell.
   static_assert(sizeof(pDVar) == 16);
@@ -282,7 +290,8 @@ private:
     default:
       for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
   }
-  order_.push_back(id);
+  if (static_cast<std::size_t>(orderCount_) == order_.size()) [[unlikely]] GrowOrder();
+  order_[orderCount_++] = id;
   if (++count_ > peak_) peak_ = count_;
   return e;
 }
