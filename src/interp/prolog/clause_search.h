@@ -82,7 +82,7 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   };
   // A goal searched from the first clause with a first argument of the same
   // name and arity as last time finds the same clause.
-  auto& found = static_cast<FunctorBase*>(goal)->found;
+  auto& found = static_cast<FunctorBase*>(goal)->FoundFor(tag);
   const bool fresh = cursor == rules.First() && tag != 0 && tag != zavo::kTypeNumber;
   const bool known = fresh && found.at == rules.Version() && found.tag == tag &&
                      found.def == def && found.arity == arity;
@@ -176,7 +176,7 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   pObj* arg = zavo::clause_search::FollowBindings(*this, goal->args[0], read);
   const int tag = arg->Tag();
   if (tag != zavo::kTypeFunctor && tag != zavo::kTypeAtom) return false;
-  const FunctorBase::Found& found = goal->found;
+  const FunctorBase::Found& found = goal->FoundFor(tag);
   if (found.at != rules.Version() || !found.only || found.tag != tag ||
       found.def != static_cast<FunctorBase*>(arg)->def) {
     return false;

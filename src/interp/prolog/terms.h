@@ -102,7 +102,9 @@ public:
   // The last clause search of this goal from the first clause: the key of
   // the first argument it met (a name and arity), the clause it found and
   // whether no other clause could match, while the clause list stays as it
-  // was (RuleManager::Version).
+  // was (RuleManager::Version). One for a first argument that is an atom,
+  // one for a compound: a goal that walks a list meets both, "[]" once at
+  // its end.
   struct Found {
     std::uint64_t at = 0;
     const DFunc* def = nullptr;
@@ -111,7 +113,8 @@ public:
     Rule* rule = nullptr;
     bool only = false;
   };
-  mutable Found found;
+  mutable Found found[2];
+  Found& FoundFor(int tag) const { return found[tag == zavo::kTypeFunctor ? 1 : 0]; }
 };
 
 class Atom : public FunctorBase {
