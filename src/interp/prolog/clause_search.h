@@ -169,32 +169,40 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   if (def == nullptr || def->predicate || (def == conjunction_ && goal->Arity() == 2)) return false;
   const int read = f.goalTermFrame;
   Rule* const first = rules.First();
-  if (read < 0 || f.ruleCursor != first || first == nullptr || goal->Arity() == 0) return false;
+  // (A clause remembered for this version of the clause list means the list
+  // is not empty: a cursor at its first clause is not null.)
+  if (read < 0 || f.ruleCursor != first || goal->Arity() == 0) return false;
   if (frame != stack.Count() - 1 || stack.LastChoice() >= frame || f.parent == -1) return false;
   // The clause the last search found for a first argument of this name and
-  // arity, when nothing could follow it.
+  // arity, when nothing could follow it. The entry for an atom holds atoms
+  // only, that for a compound compounds only.
   pObj* arg = zavo::clause_search::FollowBindings(*this, goal->args[0], read);
   const int tag = arg->Tag();
-  if (tag != zavo::kTypeFunctor && tag != zavo::kTypeAtom) return false;
-  const FunctorBase::Found& found = goal->FoundFor(tag);
-  if (found.at != rules.Version() || !found.only || found.tag != tag ||
-      found.def != static_cast<FunctorBase*>(arg)->def) {
+  const FunctorBase::Found* found;
+  if (tag == zavo::kTypeFunctor) {
+    found = &goal->found[1];
+    if (found->arity != static_cast<Functor*>(arg)->Arity()) return false;
+  } else if (tag == zavo::kTypeAtom) {
+    found = &goal->found[0];
+  } else {
     return false;
   }
-  if (found.arity != (tag == zavo::kTypeFunctor ? static_cast<Functor*>(arg)->Arity() : -1)) {
+  if (found->at != rules.Version() || !found->only ||
+      found->def != static_cast<FunctorBase*>(arg)->def) {
     return false;
   }
-  Rule* r = found.rule;
+  Rule* r = found->rule;
   // The frame goes once its goal is unified with the head.
   LeftPos = read;
   const int callerEnv = f.env;
   const int callerGoalEnv = f.heldGoalEnv;
-  stack.Reuse(first, frame, r);
+  stack.Reuse(f, first, r);
   RightPos = f.env;
+  // A compound head is one of the goal's name and arity: the clause was
+  // found among those of its key.
   pObj* head = r->head;
   int unified;
-  if (head->Tag() == zavo::kTypeFunctor && static_cast<Functor*>(head)->def == goal->def &&
-      static_cast<Functor*>(head)->Arity() == goal->Arity()) {
+  if (head->Tag() == zavo::kTypeFunctor) {
     unified = UnifyArguments(goal, read, static_cast<Functor*>(head), f.env);
   } else {
     unified = Unify(goal, read, head, f.env);
