@@ -68,7 +68,17 @@ void EnvStore::AddBlock(int cells) {
   carveEnd_[cells] = static_cast<char*>(b) + kBlockBytes;
 }
 
-void EnvStore::GrowOrder() { order_.resize(2 * order_.size() + 64); }
+void EnvStore::GrowOrder() {
+  order_.resize(2 * order_.size() + 64);
+  orderRoom_ = static_cast<int>(order_.size());
+}
+
+void EnvStore::GrowTables(std::int64_t number) {
+  table_.push_back(nullptr);
+  refs_.push_back(0);
+  numbers_.push_back(number);
+  tableSize_ = static_cast<int>(table_.size());
+}
 
 void EnvStore::FreeAll() {
   // Everything goes at once: only the terms the cells own need deleting,

@@ -175,6 +175,8 @@ private:
   }
   void AddBlock(int cells);
   void GrowOrder();
+  // Room in the tables by id for one more id, the next, with that number.
+  void GrowTables(std::int64_t number);
   void Compact();
   void ReachEnv(Env* e) {
     const auto ids = static_cast<std::size_t>(ids_);
@@ -196,9 +198,11 @@ private:
   int ids_ = 0;
   std::vector<int> freeIds_;
   // Ids in the order of making, -1 for one given back: the first
-  // orderCount_ entries (the vector's size is its room).
+  // orderCount_ entries (the vector's size, orderRoom_, is its room).
   std::vector<int> order_;
   int orderCount_ = 0;
+  int orderRoom_ = 0;
+  int tableSize_ = 0;  // the size of table_, refs_ and numbers_
   int gone_ = 0;                         // the -1 in order_
   Env* spare_[kMaxCells + 1] = {};       // given-back environments by cell count
   char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
@@ -241,29 +245,31 @@ private:
     e = reinterpret_cast<Env*>(carve_[cells]);
     carve_[cells] += bytes;
   }
+  // The members are read once into locals: the stores into the new
+  // environment could otherwise be taken to change them.
   int id;
   if (!freeIds_.empty()) {
     id = freeIds_.back();
     freeIds_.pop_back();
-    table_[id] = e;
-    refs_[id] = 1;
   } else {
     id = ids_++;
-    if (static_cast<std::size_t>(id) < table_.size()) {
-      table_[id] = e;
-      refs_[id] = 1;
-    } else {
-      table_.push_back(e);
-      refs_.push_back(1);
-      numbers_.push_back(number);
-    }
+    if (id >= tableSize_) [[unlikely]] GrowTables(number);
   }
+  table_[id] = e;
+  refs_[id] = 1;
+  const int place = orderCount_;
+  if (place == orderRoom_) [[unlikely]] GrowOrder();
+  order_[place] = id;
+  orderCount_ = place + 1;
+  const int count = count_ + 1;
+  count_ = count;
+  if (count > peak_) peak_ = count;
   e->rule = rule;
   e->number = number;
   e->cellCount = cells;
   e->owns = false;
   e->id = id;
-  e->place = orderCount_;
+  e->place = place;
   // Every cell unbound: the bytes of an unbound cell, copied whole, one
   // vector store a cell.
   static_assert(sizeof(pDVar) == 16);
@@ -290,9 +296,6 @@ private:
     default:
       for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
   }
-  if (static_cast<std::size_t>(orderCount_) == order_.size()) [[unlikely]] GrowOrder();
-  order_[orderCount_++] = id;
-  if (++count_ > peak_) peak_ = count_;
   return e;
 }
 
