@@ -127,19 +127,19 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   // below it, then the next. They never wait on the stack.
   pObj* const* topA = nullptr;
   pObj* const* topB = nullptr;
-  int topRest = 0;
+  int topAt = 0;
+  int topCount = 1;
   const int topLp = lp;
   const int topRp = rp;
   if (arguments) {
     fa = static_cast<Functor*>(a);
     fb = static_cast<Functor*>(b);
-    topRest = fa->Arity();
-    if (topRest == 0) return 1;
+    topCount = fa->Arity();
+    if (topCount == 0) return 1;
     topA = fa->args.Data();
     topB = fb->args.Data();
-    --topRest;
-    a = *topA;
-    b = *topB;
+    a = topA[0];
+    b = topB[0];
   }
   for (;;) {
     ta = a->Tag();
@@ -244,10 +244,9 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
     }
   settled:
     if (waiting == 0) {
-      if (topRest == 0) return 1;
-      --topRest;
-      a = *++topA;
-      b = *++topB;
+      if (++topAt == topCount) return 1;
+      a = topA[topAt];
+      b = topB[topAt];
       lp = topLp;
       rp = topRp;
       continue;
