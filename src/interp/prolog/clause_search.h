@@ -165,13 +165,20 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   // reused: neither a built-in nor a conjunction, read in a frame, searched
   // from the first clause, the frame the top one with no choice point at or
   // above it.
-  const DFunc* def = goal->def;
-  if (def == nullptr || def->predicate || (def == conjunction_ && goal->Arity() == 2)) return false;
+  if (goal->searchedByFirst != 1) [[unlikely]] {
+    if (goal->searchedByFirst == 0) {
+      const DFunc* def = goal->def;
+      const bool searched = def != nullptr && !def->predicate && goal->Arity() > 0 &&
+                            !(def == conjunction_ && goal->Arity() == 2);
+      goal->searchedByFirst = searched ? 1 : 2;
+    }
+    if (goal->searchedByFirst != 1) return false;
+  }
   const int read = f.goalTermFrame;
   Rule* const first = rules.First();
   // (A clause remembered for this version of the clause list means the list
   // is not empty: a cursor at its first clause is not null.)
-  if (read < 0 || f.ruleCursor != first || goal->Arity() == 0) return false;
+  if (read < 0 || f.ruleCursor != first) return false;
   if (frame != stack.Count() - 1 || stack.LastChoice() >= frame || f.parent == -1) return false;
   // The clause the last search found for a first argument of this name and
   // arity, when nothing could follow it. The entry for an atom holds atoms

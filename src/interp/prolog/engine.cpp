@@ -218,8 +218,10 @@ void PrologSystem::Solve(Rule* query) {
     bool ended = false;
     for (;;) {
       if (host != nullptr && host->Poll() != 0) break;
-      if ((debug == 0) != thrifty_) [[unlikely]] FollowDebugFlag();
-      if (debug) [[unlikely]] *log << "Forward to " << NumberAt(current_) << "\n";
+      if (debug != 0 || !thrifty_) [[unlikely]] {
+        if ((debug == 0) != thrifty_) FollowDebugFlag();
+        if (debug) *log << "Forward to " << NumberAt(current_) << "\n";
+      }
       int rc = Forward(current_);
       if (rc == 0) continue;
       if (rc == 1) {

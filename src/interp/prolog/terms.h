@@ -66,6 +66,11 @@ public:
   // and counts as none): known from the start for all but a compound, whose
   // answer zavo::Ground works out once.
   mutable std::uint8_t groundKnown = 0;  // 0 not yet, 1 ground, 2 not ground
+  // For a goal: whether it is a compound of one argument or more whose
+  // name is neither a built-in predicate nor the conjunction of two goals,
+  // one the engine searches the clause list for by its first argument.
+  // Worked out once, by the engine: 0 not yet, 1 it is, 2 it is not.
+  mutable std::uint8_t searchedByFirst = 0;
 
 protected:
   explicit pObj(int tag)
