@@ -197,7 +197,9 @@ namespace zavo {
 // environment to be read in.
 bool GroundCompound(const pObj* t);
 inline bool Ground(const pObj* t) {
-  if (t->groundKnown != 0) [[likely]] return t->groundKnown == 1;
+  const std::uint8_t known = t->groundKnown;
+  if (known == 2) return false;
+  if (known == 1) [[likely]] return true;
   return GroundCompound(t);
 }
 
