@@ -192,6 +192,9 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   } else if (tag == zavo::kTypeAtom) {
     found = &goal->found[0];
   } else {
+    // A number or an unbound variable: the search remembers nothing for
+    // them, and this goal is not looked at here again.
+    goal->searchedByFirst = 2;
     return false;
   }
   if (found->at != rules.Version() || !found->only ||

@@ -69,7 +69,9 @@ public:
   // For a goal: whether it is a compound of one argument or more whose
   // name is neither a built-in predicate nor the conjunction of two goals,
   // one the engine searches the clause list for by its first argument.
-  // Worked out once, by the engine: 0 not yet, 1 it is, 2 it is not.
+  // Worked out once, by the engine: 0 not yet, 1 it is, 2 it is not, or its
+  // first argument was once met as a number or an unbound variable (a goal
+  // the engine's shortcut for a remembered clause then leaves alone).
   mutable std::uint8_t searchedByFirst = 0;
 
 protected:
