@@ -17,7 +17,7 @@ inline pObj* FirstArgument(pObj* t) {
 // The term reached from t (read in `frame`) through bound variables.
 inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   while (t->Tag() == zavo::kTypeVar) {
-    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t)->index);
+    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t));
     if (c.term == nullptr) break;
     if (c.frame != -1) frame = c.frame;
     t = c.term;

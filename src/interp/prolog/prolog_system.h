@@ -199,6 +199,9 @@ public:
   // The same without checks, for the inner loops of unification and the
   // clause search: the frame is that of a binding or a living frame.
   pDVar& CellAt(int frame, int index) { return envs.CellsOf(frame)[index]; }
+  pDVar& CellAt(int frame, const pVar* v) {
+    return *reinterpret_cast<pDVar*>(reinterpret_cast<char*>(envs.CellsOf(frame)) + v->cellBytes);
+  }
   // The environment of a frame; "ValueStack::Get" when there is none.
   zavo::Env& EnvOf(int frame) {
     zavo::Env* e = envs.At(frame);

@@ -152,13 +152,16 @@ public:
 
 class pVar : public pObj {
 public:
-  explicit pVar(int i) : pObj(zavo::kTypeVar), index(i) {}
+  explicit pVar(int i) : pObj(zavo::kTypeVar), index(i), cellBytes(i * 16) {}
   int Type() const override;
   void Out(PrologSystem& sys, std::ostream& os) override;
   int Unify(PrologSystem& sys, pObj& other) override;
   pObj* Eval(PrologSystem& sys, int mode) override;
 
   int index;  // position of the name in the clause's variable-name list
+  // The place of its cell among an environment's cells, in bytes (a cell
+  // is 16 bytes): read by the inner loops without a multiplication.
+  int cellBytes;
 };
 
 class Anonim : public pObj {
@@ -192,6 +195,7 @@ public:
 
   [[noreturn]] static void BoundTwice();
 };
+static_assert(sizeof(pDVar) == 16, "pVar::cellBytes counts cells of 16 bytes");
 
 namespace zavo {
 

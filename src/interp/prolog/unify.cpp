@@ -52,7 +52,7 @@ inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, int frame,
     if (budget-- <= 0) [[unlikely]] return {v, frame, c, true};
     if (c->frame != -1) frame = c->frame;
     v = static_cast<pVar*>(c->term);
-    c = &sys.CellAt(frame, v->index);
+    c = &sys.CellAt(frame, v);
   }
 }
 
@@ -115,8 +115,9 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   long steps = limits.steps;
   // Unification makes no environment: the table stays where it is.
   zavo::Env* const* const table = envs.Table();
-  auto cellAt = [table](int frame, int index) -> pDVar& {
-    return table[static_cast<unsigned>(frame)]->Cells()[index];
+  auto cellAt = [table](int frame, const pVar* v) -> pDVar& {
+    return *reinterpret_cast<pDVar*>(
+        reinterpret_cast<char*>(table[static_cast<unsigned>(frame)]->Cells()) + v->cellBytes);
   };
   int ta;
   int tb;
@@ -146,7 +147,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
     tb = b->Tag();
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
-      pDVar& mine = cellAt(lp, v->index);
+      pDVar& mine = cellAt(lp, v);
       if (mine.term != nullptr) {
         if (tb != kTypeVar) {
           if (tb == kTypeAnonim) goto settled;
@@ -157,7 +158,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
             lp = c->frame;
             a = c->term;
             if (a->Tag() != kTypeVar) break;
-            c = &cellAt(lp, static_cast<pVar*>(a)->index);
+            c = &cellAt(lp, static_cast<pVar*>(a));
             if (c->term == nullptr) break;
           }
           if (a->Tag() == kTypeVar) {
@@ -166,7 +167,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
           }
           continue;
         }
-        pDVar* theirs = &cellAt(rp, static_cast<pVar*>(b)->index);
+        pDVar* theirs = &cellAt(rp, static_cast<pVar*>(b));
         if (theirs->term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           lp = mine.frame;
@@ -180,7 +181,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
         }
       } else if (tb == kTypeVar) {
         auto* w = static_cast<pVar*>(b);
-        pDVar& theirs = cellAt(rp, w->index);
+        pDVar& theirs = cellAt(rp, w);
         if (theirs.term == nullptr) {
           // Two free variables: this one joins the other.
           if (&theirs != &mine) BindShared(mine, lp, w, rp);
@@ -194,7 +195,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
       }
     } else if (tb == kTypeVar) {
       if (ta != kTypeAnonim) {
-        pDVar& c = cellAt(rp, static_cast<pVar*>(b)->index);
+        pDVar& c = cellAt(rp, static_cast<pVar*>(b));
         if (c.term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           rp = c.frame;
