@@ -103,8 +103,12 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   return UnifyFrom(a, lp, b, rp, true);
 }
 
-[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lp, pObj* b, int rp,
+[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lpIn, pObj* b, int rpIn,
                                                           bool arguments) {
+  // The frames as wide as the index of the table they index: no widening
+  // at every look-up.
+  long lp = lpIn;
+  long rp = rpIn;
   // The pairs waiting, newest on top: in this array while they fit, then in
   // the system's vector, which keeps its room for the next time.
   constexpr int kLocal = 32;
@@ -115,9 +119,9 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   long steps = limits.steps;
   // Unification makes no environment: the table stays where it is.
   zavo::Env* const* const table = envs.Table();
-  auto cellAt = [table](int frame, const pVar* v) -> pDVar& {
-    return *reinterpret_cast<pDVar*>(
-        reinterpret_cast<char*>(table[static_cast<unsigned>(frame)]->Cells()) + v->cellBytes);
+  auto cellAt = [table](long frame, const pVar* v) -> pDVar& {
+    return *reinterpret_cast<pDVar*>(reinterpret_cast<char*>(table[frame]->Cells()) +
+                                     v->cellBytes);
   };
   int ta;
   int tb;
@@ -130,8 +134,8 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   pObj* const* topB = nullptr;
   int topAt = 0;
   int topCount = 1;
-  const int topLp = lp;
-  const int topRp = rp;
+  const long topLp = lp;
+  const long topRp = rp;
   if (arguments) {
     fa = static_cast<Functor*>(a);
     fb = static_cast<Functor*>(b);
