@@ -174,7 +174,8 @@ TEST(PrologThriftySearch, AGoalRemembersItsClauseForAnAtomAndACompoundApart) {
               "via(L, R) :- ends(L, R).\n");
   const char* const kGoals[] = {"?- ends([a, b, c], R).", "?- ends([a, b | stop], R).",
                                 "?- ends([a | f(1)], R).", "?- ends([a | f(1, 2)], R).",
-                                "?- ends([a, b], stopped).", "?- via([a, b], done)."};
+                                "?- ends([a, b], stopped).", "?- via([a, b], done).",
+                                "?- ends(L, done), !.", "?- ends(3, R).", "?- via(f(2), R)."};
   for (const char* goal : kGoals) {
     SCOPED_TRACE(goal);
     BothWays first = AskBothWays(sys, goal);
