@@ -257,6 +257,7 @@ private:
   }
   table_[id] = e;
   refs_[id] = 1;
+  e->id = id;
   const int place = orderCount_;
   if (place == orderRoom_) [[unlikely]] GrowOrder();
   order_[place] = id;
@@ -268,7 +269,6 @@ private:
   e->number = number;
   e->cellCount = cells;
   e->owns = false;
-  e->id = id;
   e->place = place;
   // Every cell unbound: the bytes of an unbound cell, copied whole, one
   // vector store a cell.
