@@ -51,7 +51,7 @@ int EnvStore::SweepUnreached() {
       if (c[i].frame == -1) {
         delete c[i].term;
       } else if (c[i].counted && marks_[c[i].frame] != 0) {
-        --refs_[c[i].frame];
+        --table_[c[i].frame]->refs;
       }
       c[i].term = nullptr;
       c[i].counted = false;

@@ -75,7 +75,6 @@ void EnvStore::GrowOrder() {
 
 void EnvStore::GrowTables(std::int64_t number) {
   table_.push_back(nullptr);
-  refs_.push_back(0);
   numbers_.push_back(number);
   tableSize_ = static_cast<int>(table_.size());
 }
@@ -150,7 +149,7 @@ void EnvStore::Release(Env* e) {
       // A binding into an environment given back before it (a newer one,
       // during FreeFrom) holds nothing any more.
       Env* target = At(c[i].frame);
-      if (target != nullptr && --refs_[c[i].frame] == 0) dropped_.push_back(target);
+      if (target != nullptr && --target->refs == 0) dropped_.push_back(target);
     }
     c[i].term = nullptr;
   }
@@ -198,7 +197,7 @@ void EnvStore::FreeFrom(std::int64_t number) {
     Env* e = table_[id];
     if (e->number < number) break;
     // Whatever held it, it goes; so do those it was the last to hold.
-    refs_[id] = 0;
+    e->refs = 0;
     Free(e);
   }
 }

@@ -48,10 +48,12 @@ struct Env {
   bool owns : 1;        // a cell has held a term of its own
   int id;
   int place;  // in the order of making
+  int refs;   // frames using it and bindings elsewhere into it
 
 
   pDVar* Cells() { return reinterpret_cast<pDVar*>(this + 1); }
 };
+static_assert(sizeof(Env) == 32, "an environment's header stays half a cache line");
 
 class EnvStore {
 public:
@@ -92,11 +94,12 @@ public:
     return table_[id] != nullptr ? table_[id]->number : numbers_[id];
   }
 
-  void Hold(int id) { ++refs_[static_cast<unsigned>(id)]; }
+  void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
   // Gives up one hold; an environment held no more is given back, and with
   // it the holds of its bindings.
   [[gnu::always_inline]] void Drop(int id) {
-    if (--refs_[static_cast<unsigned>(id)] == 0) Free(table_[id]);
+    Env* e = table_[static_cast<unsigned>(id)];
+    if (--e->refs == 0) Free(e);
   }
   // Unbinds a cell: deletes the term it owns, or drops the hold its binding
   // has on the environment of its term.
@@ -190,10 +193,6 @@ private:
   // By id, for the ids below ids_ (the ids handed out since the store was
   // last emptied; the entries above are left from before and mean nothing):
   std::vector<Env*> table_;              // the environment; null for a free id
-  // The holds on the environment: frames using it and bindings elsewhere
-  // into it. Kept apart from the environments, so that holding one reads
-  // neither its place nor its memory.
-  std::vector<int> refs_;
   std::vector<std::int64_t> numbers_;    // the number it last had, once given back
   int ids_ = 0;
   std::vector<int> freeIds_;
@@ -202,7 +201,7 @@ private:
   std::vector<int> order_;
   int orderCount_ = 0;
   int orderRoom_ = 0;
-  int tableSize_ = 0;  // the size of table_, refs_ and numbers_
+  int tableSize_ = 0;  // the size of table_ and numbers_
   int gone_ = 0;                         // the -1 in order_
   Env* spare_[kMaxCells + 1] = {};       // given-back environments by cell count
   char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
@@ -256,7 +255,7 @@ private:
     if (id >= tableSize_) [[unlikely]] GrowTables(number);
   }
   table_[id] = e;
-  refs_[id] = 1;
+  e->refs = 1;
   e->id = id;
   const int place = orderCount_;
   if (place == orderRoom_) [[unlikely]] GrowOrder();
