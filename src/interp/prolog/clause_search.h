@@ -183,7 +183,16 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   // The clause the last search found for a first argument of this name and
   // arity, when nothing could follow it. The entry for an atom holds atoms
   // only, that for a compound compounds only.
-  pObj* arg = zavo::clause_search::FollowBindings(*this, goal->args[0], read);
+  // A variable of the frame's own clause is read in the cells the frame
+  // holds, without the table of environments.
+  pObj* arg = goal->args[0];
+  if (arg->Tag() == zavo::kTypeVar && read == f.env) {
+    const pDVar& c = *reinterpret_cast<const pDVar*>(reinterpret_cast<const char*>(f.cells) +
+                                                      static_cast<pVar*>(arg)->cellBytes);
+    if (c.term != nullptr) arg = zavo::clause_search::FollowBindings(*this, c.term, c.frame);
+  } else {
+    arg = zavo::clause_search::FollowBindings(*this, arg, read);
+  }
   const int tag = arg->Tag();
   const FunctorBase::Found* found;
   if (tag == zavo::kTypeFunctor) {
