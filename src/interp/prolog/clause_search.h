@@ -17,7 +17,7 @@ inline pObj* FirstArgument(pObj* t) {
 // The term reached from t (read in `frame`) through bound variables.
 inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   while (t->Tag() == zavo::kTypeVar) {
-    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t)->index);
+    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t));
     if (c.term == nullptr) break;
     if (c.frame != -1) frame = c.frame;
     t = c.term;
@@ -82,7 +82,7 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   };
   // A goal searched from the first clause with a first argument of the same
   // name and arity as last time finds the same clause.
-  auto& found = static_cast<FunctorBase*>(goal)->found;
+  auto& found = static_cast<FunctorBase*>(goal)->FoundFor(tag);
   const bool fresh = cursor == rules.First() && tag != 0 && tag != zavo::kTypeNumber;
   const bool known = fresh && found.at == rules.Version() && found.tag == tag &&
                      found.def == def && found.arity == arity;
@@ -157,4 +157,84 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   }
   cursor = nullptr;
   return nullptr;
+}
+
+[[gnu::always_inline]] inline bool PrologSystem::KnownLastCall(ValueStackItem& f, int frame,
+                                                              Functor* goal, int& rc) {
+  // The goal Forward would hand to the clause search, with the frame
+  // reused: neither a built-in nor a conjunction, read in a frame, searched
+  // from the first clause, the frame the top one with no choice point at or
+  // above it.
+  if (goal->searchedByFirst != 1) [[unlikely]] {
+    if (goal->searchedByFirst == 0) {
+      const DFunc* def = goal->def;
+      const bool searched = def != nullptr && !def->predicate && goal->Arity() > 0 &&
+                            !(def == conjunction_ && goal->Arity() == 2);
+      goal->searchedByFirst = searched ? 1 : 2;
+    }
+    if (goal->searchedByFirst != 1) return false;
+  }
+  const int read = f.goalTermFrame;
+  Rule* const first = rules.First();
+  // (A clause remembered for this version of the clause list means the list
+  // is not empty: a cursor at its first clause is not null.)
+  if (read < 0 || f.ruleCursor != first) return false;
+  if (frame != stack.Count() - 1 || stack.LastChoice() >= frame || f.parent == -1) return false;
+  // The clause the last search found for a first argument of this name and
+  // arity, when nothing could follow it. The entry for an atom holds atoms
+  // only, that for a compound compounds only.
+  // A variable of the frame's own clause is read in the cells the frame
+  // holds, without the table of environments.
+  pObj* arg = goal->args[0];
+  if (arg->Tag() == zavo::kTypeVar && read == f.env) {
+    const pDVar& c = *reinterpret_cast<const pDVar*>(reinterpret_cast<const char*>(f.cells) +
+                                                      static_cast<pVar*>(arg)->cellBytes);
+    if (c.term != nullptr) arg = zavo::clause_search::FollowBindings(*this, c.term, c.frame);
+  } else {
+    arg = zavo::clause_search::FollowBindings(*this, arg, read);
+  }
+  const int tag = arg->Tag();
+  const FunctorBase::Found* found;
+  if (tag == zavo::kTypeFunctor) {
+    found = &goal->found[1];
+    if (found->arity != static_cast<Functor*>(arg)->Arity()) return false;
+  } else if (tag == zavo::kTypeAtom) {
+    found = &goal->found[0];
+  } else {
+    // A number or an unbound variable: the search remembers nothing for
+    // them, and this goal is not looked at here again.
+    goal->searchedByFirst = 2;
+    return false;
+  }
+  if (found->at != rules.Version() || !found->only ||
+      found->def != static_cast<FunctorBase*>(arg)->def) {
+    return false;
+  }
+  Rule* r = found->rule;
+  // The frame goes once its goal is unified with the head.
+  LeftPos = read;
+  const int callerEnv = f.env;
+  const int callerGoalEnv = f.heldGoalEnv;
+  stack.Reuse(f, first, r);
+  RightPos = f.env;
+  // A compound head is one of the goal's name and arity: the clause was
+  // found among those of its key.
+  pObj* head = r->head;
+  int unified;
+  if (head->Tag() == zavo::kTypeFunctor) {
+    unified = UnifyArguments(goal, read, static_cast<Functor*>(head), f.env);
+  } else {
+    unified = Unify(goal, read, head, f.env);
+  }
+  if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
+  envs.Drop(callerEnv);
+  // A callee whose head fails stays in the place until backtracking
+  // removes it.
+  if (unified) {
+    current_ = frame;
+    rc = 0;
+  } else {
+    rc = -1;
+  }
+  return true;
 }

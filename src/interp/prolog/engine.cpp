@@ -218,8 +218,10 @@ void PrologSystem::Solve(Rule* query) {
     bool ended = false;
     for (;;) {
       if (host != nullptr && host->Poll() != 0) break;
-      if ((debug == 0) != thrifty_) [[unlikely]] FollowDebugFlag();
-      if (debug) [[unlikely]] *log << "Forward to " << NumberAt(current_) << "\n";
+      if (debug != 0 || !thrifty_) [[unlikely]] {
+        if ((debug == 0) != thrifty_) FollowDebugFlag();
+        if (debug) *log << "Forward to " << NumberAt(current_) << "\n";
+      }
       int rc = Forward(current_);
       if (rc == 0) continue;
       if (rc == 1) {
@@ -364,6 +366,10 @@ bool PrologSystem::Backtrack() {
     return 1;
   }
   if (goal->Tag() == zavo::kTypeVar) return CallVariable(frame, static_cast<pVar*>(goal), nullptr);
+  if (thrifty_ && goal->Tag() == zavo::kTypeFunctor) {
+    int rc;
+    if (KnownLastCall(f, frame, static_cast<Functor*>(goal), rc)) return rc;
+  }
   // A number has no definition to ask: it matches nothing.
   if (!goal->TagCallable() || static_cast<FunctorBase*>(goal)->def == nullptr) return -1;
   int goalFrame = GoalFrame(f);

@@ -36,7 +36,8 @@ int EnvStore::SweepUnreached() {
     }
   }
   unreached_.clear();
-  for (int id : order_) {
+  for (int k = 0; k < orderCount_; ++k) {
+    const int id = order_[k];
     if (id >= 0 && marks_[id] == 0) unreached_.push_back(table_[id]);
   }
   // Their bindings give up the holds they have on the environments that

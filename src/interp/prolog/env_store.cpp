@@ -68,10 +68,21 @@ void EnvStore::AddBlock(int cells) {
   carveEnd_[cells] = static_cast<char*>(b) + kBlockBytes;
 }
 
+void EnvStore::GrowOrder() {
+  order_.resize(2 * order_.size() + 64);
+  orderRoom_ = static_cast<int>(order_.size());
+}
+
+void EnvStore::GrowTables(std::int64_t number) {
+  table_.push_back(nullptr);
+  numbers_.push_back(number);
+  tableSize_ = static_cast<int>(table_.size());
+}
+
 void EnvStore::FreeAll() {
   // Everything goes at once: only the terms the cells own need deleting,
   // and the blocks are carved again from their start.
-  for (std::size_t k = 0; owners_ && k < order_.size(); ++k) {
+  for (int k = 0; owners_ && k < orderCount_; ++k) {
     if (order_[k] < 0) continue;
     Env* e = table_[order_[k]];
     if (!e->owns) continue;
@@ -80,7 +91,7 @@ void EnvStore::FreeAll() {
       if (c[i].term != nullptr && c[i].frame == -1) delete c[i].term;
     }
   }
-  order_.clear();
+  orderCount_ = 0;
   owners_ = false;
   gone_ = 0;
   ids_ = 0;
@@ -117,13 +128,14 @@ void EnvStore::Prepare(int cells) {
 }
 
 void EnvStore::Compact() {
-  std::size_t to = 0;
-  for (int id : order_) {
+  int to = 0;
+  for (int k = 0; k < orderCount_; ++k) {
+    const int id = order_[k];
     if (id < 0) continue;
-    table_[id]->place = static_cast<int>(to);
+    table_[id]->place = to;
     order_[to++] = id;
   }
-  order_.resize(to);
+  orderCount_ = to;
   gone_ = 0;
 }
 
@@ -145,8 +157,8 @@ void EnvStore::Release(Env* e) {
 }
 
 void EnvStore::Unlink(Env* e) {
-  if (static_cast<std::size_t>(e->place) + 1 == order_.size()) {
-    order_.pop_back();
+  if (e->place + 1 == orderCount_) {
+    --orderCount_;
   } else {
     order_[e->place] = -1;
     ++gone_;
@@ -175,10 +187,10 @@ void EnvStore::Free(Env* e) {
 }
 
 void EnvStore::FreeFrom(std::int64_t number) {
-  while (!order_.empty()) {
-    int id = order_.back();
+  while (orderCount_ > 0) {
+    int id = order_[orderCount_ - 1];
     if (id < 0) {
-      order_.pop_back();
+      --orderCount_;
       --gone_;
       continue;
     }

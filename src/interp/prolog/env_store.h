@@ -44,15 +44,16 @@ namespace zavo {
 struct Env {
   Rule* rule;           // whose names the cells print by; null for none
   std::int64_t number;  // the frame number shown for the activation
-  int refs;             // frames using it and bindings elsewhere into it
   int cellCount : 31;
   bool owns : 1;        // a cell has held a term of its own
   int id;
   int place;  // in the order of making
+  int refs;   // frames using it and bindings elsewhere into it
 
 
   pDVar* Cells() { return reinterpret_cast<pDVar*>(this + 1); }
 };
+static_assert(sizeof(Env) == 32, "an environment's header stays half a cache line");
 
 class EnvStore {
 public:
@@ -96,8 +97,8 @@ public:
   void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
   // Gives up one hold; an environment held no more is given back, and with
   // it the holds of its bindings.
-  void Drop(int id) {
-    Env* e = table_[id];
+  [[gnu::always_inline]] void Drop(int id) {
+    Env* e = table_[static_cast<unsigned>(id)];
     if (--e->refs == 0) Free(e);
   }
   // Unbinds a cell: deletes the term it owns, or drops the hold its binding
@@ -176,6 +177,9 @@ private:
     return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
   }
   void AddBlock(int cells);
+  void GrowOrder();
+  // Room in the tables by id for one more id, the next, with that number.
+  void GrowTables(std::int64_t number);
   void Compact();
   void ReachEnv(Env* e) {
     const auto ids = static_cast<std::size_t>(ids_);
@@ -192,7 +196,12 @@ private:
   std::vector<std::int64_t> numbers_;    // the number it last had, once given back
   int ids_ = 0;
   std::vector<int> freeIds_;
-  std::vector<int> order_;               // ids in the order of making; -1 given back
+  // Ids in the order of making, -1 for one given back: the first
+  // orderCount_ entries (the vector's size, orderRoom_, is its room).
+  std::vector<int> order_;
+  int orderCount_ = 0;
+  int orderRoom_ = 0;
+  int tableSize_ = 0;  // the size of table_ and numbers_
   int gone_ = 0;                         // the -1 in order_
   Env* spare_[kMaxCells + 1] = {};       // given-back environments by cell count
   char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
@@ -235,27 +244,31 @@ private:
     e = reinterpret_cast<Env*>(carve_[cells]);
     carve_[cells] += bytes;
   }
+  // The members are read once into locals: the stores into the new
+  // environment could otherwise be taken to change them.
   int id;
   if (!freeIds_.empty()) {
     id = freeIds_.back();
     freeIds_.pop_back();
-    table_[id] = e;
   } else {
     id = ids_++;
-    if (static_cast<std::size_t>(id) < table_.size()) {
-      table_[id] = e;
-    } else {
-      table_.push_back(e);
-      numbers_.push_back(number);
-    }
+    if (id >= tableSize_) [[unlikely]] GrowTables(number);
   }
+  table_[id] = e;
+  e->refs = 1;
+  e->id = id;
+  const int place = orderCount_;
+  if (place == orderRoom_) [[unlikely]] GrowOrder();
+  order_[place] = id;
+  orderCount_ = place + 1;
+  const int count = count_ + 1;
+  count_ = count;
+  if (count > peak_) peak_ = count;
   e->rule = rule;
   e->number = number;
-  e->refs = 1;
   e->cellCount = cells;
   e->owns = false;
-  e->id = id;
-  e->place = static_cast<int>(order_.size());
+  e->place = place;
   // Every cell unbound: the bytes of an unbound cell, copied whole, one
   // vector store a cell.
   static_assert(sizeof(pDVar) == 16);
@@ -282,8 +295,6 @@ private:
     default:
       for (int i = 0; i < cells; ++i) std::memcpy(c + 16 * i, &pattern, sizeof pattern);
   }
-  order_.push_back(id);
-  if (++count_ > peak_) peak_ = count_;
   return e;
 }
 

@@ -132,6 +132,8 @@ public:
   // place: parent, saved continuation and trail mark stay; the frame's
   // environments are left held for the caller to drop.
   void Reuse(Rule* first, int i, Rule* rule);
+  // The same for the frame itself.
+  void Reuse(ValueStackItem& f, Rule* first, Rule* rule);
   // Moves the top frame down to index `to`, in place of the frames from `to`
   // on, which are removed as DropAbove removes them.
   void MoveTopTo(int to);
@@ -261,4 +263,8 @@ private:
 
 [[gnu::always_inline]] inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
   Start(At(i), rule, zavo::NameCount(rule->names), first);
+}
+
+[[gnu::always_inline]] inline void ValueStack::Reuse(ValueStackItem& f, Rule* first, Rule* rule) {
+  Start(f, rule, zavo::NameCount(rule->names), first);
 }

@@ -199,6 +199,9 @@ public:
   // The same without checks, for the inner loops of unification and the
   // clause search: the frame is that of a binding or a living frame.
   pDVar& CellAt(int frame, int index) { return envs.CellsOf(frame)[index]; }
+  pDVar& CellAt(int frame, const pVar* v) {
+    return *reinterpret_cast<pDVar*>(reinterpret_cast<char*>(envs.CellsOf(frame)) + v->cellBytes);
+  }
   // The environment of a frame; "ValueStack::Get" when there is none.
   zavo::Env& EnvOf(int frame) {
     zavo::Env* e = envs.At(frame);
@@ -304,6 +307,13 @@ private:
   // `last`: the goal is the frame's last; `reused` is set when the callee took
   // the frame's place.
   int Search(int frame, pObj* goal, int goalFrame, bool last, bool* reused);
+  // The last goal of frame `frame`, a compound, when the frame can give its
+  // place to the callee and the goal's last search from the first clause,
+  // for a first argument of the same name and arity, found one clause and
+  // nothing after it: the step Forward takes then, taken without its
+  // general checks. Answers false, having changed nothing, in any other
+  // case; else sets `rc` as Forward answers.
+  bool KnownLastCall(ValueStackItem& f, int frame, Functor* goal, int& rc);
   // One step on frame `frame`: 1 its goals are done, 0 go on with the current
   // frame (which the step may change), -1 backtrack. Inline in the search
   // loop (engine.cpp).

@@ -66,6 +66,13 @@ public:
   // and counts as none): known from the start for all but a compound, whose
   // answer zavo::Ground works out once.
   mutable std::uint8_t groundKnown = 0;  // 0 not yet, 1 ground, 2 not ground
+  // For a goal: whether it is a compound of one argument or more whose
+  // name is neither a built-in predicate nor the conjunction of two goals,
+  // one the engine searches the clause list for by its first argument.
+  // Worked out once, by the engine: 0 not yet, 1 it is, 2 it is not, or its
+  // first argument was once met as a number or an unbound variable (a goal
+  // the engine's shortcut for a remembered clause then leaves alone).
+  mutable std::uint8_t searchedByFirst = 0;
 
 protected:
   explicit pObj(int tag)
@@ -102,7 +109,9 @@ public:
   // The last clause search of this goal from the first clause: the key of
   // the first argument it met (a name and arity), the clause it found and
   // whether no other clause could match, while the clause list stays as it
-  // was (RuleManager::Version).
+  // was (RuleManager::Version). One for a first argument that is an atom,
+  // one for a compound: a goal that walks a list meets both, "[]" once at
+  // its end.
   struct Found {
     std::uint64_t at = 0;
     const DFunc* def = nullptr;
@@ -111,7 +120,8 @@ public:
     Rule* rule = nullptr;
     bool only = false;
   };
-  mutable Found found;
+  mutable Found found[2];
+  Found& FoundFor(int tag) const { return found[tag == zavo::kTypeFunctor ? 1 : 0]; }
 };
 
 class Atom : public FunctorBase {
@@ -142,13 +152,16 @@ public:
 
 class pVar : public pObj {
 public:
-  explicit pVar(int i) : pObj(zavo::kTypeVar), index(i) {}
+  explicit pVar(int i) : pObj(zavo::kTypeVar), index(i), cellBytes(i * 16) {}
   int Type() const override;
   void Out(PrologSystem& sys, std::ostream& os) override;
   int Unify(PrologSystem& sys, pObj& other) override;
   pObj* Eval(PrologSystem& sys, int mode) override;
 
   int index;  // position of the name in the clause's variable-name list
+  // The place of its cell among an environment's cells, in bytes (a cell
+  // is 16 bytes): read by the inner loops without a multiplication.
+  int cellBytes;
 };
 
 class Anonim : public pObj {
@@ -182,6 +195,7 @@ public:
 
   [[noreturn]] static void BoundTwice();
 };
+static_assert(sizeof(pDVar) == 16, "pVar::cellBytes counts cells of 16 bytes");
 
 namespace zavo {
 
@@ -189,7 +203,9 @@ namespace zavo {
 // environment to be read in.
 bool GroundCompound(const pObj* t);
 inline bool Ground(const pObj* t) {
-  if (t->groundKnown != 0) [[likely]] return t->groundKnown == 1;
+  const std::uint8_t known = t->groundKnown;
+  if (known == 2) return false;
+  if (known == 1) [[likely]] return true;
   return GroundCompound(t);
 }
 

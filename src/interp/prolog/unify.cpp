@@ -52,7 +52,7 @@ inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, int frame,
     if (budget-- <= 0) [[unlikely]] return {v, frame, c, true};
     if (c->frame != -1) frame = c->frame;
     v = static_cast<pVar*>(c->term);
-    c = &sys.CellAt(frame, v->index);
+    c = &sys.CellAt(frame, v);
   }
 }
 
@@ -103,8 +103,12 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   return UnifyFrom(a, lp, b, rp, true);
 }
 
-[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lp, pObj* b, int rp,
+[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lpIn, pObj* b, int rpIn,
                                                           bool arguments) {
+  // The frames as wide as the index of the table they index: no widening
+  // at every look-up.
+  long lp = lpIn;
+  long rp = rpIn;
   // The pairs waiting, newest on top: in this array while they fit, then in
   // the system's vector, which keeps its room for the next time.
   constexpr int kLocal = 32;
@@ -115,8 +119,9 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   long steps = limits.steps;
   // Unification makes no environment: the table stays where it is.
   zavo::Env* const* const table = envs.Table();
-  auto cellAt = [table](int frame, int index) -> pDVar& {
-    return table[static_cast<unsigned>(frame)]->Cells()[index];
+  auto cellAt = [table](long frame, const pVar* v) -> pDVar& {
+    return *reinterpret_cast<pDVar*>(reinterpret_cast<char*>(table[frame]->Cells()) +
+                                     v->cellBytes);
   };
   int ta;
   int tb;
@@ -127,26 +132,26 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   // below it, then the next. They never wait on the stack.
   pObj* const* topA = nullptr;
   pObj* const* topB = nullptr;
-  int topRest = 0;
-  const int topLp = lp;
-  const int topRp = rp;
+  int topAt = 0;
+  int topCount = 1;
+  const long topLp = lp;
+  const long topRp = rp;
   if (arguments) {
     fa = static_cast<Functor*>(a);
     fb = static_cast<Functor*>(b);
-    topRest = fa->Arity();
-    if (topRest == 0) return 1;
+    topCount = fa->Arity();
+    if (topCount == 0) return 1;
     topA = fa->args.Data();
     topB = fb->args.Data();
-    --topRest;
-    a = *topA;
-    b = *topB;
+    a = topA[0];
+    b = topB[0];
   }
   for (;;) {
     ta = a->Tag();
     tb = b->Tag();
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
-      pDVar& mine = cellAt(lp, v->index);
+      pDVar& mine = cellAt(lp, v);
       if (mine.term != nullptr) {
         if (tb != kTypeVar) {
           if (tb == kTypeAnonim) goto settled;
@@ -157,7 +162,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
             lp = c->frame;
             a = c->term;
             if (a->Tag() != kTypeVar) break;
-            c = &cellAt(lp, static_cast<pVar*>(a)->index);
+            c = &cellAt(lp, static_cast<pVar*>(a));
             if (c->term == nullptr) break;
           }
           if (a->Tag() == kTypeVar) {
@@ -166,7 +171,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
           }
           continue;
         }
-        pDVar* theirs = &cellAt(rp, static_cast<pVar*>(b)->index);
+        pDVar* theirs = &cellAt(rp, static_cast<pVar*>(b));
         if (theirs->term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           lp = mine.frame;
@@ -180,7 +185,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
         }
       } else if (tb == kTypeVar) {
         auto* w = static_cast<pVar*>(b);
-        pDVar& theirs = cellAt(rp, w->index);
+        pDVar& theirs = cellAt(rp, w);
         if (theirs.term == nullptr) {
           // Two free variables: this one joins the other.
           if (&theirs != &mine) BindShared(mine, lp, w, rp);
@@ -194,7 +199,7 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
       }
     } else if (tb == kTypeVar) {
       if (ta != kTypeAnonim) {
-        pDVar& c = cellAt(rp, static_cast<pVar*>(b)->index);
+        pDVar& c = cellAt(rp, static_cast<pVar*>(b));
         if (c.term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           rp = c.frame;
@@ -244,10 +249,9 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
     }
   settled:
     if (waiting == 0) {
-      if (topRest == 0) return 1;
-      --topRest;
-      a = *++topA;
-      b = *++topB;
+      if (++topAt == topCount) return 1;
+      a = topA[topAt];
+      b = topB[topAt];
       lp = topLp;
       rp = topRp;
       continue;

@@ -158,4 +158,37 @@ TEST(PrologThriftySearch, AGoalsRememberedClauseFollowsTheClauseList) {
   EXPECT_EQ(Ask(sys, "?- walk(f(3), Y)."), "no\n");
 }
 
+// A goal that walks a list meets a compound first argument at every step and
+// "[]" at the end: it remembers a clause for each, and both follow the clause
+// list; an atom of another name, or a compound of another arity, is searched
+// again. The last goal of each step calls its remembered clause in its
+// caller's place, and a head that fails there backtracks as any other.
+TEST(PrologThriftySearch, AGoalRemembersItsClauseForAnAtomAndACompoundApart) {
+  PrologSystem sys(1000, 1000);
+  ConsultText(sys,
+              "ends([], done).\n"
+              "ends(stop, stopped).\n"
+              "ends([_ | T], R) :- ends(T, R).\n"
+              "ends(f(X), X).\n"
+              "ends(f(X, Y), X - Y).\n"
+              "via(L, R) :- ends(L, R).\n");
+  const char* const kGoals[] = {"?- ends([a, b, c], R).", "?- ends([a, b | stop], R).",
+                                "?- ends([a | f(1)], R).", "?- ends([a | f(1, 2)], R).",
+                                "?- ends([a, b], stopped).", "?- via([a, b], done).",
+                                "?- ends(L, done), !.", "?- ends(3, R).", "?- via(f(2), R)."};
+  for (const char* goal : kGoals) {
+    SCOPED_TRACE(goal);
+    BothWays first = AskBothWays(sys, goal);
+    EXPECT_EQ(first.thrifty, first.kept);
+    EXPECT_EQ(Ask(sys, goal), first.thrifty);
+  }
+  EXPECT_EQ(Ask(sys, "?- ends([a, b, c], R)."), "R = done\nyes\n");
+  EXPECT_EQ(Ask(sys, "?- ends([a, b | stop], R)."), "R = stopped\nyes\n");
+  EXPECT_EQ(Ask(sys, "?- ends([a | f(1, 2)], R)."), "R = 1 - 2\nyes\n");
+  EXPECT_EQ(Ask(sys, "?- ends([a, b], stopped)."), "no\n");
+  ConsultText(sys, "ends([], again).\n");
+  EXPECT_EQ(Ask(sys, "?- ends([a, b, c], R)."), "R = done\nR = again\nyes\n");
+  EXPECT_EQ(Ask(sys, "?- via([a, b], again)."), "yes\n");
+}
+
 }  // namespace
