@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -33,6 +34,18 @@ BothWays AskBothWays(PrologSystem& sys, const std::string& goal) {
   sys.log = log;
   answers.thrifty = Ask(sys, goal);
   return answers;
+}
+
+// Each goal answers the same with frames kept and given back, and the same
+// again when asked a second time (when a clause remembered by the first
+// search is taken).
+void ExpectSameBothWaysAndAgain(PrologSystem& sys, std::initializer_list<const char*> goals) {
+  for (const char* goal : goals) {
+    SCOPED_TRACE(goal);
+    BothWays first = AskBothWays(sys, goal);
+    EXPECT_EQ(first.thrifty, first.kept);
+    EXPECT_EQ(Ask(sys, goal), first.thrifty);
+  }
 }
 
 const char* const kProgram =
@@ -139,13 +152,7 @@ TEST(PrologThriftySearch, AGoalsRememberedClauseFollowsTheClauseList) {
               "w(f(1), one).\n"
               "w(g(1), other).\n"
               "walk(X, Y) :- w(X, Y).\n");
-  const char* const kTwice[] = {"?- q(a, Y).", "?- q(b, Y).", "?- walk(f(Z), Y).", "?- walk(g(Z), Y)."};
-  for (const char* goal : kTwice) {
-    SCOPED_TRACE(goal);
-    BothWays first = AskBothWays(sys, goal);
-    EXPECT_EQ(first.thrifty, first.kept);
-    EXPECT_EQ(Ask(sys, goal), first.thrifty);
-  }
+  ExpectSameBothWaysAndAgain(sys, {"?- q(a, Y).", "?- q(b, Y).", "?- walk(f(Z), Y).", "?- walk(g(Z), Y)."});
   EXPECT_EQ(Ask(sys, "?- q(a, Y)."), "Y = 1\nY = 3\nyes\n");
   EXPECT_EQ(Ask(sys, "?- walk(f(Z), Y)."), "Z = 1\nY = one\nyes\n");
   ConsultText(sys, "w(f(2), two).\n");
@@ -172,16 +179,9 @@ TEST(PrologThriftySearch, AGoalRemembersItsClauseForAnAtomAndACompoundApart) {
               "ends(f(X), X).\n"
               "ends(f(X, Y), X - Y).\n"
               "via(L, R) :- ends(L, R).\n");
-  const char* const kGoals[] = {"?- ends([a, b, c], R).", "?- ends([a, b | stop], R).",
-                                "?- ends([a | f(1)], R).", "?- ends([a | f(1, 2)], R).",
-                                "?- ends([a, b], stopped).", "?- via([a, b], done).",
-                                "?- ends(L, done), !.", "?- ends(3, R).", "?- via(f(2), R)."};
-  for (const char* goal : kGoals) {
-    SCOPED_TRACE(goal);
-    BothWays first = AskBothWays(sys, goal);
-    EXPECT_EQ(first.thrifty, first.kept);
-    EXPECT_EQ(Ask(sys, goal), first.thrifty);
-  }
+  ExpectSameBothWaysAndAgain(sys, {"?- ends([a, b, c], R).", "?- ends([a, b | stop], R).", "?- ends([a | f(1)], R).",
+                                   "?- ends([a | f(1, 2)], R).", "?- ends([a, b], stopped).", "?- via([a, b], done).",
+                                   "?- ends(L, done), !.", "?- ends(3, R).", "?- via(f(2), R)."});
   EXPECT_EQ(Ask(sys, "?- ends([a, b, c], R)."), "R = done\nyes\n");
   EXPECT_EQ(Ask(sys, "?- ends([a, b | stop], R)."), "R = stopped\nyes\n");
   EXPECT_EQ(Ask(sys, "?- ends([a | f(1, 2)], R)."), "R = 1 - 2\nyes\n");
