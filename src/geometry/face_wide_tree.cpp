@@ -328,8 +328,13 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         Face& out = faces_[at++];
         out.face = id;
         if (triangle) {
-          const ContourFace3* outer = face->contours.First();
-          for (std::uint32_t k = 0; k < 3; ++k) out.v[k] = outer->vertices[k];
+          // The entries' place taken once: the stores below could change
+          // the count that tells where they lie, as far as the compiler knows.
+          const int* const e = face->contours.First()->vertices.Data();
+          const int e0 = e[0], e1 = e[1], e2 = e[2];
+          out.v[0] = e0;
+          out.v[1] = e1;
+          out.v[2] = e2;
         } else {
           out.v[0] = out.v[1] = out.v[2] = 0;
         }
