@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -485,15 +486,32 @@ bool FaceWideTree::Sure(const Ray& ray, double t, int face, bool boxTolerance, c
 namespace {
 
 // Whether the wide walks suit the ray: a direction on every axis, all finite.
-bool Suited(const Ray& ray) {
+ZAVO_INLINE bool Suited(const Ray& ray) {
+#if defined(__SSE2__)
+  // Two numbers a step, as the ray lays them out: (o.x, o.y), (o.z, d.x), (d.y, d.z).
+  static_assert(sizeof(Ray) == 6 * sizeof(double) && offsetof(Ray, direction) == 3 * sizeof(double));
+  const double* const at = &ray.origin.x;
+  const __m128d oxy = _mm_loadu_pd(at), ozdx = _mm_loadu_pd(at + 2), dyz = _mm_loadu_pd(at + 4);
+  // x - x is 0 for a finite x, not a number for an infinity or NaN: the sum
+  // of all six is a number when all are finite.
+  const __m128d finite = _mm_add_pd(_mm_add_pd(_mm_sub_pd(oxy, oxy), _mm_sub_pd(ozdx, ozdx)), _mm_sub_pd(dyz, dyz));
+  // The direction unequal to zero on every axis (o.z compared with NaN,
+  // which nothing equals).
+  const __m128d moving = _mm_and_pd(_mm_cmpneq_pd(ozdx, _mm_set_pd(0.0, std::numeric_limits<double>::quiet_NaN())),
+                                    _mm_cmpneq_pd(dyz, _mm_setzero_pd()));
+  return _mm_movemask_pd(_mm_and_pd(moving, _mm_cmpord_pd(finite, finite))) == 3;
+#else
   const Point3D& d = ray.direction;
   const Point3D& o = ray.origin;
   constexpr double kMost = std::numeric_limits<double>::max();
   return d.x != 0.0 && d.y != 0.0 && d.z != 0.0 && std::fabs(d.x) <= kMost && std::fabs(d.y) <= kMost &&
          std::fabs(d.z) <= kMost && std::fabs(o.x) <= kMost && std::fabs(o.y) <= kMost && std::fabs(o.z) <= kMost;
+#endif
 }
 
 }  // namespace
+
+bool FaceWideTree::Suits(const Ray& ray) { return Suited(ray); }
 
 FaceWideTree::Answer FaceWideTree::Nearest(const Ray& ray, double tmin, bool boxTolerance, const Seq<Face3>& faces,
                                            const Seq<Point3D>& vertices, double& t, int& face) const {
