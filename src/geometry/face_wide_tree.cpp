@@ -209,9 +209,9 @@ ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& w
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d mxy = _mm_max_pd(_mm_andnot_pd(sign, loxy), _mm_andnot_pd(sign, hixy));
   const __m128d mz = _mm_max_sd(_mm_andnot_pd(sign, loz), _mm_andnot_pd(sign, hiz));
-  const double m = std::max(std::max(1.0, _mm_cvtsd_f64(mz)),
-                            std::max(_mm_cvtsd_f64(mxy), _mm_cvtsd_f64(_mm_unpackhi_pd(mxy, mxy))));
-  const __m128d pad = _mm_set1_pd(1e-9 * m);
+  // std::max (a, b), (a < b ? b : a), is maxsd with b first.
+  const __m128d m = _mm_max_sd(_mm_max_sd(_mm_unpackhi_pd(mxy, mxy), mxy), _mm_max_sd(mz, _mm_set_sd(1.0)));
+  const __m128d pad = _mm_set1_pd(1e-9 * _mm_cvtsd_f64(m));
   const __m128d gloxy = _mm_sub_pd(loxy, pad), ghixy = _mm_add_pd(hixy, pad);
   const __m128d gloz = _mm_sub_sd(loz, pad), ghiz = _mm_add_sd(hiz, pad);
   const __m128d most = _mm_set1_pd(kFloatMost);
