@@ -236,11 +236,12 @@ ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& w
 }
 
 // A face's grown bounds into v, minimums first; false when within does not
-// hold the face's box or the bounds leave the floats' range.
-ZAVO_INLINE bool FaceBounds(const Face3& face, bool triangle, const GEO_Box& within, const Seq<Point3D>& vertices,
+// hold the face's box or the bounds leave the floats' range. e: the entries
+// of a face of one triangle, else null.
+ZAVO_INLINE bool FaceBounds(const Face3& face, const int* e, const GEO_Box& within, const Seq<Point3D>& vertices,
                             double* v) {
   bool fits = true;
-  if (!triangle || !TriangleBounds(face.contours.First()->vertices.Data(), vertices.Data(), within, v, fits)) {
+  if (e == nullptr || !TriangleBounds(e, vertices.Data(), within, v, fits)) {
     const GEO_Box box = face.GetBox(vertices);
     fits = within.Contains(box);
     const GEO_Box g = GrownForRays(box);
@@ -323,15 +324,16 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         bool triangle = false;
         const Face3* face = tested(id, triangle);
         if (face == nullptr) continue;
+        // The entries' place taken once, while the count that tells where
+        // they lie is known: the stores below could change it, as far as the
+        // compiler knows.
+        const int* const e = triangle ? face->contours.First()->vertices.Data() : nullptr;
         double v[6];
-        if (!FaceBounds(*face, triangle, leaf->box, vertices, v)) good = false;
+        if (!FaceBounds(*face, e, leaf->box, vertices, v)) good = false;
         ExtendLeast(least, v);
         Face& out = faces_[at++];
         out.face = id;
-        if (triangle) {
-          // The entries' place taken once: the stores below could change
-          // the count that tells where they lie, as far as the compiler knows.
-          const int* const e = face->contours.First()->vertices.Data();
+        if (e != nullptr) {
           const int e0 = e[0], e1 = e[1], e2 = e[2];
           out.v[0] = e0;
           out.v[1] = e1;
@@ -354,7 +356,7 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         const Face3* face = tested(leaf->elements[i], triangle);
         if (face == nullptr) continue;
         double v[6];
-        FaceBounds(*face, triangle, leaf->box, vertices, v);
+        FaceBounds(*face, triangle ? face->contours.First()->vertices.Data() : nullptr, leaf->box, vertices, v);
         FloatBounds(v, b);
         Extend(node, slot.slot, b);
       }
