@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -208,9 +209,9 @@ ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& w
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d mxy = _mm_max_pd(_mm_andnot_pd(sign, loxy), _mm_andnot_pd(sign, hixy));
   const __m128d mz = _mm_max_sd(_mm_andnot_pd(sign, loz), _mm_andnot_pd(sign, hiz));
-  const double m = std::max(std::max(1.0, _mm_cvtsd_f64(mz)),
-                            std::max(_mm_cvtsd_f64(mxy), _mm_cvtsd_f64(_mm_unpackhi_pd(mxy, mxy))));
-  const __m128d pad = _mm_set1_pd(1e-9 * m);
+  // std::max (a, b), (a < b ? b : a), is maxsd with b first.
+  const __m128d m = _mm_max_sd(_mm_max_sd(_mm_unpackhi_pd(mxy, mxy), mxy), _mm_max_sd(mz, _mm_set_sd(1.0)));
+  const __m128d pad = _mm_set1_pd(1e-9 * _mm_cvtsd_f64(m));
   const __m128d gloxy = _mm_sub_pd(loxy, pad), ghixy = _mm_add_pd(hixy, pad);
   const __m128d gloz = _mm_sub_sd(loz, pad), ghiz = _mm_add_sd(hiz, pad);
   const __m128d most = _mm_set1_pd(kFloatMost);
@@ -235,11 +236,12 @@ ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& w
 }
 
 // A face's grown bounds into v, minimums first; false when within does not
-// hold the face's box or the bounds leave the floats' range.
-ZAVO_INLINE bool FaceBounds(const Face3& face, bool triangle, const GEO_Box& within, const Seq<Point3D>& vertices,
+// hold the face's box or the bounds leave the floats' range. e: the entries
+// of a face of one triangle, else null.
+ZAVO_INLINE bool FaceBounds(const Face3& face, const int* e, const GEO_Box& within, const Seq<Point3D>& vertices,
                             double* v) {
   bool fits = true;
-  if (!triangle || !TriangleBounds(face.contours.First()->vertices.Data(), vertices.Data(), within, v, fits)) {
+  if (e == nullptr || !TriangleBounds(e, vertices.Data(), within, v, fits)) {
     const GEO_Box box = face.GetBox(vertices);
     fits = within.Contains(box);
     const GEO_Box g = GrownForRays(box);
@@ -322,14 +324,20 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         bool triangle = false;
         const Face3* face = tested(id, triangle);
         if (face == nullptr) continue;
+        // The entries' place taken once, while the count that tells where
+        // they lie is known: the stores below could change it, as far as the
+        // compiler knows.
+        const int* const e = triangle ? face->contours.First()->vertices.Data() : nullptr;
         double v[6];
-        if (!FaceBounds(*face, triangle, leaf->box, vertices, v)) good = false;
+        if (!FaceBounds(*face, e, leaf->box, vertices, v)) good = false;
         ExtendLeast(least, v);
         Face& out = faces_[at++];
         out.face = id;
-        if (triangle) {
-          const ContourFace3* outer = face->contours.First();
-          for (std::uint32_t k = 0; k < 3; ++k) out.v[k] = outer->vertices[k];
+        if (e != nullptr) {
+          const int e0 = e[0], e1 = e[1], e2 = e[2];
+          out.v[0] = e0;
+          out.v[1] = e1;
+          out.v[2] = e2;
         } else {
           out.v[0] = out.v[1] = out.v[2] = 0;
         }
@@ -348,7 +356,7 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         const Face3* face = tested(leaf->elements[i], triangle);
         if (face == nullptr) continue;
         double v[6];
-        FaceBounds(*face, triangle, leaf->box, vertices, v);
+        FaceBounds(*face, triangle ? face->contours.First()->vertices.Data() : nullptr, leaf->box, vertices, v);
         FloatBounds(v, b);
         Extend(node, slot.slot, b);
       }
@@ -480,15 +488,32 @@ bool FaceWideTree::Sure(const Ray& ray, double t, int face, bool boxTolerance, c
 namespace {
 
 // Whether the wide walks suit the ray: a direction on every axis, all finite.
-bool Suited(const Ray& ray) {
+ZAVO_INLINE bool Suited(const Ray& ray) {
+#if defined(__SSE2__)
+  // Two numbers a step, as the ray lays them out: (o.x, o.y), (o.z, d.x), (d.y, d.z).
+  static_assert(sizeof(Ray) == 6 * sizeof(double) && offsetof(Ray, direction) == 3 * sizeof(double));
+  const double* const at = &ray.origin.x;
+  const __m128d oxy = _mm_loadu_pd(at), ozdx = _mm_loadu_pd(at + 2), dyz = _mm_loadu_pd(at + 4);
+  // x - x is 0 for a finite x, not a number for an infinity or NaN: the sum
+  // of all six is a number when all are finite.
+  const __m128d finite = _mm_add_pd(_mm_add_pd(_mm_sub_pd(oxy, oxy), _mm_sub_pd(ozdx, ozdx)), _mm_sub_pd(dyz, dyz));
+  // The direction unequal to zero on every axis (o.z compared with NaN,
+  // which nothing equals).
+  const __m128d moving = _mm_and_pd(_mm_cmpneq_pd(ozdx, _mm_set_pd(0.0, std::numeric_limits<double>::quiet_NaN())),
+                                    _mm_cmpneq_pd(dyz, _mm_setzero_pd()));
+  return _mm_movemask_pd(_mm_and_pd(moving, _mm_cmpord_pd(finite, finite))) == 3;
+#else
   const Point3D& d = ray.direction;
   const Point3D& o = ray.origin;
   constexpr double kMost = std::numeric_limits<double>::max();
   return d.x != 0.0 && d.y != 0.0 && d.z != 0.0 && std::fabs(d.x) <= kMost && std::fabs(d.y) <= kMost &&
          std::fabs(d.z) <= kMost && std::fabs(o.x) <= kMost && std::fabs(o.y) <= kMost && std::fabs(o.z) <= kMost;
+#endif
 }
 
 }  // namespace
+
+bool FaceWideTree::Suits(const Ray& ray) { return Suited(ray); }
 
 FaceWideTree::Answer FaceWideTree::Nearest(const Ray& ray, double tmin, bool boxTolerance, const Seq<Face3>& faces,
                                            const Seq<Point3D>& vertices, double& t, int& face) const {

@@ -75,6 +75,9 @@ public:
   // or kUndecided.
   Answer AnyBefore(const Ray& ray, double tmin, double limit, const Seq<Face3>& faces,
                    const Seq<Point3D>& vertices) const;
+  // Whether the float walks suit the ray: a direction on every axis, all six
+  // numbers finite. The queries answer kUndecided for a ray they do not suit.
+  static bool Suits(const Ray& ray);
 
 private:
   // Makes the nodes; false where there is to be no wide form.

@@ -333,4 +333,69 @@ TEST(FaceWideTree, NoneForAnInnerBoxThatDoesNotHoldItsChildren) {
   }
 }
 
+// The float walks suit a ray of six finite numbers whose direction moves on
+// every axis: each number in turn set to NaN, an infinity, a zero of either
+// sign, a number at an edge of the doubles' range. The queries leave a ray
+// they do not suit to the tree, and answer the others as the walks do (those
+// from an origin with a zero among its numbers, all of them).
+TEST(FaceWideTree, SuitsRaysOfFiniteNumbersMovingOnEveryAxis) {
+  using L = std::numeric_limits<double>;
+  auto mesh = zavo::test::TessellatedSphere(20, 30, {0.31, -0.17, 0.53}, 1.3);
+  mesh->BuildHierarchy2Default(nullptr, nullptr);
+  ASSERT_NE(mesh->hierarchy, nullptr);
+  std::vector<std::unique_ptr<FaceWideTree>> forms;
+  for (const int width : {4, 8}) {
+    if (width == 8 && !zavo::Avx2Available()) continue;
+    forms.push_back(std::make_unique<FaceWideTree>(mesh->hierarchy, mesh->faces, mesh->vertices, 1, width));
+    ASSERT_TRUE(forms.back()->Usable());
+  }
+  const struct {
+    double value;
+    bool origin, direction;  // whether it suits as a number of each
+  } kNumbers[] = {
+      {L::quiet_NaN(), false, false},   {-L::quiet_NaN(), false, false},    {L::infinity(), false, false},
+      {-L::infinity(), false, false},   {0.0, true, false},                 {-0.0, true, false},
+      {L::max(), true, true},           {-L::max(), true, true},            {L::denorm_min(), true, true},
+      {-L::denorm_min(), true, true},   {L::min(), true, true},             {-0.75, true, true},
+  };
+  const Ray base = Ray::FromDirection({0.2, -0.1, -5.0}, Unit(Point3D{0.05, 0.03, 1.0}));
+  ASSERT_TRUE(FaceWideTree::Suits(base));
+  for (int at = 0; at < 6; ++at) {
+    for (const auto& number : kNumbers) {
+      SCOPED_TRACE("number " + std::to_string(at) + " " + std::to_string(number.value));
+      Ray ray = base;
+      double* const numbers[6] = {&ray.origin.x,    &ray.origin.y,    &ray.origin.z,
+                                  &ray.direction.x, &ray.direction.y, &ray.direction.z};
+      *numbers[at] = number.value;
+      const bool suits = at < 3 ? number.origin : number.direction;
+      ASSERT_EQ(FaceWideTree::Suits(ray), suits);
+      const Hit walk = WalkNearest(*mesh, 3, ray, 0.0);
+      for (const auto& wide : forms) {
+        double t = 0.0;
+        int face = -1;
+        const FaceWideTree::Answer nearest = wide->Nearest(ray, 0.0, false, mesh->faces, mesh->vertices, t, face);
+        const FaceWideTree::Answer any = wide->AnyBefore(ray, 0.0, L::infinity(), mesh->faces, mesh->vertices);
+        if (!suits) {
+          EXPECT_EQ(nearest, FaceWideTree::Answer::kUndecided);
+          EXPECT_EQ(any, FaceWideTree::Answer::kUndecided);
+          continue;
+        }
+        if (at < 3 && number.value == 0.0) {
+          ASSERT_EQ(walk.count, 1);
+          EXPECT_EQ(nearest, FaceWideTree::Answer::kHit);
+          EXPECT_EQ(any, FaceWideTree::Answer::kHit);
+        }
+        if (nearest == FaceWideTree::Answer::kHit) {
+          EXPECT_EQ((Hit{1, t, face}), walk);
+        } else if (nearest == FaceWideTree::Answer::kNone) {
+          EXPECT_EQ(walk.count, 0);
+        }
+        if (any != FaceWideTree::Answer::kUndecided) {
+          EXPECT_EQ(any == FaceWideTree::Answer::kHit, walk.count != 0);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
