@@ -180,6 +180,17 @@ std::vector<std::pair<Ray, double>> Rays(const BRepModel3& mesh, unsigned seed) 
   return rays;
 }
 
+// The mesh's wide tree made on `threads` threads in nodes of four, and of
+// eight where this processor walks them.
+void MakeWideForms(const BRepModel3& mesh, int threads, std::vector<std::unique_ptr<FaceWideTree>>& forms) {
+  for (const int width : {4, 8}) {
+    if (width == 8 && !zavo::Avx2Available()) continue;
+    forms.push_back(std::make_unique<FaceWideTree>(mesh.hierarchy, mesh.faces, mesh.vertices, threads, width));
+    ASSERT_TRUE(forms.back()->Usable());
+    ASSERT_EQ(forms.back()->Width(), width);
+  }
+}
+
 TEST(FaceWideTree, QueriesGiveTheWalksAnswers) {
   zavo::test::TempDir dir;
   const std::string file = (dir.path() / "tree.br_").string();
@@ -190,14 +201,8 @@ TEST(FaceWideTree, QueriesGiveTheWalksAnswers) {
       auto mesh = m.make();
       kind.build(*mesh, file.c_str());
       ASSERT_NE(mesh->hierarchy, nullptr);
-      // Nodes of four, and of eight where this processor walks them.
       std::vector<std::unique_ptr<FaceWideTree>> forms;
-      for (const int width : {4, 8}) {
-        if (width == 8 && !zavo::Avx2Available()) continue;
-        forms.push_back(std::make_unique<FaceWideTree>(mesh->hierarchy, mesh->faces, mesh->vertices, 3, width));
-        ASSERT_TRUE(forms.back()->Usable());
-        ASSERT_EQ(forms.back()->Width(), width);
-      }
+      ASSERT_NO_FATAL_FAILURE(MakeWideForms(*mesh, 3, forms));
       int decided = 0, hits = 0, total = 0;
       for (const auto& [ray, tmin] : Rays(*mesh, seed++)) {
         for (int algorithm = 1; algorithm <= 3; ++algorithm) {
@@ -344,11 +349,7 @@ TEST(FaceWideTree, SuitsRaysOfFiniteNumbersMovingOnEveryAxis) {
   mesh->BuildHierarchy2Default(nullptr, nullptr);
   ASSERT_NE(mesh->hierarchy, nullptr);
   std::vector<std::unique_ptr<FaceWideTree>> forms;
-  for (const int width : {4, 8}) {
-    if (width == 8 && !zavo::Avx2Available()) continue;
-    forms.push_back(std::make_unique<FaceWideTree>(mesh->hierarchy, mesh->faces, mesh->vertices, 1, width));
-    ASSERT_TRUE(forms.back()->Usable());
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeWideForms(*mesh, 1, forms));
   const struct {
     double value;
     bool origin, direction;  // whether it suits as a number of each
