@@ -490,10 +490,8 @@ namespace {
 // Whether the wide walks suit the ray: a direction on every axis, all finite.
 ZAVO_INLINE bool Suited(const Ray& ray) {
 #if defined(__SSE2__)
-  // Two numbers a step, as the ray lays them out: (o.x, o.y), (o.z, d.x), (d.y, d.z).
-  static_assert(sizeof(Ray) == 6 * sizeof(double) && offsetof(Ray, direction) == 3 * sizeof(double));
-  const double* const at = &ray.origin.x;
-  const __m128d oxy = _mm_loadu_pd(at), ozdx = _mm_loadu_pd(at + 2), dyz = _mm_loadu_pd(at + 4);
+  const zavo::RayPairs pairs(ray);
+  const __m128d oxy = pairs.oxy, ozdx = pairs.ozdx, dyz = pairs.dyz;
   // x - x is 0 for a finite x, not a number for an infinity or NaN: the sum
   // of all six is a number when all are finite.
   const __m128d finite = _mm_add_pd(_mm_add_pd(_mm_sub_pd(oxy, oxy), _mm_sub_pd(ozdx, ozdx)), _mm_sub_pd(dyz, dyz));

@@ -22,6 +22,21 @@
 
 namespace zavo {
 
+#if defined(__SSE2__)
+// A ray's six numbers two a step, as the ray lays them out: (o.x, o.y),
+// (o.z, d.x), (d.y, d.z).
+struct RayPairs {
+  explicit RayPairs(const Ray& ray) {
+    static_assert(sizeof(Ray) == 6 * sizeof(double) && offsetof(Ray, direction) == 3 * sizeof(double));
+    const char* const at = reinterpret_cast<const char*>(&ray);
+    oxy = _mm_loadu_pd(reinterpret_cast<const double*>(at));
+    ozdx = _mm_loadu_pd(reinterpret_cast<const double*>(at + 2 * sizeof(double)));
+    dyz = _mm_loadu_pd(reinterpret_cast<const double*>(at + 4 * sizeof(double)));
+  }
+  __m128d oxy, ozdx, dyz;
+};
+#endif
+
 class RaySlabs {
 public:
   explicit RaySlabs(const Ray& ray) : ray_(ray) {
@@ -58,13 +73,11 @@ public:
     // of a direction is 1e-150 and that of an origin 0 (which every absolute
     // value meets but NaN, which fails the other bound too).
 #if defined(__SSE2__)
-    // As the ray lays them out: (o.x, o.y), (o.z, d.x), (d.y, d.z).
-    static_assert(sizeof(Ray) == 6 * sizeof(double) && offsetof(Ray, direction) == 3 * sizeof(double));
-    const char* const at = reinterpret_cast<const char*>(&ray);
+    const RayPairs pairs(ray);
     const __m128d sign = _mm_set1_pd(-0.0), most = _mm_set1_pd(1e150);
-    const __m128d oxy = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at)));
-    const __m128d ozdx = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at + 2 * sizeof(double))));
-    const __m128d dyz = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at + 4 * sizeof(double))));
+    const __m128d oxy = _mm_andnot_pd(sign, pairs.oxy);
+    const __m128d ozdx = _mm_andnot_pd(sign, pairs.ozdx);
+    const __m128d dyz = _mm_andnot_pd(sign, pairs.dyz);
     __m128d in = _mm_and_pd(_mm_cmple_pd(oxy, most), _mm_cmple_pd(ozdx, most));
     in = _mm_and_pd(in, _mm_cmple_pd(dyz, most));
     in = _mm_and_pd(in, _mm_cmple_pd(_mm_set_pd(1e-150, 0.0), ozdx));
