@@ -16,8 +16,6 @@ namespace zavo {
 
 namespace {
 
-std::atomic<bool> treeWalksForced{false};
-
 // Four floats, worked on together where the processor can.
 using Float4 = float __attribute__((vector_size(16)));
 
@@ -295,9 +293,6 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
 }
 
 }  // namespace
-
-void ForceTreeWalks(bool force) { treeWalksForced.store(force, std::memory_order_relaxed); }
-bool TreeWalksForced() { return treeWalksForced.load(std::memory_order_relaxed); }
 
 void RayBvh::Clear() {
   nodes_.clear();

@@ -9,6 +9,7 @@
 // (nearest hit, shadows) give exactly the answers of the tree's walks.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -73,7 +74,7 @@ public:
   // lower limit (the nearest hit so far). A box entered beyond the limit is
   // passed over, one entered at it is not.
   template <class Leaf>
-  void Nearest(const WideRay& ray, double& limit, Leaf&& leaf) const {
+  ZAVO_INLINE void Nearest(const WideRay& ray, double& limit, Leaf&& leaf) const {
     if (Wide() && ray.FloatSafe(bound_)) {
       WideWalk<true>(ray, limit, [&](std::uint32_t first, std::uint32_t end) {
         leaf(first, end);
@@ -81,6 +82,26 @@ public:
       });
       return;
     }
+    NearestBinary(ray, limit, leaf);
+  }
+
+  // Every leaf whose box the ray crosses at a distance not beyond limit,
+  // until leaf(first, end) answers true; true then.
+  template <class Leaf>
+  ZAVO_INLINE bool Any(const WideRay& ray, double limit, Leaf&& leaf) const {
+    if (Wide() && ray.FloatSafe(bound_)) return WideWalk<false>(ray, limit, leaf);
+    return AnyBinary(ray, limit, leaf);
+  }
+
+  std::size_t WideNodeCount() const { return wide_.size() + wide8_.size(); }
+  // The number of children of the wide nodes walked (0: none).
+  int WideWidth() const { return !wide8_.empty() ? 8 : !wide_.empty() ? 4 : 0; }
+
+private:
+  // Nearest and Any through the binary nodes, for the rays and trees the
+  // wide walks do not take: out of the line of the common ones.
+  template <class Leaf>
+  [[gnu::noinline, gnu::cold]] void NearestBinary(const WideRay& ray, double& limit, Leaf& leaf) const {
     struct Pending {
       std::uint32_t node;
       double entry;
@@ -124,11 +145,8 @@ public:
     }
   }
 
-  // Every leaf whose box the ray crosses at a distance not beyond limit,
-  // until leaf(first, end) answers true; true then.
   template <class Leaf>
-  bool Any(const WideRay& ray, double limit, Leaf&& leaf) const {
-    if (Wide() && ray.FloatSafe(bound_)) return WideWalk<false>(ray, limit, leaf);
+  [[gnu::noinline, gnu::cold]] bool AnyBinary(const WideRay& ray, double limit, Leaf& leaf) const {
     std::uint32_t stack[kMaxDepth + 2];
     int size = 0;
     double entry = 0.0;
@@ -158,11 +176,6 @@ public:
     }
   }
 
-  std::size_t WideNodeCount() const { return wide_.size() + wide8_.size(); }
-  // The number of children of the wide nodes walked (0: none).
-  int WideWidth() const { return !wide8_.empty() ? 8 : !wide_.empty() ? 4 : 0; }
-
-private:
   // The wide form made from the binary nodes: each node takes the children
   // of its largest inner children until it has W.
   template <int W>
@@ -175,7 +188,7 @@ private:
   // whose box the ray crosses at a distance not beyond limit, until it
   // answers true; true then.
   template <bool kOrdered, class Leaf>
-  bool WideWalk(const WideRay& ray, double& limit, Leaf&& leaf) const {
+  ZAVO_INLINE bool WideWalk(const WideRay& ray, double& limit, Leaf&& leaf) const {
 #if defined(ZAVO_WIDE8)
     if (!wide8_.empty()) return WalkWideNodes8<kOrdered, kMaxDepth>(wide8_.data(), ray, 0.0f, limit, leaf);
 #endif
@@ -197,8 +210,10 @@ inline bool WellInside(const Point3D& p, const GEO_Box& b, double margin) {
 }
 
 // Forces the tree's own walks (true) instead of the queries of RayBvh, for
-// tests that compare them; false by default.
-void ForceTreeWalks(bool force);
-bool TreeWalksForced();
+// tests that compare them; false by default. Asked for every ray: read where
+// it is asked, without a call.
+inline std::atomic<bool> treeWalksForced{false};
+inline void ForceTreeWalks(bool force) { treeWalksForced.store(force, std::memory_order_relaxed); }
+inline bool TreeWalksForced() { return treeWalksForced.load(std::memory_order_relaxed); }
 
 }  // namespace zavo

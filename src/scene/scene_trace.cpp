@@ -189,7 +189,7 @@ template <class Test>
 // stops the search is in one when it is in the other; without one, the hits
 // in the walk's order are the same list.
 template <class Test>
-int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, const Ray& ray, double distance,
+ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, const Ray& ray, double distance,
                      zavo::ShadowHitList& hits, long& count, const Test& test) {
   const long from = count;
   thread_local std::vector<std::uint32_t> ranks;
