@@ -128,7 +128,8 @@ int CG_GraphicScene::RenderSimple() {
       const zavo::PixelRow pixels(*this, y + 0.5);
       for (int x = 0; x < dimx; ++x) {
         // After a break the row is handed over unfinished: its delivery stops.
-        if (zavo::BreakRequested()) break;
+        // Asked at every 8th pixel, a few rays apart (each ray asks too).
+        if (x % 8 == 0 && zavo::BreakRequested()) break;
         row[x] = SampleThrough(pixels.At(x + 0.5));
       }
       if (!sink.Done(y)) return;
