@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "geometry/bounding_object.h"
 #include "geometry/ray_slabs.h"
 #include "scene/ray_hierarchy.h"
@@ -38,6 +42,27 @@ inline int Hits(CG_GraphicObjectQZData* entry, const Ray& ray) {
 }
 
 inline double Nearest(const CG_GraphicObjectQZData* entry) { return entry->Record()->Value(0); }
+
+// MaxAbs(BoxScale(box), o.x, o.y, o.z, p.x, p.y, p.z), two numbers a step.
+// None of the box's numbers is a NaN, and a NaN of o or p is passed over as
+// MaxAbs passes it over (maxpd keeps its second operand, the largest so
+// far); the largest of numbers that are no NaN, all of them absolute values
+// (no -0), is the same number whatever order they are taken in.
+inline double WinnerScale(const GEO_Box& box, const Point3D& o, const Point3D& p) {
+#if defined(__SSE2__)
+  const __m128d sign = _mm_set1_pd(-0.0);
+  __m128d m = _mm_set1_pd(1.0);
+  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.xmin)), m);
+  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.ymin)), m);
+  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.zmin)), m);
+  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&o.x)), m);
+  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_set_pd(p.x, o.z)), m);
+  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&p.y)), m);
+  return _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(m, m), m));
+#else
+  return zavo::MaxAbs(zavo::BoxScale(box), o.x, o.y, o.z, p.x, p.y, p.z);
+#endif
+}
 
 // Intersects the entry, a sphere's straight: 1 when it has a hit, t then the
 // nearest (Hits, then Nearest).
@@ -272,8 +297,7 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   if (tie) return false;
   const Point3D p = ray.PointAt(limit);
   const GEO_Box& box = bvh.ItemBox(winnerItem);
-  const double scale = zavo::MaxAbs(zavo::BoxScale(box), ray.origin.x, ray.origin.y, ray.origin.z, p.x, p.y, p.z);
-  if (!zavo::WellInside(p, box, 1e-11 * scale)) return false;
+  if (!zavo::WellInside(p, box, 1e-11 * WinnerScale(box, ray.origin, p))) return false;
   result = winner;
   return true;
 }
