@@ -53,8 +53,8 @@ double Highlight(double cs, const PhongTerms& m) {
   return std::pow(cs, m.n);
 }
 
-// The Phong sum. lightFactor (lamp, T) answers 1 when the lamp is hidden, else
-// 0 with its light factor in T.
+// The Phong sum. lightFactor (lamp, T, position) answers 1 when the lamp is
+// hidden, else 0 with its light factor in T and its Position in position.
 template <class LightFactor>
 Point3D PhongSum(CG_GraphicScene& scene, const PhongTerms& m, const Point3D& P, const Point3D& N,
                  LightFactor&& lightFactor) {
@@ -65,8 +65,9 @@ Point3D PhongSum(CG_GraphicScene& scene, const PhongTerms& m, const Point3D& P, 
     const CG_LightSourceBase* lamp = lamps[i];
     if (lamp == nullptr) continue;
     Point3D T{1, 1, 1};
-    if (lightFactor(*lamp, T)) continue;
-    const Point3D L = UnitOrZero(lamp->Position() - P);
+    Point3D position;
+    if (lightFactor(*lamp, T, position)) continue;
+    const Point3D L = UnitOrZero(position - P);
     const Point3D R = ReflectVector(N, L);
     const double cd = Facing(Dot(N, R), m.doubleside);
     const double cs = Facing(Dot(R, V), m.doubleside);
@@ -80,7 +81,10 @@ Point3D PhongSum(CG_GraphicScene& scene, const PhongTerms& m, const Point3D& P, 
   return S;
 }
 
-int FullStrength(const CG_LightSourceBase&, Point3D&) { return 0; }
+int FullStrength(const CG_LightSourceBase& lamp, Point3D&, Point3D& position) {
+  position = lamp.Position();
+  return 0;
+}
 
 }  // namespace
 
@@ -105,8 +109,8 @@ Point3D GPhongShading::Shade(CG_GraphicScene& scene, const CG_Material& material
                              const Point3D& N) {
   const PhongTerms terms = TermsOf(material, "GPhongShading::Shade");
   if (terms.shadows == 0) return PhongSum(scene, terms, P, N, FullStrength);
-  return PhongSum(scene, terms, P, N, [&](const CG_LightSourceBase& lamp, Point3D& T) {
-    return InShadow(scene, P, lamp, T);
+  return PhongSum(scene, terms, P, N, [&](const CG_LightSourceBase& lamp, Point3D& T, Point3D& position) {
+    return InShadow(scene, P, lamp, T, position);
   });
 }
 
@@ -117,12 +121,16 @@ Point3D GPhongShading::ShadeWithoutShadows(CG_GraphicScene& scene, const CG_Mate
 }
 
 int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_LightSourceBase& lamp,
-                            Point3D& T) {
+                            Point3D& T, Point3D& position) {
   if (lamp.ComputesLightItself()) {
     CG_MaterialPhong material;
     T = lamp.LightReachingPoint(scene, P, Point3D{1, 0, 0}, material);
+    // Read after the lamp's own work, which may move where it stands.
+    position = lamp.Position();
     return 0;
   }
+  // Nothing below moves a lamp that works out no light itself.
+  position = lamp.Position();
 
   T = {1, 1, 1};
   Ray ray;
@@ -133,12 +141,12 @@ int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_L
   const bool primary = zavo::TraceWorker() == 0;
   zavo::ShadowHitList& candidates = primary ? shadowCandidates_ : workerCandidates;
   CG_MaterialPhong& scratch = primary ? scratch_ : workerScratch;
-  if (scene.ShadowIntersections(P, lamp, ray, candidates, count, stopAtOpaque_, true)) return 1;
+  if (scene.ShadowIntersectionsToward(P, position, ray, candidates, count, stopAtOpaque_, true)) return 1;
 
   // Only transparent objects lie between: each filters the light by what it
   // lets through at its crossing.
   if (count == 0) return 0;
-  const double distance = Distance3D(P, lamp.Position());
+  const double distance = Distance3D(P, position);
   Point3D point;
   Point3D normal;
   for (long i = 0; i < count; ++i) {

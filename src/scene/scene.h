@@ -353,6 +353,9 @@ public:
   int ShadowIntersections(const Point3D& point, const CG_LightSourceBase& lamp, Ray& ray,
                           zavo::ShadowHitList& hits, long& count, const zavo::ShadowStopTest& stop,
                           bool opaqueStops = false);
+  // The same toward position, the lamp's Position read by the caller.
+  int ShadowIntersectionsToward(const Point3D& point, const Point3D& position, Ray& ray, zavo::ShadowHitList& hits,
+                                long& count, const zavo::ShadowStopTest& stop, bool opaqueStops = false);
 
   // The global bounding hierarchy (defined by the renderer layer). Build
   // drops any earlier hierarchy, then gathers the trace entries in list order,

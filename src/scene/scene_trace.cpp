@@ -303,9 +303,14 @@ inline bool HitBeforeLamp(CG_GraphicObjectQZData& entry, const Ray& ray, double 
 int CG_GraphicScene::ShadowIntersections(const Point3D& point, const CG_LightSourceBase& lamp,
                                          Ray& ray, zavo::ShadowHitList& hits, long& count,
                                          const zavo::ShadowStopTest& stop, bool opaqueStops) {
+  return ShadowIntersectionsToward(point, lamp.Position(), ray, hits, count, stop, opaqueStops);
+}
+
+int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point3D& position, Ray& ray,
+                                               zavo::ShadowHitList& hits, long& count,
+                                               const zavo::ShadowStopTest& stop, bool opaqueStops) {
   count = 0;
   if (hits.Size() != 0) hits.SetSize(0);
-  const Point3D position = lamp.Position();
   double distance = 0.0;
   ray = Ray::FromPoints(point, position, distance);
   zavo::SceneHitRecord& hitRecord = GetHitRecord();
