@@ -257,6 +257,14 @@ public:
   template <int kOctant = -1>
   ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const Lanes8& lanes, const WideNode8& n, float from, double limit,
                                        WideF8& entry) const {
+    return CrossWide8Cut<kOctant>(lanes, n, from, static_cast<float>(limit), entry);
+  }
+  // The same up to cut, a float in place of the limit: FloatDown(limit)
+  // answers exactly the children entered not beyond the limit (a float is
+  // not above a number when it is not above the largest float not above it).
+  template <int kOctant = -1>
+  ZAVO_INLINE ZAVO_AVX2 int CrossWide8Cut(const Lanes8& lanes, const WideNode8& n, float from, float cut,
+                                          WideF8& entry) const {
     const auto slab = [&](int bound, int a) ZAVO_AVX2 {
       return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), lanes.o[a]), lanes.inv[a]);
     };
@@ -274,7 +282,7 @@ public:
     entry = reinterpret_cast<WideF8>(tn);
     const __m256 hit =
         _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(tn, tf, _CMP_LE_OQ), _mm256_cmp_ps(tf, _mm256_set1_ps(from), _CMP_GE_OQ)),
-                      _mm256_cmp_ps(tn, _mm256_set1_ps(static_cast<float>(limit)), _CMP_LE_OQ));
+                      _mm256_cmp_ps(tn, _mm256_set1_ps(cut), _CMP_LE_OQ));
     return _mm256_movemask_ps(hit);
   }
   template <int kOctant = -1>
@@ -380,9 +388,11 @@ private:
 // limit, and where it enters them; leaf(first, end) is called for every leaf
 // met, until it answers true (true then); a child entered beyond the limit
 // is passed over. kOrdered: children taken nearest first, and the limit
-// (which a leaf may lower) checked again when each is taken. No tree is
-// deeper than kMaxDepth.
-template <bool kOrdered, int kMaxDepth, class Node, class Cross, class Leaf>
+// (which a leaf may lower) checked again when each is taken. kCrossExact
+// (without kOrdered, where no leaf lowers the limit while the walk goes on):
+// cross answers no child entered beyond the limit, which is then not
+// checked again. No tree is deeper than kMaxDepth.
+template <bool kOrdered, int kMaxDepth, bool kCrossExact = false, class Node, class Cross, class Leaf>
 ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& cross, Leaf&& leaf) {
   constexpr int kWidth = Node::kWidth;
   struct Pending {
@@ -429,7 +439,7 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
         } else {
           return false;
         }
-        if (static_cast<double>(p.entry) > limit) continue;
+        if (!kCrossExact && static_cast<double>(p.entry) > limit) continue;
         if (p.count != 0) {
           if (leaf(p.ref, p.ref + p.count)) return true;
           continue;
@@ -494,6 +504,15 @@ ZAVO_INLINE ZAVO_AVX2 bool WalkWideNodes8Octant(const WideNode8* nodes, const Wi
   // walk calls are told where, so each test reads them again), rather than
   // from copies spilled and loaded back at every node or leaf.
   asm volatile("" : : "r"(&lanes) : "memory");
+  if constexpr (!kOrdered) {
+    // No leaf lowers the limit while this walk goes on: its float is made
+    // once, and the children the tests answer need no check of their own.
+    const float cut = FloatDown(limit);
+    const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
+      return ray.CrossWide8Cut<kOctant>(lanes, node, from, cut, entries);
+    };
+    return WalkWideNodes<false, kMaxDepth, true>(nodes, limit, cross, leaf);
+  }
   const auto cross = [&](const WideNode8& node, WideF8& entries) ZAVO_AVX2 {
     return ray.CrossWide8<kOctant>(lanes, node, from, limit, entries);
   };

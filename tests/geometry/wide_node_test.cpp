@@ -136,6 +136,77 @@ TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {
   }
 }
 
+#if defined(ZAVO_WIDE8)
+// The test up to the float below the limit answers exactly the children of
+// the test up to the limit whose entry lies not beyond the limit, with the
+// same entries: for limits at an entry, a float or a double beside it, and
+// between two floats (where the float of the limit rounds up), infinite and
+// not a number. Counts in `dropped` the limits where the two differ.
+ZAVO_AVX2 void CheckCutAsLimit(const WideRay& wide, const WideNode8& node, double limit, int& dropped) {
+  const WideRay::Lanes8 lanes = wide.Spread8();
+  WideF8 byLimit, byCut;
+  const int bits = wide.CrossWide8(lanes, node, 0.0f, limit, byLimit);
+  const int cut = wide.CrossWide8Cut(lanes, node, 0.0f, FloatDown(limit), byCut);
+  int within = 0;
+  for (int k = 0; k < 8; ++k) {
+    if ((bits >> k & 1) != 0 && !(static_cast<double>(byLimit[k]) > limit)) within |= 1 << k;
+  }
+  ASSERT_EQ(cut, within) << "limit " << limit;
+  ASSERT_EQ(std::memcmp(&byLimit, &byCut, sizeof byCut), 0) << "limit " << limit;
+  if (cut != bits) ++dropped;
+}
+
+ZAVO_AVX2 int CrossAll8(const WideRay& wide, const WideNode8& node, WideF8& entries) {
+  return wide.CrossWide8(node, 0.0f, std::numeric_limits<double>::infinity(), entries);
+}
+
+TEST(WideNode, TestUpToTheFloatBelowTheLimitTakesTheChildrenNotBeyondIt) {
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2";
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> sign(-1, 1);
+  int between = 0, dropped = 0;
+  for (int i = 0; i < 3000; ++i) {
+    WideNode8 node;
+    node.Clear();
+    for (int k = 0; k < 8; ++k) {
+      if (gen() % 4 == 0) continue;  // an empty slot
+      for (int a = 0; a < 3; ++a) {
+        const double lo = 3 + 4 * sign(gen), hi = lo + 0.1 + std::fabs(sign(gen));
+        node.b[a][k] = FloatDown(lo);
+        node.b[a + 3][k] = FloatUp(hi);
+      }
+    }
+    // Aimed at the middle of the box of slot 0 (empty or not).
+    const Point3D origin{sign(gen), sign(gen), sign(gen)};
+    const Point3D middle{0.5 * (node.b[0][0] + node.b[3][0]), 0.5 * (node.b[1][0] + node.b[4][0]),
+                         0.5 * (node.b[2][0] + node.b[5][0])};
+    const Point3D d = Unit(std::isfinite(middle.x) ? middle - origin : Point3D{1.0, 1.1, 1.2});
+    const WideRay wide(Ray::FromDirection(origin, d));
+    WideF8 entries;
+    const int bits = CrossAll8(wide, node, entries);
+    std::vector<double> limits{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                               0.0, -1.0};
+    for (int k = 0; k < 8; ++k) {
+      if ((bits >> k & 1) == 0) continue;
+      const float e = entries[k];
+      const double e0 = static_cast<double>(e);
+      const double above = static_cast<double>(std::nextafter(e, std::numeric_limits<float>::infinity()));
+      limits.insert(limits.end(), {e0, std::nextafter(e0, -1e300), std::nextafter(e0, 1e300), above,
+                                   e0 + 0.25 * (above - e0), e0 + 0.75 * (above - e0)});
+    }
+    for (const double limit : limits) {
+      if (static_cast<double>(static_cast<float>(limit)) > limit) ++between;
+      CheckCutAsLimit(wide, node, limit, dropped);
+      if (HasFatalFailure()) return;
+    }
+  }
+  // Limits whose float lies above them, and children the cut passes over
+  // where the float of the limit takes them.
+  EXPECT_GT(between, 1000);
+  EXPECT_GT(dropped, 100);
+}
+#endif
+
 // A random tree of nodes of W children for the walks: each slot empty, a
 // leaf (ref numbering it, count 1 to 3) or an inner node made later; the
 // crossing of each node a random set of its filled slots with random entries.
