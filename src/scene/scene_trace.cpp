@@ -339,11 +339,12 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
       return slot != nullptr && SphereShadowTest(*this, entry, *sphere, *slot, ray, distance, hits, count, stop,
                                                  opaqueStops);
     }
-    // An opaque box where opaque stops: its test without the calls.
+    // An opaque box where opaque stops: its test without the calls, and its
+    // record, which the test leaves as it is, looked up only for a hit.
     if (const GEO_Box* box = entry.OpaqueBox(); box != nullptr && opaqueStops) {
+      if (!box->CrossedBefore(ray, entry.object->toll, distance)) return false;
       CG_GraphicObjectIntrInfo* const slot = entry.Record();
-      return slot != nullptr && box->CrossedBefore(ray, entry.object->toll, distance) &&
-             ShadowHit(*this, entry, *slot, ray, hits, count, stop, true);
+      return slot != nullptr && ShadowHit(*this, entry, *slot, ray, hits, count, stop, true);
     }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
