@@ -43,11 +43,12 @@ inline int Hits(CG_GraphicObjectQZData* entry, const Ray& ray) {
 
 inline double Nearest(const CG_GraphicObjectQZData* entry) { return entry->Record()->Value(0); }
 
-// MaxAbs(BoxScale(box), o.x, o.y, o.z, p.x, p.y, p.z), two numbers a step.
-// None of the box's numbers is a NaN, and a NaN of o or p is passed over as
-// MaxAbs passes it over (maxpd keeps its second operand, the largest so
-// far); the largest of numbers that are no NaN, all of them absolute values
-// (no -0), is the same number whatever order they are taken in.
+// MaxAbs(BoxScale(box), o.x, o.y, o.z, p.x, p.y, p.z), two numbers a step,
+// for the margin of a winner's hit point p within a box. A NaN is passed
+// over as MaxAbs passes it over (maxpd keeps its second operand, the largest
+// so far, which starts at 1); the largest of numbers that are no NaN, all of
+// them absolute values (no -0), is the same number in whatever order they
+// are taken.
 inline double WinnerScale(const GEO_Box& box, const Point3D& o, const Point3D& p) {
 #if defined(__SSE2__)
   const __m128d sign = _mm_set1_pd(-0.0);
@@ -332,9 +333,7 @@ CG_GraphicObjectQZData* OneNodeBestFirst(const zavo::RayHierarchy& tree, const R
   const GEO_Box grown = root.Grown();
   if (nearest > 0.0) {
     const Point3D p = ray.PointAt(nearest);
-    const double scale =
-        zavo::MaxAbs(zavo::BoxScale(grown), ray.origin.x, ray.origin.y, ray.origin.z, p.x, p.y, p.z);
-    if (zavo::WellInside(p, grown, 1e-11 * scale)) return found;
+    if (zavo::WellInside(p, grown, 1e-11 * WinnerScale(grown, ray.origin, p))) return found;
   }
   const zavo::RaySlabs slabs(ray);
   double entry = 0;
