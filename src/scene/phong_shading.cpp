@@ -81,6 +81,18 @@ Point3D PhongSum(CG_GraphicScene& scene, const PhongTerms& m, const Point3D& P, 
   return S;
 }
 
+// The shadow candidates and the scratch material of a further worker of a
+// render on several threads, made on its own thread when it first shades.
+struct WorkerShadowStorage {
+  zavo::ShadowHitList candidates;
+  CG_MaterialPhong scratch;
+};
+
+WorkerShadowStorage& WorkerStorage() {
+  thread_local WorkerShadowStorage storage;
+  return storage;
+}
+
 int FullStrength(const CG_LightSourceBase& lamp, Point3D&, Point3D& position) {
   position = lamp.Position();
   return 0;
@@ -136,11 +148,15 @@ int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_L
   Ray ray;
   long count = 0;
   // Further workers of a render on several threads have storage of their own.
-  thread_local zavo::ShadowHitList workerCandidates;
-  thread_local CG_MaterialPhong workerScratch;
-  const bool primary = zavo::TraceWorker() == 0;
-  zavo::ShadowHitList& candidates = primary ? shadowCandidates_ : workerCandidates;
-  CG_MaterialPhong& scratch = primary ? scratch_ : workerScratch;
+  zavo::ShadowHitList* own = &shadowCandidates_;
+  CG_MaterialPhong* ownScratch = &scratch_;
+  if (zavo::TraceWorker() != 0) {
+    WorkerShadowStorage& storage = WorkerStorage();
+    own = &storage.candidates;
+    ownScratch = &storage.scratch;
+  }
+  zavo::ShadowHitList& candidates = *own;
+  CG_MaterialPhong& scratch = *ownScratch;
   if (scene.ShadowIntersectionsToward(P, position, ray, candidates, count, stopAtOpaque_, true)) return 1;
 
   // Only transparent objects lie between: each filters the light by what it
