@@ -57,13 +57,11 @@ namespace {
 template <class Put>
 char* PutRecord6(char* out, const double (&values)[6], Put put) {
   std::memcpy(out, "[ ", 2);
-  out += 2;
-  for (int i = 0; i < 6; ++i) {
-    if (i > 0) {
-      std::memcpy(out, " , ", 3);
-      out += 3;
-    }
-    out = put(out, values[i]);
+  out = put(out + 2, values[0]);
+  for (int i = 1; i < 6; ++i) {
+    // " , " written with one more character, which the real takes.
+    std::memcpy(out, " , ", 4);
+    out = put(out + 3, values[i]);
   }
   std::memcpy(out, " ]", 2);
   return out + 2;
