@@ -161,7 +161,7 @@ void WriteReal(std::ostream& os, double v) {
 
 void AppendReal(std::string& out, double v) {
   char buf[kRealTextMax];
-  out.append(buf, PutReal(buf, v));
+  out.append(buf, static_cast<std::size_t>(PutReal(buf, v) - buf));
 }
 
 bool WrittenAlike(double a, double b) {

@@ -78,7 +78,7 @@ TEST(BoundingBox, SaveAndBoundBlock) {
   EXPECT_EQ(bound.str(), "{ bound\n\tmodel " + os.str() + "}\n");
 }
 
-TEST(BoundingBox, BoundPutInABufferIsTheWrittenBound) {
+TEST(BoundingBox, BoundPutInABufferOrAppendedIsTheWrittenBound) {
   const double tiny = -1.2345678e-300;  // among the longest texts of a real
   const GEO_Box boxes[] = {
       {-1, 1.2345678, 0, 2.5, 1e-7, 3e20},
@@ -94,6 +94,9 @@ TEST(BoundingBox, BoundPutInABufferIsTheWrittenBound) {
     char text[zavo::kBoxBoundMax];
     const std::string put(text, zavo::PutBoxBound(text, box));
     EXPECT_EQ(put, bound.str());
+    std::string appended = "x";
+    AppendBound(appended, BoundingBox(box));
+    EXPECT_EQ(appended, "x" + bound.str());
   }
 }
 
