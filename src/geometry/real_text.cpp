@@ -78,10 +78,11 @@ constexpr auto kThreeDigitWords = [] {
 char* PutSixDigits(char* out, std::uint32_t m, int x) {
   char d[8] = {};
   int count = 6;  // the digits left after the trailing zeros
+  // Little endian: the six digits as the low bytes of a word, zeros above.
+  std::uint64_t digits = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    // The six digits as the low bytes of a word; the last that is no '0'
-    // ends them (the first never is).
-    const std::uint64_t digits = kThreeDigitWords[m / 1000] | std::uint64_t{kThreeDigitWords[m % 1000]} << 24;
+    // The last that is no '0' ends them (the first never is).
+    digits = kThreeDigitWords[m / 1000] | std::uint64_t{kThreeDigitWords[m % 1000]} << 24;
     std::memcpy(d, &digits, 8);
     count = (63 - std::countl_zero(digits ^ 0x303030303030u)) / 8 + 1;
   } else {
@@ -105,8 +106,6 @@ char* PutSixDigits(char* out, std::uint32_t m, int x) {
   if (x >= 0) {
     // The digits with the point after the one of exponent 0.
     if constexpr (std::endian::native == std::endian::little) {
-      std::uint64_t digits;
-      std::memcpy(&digits, d, 8);
       const std::uint64_t before = (std::uint64_t{1} << (8 * (x + 1))) - 1;
       const std::uint64_t text = (digits & before) | (std::uint64_t{'.'} << (8 * (x + 1))) | ((digits & ~before) << 8);
       std::memcpy(out, &text, 8);
@@ -116,25 +115,33 @@ char* PutSixDigits(char* out, std::uint32_t m, int x) {
     return out + (count > x + 1 ? count + 1 : x + 1);
   }
   // 0.000 and the digits after -x - 1 zeros.
-  std::memcpy(out, "0.0000", 6);
-  out += 1 - x;
-  std::memcpy(out, d, 6);
-  return out + count;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, "0.00000", 8);
+    std::memcpy(out + 1 - x, &digits, 8);
+  } else {
+    std::memcpy(out, "0.0000", 6);
+    std::memcpy(out + 1 - x, d, 6);
+  }
+  return out + 1 - x + count;
 }
 
 }  // namespace
 
 char* PutReal(char* out, double v) {
-  if (v == 0.0) {
-    if (std::signbit(v)) *out++ = '-';
-    *out++ = '0';
-    return out;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+  // A '-' is written, and passed only for a negative value.
+  const std::uint64_t negative = bits >> 63;
+  if (magnitude == 0) {
+    *out = '-';
+    out[negative] = '0';
+    return out + negative + 1;
   }
   std::uint32_t m = 0;
   int x = 0;
-  if (SixDigits(v < 0 ? -v : v, m, x)) {
-    if (v < 0) *out++ = '-';
-    return PutSixDigits(out, m, x);
+  if (SixDigits(std::bit_cast<double>(magnitude), m, x)) {
+    *out = '-';
+    return PutSixDigits(out + negative, m, x);
   }
   // to_chars with a precision formats as the C locale's %g.
   return std::to_chars(out, out + kRealTextMax, v, std::chars_format::general, 6).ptr;
