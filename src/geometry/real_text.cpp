@@ -167,8 +167,10 @@ void WriteReal(std::ostream& os, double v) {
 }
 
 void AppendReal(std::string& out, double v) {
+  // Its writers (logs, meshes) add the same values again and again.
+  thread_local RealTextMemo reals;
   char buf[kRealTextMax];
-  out.append(buf, static_cast<std::size_t>(PutReal(buf, v) - buf));
+  out.append(buf, static_cast<std::size_t>(reals.Put(buf, v) - buf));
 }
 
 bool WrittenAlike(double a, double b) {
