@@ -148,7 +148,12 @@ char* PutReal(char* out, double v) {
 }
 
 RealTextMemo::RealTextMemo() {
-  for (Entry& entry : entries_) Keep(entry, 0.0);
+  // The text of 0 (PutReal's).
+  for (Entry& entry : entries_) {
+    entry.bits = 0;
+    entry.length = 1;
+    entry.text[0] = '0';
+  }
 }
 
 void RealTextMemo::Keep(Entry& entry, double v) {
