@@ -76,14 +76,13 @@ constexpr auto kThreeDigitWords = [] {
 // out has room for kRealTextMax characters: some are written beyond the end
 // of the text.
 char* PutSixDigits(char* out, std::uint32_t m, int x) {
-  char d[8] = {};
-  int count = 6;  // the digits left after the trailing zeros
+  char d[8] = {};  // the digits (big endian machines)
+  int count = 6;   // the digits left after the trailing zeros
   // Little endian: the six digits as the low bytes of a word, zeros above.
   std::uint64_t digits = 0;
   if constexpr (std::endian::native == std::endian::little) {
     // The last that is no '0' ends them (the first never is).
     digits = kThreeDigitWords[m / 1000] | std::uint64_t{kThreeDigitWords[m % 1000]} << 24;
-    std::memcpy(d, &digits, 8);
     count = (63 - std::countl_zero(digits ^ 0x303030303030u)) / 8 + 1;
   } else {
     std::memcpy(d, &kThreeDigits[3 * (m / 1000)], 3);
@@ -92,9 +91,14 @@ char* PutSixDigits(char* out, std::uint32_t m, int x) {
   }
   if (x < -4 || x >= 6) {
     // d.ddddd, then e, the sign and two digits.
-    out[0] = d[0];
-    out[1] = '.';
-    std::memcpy(out + 2, d + 1, 5);
+    if constexpr (std::endian::native == std::endian::little) {
+      const std::uint64_t text = (digits & 0xffu) | (std::uint64_t{'.'} << 8) | ((digits & ~std::uint64_t{0xff}) << 8);
+      std::memcpy(out, &text, 8);
+    } else {
+      out[0] = d[0];
+      out[1] = '.';
+      std::memcpy(out + 2, d + 1, 5);
+    }
     out += count > 1 ? count + 1 : 1;
     const int e = x < 0 ? -x : x;
     out[0] = 'e';
