@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/digit_runs.h"
 #include "foundation/number_text.h"
 
 namespace zavo {
@@ -34,18 +35,21 @@ public:
 
   // Skips blanks; false when no character is held after them.
   bool SkipBlanks() {
-    for (;;) {
-      if (p_ == end_) return false;
-      const unsigned char c = static_cast<unsigned char>(*p_);
-      if (c == ' ') {
-        ++p_;
-      } else if (c - static_cast<unsigned>('\t') <= static_cast<unsigned>('\r' - '\t')) {
-        if (c == '\n') ++lineFeeds_;
-        ++p_;
-      } else {
-        return true;
+    // The position kept aside while the blanks are passed (the characters
+    // read might otherwise be taken for the cursor's own).
+    const char* p = p_;
+    for (;; ++p) {
+      if (p == end_) {
+        p_ = p;
+        return false;
       }
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (c == ' ') continue;
+      if (c - static_cast<unsigned>('\t') > static_cast<unsigned>('\r' - '\t')) break;
+      if (c == '\n') ++lineFeeds_;
     }
+    p_ = p;
+    return true;
   }
   // Whether the next token is the special c (not "/", "+", "-" or "."),
   // which is then read.
@@ -82,34 +86,18 @@ public:
   // for any other form, for an exponent, and for a value out of range.
   bool Number(double& value) {
     if (!SkipBlanks()) return false;
-    const char* const start = p_;
     const char* q = p_;
     const bool negative = *q == '-';
     if (negative || *q == '+') ++q;
-    // The digits go into the significand as they are passed, as
-    // NumberTextToDouble's fast path takes them.
-    std::uint64_t significand = 0;
-    const char* const digits = q;
-    for (; q != end_ && static_cast<unsigned>(*q - '0') <= 9u; ++q) significand = significand * 10 + static_cast<unsigned>(*q - '0');
-    if (q == digits || q == end_) return false;
-    int scale = 0;
-    const bool dot = *q == '.';
-    if (dot) {
-      const char* const fraction = ++q;
-      for (; q != end_ && static_cast<unsigned>(*q - '0') <= 9u; ++q) significand = significand * 10 + static_cast<unsigned>(*q - '0');
-      if (q == end_) return false;
-      scale = -static_cast<int>(q - fraction);
+    if constexpr (kDigitRuns) {
+      if (end_ - q >= kShortNumberLook) {
+        if (const char* after = ShortNumber(q, negative, value)) {
+          p_ = after;
+          return true;
+        }
+      }
     }
-    if (*q == 'E' || *q == 'e' || q - start > kMaxToken) return false;
-    // Up to 19 digits the significand holds them all (more may wrap).
-    constexpr std::ptrdiff_t kMaxDigits = 19;
-    const std::ptrdiff_t count = (q - digits) - (dot ? 1 : 0);
-    if (!(count <= kMaxDigits && ExactDecimalValue(significand, scale, negative, value)) &&
-        !NumberTextToDouble(std::string_view(start, static_cast<std::size_t>(q - start)), value)) {
-      return false;
-    }
-    p_ = q;
-    return true;
+    return GeneralNumber(value);
   }
   // Reads a number token as TokenToInt converts it.
   bool Int(int& value) {
@@ -120,6 +108,45 @@ public:
 private:
   // The longest token read here; the scanner's slots hold longer ones.
   static constexpr std::ptrdiff_t kMaxToken = 200;
+
+  // Number for any text, the blanks before it passed.
+  bool GeneralNumber(double& value);
+  // The characters ShortNumber looks at: seven digits, ".", eight more.
+  static constexpr std::ptrdiff_t kShortNumberLook = 16;
+
+  // The number at q (after its sign) when it is one to seven digits, then
+  // "." and up to seven digits or not, and no exponent, read eight characters
+  // at a time (kShortNumberLook of them are held from q on): the value of the
+  // general way below, which takes the same significand and scale (fourteen
+  // digits at most, which ExactDecimalValue takes), and the end of it. Null
+  // for any other text, which the general way decides.
+  static const char* ShortNumber(const char* q, bool negative, double& value) {
+    static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    std::uint64_t significand = 0;
+    int fractionDigits = 0;
+    // The commonest form first: one digit, "." and up to six digits.
+    if (const int length = PointRun(q, significand, fractionDigits)) {
+      q += length;
+      if (*q == 'E' || *q == 'e') return nullptr;
+      (void)ExactDecimalValue(significand, -fractionDigits, negative, value);
+      return q;
+    }
+    std::uint32_t whole = 0;
+    const int wholeDigits = DigitRun(q, whole);
+    if (static_cast<unsigned>(wholeDigits - 1) >= 7u) return nullptr;
+    q += wholeDigits;
+    significand = whole;
+    if (*q == '.') {
+      std::uint32_t fraction = 0;
+      fractionDigits = DigitRun(q + 1, fraction);
+      if (fractionDigits == 8) return nullptr;
+      significand = significand * kTens[fractionDigits] + fraction;
+      q += 1 + fractionDigits;
+    }
+    if (*q == 'E' || *q == 'e') return nullptr;
+    (void)ExactDecimalValue(significand, -fractionDigits, negative, value);
+    return q;
+  }
 
   const char* p_;
   const char* const end_;

@@ -5,23 +5,27 @@
 namespace zavo {
 
 char* PutBoxBlock(char* out, const GEO_Box& box) {
-  const struct {
-    const char* key;
-    double value;
-  } lines[] = {{"\t\txmin ", box.xmin}, {"\t\txmax ", box.xmax}, {"\t\tymin ", box.ymin},
-               {"\t\tymax ", box.ymax}, {"\t\tzmin ", box.zmin}, {"\t\tzmax ", box.zmax}};
-  constexpr char kOpen[] = "\t{ box\n";
-  constexpr char kClose[] = "\t}\n";
-  std::memcpy(out, kOpen, sizeof kOpen - 1);
-  out += sizeof kOpen - 1;
-  for (const auto& line : lines) {
-    std::memcpy(out, line.key, 7);  // a tab, a tab, the key and a blank
-    out = PutReal(out + 7, line.value);
-    *out++ = ';';
-    *out++ = '\n';
-  }
-  std::memcpy(out, kClose, sizeof kClose - 1);
-  return out + sizeof kClose - 1;
+  // The boxes written one after the other (a hierarchy's, a log's) share
+  // many sides: their reals are taken from a memo of the thread's.
+  thread_local RealTextMemo reals;
+  // Each line: a tab, a tab, the key and a blank (written with one more
+  // character, which the real takes), the real, then ";" and a line end.
+  const auto line = [&out](const char (&key)[9], double value) {
+    std::memcpy(out, key, 8);
+    out = reals.Put(out + 7, value);
+    std::memcpy(out, ";\n", 2);
+    out += 2;
+  };
+  std::memcpy(out, "\t{ box\n", 8);
+  out += 7;
+  line("\t\txmin  ", box.xmin);
+  line("\t\txmax  ", box.xmax);
+  line("\t\tymin  ", box.ymin);
+  line("\t\tymax  ", box.ymax);
+  line("\t\tzmin  ", box.zmin);
+  line("\t\tzmax  ", box.zmax);
+  std::memcpy(out, "\t}\n", 3);
+  return out + 3;
 }
 
 char* PutBoxBound(char* out, const GEO_Box& box) {

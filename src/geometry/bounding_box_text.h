@@ -20,7 +20,8 @@ inline constexpr std::size_t kBoxBoundMax = 15 + kBoxBlockMax + 2;
 
 // "\t{ box\n", one line "\t\t<key> <value>;\n" per limit in the order xmin,
 // xmax, ymin, ymax, zmin, zmax, then "\t}\n", at out (room for kBoxBlockMax
-// characters); the end of the text.
+// characters); the end of the text. The reals are written through a memo
+// of the thread's (RealTextMemo).
 char* PutBoxBlock(char* out, const GEO_Box& box);
 // "{ bound\n\tmodel ", the box's block, then "}\n", at out (room for
 // kBoxBoundMax characters); the end of the text.

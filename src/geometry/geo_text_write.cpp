@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "geometry/bounding_box_text.h"
 #include "geometry/geo_text.h"
 #include "geometry/real_text.h"
 
@@ -57,13 +58,11 @@ namespace {
 template <class Put>
 char* PutRecord6(char* out, const double (&values)[6], Put put) {
   std::memcpy(out, "[ ", 2);
-  out += 2;
-  for (int i = 0; i < 6; ++i) {
-    if (i > 0) {
-      std::memcpy(out, " , ", 3);
-      out += 3;
-    }
-    out = put(out, values[i]);
+  out = put(out + 2, values[0]);
+  for (int i = 1; i < 6; ++i) {
+    // " , " written with one more character, which the real takes.
+    std::memcpy(out, " , ", 4);
+    out = put(out + 3, values[i]);
   }
   std::memcpy(out, " ]", 2);
   return out + 2;
@@ -82,7 +81,8 @@ char* PutNumberRecord6(char* out, const double (&values)[6], zavo::RealTextMemo&
 void AppendNumberRecord6(std::string& out, double xmin, double xmax, double ymin, double ymax, double zmin,
                          double zmax) {
   char text[kNumberRecord6Max];
-  out.append(text, PutNumberRecord6(text, {xmin, xmax, ymin, ymax, zmin, zmax}));
+  const char* const end = PutNumberRecord6(text, {xmin, xmax, ymin, ymax, zmin, zmax});
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 void WriteNumberRecord6(std::ostream& os, double xmin, double xmax, double ymin, double ymax, double zmin,
@@ -101,13 +101,16 @@ void WriteBound(std::ostream& os, const BoundingObject& volume) {
 }
 
 void AppendBound(std::string& out, const BoundingObject& volume) {
-  out += "{ bound\n\tmodel ";
   if (typeid(volume) == typeid(BoundingBox)) {
-    static_cast<const BoundingBox&>(volume).AppendSaved(out);
-  } else {
-    std::ostringstream os;
-    volume.Save(os);
-    out += os.str();
+    // The whole text made at once: a box volume saves its block as PutBoxBlock.
+    char text[zavo::kBoxBoundMax];
+    const char* const end = zavo::PutBoxBound(text, static_cast<const BoundingBox&>(volume).box);
+    out.append(text, static_cast<std::size_t>(end - text));
+    return;
   }
+  out += "{ bound\n\tmodel ";
+  std::ostringstream os;
+  volume.Save(os);
+  out += os.str();
   out += "}\n";
 }

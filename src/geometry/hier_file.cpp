@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "foundation/address_numbers.h"
+#include "foundation/digit_runs.h"
 #include "foundation/number_text.h"
 #include "foundation/ordered_pieces.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
-#include "geometry/digit_runs.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/geo_text.h"
 #include "geometry/real_text.h"

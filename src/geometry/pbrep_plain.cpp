@@ -8,12 +8,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/digit_runs.h"
 #include "foundation/number_text.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/task_group.h"
 #include "geometry/brep_model3.h"
-#include "geometry/digit_runs.h"
 #include "geometry/hot_inline.h"
 
 namespace zavo {
@@ -257,20 +257,26 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
   if (text.size() - at < 17) return false;
   const bool negative = *p == '-';
   p += negative ? 1 : 0;
-  std::uint32_t whole = 0;
-  const int wholeDigits = CountRun(p, whole);
-  if (wholeDigits == 0 || wholeDigits > 7) return false;
-  p += wholeDigits;
-  std::uint64_t m = whole;
+  std::uint64_t m = 0;
   int fraction = 0;
-  if (*p == '.') {
-    ++p;
-    std::uint32_t after = 0;
-    fraction = DigitRun(p, after);
-    if (fraction > 7) return false;
-    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    m = m * kScale[fraction] + after;
-    p += fraction;
+  if (const int length = PointRun(p, m, fraction)) {
+    // One digit, the point and up to six: the commonest form.
+    p += length;
+  } else {
+    std::uint32_t whole = 0;
+    const int wholeDigits = CountRun(p, whole);
+    if (wholeDigits == 0 || wholeDigits > 7) return false;
+    p += wholeDigits;
+    m = whole;
+    if (*p == '.') {
+      ++p;
+      std::uint32_t after = 0;
+      fraction = DigitRun(p, after);
+      if (fraction > 7) return false;
+      static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+      m = m * kScale[fraction] + after;
+      p += fraction;
+    }
   }
   if (!PlainTokens::IsBlank(*p)) return false;
   // Fourteen digits at most: the value ExactDecimalValue gives them, whose

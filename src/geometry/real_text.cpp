@@ -76,13 +76,13 @@ constexpr auto kThreeDigitWords = [] {
 // out has room for kRealTextMax characters: some are written beyond the end
 // of the text.
 char* PutSixDigits(char* out, std::uint32_t m, int x) {
-  char d[8] = {};
-  int count = 6;  // the digits left after the trailing zeros
+  char d[8] = {};  // the digits (big endian machines)
+  int count = 6;   // the digits left after the trailing zeros
+  // Little endian: the six digits as the low bytes of a word, zeros above.
+  std::uint64_t digits = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    // The six digits as the low bytes of a word; the last that is no '0'
-    // ends them (the first never is).
-    const std::uint64_t digits = kThreeDigitWords[m / 1000] | std::uint64_t{kThreeDigitWords[m % 1000]} << 24;
-    std::memcpy(d, &digits, 8);
+    // The last that is no '0' ends them (the first never is).
+    digits = kThreeDigitWords[m / 1000] | std::uint64_t{kThreeDigitWords[m % 1000]} << 24;
     count = (63 - std::countl_zero(digits ^ 0x303030303030u)) / 8 + 1;
   } else {
     std::memcpy(d, &kThreeDigits[3 * (m / 1000)], 3);
@@ -91,9 +91,14 @@ char* PutSixDigits(char* out, std::uint32_t m, int x) {
   }
   if (x < -4 || x >= 6) {
     // d.ddddd, then e, the sign and two digits.
-    out[0] = d[0];
-    out[1] = '.';
-    std::memcpy(out + 2, d + 1, 5);
+    if constexpr (std::endian::native == std::endian::little) {
+      const std::uint64_t text = (digits & 0xffu) | (std::uint64_t{'.'} << 8) | ((digits & ~std::uint64_t{0xff}) << 8);
+      std::memcpy(out, &text, 8);
+    } else {
+      out[0] = d[0];
+      out[1] = '.';
+      std::memcpy(out + 2, d + 1, 5);
+    }
     out += count > 1 ? count + 1 : 1;
     const int e = x < 0 ? -x : x;
     out[0] = 'e';
@@ -105,8 +110,6 @@ char* PutSixDigits(char* out, std::uint32_t m, int x) {
   if (x >= 0) {
     // The digits with the point after the one of exponent 0.
     if constexpr (std::endian::native == std::endian::little) {
-      std::uint64_t digits;
-      std::memcpy(&digits, d, 8);
       const std::uint64_t before = (std::uint64_t{1} << (8 * (x + 1))) - 1;
       const std::uint64_t text = (digits & before) | (std::uint64_t{'.'} << (8 * (x + 1))) | ((digits & ~before) << 8);
       std::memcpy(out, &text, 8);
@@ -116,32 +119,45 @@ char* PutSixDigits(char* out, std::uint32_t m, int x) {
     return out + (count > x + 1 ? count + 1 : x + 1);
   }
   // 0.000 and the digits after -x - 1 zeros.
-  std::memcpy(out, "0.0000", 6);
-  out += 1 - x;
-  std::memcpy(out, d, 6);
-  return out + count;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, "0.00000", 8);
+    std::memcpy(out + 1 - x, &digits, 8);
+  } else {
+    std::memcpy(out, "0.0000", 6);
+    std::memcpy(out + 1 - x, d, 6);
+  }
+  return out + 1 - x + count;
 }
 
 }  // namespace
 
 char* PutReal(char* out, double v) {
-  if (v == 0.0) {
-    if (std::signbit(v)) *out++ = '-';
-    *out++ = '0';
-    return out;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+  // A '-' is written, and passed only for a negative value.
+  const std::uint64_t negative = bits >> 63;
+  if (magnitude == 0) {
+    *out = '-';
+    out[negative] = '0';
+    return out + negative + 1;
   }
   std::uint32_t m = 0;
   int x = 0;
-  if (SixDigits(v < 0 ? -v : v, m, x)) {
-    if (v < 0) *out++ = '-';
-    return PutSixDigits(out, m, x);
+  if (SixDigits(std::bit_cast<double>(magnitude), m, x)) {
+    *out = '-';
+    return PutSixDigits(out + negative, m, x);
   }
   // to_chars with a precision formats as the C locale's %g.
   return std::to_chars(out, out + kRealTextMax, v, std::chars_format::general, 6).ptr;
 }
 
 RealTextMemo::RealTextMemo() {
-  for (Entry& entry : entries_) Keep(entry, 0.0);
+  // The text of 0 (PutReal's).
+  for (Entry& entry : entries_) {
+    entry.bits = 0;
+    entry.length = 1;
+    entry.text[0] = '0';
+  }
 }
 
 void RealTextMemo::Keep(Entry& entry, double v) {
@@ -160,8 +176,10 @@ void WriteReal(std::ostream& os, double v) {
 }
 
 void AppendReal(std::string& out, double v) {
+  // Its writers (logs, meshes) add the same values again and again.
+  thread_local RealTextMemo reals;
   char buf[kRealTextMax];
-  out.append(buf, PutReal(buf, v));
+  out.append(buf, static_cast<std::size_t>(reals.Put(buf, v) - buf));
 }
 
 bool WrittenAlike(double a, double b) {

@@ -22,7 +22,9 @@ zavo::ScannerCursor Cursor(const std::string& text) {
 }
 
 TEST(ScannerCursor, NumbersHaveTheScannersBits) {
-  // Each text is a number then ";": read by the cursor when `held`.
+  // Each text is a number then ";", alone or with many characters after it
+  // (numbers of a few digits are then read eight characters at a time):
+  // read by the cursor when `held`.
   const struct {
     const char* text;
     bool held;
@@ -32,23 +34,28 @@ TEST(ScannerCursor, NumbersHaveTheScannersBits) {
       {"123456789012345678901234567890.5", true}, {"0.30000000000000004441", true},
       {"2.2250738585072011e-308", false},       {"1e5", false},  {"8E-3", false},     {".5", false},
       {"-.5", false},       {"- 1", false},      {"1.5.3", true}, {"0x10", true},     {"1/2", true},
+      {"1234567.1234567", true}, {"-9999999.9999999", true}, {"12345678.5", true}, {"1.12345678", true},
+      {"0.1234567e2", false}, {"1234567E1", false}, {"7.e1", false}, {"+0.", true}, {"-0", true},
+      {"4.4.4", true},      {"+-1", false},      {"--1", false},  {"1-2", true},      {"0.0000001", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::string text = std::string(c.text) + ";";
-    zavo::ScannerCursor t = Cursor(text);
-    double fromCursor = 0;
-    const bool read = t.Number(fromCursor);
-    EXPECT_EQ(read, c.held);
-    std::istringstream in(text);
-    CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);
-    s.Next();
-    double fromScanner = 0;
-    ASSERT_EQ(zavo::TokenToDouble(s, fromScanner), s.Kind() >= zavo::kTokenInteger);
-    if (!read) continue;
-    // The same token: the cursor stands where the scanner's next token begins.
-    EXPECT_EQ(std::string(text.data(), t.Position()), s.Text());
-    EXPECT_EQ(std::memcmp(&fromCursor, &fromScanner, sizeof fromCursor), 0);
+    for (const char* const after : {";", ";                "}) {
+      SCOPED_TRACE(c.text);
+      const std::string text = std::string(c.text) + after;
+      zavo::ScannerCursor t = Cursor(text);
+      double fromCursor = 0;
+      const bool read = t.Number(fromCursor);
+      EXPECT_EQ(read, c.held);
+      std::istringstream in(text);
+      CScanner<ScannerMemo> s(in, zavo::kStandardScannerConfig);
+      s.Next();
+      double fromScanner = 0;
+      ASSERT_EQ(zavo::TokenToDouble(s, fromScanner), s.Kind() >= zavo::kTokenInteger);
+      if (!read) continue;
+      // The same token: the cursor stands where the scanner's next token begins.
+      EXPECT_EQ(std::string(text.data(), t.Position()), s.Text());
+      EXPECT_EQ(std::memcmp(&fromCursor, &fromScanner, sizeof fromCursor), 0);
+    }
   }
 }
 
@@ -56,7 +63,8 @@ TEST(ScannerCursor, NumbersHaveTheScannersBits) {
 // followers and near the end of the held characters.
 TEST(ScannerCursor, ManyNumbersHaveTheScannersBits) {
   std::mt19937 random(12345);
-  const char* const followers[] = {";", " ,", ")", "x", ".", "e", "/", "\n", ";;;;;;;;;;;;;;;;;"};
+  const char* const followers[] = {";",  " ,", ")", "x", ".", "e", "/", "\n", ";;;;;;;;;;;;;;;;;",
+                                   "e5;;;;;;;;;;;;;;;;", "E;;;;;;;;;;;;;;;;", ".5;;;;;;;;;;;;;;;;"};
   int read = 0;
   for (int k = 0; k < 20000; ++k) {
     std::string text;

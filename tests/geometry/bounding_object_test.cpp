@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 
 #include "geometry/bounding_box_text.h"
@@ -77,19 +78,25 @@ TEST(BoundingBox, SaveAndBoundBlock) {
   EXPECT_EQ(bound.str(), "{ bound\n\tmodel " + os.str() + "}\n");
 }
 
-TEST(BoundingBox, BoundPutInABufferIsTheWrittenBound) {
+TEST(BoundingBox, BoundPutInABufferOrAppendedIsTheWrittenBound) {
   const double tiny = -1.2345678e-300;  // among the longest texts of a real
   const GEO_Box boxes[] = {
       {-1, 1.2345678, 0, 2.5, 1e-7, 3e20},
       {tiny, tiny, tiny, tiny, tiny, tiny},
       {-0.0, 0.0, -1e100, 1e100, -123456.5, 0.000123456789},
+      {-1, 2.5, 0, 1.2345678, -0.0, 1e-7},
   };
-  for (const GEO_Box& box : boxes) {
+  // Each box again after the others: sides met before are written alike.
+  for (int k = 0; k < 12; ++k) {
+    const GEO_Box& box = boxes[k % std::size(boxes)];
     std::ostringstream bound;
     WriteBound(bound, BoundingBox(box));
     char text[zavo::kBoxBoundMax];
     const std::string put(text, zavo::PutBoxBound(text, box));
     EXPECT_EQ(put, bound.str());
+    std::string appended = "x";
+    AppendBound(appended, BoundingBox(box));
+    EXPECT_EQ(appended, "x" + bound.str());
   }
 }
 

@@ -244,8 +244,20 @@ TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
     const std::size_t at = written.find(from, near);
     if (at != std::string::npos) texts.push_back(std::string(written).replace(at, from.size(), to));
   };
+  // The entries of the first triangle from `near` on in place of its own.
+  const auto entries = [&](std::size_t near, const std::string& to) {
+    const std::size_t at = written.find("\t\t{ 3    ", near);
+    if (at == std::string::npos) return;
+    const std::size_t from = at + 9;
+    texts.push_back(std::string(written).replace(from, written.find('}', from) - from, to));
+  };
   const std::size_t middle = faces + (written.size() - faces) / 2;
   for (const std::size_t near : {faces, middle, written.size() - 200}) {
+    for (const char* to : {"0000399 0000000 0000002 ", "0000399 0000000 *0000002 ", "*0 *1 *2 ", "1  2 3 ",
+                           "1 2 3  ", "1 2 3\t", "12345678 1 2 ", "1 2 00000003 ", "1 2 399 ", "1 2 400 ",
+                           "399 400 1 ", "1\t2 3 ", "1 2 3 4 ", "1 2 ", "1 2 3x ", "1 2 3 x", "0 0 0 "}) {
+      entries(near, to);
+    }
     changed(near, "\t{\t1\n", "\t{ 1\n");
     changed(near, "\t{\t1\n", "\t{\t01\n");
     changed(near, "\t{\t1\n", "\t{\t12345678\n");
@@ -264,6 +276,7 @@ TEST(MeshPieces, WrittenLayoutReadsAsTheScannerReadsIt) {
     changed(near, "}\n\t}\n", "}\n\t}}\n");
     changed(near, " *", " * ");
     changed(near, " *", " **");
+    changed(near, " 1", " 0000001");
     changed(near, " 1", " 00000001");
     changed(near, " 1", " 000000001");
     changed(near, " 1", " 0000000001");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/digit_runs.h"
+#include "foundation/digit_runs.h"
 
 namespace {
 
@@ -84,6 +84,62 @@ TEST(DigitRuns, NumbersWrittenAsToChars) {
     ASSERT_EQ(std::string(written, to), std::string(expected, end)) << v;
     EXPECT_EQ(std::string(to, written + 8), std::string(static_cast<std::size_t>(written + 8 - to), '\0')) << v;
     EXPECT_EQ(written[8], 'x');
+  }
+}
+
+// One digit, the point and up to six digits, then a character that is no
+// digit: the length, the digits as one integer and the count after the
+// point; any other text (more digits on either side, no point, no digit
+// before it) gives 0. Nine characters are read.
+TEST(DigitRuns, PointRunsOfOneDigitBeforeThePoint) {
+  if constexpr (!zavo::kDigitRuns) GTEST_SKIP() << "no quick digit runs on this machine";
+  const struct {
+    char text[10];  // nine characters
+    int length;
+    std::uint64_t value;
+    int fraction;
+  } cases[] = {
+      {"0.000000 ", 8, 0, 6},       {"9.999999\n", 8, 9999999, 6}, {"1.5 .....", 3, 15, 1},
+      {"7. ......", 2, 7, 0},       {"3.14159;.", 7, 314159, 5},  {"0.000001,", 8, 1, 6},
+      {"2.5e3    ", 3, 25, 1},      {"8.00000\xff ", 7, 800000, 5}, {"4.3\x00     ", 3, 43, 1},
+      {"1.0000000", 0, 0, 0},       {"12.5     ", 0, 0, 0},       {".5       ", 0, 0, 0},
+      {"1,5      ", 0, 0, 0},       {" 1.5     ", 0, 0, 0},       {"-1.5     ", 0, 0, 0},
+      {"/.5      ", 0, 0, 0},       {":.5      ", 0, 0, 0},       {"1/5      ", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text, 9));
+    std::uint64_t value = 77;
+    int fraction = -1;
+    EXPECT_EQ(zavo::PointRun(c.text, value, fraction), c.length);
+    EXPECT_EQ(value, c.length ? c.value : 77);
+    EXPECT_EQ(fraction, c.length ? c.fraction : -1);
+  }
+}
+
+// Every digit in every place of each form, before each character that may
+// follow, against the plain sum.
+TEST(DigitRuns, PointRunsOfEveryDigitInEveryPlace) {
+  if constexpr (!zavo::kDigitRuns) GTEST_SKIP() << "no quick digit runs on this machine";
+  for (int fraction = 0; fraction <= 6; ++fraction) {
+    for (int place = 0; place <= fraction; ++place) {
+      for (char d = '0'; d <= '9'; ++d) {
+        for (const char after : {' ', '\n', '.', ')', ';', '\0', 'e', '-'}) {
+          std::string text = "6." + std::string(static_cast<std::size_t>(fraction), '4');
+          text[place == 0 ? 0 : static_cast<std::size_t>(place) + 1] = d;
+          text += after;
+          text.resize(9, '5');
+          std::uint64_t expected = 0;
+          for (const char c : text.substr(0, static_cast<std::size_t>(fraction) + 2)) {
+            if (c != '.') expected = expected * 10 + static_cast<std::uint64_t>(c - '0');
+          }
+          std::uint64_t value = 0;
+          int got = -1;
+          ASSERT_EQ(zavo::PointRun(text.data(), value, got), fraction + 2) << text;
+          EXPECT_EQ(value, expected) << text;
+          EXPECT_EQ(got, fraction) << text;
+        }
+      }
+    }
   }
 }
 
