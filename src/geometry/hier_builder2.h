@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <iosfwd>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -267,9 +268,20 @@ private:
   // placed: whether each element's place is set. On up to `threads` threads.
   static void SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h, int sortedAxis,
                           bool placed, std::uint32_t depth, int threads);
+  // A run left for later: where its node goes, its positions and depth.
+  struct LaterRun {
+    Node** slot;
+    std::uint32_t first, n, depth;
+  };
   // The median build of the n positions from at[first] on, a node at depth
-  // `depth`; stop: the break of the thread that builds it.
-  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop);
+  // `depth`; stop: the break of the thread that builds it. With later, the
+  // runs below shorter than kLeastListed, which never read the lists by
+  // rank, are left there (their slots null) instead of being built.
+  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
+                   std::vector<LaterRun>* later = nullptr);
+  // Drops the lists by rank and the places, then builds the runs left for
+  // later, on up to `threads` threads (stop: the break of one thread).
+  void BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads, zavo::BuildBreak& stop);
   // A node of the median build made: its box, and its elements (a leaf,
   // true) or its run ordered for the split (its keys on up to sortThreads
   // threads).
@@ -361,7 +373,16 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
   // Runs of fewer positions are built below their node by one task: for
   // less, handing them out costs more than it saves.
   constexpr std::uint32_t kTaskLeast = 8192;
-  if (threads <= 1 || n < 2 * kTaskLeast) return MedianNode(run, 0, n, 0, stop_);
+  // The lists by rank serve only the runs near the root: the many short runs
+  // below them, most of the tree's nodes, are built once the lists are gone.
+  std::vector<LaterRun> later;
+  std::vector<LaterRun>* const leave = run.ranked[0] || run.ranked[1] || run.ranked[2] ? &later : nullptr;
+  if (threads <= 1 || n < 2 * kTaskLeast) {
+    Node* root = MedianNode(run, 0, n, 0, stop_, leave);
+    BuildLater(run, later, 1, stop_);
+    return root;
+  }
+  std::mutex laterMutex;
   struct Task {
     Node** slot;
     std::uint32_t first, n, depth;
@@ -375,7 +396,10 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
     zavo::BuildBreak stop;
     for (;;) {
       if (task.n < kTaskLeast) {
-        *task.slot = MedianNode(run, task.first, task.n, task.depth, stop);
+        std::vector<LaterRun> own;
+        *task.slot = MedianNode(run, task.first, task.n, task.depth, stop, leave != nullptr ? &own : nullptr);
+        const std::lock_guard<std::mutex> lock(laterMutex);
+        later.insert(later.end(), own.begin(), own.end());
         return;
       }
       Node* node = new Node;
@@ -393,7 +417,32 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
       task = {&node->children[0], task.first, h, task.depth + 1};
     }
   });
+  zavo::BuildBreak stop;
+  BuildLater(run, later, threads, stop);
   return root;
+}
+
+template <class E, class S, class B, class CM>
+void HierBuilder2<E, S, B, CM>::BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads,
+                                           zavo::BuildBreak& stop) {
+  // Released, not only emptied.
+  for (auto& lists : run.byRank) {
+    for (auto& list : lists) zavo::RawVector<std::uint32_t>().swap(list);
+  }
+  zavo::RawVector<std::uint32_t>().swap(run.place);
+  if (threads <= 1) {
+    for (const LaterRun& r : later) *r.slot = MedianNode(run, r.first, r.n, r.depth, stop);
+    return;
+  }
+  constexpr std::size_t kBlock = 1024;
+  zavo::ParallelFor((later.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    zavo::BuildBreak own;
+    const std::size_t end = std::min(later.size(), (block + 1) * kBlock);
+    for (std::size_t k = block * kBlock; k < end; ++k) {
+      const LaterRun& r = later[k];
+      *r.slot = MedianNode(run, r.first, r.n, r.depth, own);
+    }
+  });
 }
 
 template <class E, class S, class B, class CM>
@@ -809,13 +858,21 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(
                                                                                 std::uint32_t first,
                                                                                 std::uint32_t n,
                                                                                 std::uint32_t depth,
-                                                                                zavo::BuildBreak& stop) {
+                                                                                zavo::BuildBreak& stop,
+                                                                                std::vector<LaterRun>* later) {
   Node* node = new Node;
   if (MedianSplit(run, first, n, depth, stop, node)) return node;
   const std::uint32_t h = n / 2;
   node->children.SetSize(2);
-  node->children[0] = MedianNode(run, first, h, depth + 1, stop);
-  node->children[1] = MedianNode(run, first + h, n - h, depth + 1, stop);
+  const auto child = [&](std::uint32_t c, std::uint32_t at, std::uint32_t size) {
+    if (later != nullptr && size < kLeastListed) {
+      later->push_back({&node->children[c], at, size, depth + 1});
+    } else {
+      node->children[c] = MedianNode(run, at, size, depth + 1, stop, later);
+    }
+  };
+  child(0, first, h);
+  child(1, first + h, n - h);
   return node;
 }
 
