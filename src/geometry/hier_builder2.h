@@ -101,6 +101,14 @@ public:
     stop_ = {};
     return BuildNode(ids, 0, n);
   }
+  // The same over elements whose ids are their indices 0 .. Count() - 1
+  // (integral ids), without a sequence of them.
+  Node* BuildAllByIndex() {
+    static_assert(std::is_integral_v<E>);
+    stop_ = {};
+    MedianRun run;
+    return BuildRun(run, elements_->Count());
+  }
 
   // The median build of the run ids[start .. end - 1].
   Node* BuildNode(const Seq<E>& ids, std::uint32_t start, std::uint32_t end);
@@ -156,7 +164,16 @@ private:
   // the run being split (each node's run is a stretch of at), with room for
   // the sort keys of that stretch.
   struct MedianRun {
-    zavo::RawVector<E> ids;
+    // The ids, the caller's (not owned), or null for ids that are their
+    // indices; and their number.
+    const E* ids = nullptr;
+    std::uint32_t count = 0;
+    E Id(std::uint32_t i) const {
+      if constexpr (std::is_integral_v<E>) {
+        if (ids == nullptr) return static_cast<E>(i);
+      }
+      return ids[i];
+    }
     zavo::RawVector<B> boxes;
     zavo::RawVector<std::uint32_t> at;
     zavo::RawVector<double> keys;
@@ -287,6 +304,8 @@ private:
   // threads).
   bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
                    Node* node, int sortThreads = 1);
+  // The median build of the run's ids (the others fields empty).
+  Node* BuildRun(MedianRun& run, std::uint32_t n);
   // The median build of the whole run on up to `threads` threads: the runs
   // of sibling nodes are apart, so the nodes of long runs are made each by a
   // task and those below shorter runs by one; the tree is the one the
@@ -322,10 +341,15 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
                                                                                std::uint32_t start,
                                                                                std::uint32_t end) {
   if (end < start || end > ids.Count()) RuntimeErrorBox("HierBuilder2::BuildNode");
-  const std::uint32_t n = end - start;
-  // Each element's box is asked once; the runs below are positions in it.
   MedianRun run;
-  run.ids.resize(n);
+  run.ids = ids.Data() + start;
+  return BuildRun(run, end - start);
+}
+
+template <class E, class S, class B, class CM>
+typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildRun(MedianRun& run, std::uint32_t n) {
+  // Each element's box is asked once; the runs below are positions in it.
+  run.count = n;
   run.boxes.resize(n);
   run.at.resize(n);
   run.keys.resize(n);
@@ -336,8 +360,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
     const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
     bool allOrdinary = true;
     for (std::uint32_t i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) {
-      run.ids[i] = ids[start + i];
-      run.boxes[i] = elements_->BoxOf(run.ids[i]);
+      run.boxes[i] = elements_->BoxOf(run.Id(i));
       run.at[i] = i;
       for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(run.boxes[i], a), CM::Max(run.boxes[i], a));
       if constexpr (kNegatedMaxima) NegateMaxima(run.boxes[i]);
@@ -466,7 +489,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
 
   if (n <= 4 || stop()) {
     node->elements.SetSize(n);
-    for (std::uint32_t i = 0; i < n; ++i) node->elements[i] = run.ids[at[i]];
+    for (std::uint32_t i = 0; i < n; ++i) node->elements[i] = run.Id(at[i]);
     return true;
   }
 
@@ -507,7 +530,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
     std::uint32_t ranks[32];
     std::uint32_t* const ids = run.at.data() + first;
     for (std::uint32_t i = 0; i < n; ++i) ranks[i] = rank[ids[i]];
-    if (run.ids.size() <= zavo::kSmallSelectionKeys) {
+    if (run.count <= zavo::kSmallSelectionKeys) {
       zavo::SelectionSortSmall(ids, ranks, n);
     } else {
       zavo::SelectionSortPlain(ids, ranks, n);
@@ -593,7 +616,7 @@ inline std::uint32_t MarkKeyChanges(std::uint64_t* values, const std::uint32_t* 
 
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
-  const auto n = static_cast<std::uint32_t>(run.ids.size());
+  const auto n = run.count;
   // The packed values (the high word of each minimum's OrderedBits over its
   // element) and their work list serve only here; the low words wait in the
   // list the root's children take later.
