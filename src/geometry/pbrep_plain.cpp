@@ -281,9 +281,10 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
   return true;
 }
 
-// The number tokens of text[from, to), which ends after white space.
-bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::vector<double>& numbers) {
-  numbers.reserve((to - from) / 6 + 16);
+// The number tokens of text[from, to), which ends after white space, each
+// handed to put (false when there is no room for it).
+template <class Put>
+bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, Put put) {
   std::size_t at = from;
   for (;;) {
     while (at < to && PlainTokens::IsBlank(text[at])) ++at;
@@ -299,7 +300,7 @@ bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::v
       at = in.Position();
       v = other;
     }
-    numbers.push_back(v);
+    if (!put(v)) return false;
   }
 }
 
@@ -310,18 +311,39 @@ bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes siz
   const std::size_t faces = text.find("faces", begin);
   if (faces == std::string_view::npos || faces == begin || !PlainTokens::IsBlank(text[faces - 1])) return false;
   const std::vector<std::size_t> cuts = CutAtLines(text, begin, faces, sizes);
+  // The vertices are the coordinates one after the other.
+  static_assert(sizeof(Point3D) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3D>);
+  if (cuts.size() == 2) {
+    // One piece: read straight into the vertices.
+    const std::size_t room = 3 * static_cast<std::size_t>(nv);
+    mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
+    auto* const out = reinterpret_cast<double*>(mesh.vertices.Data());
+    std::size_t count = 0;
+    const bool read = ReadNumbers(text, cuts[0], cuts[1], [&](double v) {
+      if (count == room) return false;
+      std::memcpy(out + count++, &v, sizeof v);
+      return true;
+    });
+    if (!read || count != room) return false;
+    in = PlainTokens(text, faces);
+    return in.Word("faces");
+  }
   std::vector<std::vector<double>> numbers(cuts.size() - 1);
   std::atomic<bool> read{true};
   ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
-    if (!ReadNumbers(text, cuts[k], cuts[k + 1], numbers[k])) read.store(false);
+    std::vector<double>& own = numbers[k];
+    own.reserve((cuts[k + 1] - cuts[k]) / 6 + 16);
+    const auto put = [&own](double v) {
+      own.push_back(v);
+      return true;
+    };
+    if (!ReadNumbers(text, cuts[k], cuts[k + 1], put)) read.store(false);
   });
   if (!read.load()) return false;
   std::vector<std::size_t> at(numbers.size() + 1, 0);
   for (std::size_t k = 0; k < numbers.size(); ++k) at[k + 1] = at[k] + numbers[k].size();
   if (at.back() != 3 * static_cast<std::size_t>(nv)) return false;
   mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
-  // The vertices are the coordinates one after the other.
-  static_assert(sizeof(Point3D) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3D>);
   ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
     if (numbers[k].empty()) return;
     std::memcpy(reinterpret_cast<char*>(mesh.vertices.Data()) + at[k] * sizeof(double), numbers[k].data(),

@@ -192,6 +192,7 @@ TEST(MeshPieces, BrokenTextsFailOrReadTheSameWay) {
   texts.push_back(std::string(good).replace(faces, 5, "\n199\n"));
   texts.push_back(std::string(good).replace(faces, 5, "\n201\n"));
   texts.push_back(std::string(good).replace(good.find("\n60\n"), 4, "\n59\n"));
+  texts.push_back(std::string(good).replace(good.find("\n60\n"), 4, "\n61\n"));
   texts.push_back(good + "{ 1 { 3 0 1 2 } }\n" + good);
   texts.push_back(std::string(good).insert(faces, " faces"));
   for (const std::string& text : texts) {
