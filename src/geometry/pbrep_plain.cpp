@@ -22,8 +22,10 @@ namespace {
 
 bool Count(PlainTokens& in, int& value) { return in.Integer(value) && value >= 0; }
 
-// The faces of a piece as read: for each face its contour count, then for
-// each contour its entry count and its entries (signed, 1-based).
+// The faces of a piece as read: a face of one contour of three entries, the
+// commonest, as its three entries (signed, 1-based, so never 0); any other
+// face as 0, its contour count, then for each contour its entry count and
+// its entries.
 struct FaceRecords {
   std::vector<int> data;
   // A triangle's text takes some twenty characters or more.
@@ -31,9 +33,22 @@ struct FaceRecords {
 };
 using FacePiece = RecordPiece<FaceRecords>;
 
-// The face of the records at `at` (its contour count, then each contour's
-// entry count and entries), with its plane; at moves past them.
+// The face of the records at `at` (see FaceRecords), with its plane; at
+// moves past them.
 ZAVO_INLINE void MakeFace(Face3& face, const int* records, std::size_t& at, const Seq<Point3D>& points) {
+  if (records[at] != 0) {
+    auto* contour = new ContourFace3;
+    face.contours.Append(contour);
+    contour->vertices.SetSize(3);
+    int* entries = contour->vertices.Data();
+    entries[0] = records[at];
+    entries[1] = records[at + 1];
+    entries[2] = records[at + 2];
+    at += 3;
+    face.ComputePlane(points);
+    return;
+  }
+  ++at;
   const int nc = records[at++];
   for (int c = 0; c < nc; ++c) {
     auto* contour = new ContourFace3;
@@ -88,6 +103,7 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
   };
   int nc = 0;
   if (!in.Mark('{') || !Count(in, nc) || nc == 0) return fail();
+  records.push_back(0);
   records.push_back(nc);
   for (int c = 0; c < nc; ++c) {
     int n = 0;
@@ -180,7 +196,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
       if (maker != nullptr) {
         maker->Triangle(entries);
       } else {
-        records.insert(records.end(), {1, 3, entries[0], entries[1], entries[2]});
+        records.insert(records.end(), {entries[0], entries[1], entries[2]});
       }
       at = static_cast<std::size_t>(after - text.data());
       return true;
@@ -199,6 +215,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
   int length = CountRun(p, nc);
   if (length == 0 || length > 7 || nc == 0 || p[length] != '\n') return false;
   p += length + 1;
+  records.push_back(0);
   records.push_back(static_cast<int>(nc));
   for (std::uint32_t c = 0; c < nc; ++c) {
     if (end - p < 4 + kLook || std::memcmp(p, "\t\t{ ", 4) != 0) return fail();
