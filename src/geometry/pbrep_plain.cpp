@@ -267,7 +267,7 @@ std::size_t FindFace(std::string_view text, std::size_t from, std::size_t to) {
 // with at most seven digits before the point and seven after it, then a
 // blank; at moves to the blank. The value is the cursor's (PlainTokens::Number)
 // for such a token, bit for bit. False, at unchanged, for any other text.
-bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
+ZAVO_INLINE bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   // A sign, seven digits, the point and eight characters.
