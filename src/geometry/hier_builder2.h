@@ -291,11 +291,13 @@ private:
     std::uint32_t first, n, depth;
   };
   // The median build of the n positions from at[first] on, a node at depth
-  // `depth`; stop: the break of the thread that builds it. With later, the
-  // runs below shorter than kLeastListed, which never read the lists by
-  // rank, are left there (their slots null) instead of being built.
-  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
-                   std::vector<LaterRun>* later = nullptr);
+  // `depth`; stop: the break of the thread that builds it.
+  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop);
+  // The same, except that the runs below shorter than kLeastListed, which
+  // never read the lists by rank, are left in later (their slots null)
+  // instead of being built; without later, MedianNode.
+  Node* MedianNodeLeaving(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth,
+                          zavo::BuildBreak& stop, std::vector<LaterRun>* later);
   // Drops the lists by rank and the places, then builds the runs left for
   // later, on up to `threads` threads (stop: the break of one thread).
   void BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads, zavo::BuildBreak& stop);
@@ -401,7 +403,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
   std::vector<LaterRun> later;
   std::vector<LaterRun>* const leave = run.ranked[0] || run.ranked[1] || run.ranked[2] ? &later : nullptr;
   if (threads <= 1 || n < 2 * kTaskLeast) {
-    Node* root = MedianNode(run, 0, n, 0, stop_, leave);
+    Node* root = MedianNodeLeaving(run, 0, n, 0, stop_, leave);
     BuildLater(run, later, 1, stop_);
     return root;
   }
@@ -420,7 +422,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
     for (;;) {
       if (task.n < kTaskLeast) {
         std::vector<LaterRun> own;
-        *task.slot = MedianNode(run, task.first, task.n, task.depth, stop, leave != nullptr ? &own : nullptr);
+        *task.slot = MedianNodeLeaving(run, task.first, task.n, task.depth, stop, leave != nullptr ? &own : nullptr);
         const std::lock_guard<std::mutex> lock(laterMutex);
         later.insert(later.end(), own.begin(), own.end());
         return;
@@ -881,17 +883,30 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(
                                                                                 std::uint32_t first,
                                                                                 std::uint32_t n,
                                                                                 std::uint32_t depth,
-                                                                                zavo::BuildBreak& stop,
-                                                                                std::vector<LaterRun>* later) {
+                                                                                zavo::BuildBreak& stop) {
+  Node* node = new Node;
+  if (MedianSplit(run, first, n, depth, stop, node)) return node;
+  const std::uint32_t h = n / 2;
+  node->children.SetSize(2);
+  node->children[0] = MedianNode(run, first, h, depth + 1, stop);
+  node->children[1] = MedianNode(run, first + h, n - h, depth + 1, stop);
+  return node;
+}
+
+template <class E, class S, class B, class CM>
+typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNodeLeaving(
+    MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
+    std::vector<LaterRun>* later) {
+  if (later == nullptr) return MedianNode(run, first, n, depth, stop);
   Node* node = new Node;
   if (MedianSplit(run, first, n, depth, stop, node)) return node;
   const std::uint32_t h = n / 2;
   node->children.SetSize(2);
   const auto child = [&](std::uint32_t c, std::uint32_t at, std::uint32_t size) {
-    if (later != nullptr && size < kLeastListed) {
+    if (size < kLeastListed) {
       later->push_back({&node->children[c], at, size, depth + 1});
     } else {
-      node->children[c] = MedianNode(run, at, size, depth + 1, stop, later);
+      node->children[c] = MedianNodeLeaving(run, at, size, depth + 1, stop, later);
     }
   };
   child(0, first, h);
