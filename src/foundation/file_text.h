@@ -3,8 +3,8 @@
 // The whole text of a file. A regular file is mapped: its text is the
 // system's cached copy, which costs no fresh memory (a large text read into
 // memory of its own paid for every page of it before a byte was copied). A
-// file that cannot be mapped is read on several threads, each reading a part
-// of it straight into place.
+// file that cannot be mapped is read on several threads, each reading its
+// share of it straight into place.
 
 #include <cstddef>
 #include <filesystem>

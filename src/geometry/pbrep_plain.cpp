@@ -22,10 +22,10 @@ namespace {
 
 bool Count(PlainTokens& in, int& value) { return in.Integer(value) && value >= 0; }
 
-// The faces of a piece as read: a face of one contour of three entries, the
-// commonest, as its three entries (signed, 1-based, so never 0); any other
-// face as 0, its contour count, then for each contour its entry count and
-// its entries.
+// The faces of a stretch of the text as read: a face of one contour of
+// three entries, the commonest, as its three entries (signed, 1-based, so
+// never 0); any other face as 0, its contour count, then for each contour
+// its entry count and its entries.
 struct FaceRecords {
   std::vector<int> data;
   // A triangle's text takes some twenty characters or more.
@@ -331,7 +331,7 @@ bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes siz
   // The vertices are the coordinates one after the other.
   static_assert(sizeof(Point3D) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3D>);
   if (cuts.size() == 2) {
-    // One piece: read straight into the vertices.
+    // Read at once: straight into the vertices.
     const std::size_t room = 3 * static_cast<std::size_t>(nv);
     mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
     auto* const out = reinterpret_cast<double*>(mesh.vertices.Data());
