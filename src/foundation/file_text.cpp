@@ -1,6 +1,7 @@
 #include "foundation/file_text.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,13 +32,35 @@ private:
 
 }  // namespace
 
-bool FileText::Read(const std::filesystem::path& file, int threads) {
+void FileText::Release() {
+  if (mapped_ != nullptr) ::munmap(mapped_, size_);
+  mapped_ = nullptr;
   data_.reset();
+  text_ = nullptr;
   size_ = 0;
+}
+
+bool FileText::Read(const std::filesystem::path& file, int threads) {
+  Release();
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat status {};
   if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return false;
   const auto size = static_cast<std::size_t>(status.st_size);
+  if (size == 0) return true;
+  // Mapped with every page at once; a file whose length changed meanwhile
+  // is read again as a stream.
+  void* const mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
+  if (mapped != MAP_FAILED) {
+    struct stat again {};
+    if (::fstat(fd.Get(), &again) != 0 || again.st_size != status.st_size) {
+      ::munmap(mapped, size);
+      return false;
+    }
+    mapped_ = mapped;
+    text_ = static_cast<const char*>(mapped);
+    size_ = size;
+    return true;
+  }
   // One byte more, to see whether the file grew.
   std::unique_ptr<char[]> data(new char[size + 1]);
   constexpr std::size_t kPart = std::size_t{1} << 22;
@@ -59,6 +82,7 @@ bool FileText::Read(const std::filesystem::path& file, int threads) {
   });
   if (!whole.load()) return false;
   data_ = std::move(data);
+  text_ = data_.get();
   size_ = size;
   return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// The whole text of a large file read on several threads, each reading a part
-// of it straight into place: the memory is first touched where it is filled,
-// on every thread at once, and never cleared beforehand.
+// The whole text of a file. A regular file is mapped: its text is the
+// system's cached copy, which costs no fresh memory (a large text read into
+// memory of its own paid for every page of it before a byte was copied). A
+// file that cannot be mapped is read on several threads, each reading its
+// share of it straight into place.
 
 #include <cstddef>
 #include <filesystem>
@@ -13,15 +15,25 @@ namespace zavo {
 
 class FileText {
 public:
-  std::string_view View() const { return {data_.get(), size_}; }
+  std::string_view View() const { return {text_, size_}; }
 
-  // Reads the regular file on up to `threads` threads. False, the text
-  // empty, when it is no regular file, cannot be opened or read, or changes
-  // its length while it is read: the caller then reads it as a stream.
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() { Release(); }
+
+  // Maps the regular file, or reads it on up to `threads` threads. False,
+  // the text empty, when it is no regular file, cannot be opened or read, or
+  // changes its length while it is read: the caller then reads it as a stream.
   bool Read(const std::filesystem::path& file, int threads);
 
 private:
+  void Release();
+
   std::unique_ptr<char[]> data_;
+  // The mapping the text lies in, when it is mapped.
+  void* mapped_ = nullptr;
+  const char* text_ = nullptr;
   std::size_t size_ = 0;
 };
 

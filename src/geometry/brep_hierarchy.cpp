@@ -307,7 +307,7 @@ int BRepModel3::BuildHierarchy2Default(const char* file, GeoInterface* progress)
     return 1;
   }
   reporter.Status("Creating hierarchy");
-  hierarchy = builder.BuildAll();
+  hierarchy = builder.BuildAllByIndex();
   if (zavo::BreakRequested()) return 0;
   // Small meshes build faster than they load; a file that did not fit is
   // replaced whatever the size, so that it is not read again and again. A

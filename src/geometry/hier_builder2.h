@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <iosfwd>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -100,6 +101,14 @@ public:
     stop_ = {};
     return BuildNode(ids, 0, n);
   }
+  // The same over elements whose ids are their indices 0 .. Count() - 1
+  // (integral ids), without a sequence of them.
+  Node* BuildAllByIndex() {
+    static_assert(std::is_integral_v<E>);
+    stop_ = {};
+    MedianRun run;
+    return BuildRun(run, elements_->Count());
+  }
 
   // The median build of the run ids[start .. end - 1].
   Node* BuildNode(const Seq<E>& ids, std::uint32_t start, std::uint32_t end);
@@ -155,7 +164,16 @@ private:
   // the run being split (each node's run is a stretch of at), with room for
   // the sort keys of that stretch.
   struct MedianRun {
-    zavo::RawVector<E> ids;
+    // The ids, the caller's (not owned), or null for ids that are their
+    // indices; and their number.
+    const E* ids = nullptr;
+    std::uint32_t count = 0;
+    E Id(std::uint32_t i) const {
+      if constexpr (std::is_integral_v<E>) {
+        if (ids == nullptr) return static_cast<E>(i);
+      }
+      return ids[i];
+    }
     zavo::RawVector<B> boxes;
     zavo::RawVector<std::uint32_t> at;
     zavo::RawVector<double> keys;
@@ -267,14 +285,29 @@ private:
   // placed: whether each element's place is set. On up to `threads` threads.
   static void SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h, int sortedAxis,
                           bool placed, std::uint32_t depth, int threads);
+  // A run left for later: where its node goes, its positions and depth.
+  struct LaterRun {
+    Node** slot;
+    std::uint32_t first, n, depth;
+  };
   // The median build of the n positions from at[first] on, a node at depth
   // `depth`; stop: the break of the thread that builds it.
   Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop);
+  // The same, except that the runs below shorter than kLeastListed, which
+  // never read the lists by rank, are left in later (their slots null)
+  // instead of being built; without later, MedianNode.
+  Node* MedianNodeLeaving(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth,
+                          zavo::BuildBreak& stop, std::vector<LaterRun>* later);
+  // Drops the lists by rank and the places, then builds the runs left for
+  // later, on up to `threads` threads (stop: the break of one thread).
+  void BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads, zavo::BuildBreak& stop);
   // A node of the median build made: its box, and its elements (a leaf,
   // true) or its run ordered for the split (its keys on up to sortThreads
   // threads).
   bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
                    Node* node, int sortThreads = 1);
+  // The median build of the run's ids (the others fields empty).
+  Node* BuildRun(MedianRun& run, std::uint32_t n);
   // The median build of the whole run on up to `threads` threads: the runs
   // of sibling nodes are apart, so the nodes of long runs are made each by a
   // task and those below shorter runs by one; the tree is the one the
@@ -310,10 +343,15 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
                                                                                std::uint32_t start,
                                                                                std::uint32_t end) {
   if (end < start || end > ids.Count()) RuntimeErrorBox("HierBuilder2::BuildNode");
-  const std::uint32_t n = end - start;
-  // Each element's box is asked once; the runs below are positions in it.
   MedianRun run;
-  run.ids.resize(n);
+  run.ids = ids.Data() + start;
+  return BuildRun(run, end - start);
+}
+
+template <class E, class S, class B, class CM>
+typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildRun(MedianRun& run, std::uint32_t n) {
+  // Each element's box is asked once; the runs below are positions in it.
+  run.count = n;
   run.boxes.resize(n);
   run.at.resize(n);
   run.keys.resize(n);
@@ -324,8 +362,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildNode(c
     const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
     bool allOrdinary = true;
     for (std::uint32_t i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) {
-      run.ids[i] = ids[start + i];
-      run.boxes[i] = elements_->BoxOf(run.ids[i]);
+      run.boxes[i] = elements_->BoxOf(run.Id(i));
       run.at[i] = i;
       for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(run.boxes[i], a), CM::Max(run.boxes[i], a));
       if constexpr (kNegatedMaxima) NegateMaxima(run.boxes[i]);
@@ -361,7 +398,16 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
   // Runs of fewer positions are built below their node by one task: for
   // less, handing them out costs more than it saves.
   constexpr std::uint32_t kTaskLeast = 8192;
-  if (threads <= 1 || n < 2 * kTaskLeast) return MedianNode(run, 0, n, 0, stop_);
+  // The lists by rank serve only the runs near the root: the many short runs
+  // below them, most of the tree's nodes, are built once the lists are gone.
+  std::vector<LaterRun> later;
+  std::vector<LaterRun>* const leave = run.ranked[0] || run.ranked[1] || run.ranked[2] ? &later : nullptr;
+  if (threads <= 1 || n < 2 * kTaskLeast) {
+    Node* root = MedianNodeLeaving(run, 0, n, 0, stop_, leave);
+    BuildLater(run, later, 1, stop_);
+    return root;
+  }
+  std::mutex laterMutex;
   struct Task {
     Node** slot;
     std::uint32_t first, n, depth;
@@ -375,7 +421,10 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
     zavo::BuildBreak stop;
     for (;;) {
       if (task.n < kTaskLeast) {
-        *task.slot = MedianNode(run, task.first, task.n, task.depth, stop);
+        std::vector<LaterRun> own;
+        *task.slot = MedianNodeLeaving(run, task.first, task.n, task.depth, stop, leave != nullptr ? &own : nullptr);
+        const std::lock_guard<std::mutex> lock(laterMutex);
+        later.insert(later.end(), own.begin(), own.end());
         return;
       }
       Node* node = new Node;
@@ -393,7 +442,32 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
       task = {&node->children[0], task.first, h, task.depth + 1};
     }
   });
+  zavo::BuildBreak stop;
+  BuildLater(run, later, threads, stop);
   return root;
+}
+
+template <class E, class S, class B, class CM>
+void HierBuilder2<E, S, B, CM>::BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads,
+                                           zavo::BuildBreak& stop) {
+  // Released, not only emptied.
+  for (auto& lists : run.byRank) {
+    for (auto& list : lists) zavo::RawVector<std::uint32_t>().swap(list);
+  }
+  zavo::RawVector<std::uint32_t>().swap(run.place);
+  if (threads <= 1) {
+    for (const LaterRun& r : later) *r.slot = MedianNode(run, r.first, r.n, r.depth, stop);
+    return;
+  }
+  constexpr std::size_t kBlock = 1024;
+  zavo::ParallelFor((later.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    zavo::BuildBreak own;
+    const std::size_t end = std::min(later.size(), (block + 1) * kBlock);
+    for (std::size_t k = block * kBlock; k < end; ++k) {
+      const LaterRun& r = later[k];
+      *r.slot = MedianNode(run, r.first, r.n, r.depth, own);
+    }
+  });
 }
 
 template <class E, class S, class B, class CM>
@@ -417,7 +491,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
 
   if (n <= 4 || stop()) {
     node->elements.SetSize(n);
-    for (std::uint32_t i = 0; i < n; ++i) node->elements[i] = run.ids[at[i]];
+    for (std::uint32_t i = 0; i < n; ++i) node->elements[i] = run.Id(at[i]);
     return true;
   }
 
@@ -458,7 +532,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
     std::uint32_t ranks[32];
     std::uint32_t* const ids = run.at.data() + first;
     for (std::uint32_t i = 0; i < n; ++i) ranks[i] = rank[ids[i]];
-    if (run.ids.size() <= zavo::kSmallSelectionKeys) {
+    if (run.count <= zavo::kSmallSelectionKeys) {
       zavo::SelectionSortSmall(ids, ranks, n);
     } else {
       zavo::SelectionSortPlain(ids, ranks, n);
@@ -544,7 +618,7 @@ inline std::uint32_t MarkKeyChanges(std::uint64_t* values, const std::uint32_t* 
 
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
-  const auto n = static_cast<std::uint32_t>(run.ids.size());
+  const auto n = run.count;
   // The packed values (the high word of each minimum's OrderedBits over its
   // element) and their work list serve only here; the low words wait in the
   // list the root's children take later.
@@ -816,6 +890,27 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(
   node->children.SetSize(2);
   node->children[0] = MedianNode(run, first, h, depth + 1, stop);
   node->children[1] = MedianNode(run, first + h, n - h, depth + 1, stop);
+  return node;
+}
+
+template <class E, class S, class B, class CM>
+typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNodeLeaving(
+    MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
+    std::vector<LaterRun>* later) {
+  if (later == nullptr) return MedianNode(run, first, n, depth, stop);
+  Node* node = new Node;
+  if (MedianSplit(run, first, n, depth, stop, node)) return node;
+  const std::uint32_t h = n / 2;
+  node->children.SetSize(2);
+  const auto child = [&](std::uint32_t c, std::uint32_t at, std::uint32_t size) {
+    if (size < kLeastListed) {
+      later->push_back({&node->children[c], at, size, depth + 1});
+    } else {
+      node->children[c] = MedianNodeLeaving(run, at, size, depth + 1, stop, later);
+    }
+  };
+  child(0, first, h);
+  child(1, first + h, n - h);
   return node;
 }
 

@@ -22,8 +22,10 @@ namespace {
 
 bool Count(PlainTokens& in, int& value) { return in.Integer(value) && value >= 0; }
 
-// The faces of a piece as read: for each face its contour count, then for
-// each contour its entry count and its entries (signed, 1-based).
+// The faces of a stretch of the text as read: a face of one contour of
+// three entries, the commonest, as its three entries (signed, 1-based, so
+// never 0); any other face as 0, its contour count, then for each contour
+// its entry count and its entries.
 struct FaceRecords {
   std::vector<int> data;
   // A triangle's text takes some twenty characters or more.
@@ -31,9 +33,22 @@ struct FaceRecords {
 };
 using FacePiece = RecordPiece<FaceRecords>;
 
-// The face of the records at `at` (its contour count, then each contour's
-// entry count and entries), with its plane; at moves past them.
+// The face of the records at `at` (see FaceRecords), with its plane; at
+// moves past them.
 ZAVO_INLINE void MakeFace(Face3& face, const int* records, std::size_t& at, const Seq<Point3D>& points) {
+  if (records[at] != 0) {
+    auto* contour = new ContourFace3;
+    face.contours.Append(contour);
+    contour->vertices.SetSize(3);
+    int* entries = contour->vertices.Data();
+    entries[0] = records[at];
+    entries[1] = records[at + 1];
+    entries[2] = records[at + 2];
+    at += 3;
+    face.ComputePlane(points);
+    return;
+  }
+  ++at;
   const int nc = records[at++];
   for (int c = 0; c < nc; ++c) {
     auto* contour = new ContourFace3;
@@ -88,6 +103,7 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
   };
   int nc = 0;
   if (!in.Mark('{') || !Count(in, nc) || nc == 0) return fail();
+  records.push_back(0);
   records.push_back(nc);
   for (int c = 0; c < nc; ++c) {
     int n = 0;
@@ -180,7 +196,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
       if (maker != nullptr) {
         maker->Triangle(entries);
       } else {
-        records.insert(records.end(), {1, 3, entries[0], entries[1], entries[2]});
+        records.insert(records.end(), {entries[0], entries[1], entries[2]});
       }
       at = static_cast<std::size_t>(after - text.data());
       return true;
@@ -199,6 +215,7 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
   int length = CountRun(p, nc);
   if (length == 0 || length > 7 || nc == 0 || p[length] != '\n') return false;
   p += length + 1;
+  records.push_back(0);
   records.push_back(static_cast<int>(nc));
   for (std::uint32_t c = 0; c < nc; ++c) {
     if (end - p < 4 + kLook || std::memcmp(p, "\t\t{ ", 4) != 0) return fail();
@@ -250,7 +267,7 @@ std::size_t FindFace(std::string_view text, std::size_t from, std::size_t to) {
 // with at most seven digits before the point and seven after it, then a
 // blank; at moves to the blank. The value is the cursor's (PlainTokens::Number)
 // for such a token, bit for bit. False, at unchanged, for any other text.
-bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
+ZAVO_INLINE bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   // A sign, seven digits, the point and eight characters.
@@ -287,9 +304,10 @@ bool ReadWrittenNumber(std::string_view text, std::size_t& at, double& value) {
   return true;
 }
 
-// The number tokens of text[from, to), which ends after white space.
-bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::vector<double>& numbers) {
-  numbers.reserve((to - from) / 6 + 16);
+// The number tokens of text[from, to), which ends after white space, each
+// handed to put (false when there is no room for it).
+template <class Put>
+bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, Put put) {
   std::size_t at = from;
   for (;;) {
     while (at < to && PlainTokens::IsBlank(text[at])) ++at;
@@ -305,7 +323,7 @@ bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, std::v
       at = in.Position();
       v = other;
     }
-    numbers.push_back(v);
+    if (!put(v)) return false;
   }
 }
 
@@ -316,18 +334,39 @@ bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes siz
   const std::size_t faces = text.find("faces", begin);
   if (faces == std::string_view::npos || faces == begin || !PlainTokens::IsBlank(text[faces - 1])) return false;
   const std::vector<std::size_t> cuts = CutAtLines(text, begin, faces, sizes);
+  // The vertices are the coordinates one after the other.
+  static_assert(sizeof(Point3D) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3D>);
+  if (cuts.size() == 2) {
+    // Read at once: straight into the vertices.
+    const std::size_t room = 3 * static_cast<std::size_t>(nv);
+    mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
+    auto* const out = reinterpret_cast<double*>(mesh.vertices.Data());
+    std::size_t count = 0;
+    const bool read = ReadNumbers(text, cuts[0], cuts[1], [&](double v) {
+      if (count == room) return false;
+      std::memcpy(out + count++, &v, sizeof v);
+      return true;
+    });
+    if (!read || count != room) return false;
+    in = PlainTokens(text, faces);
+    return in.Word("faces");
+  }
   std::vector<std::vector<double>> numbers(cuts.size() - 1);
   std::atomic<bool> read{true};
   ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
-    if (!ReadNumbers(text, cuts[k], cuts[k + 1], numbers[k])) read.store(false);
+    std::vector<double>& own = numbers[k];
+    own.reserve((cuts[k + 1] - cuts[k]) / 6 + 16);
+    const auto put = [&own](double v) {
+      own.push_back(v);
+      return true;
+    };
+    if (!ReadNumbers(text, cuts[k], cuts[k + 1], put)) read.store(false);
   });
   if (!read.load()) return false;
   std::vector<std::size_t> at(numbers.size() + 1, 0);
   for (std::size_t k = 0; k < numbers.size(); ++k) at[k + 1] = at[k] + numbers[k].size();
   if (at.back() != 3 * static_cast<std::size_t>(nv)) return false;
   mesh.vertices.SetSize(static_cast<std::uint32_t>(nv));
-  // The vertices are the coordinates one after the other.
-  static_assert(sizeof(Point3D) == 3 * sizeof(double) && std::is_trivially_copyable_v<Point3D>);
   ParallelFor(numbers.size(), sizes.threads, [&](std::size_t k) {
     if (numbers[k].empty()) return;
     std::memcpy(reinterpret_cast<char*>(mesh.vertices.Data()) + at[k] * sizeof(double), numbers[k].data(),

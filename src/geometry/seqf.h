@@ -9,20 +9,16 @@
 
 // The faces of a mesh as the hierarchy builders see them: the ids 0 .. n - 1
 // of the faces, with the face and vertex sequences that give each id its box.
-// The sequences are not owned and must outlive the Seqf.
+// The sequences are not owned and must outlive the Seqf; the face count
+// stays as it is meanwhile.
 class Seqf {
 public:
   // Ids 0 .. faces.Count() - 1 in order.
-  Seqf(const Seq<Face3>& faces, const Seq<Point3D>& vertices) : faces_(&faces), vertices_(&vertices) {
-    ids.SetSize(faces.Count());
-    for (std::uint32_t i = 0; i < faces.Count(); ++i) ids[i] = static_cast<int>(i);
-  }
+  Seqf(const Seq<Face3>& faces, const Seq<Point3D>& vertices) : faces_(&faces), vertices_(&vertices) {}
 
-  Seq<int> ids;
-
-  std::uint32_t Count() const { return ids.Count(); }
-  // The id of element i.
-  int Id(std::uint32_t i) const { return ids[i]; }
+  std::uint32_t Count() const { return faces_->Count(); }
+  // The id of element i: i (the builders' BuildAllByIndex takes them so).
+  int Id(std::uint32_t i) const { return static_cast<int>(i); }
   // The box of the face an id names.
   GEO_Box BoxOf(int id) const { return (*faces_)[static_cast<std::uint32_t>(id)].GetBox(*vertices_); }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -28,6 +29,23 @@ TEST(FileText, TheWholeFileOnAnyNumberOfThreads) {
       EXPECT_TRUE(text.View() == content) << size << " " << threads;
     }
   }
+}
+
+TEST(FileText, ATextStaysWhileItsFileIsReplacedAndGivesWayToTheNextRead) {
+  zavo::test::TempDir dir;
+  const auto file = dir / "mesh.brp";
+  const auto fresh = dir / "mesh.new";
+  std::ofstream(file, std::ios::binary) << "first text";
+  zavo::FileText text;
+  ASSERT_TRUE(text.Read(file, 1));
+  // The writers replace a file whole, by renaming a new one over it.
+  std::ofstream(fresh, std::ios::binary) << "the second, longer text";
+  std::filesystem::rename(fresh, file);
+  EXPECT_EQ(text.View(), "first text");
+  ASSERT_TRUE(text.Read(file, 1));
+  EXPECT_EQ(text.View(), "the second, longer text");
+  EXPECT_FALSE(text.Read(dir / "missing", 1));
+  EXPECT_TRUE(text.View().empty());
 }
 
 TEST(FileText, NoRegularFileIsNotRead) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/parallel_for.h"
 #include "foundation/seq.h"
 #include "geometry/face3.h"
 #include "geometry/geo_interface.h"
@@ -384,6 +385,28 @@ TEST(BoxHierBuilder2, MedianBuilds) {
     EXPECT_EQ(root->box, all);
     builder.Free(root);
   }
+}
+
+// The build over ids that are the faces' indices makes the tree of the build
+// over a sequence of them: short runs, runs long enough for the lists by
+// rank, and a mesh long enough for the tasks of several threads.
+TEST(BoxHierBuilder2, MedianBuildByIndexIsTheBuildOverIds) {
+  const int before = zavo::LoadingThreads();
+  for (const int n : {1, 9, 100, 20000}) {
+    FaceSet set(RandomBoxes(n, 11));
+    Seqf seqf(set.faces, set.vertices);
+    for (const int threads : {1, 8}) {
+      zavo::SetLoadingThreads(threads);
+      BoxHierBuilder2<int, Seqf> builder(&seqf);
+      Node* byIds = builder.BuildAll();
+      Node* byIndex = builder.BuildAllByIndex();
+      EXPECT_EQ(Shape(byIndex), Shape(byIds)) << n << " " << threads;
+      EXPECT_EQ(byIndex->box, byIds->box) << n << " " << threads;
+      builder.Free(byIds);
+      builder.Free(byIndex);
+    }
+  }
+  zavo::SetLoadingThreads(before);
 }
 
 TEST(BoxHierBuilder2, SplitAxis) {

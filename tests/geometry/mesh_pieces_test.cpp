@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "foundation/file_text.h"
 #include "foundation/parallel_for.h"
 #include "geometry/brep_model3.h"
 #include "geometry/face_layout.h"
@@ -150,6 +151,39 @@ TEST(MeshPieces, OddMeshesReadAsTheScannerReadsThem) {
   }
 }
 
+// A mesh file is read from its mapping, which ends with the file: a text
+// whose last byte is the last of a page reads whole, and cut after its last
+// face (no closing brace) reads on no number of threads, without a look past
+// its end.
+TEST(MeshPieces, AFileEndingAtAPageEndIsReadWithinIt) {
+  const auto mesh = ScannerRead(OddMeshText(4, 200, 900));
+  ASSERT_NE(mesh, nullptr);
+  std::ostringstream os;
+  mesh->Write(os, 0);
+  const std::string written = os.str();
+  const std::size_t lastFace = written.rfind("\t}");
+  ASSERT_NE(lastFace, std::string::npos);
+  zavo::test::TempDir dir;
+  for (const bool whole : {true, false}) {
+    std::string text = whole ? written.substr(0, written.rfind('}') + 1) : written.substr(0, lastFace + 2);
+    // Blanks before the block fill the text up to a page end (of any page size up to 64 KiB).
+    constexpr std::size_t kPage = 65536;
+    text.insert(0, kPage - text.size() % kPage, '\n');
+    ASSERT_EQ(text.size() % kPage, 0u);
+    const auto file = dir / (whole ? "whole.brp" : "cut.brp");
+    std::ofstream(file, std::ios::binary) << text;
+    zavo::FileText mapped;
+    ASSERT_TRUE(mapped.Read(file, 1));
+    ASSERT_EQ(mapped.View(), text);
+    const auto reference = whole ? ScannerRead(text) : nullptr;
+    for (const int threads : {1, 8}) {
+      BRepModel3 read("m");
+      EXPECT_EQ(zavo::ReadPlainPbrep(mapped.View(), read, PieceSizes{threads, 1}), whole ? 1 : 0) << threads;
+      if (reference) ExpectSameMesh(read, *reference);
+    }
+  }
+}
+
 // A mesh large enough for its face sequence to be made beside the reading
 // reads the same on every number of threads; cut short or with a face count
 // off by one it reads on none.
@@ -192,6 +226,7 @@ TEST(MeshPieces, BrokenTextsFailOrReadTheSameWay) {
   texts.push_back(std::string(good).replace(faces, 5, "\n199\n"));
   texts.push_back(std::string(good).replace(faces, 5, "\n201\n"));
   texts.push_back(std::string(good).replace(good.find("\n60\n"), 4, "\n59\n"));
+  texts.push_back(std::string(good).replace(good.find("\n60\n"), 4, "\n61\n"));
   texts.push_back(good + "{ 1 { 3 0 1 2 } }\n" + good);
   texts.push_back(std::string(good).insert(faces, " faces"));
   for (const std::string& text : texts) {
