@@ -24,8 +24,8 @@ int LoadingThreads() { return ThreadsFor(loadingThreads.load(std::memory_order_r
 void SetLoadingThreads(int requested) { loadingThreads.store(ThreadsFor(requested), std::memory_order_relaxed); }
 
 void ParallelFor(std::size_t count, int threads, const std::function<void(std::size_t)>& fn) {
-  const std::size_t helpers =
-      std::min(count, static_cast<std::size_t>(std::max(threads, 1))) - (count > 0 ? 1 : 0);
+  const std::size_t wanted = std::min(count, static_cast<std::size_t>(std::max(threads, 1))) - (count > 0 ? 1 : 0);
+  const std::size_t helpers = wanted > 0 ? ThreadsFreeFor(wanted) : 0;
   if (helpers == 0) {
     for (std::size_t i = 0; i < count; ++i) fn(i);
     return;

@@ -15,7 +15,9 @@ int ThreadsFor(int requested);
 
 // Calls fn(i) for every i in [0, count) on up to `threads` threads, the
 // calling thread and the process's worker threads (TaskGroup), handing the indices out in increasing order;
-// returns when every call has returned. With one thread, or one item, every
+// returns when every call has returned. The worker threads are those free
+// (ThreadsFreeFor): while other work holds them, fewer take part, down to
+// the calling thread alone. With one thread, or one item, every
 // call runs on the calling thread in order. The calls must not depend on one
 // another's order. An exception of a call comes out of ParallelFor after
 // every thread ended (the first one thrown; the items not begun by then are

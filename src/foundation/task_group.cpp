@@ -1,5 +1,6 @@
 #include "foundation/task_group.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -54,6 +55,14 @@ public:
         throw;
       }
     }
+  }
+
+  std::size_t FreeFor(std::size_t wanted) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t idle = threads_ - busy_;
+    const std::size_t free = idle > waiting_ ? idle - waiting_ : 0;
+    const std::size_t more = wanted > threads_ ? wanted - threads_ : 0;
+    return std::min(wanted, free + more);
   }
 
   // Closes the group: every task will have run (cancel false), or only the
@@ -155,6 +164,8 @@ Pool& ThePool() {
 }
 
 }  // namespace
+
+std::size_t ThreadsFreeFor(std::size_t wanted) { return ThePool().FreeFor(wanted); }
 
 TaskGroup::TaskGroup(std::size_t count, std::function<void(std::size_t)> task) : shared_(std::make_shared<Shared>()) {
   shared_->task = std::move(task);

@@ -37,4 +37,12 @@ private:
   std::shared_ptr<Shared> shared_;
 };
 
+// How many of `wanted` tasks that need not run at once to take a thread each:
+// as many as find a thread free now, and more only while the process has
+// fewer than `wanted` threads. Every thread the process starts keeps memory
+// of its own for the rest of the run: work shared out while other work holds
+// some of the threads (a cache written while an image renders) takes fewer of
+// them instead of starting more.
+std::size_t ThreadsFreeFor(std::size_t wanted);
+
 }  // namespace zavo

@@ -127,7 +127,7 @@ void HeldTextScanner::SkipToNext(std::size_t to, int lineFeeds) {
 struct SceneReadAhead::Piece {
   std::size_t from = 0;  // the offsets where its sections may start
   std::size_t to = 0;
-  std::vector<AheadSection> sections;  // in the order of their starts
+  std::vector<AheadSection> sections;  // in the order of their starts, no room to spare
   // kFree, then kTaken by the one thread that reads it, then kDone.
   std::atomic<int> state{kFree};
   std::size_t cursor = 0;  // the first section not yet asked for
@@ -224,6 +224,11 @@ bool SceneReadAhead::ReadFreePiece() {
 }
 
 void SceneReadAhead::ReadPiece(Piece& piece) const {
+  // The sections are gathered in the thread's own list, kept from piece to
+  // piece, and the piece keeps just as many as it has: every piece's list
+  // stays until the scene has taken its sections.
+  thread_local std::vector<AheadSection> found;
+  found.clear();
   try {
     HeldTextBuffer buffer(text_, piece.from);
     std::istream in(&buffer);
@@ -241,11 +246,18 @@ void SceneReadAhead::ReadPiece(Piece& piece) const {
         buffer.MoveTo(start);
         if (!ReadSectionAt(in, buffer, modules, section)) continue;
       }
-      piece.sections.push_back(std::move(section));
+      found.push_back(std::move(section));
     }
   } catch (...) {
     // What was read so far stands; the rest is read as usual.
   }
+  try {
+    piece.sections.reserve(found.size());
+    for (AheadSection& section : found) piece.sections.push_back(std::move(section));
+  } catch (...) {
+    // The sections not kept are read as usual.
+  }
+  found.clear();
   piece.state.store(Piece::kDone, std::memory_order_release);
   piece.state.notify_all();
 }
@@ -286,7 +298,13 @@ bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Mod
     } else if (TokenIs(s, "material") && !material) {
       s.Next();
       if (s.Kind() != kTokenIdentifier) return false;
-      section.material = s.Text();
+      // The name as it stands in the held text.
+      const std::size_t after = s.AfterToken();
+      const std::size_t length = std::strlen(s.Text());
+      if (after == std::string::npos || after < length || text_.compare(after - length, length, s.Text()) != 0) {
+        return false;
+      }
+      section.material = text_.substr(after - length, length);
       s.Next();
       material = true;
     } else {
@@ -338,7 +356,7 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   // The line feeds after the character that follows the "{".
   section.lineFeeds = t.LineFeeds() - (text[start + 1] == '\n' ? 1 : 0);
   section.named = header.named;
-  section.material = std::string(header.material);
+  section.material = header.material;
   section.object = std::move(object);
   section.uniform = uniform;
   return true;

@@ -88,13 +88,14 @@ private:
   HeldTextBuffer& buffer_;
 };
 
-// One object section read ahead.
+// One object section read ahead. A large scene has one for each of its
+// objects until the scene has taken them all.
 struct AheadSection {
   std::size_t start = 0;  // the offset of its "{"
   std::size_t end = 0;    // the offset after its closing "}"
   int lineFeeds = 0;      // in text[start + 2, end)
   bool named = false;     // its header has a "name" line
-  std::string material;   // the material its header names; empty: none
+  std::string_view material;  // in the held text: the material its header names; empty: none
   std::unique_ptr<CG_GraphicObject> object;   // with no material yet
   GUniformObjectData* uniform = nullptr;      // the object's material holder
 };

@@ -299,7 +299,7 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   // First what would make the section fail, with nothing changed yet.
   CG_NamedMaterial* material = nullptr;
   if (!section->material.empty()) {
-    material = materials_.Find(section->material.c_str());
+    material = materials_.Find(std::string(section->material).c_str());
     if (material == nullptr) return 0;
   }
   if (modelDepth_ >= kMaxModelDepth) return 0;

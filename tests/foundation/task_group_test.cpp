@@ -107,6 +107,32 @@ TEST(TaskGroup, ThreadsAreKeptForLaterWork) {
   for (const pid_t id : seen) EXPECT_EQ(after.count(id), 1u) << id;
 }
 
+// While work holds threads (a cache written aside), work shared out by
+// ParallelFor takes the threads that are free and the calling thread, and
+// starts none: every item is still done.
+TEST(TaskGroup, SharedOutWorkStartsNoThreadWhileOthersAreBusy) {
+  constexpr std::size_t kHeld = 8;
+  std::atomic<bool> release{false};
+  std::atomic<std::size_t> holding{0};
+  TaskGroup held(kHeld, [&](std::size_t) {
+    ++holding;
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  while (holding.load() < kHeld) std::this_thread::yield();
+  std::set<pid_t> before = LiveThreads();
+  for (int settled = 0; settled < 5;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::set<pid_t> now = LiveThreads();
+    settled = now == before ? settled + 1 : 0;
+    before = std::move(now);
+  }
+  std::vector<std::atomic<int>> done(200);
+  ParallelFor(done.size(), static_cast<int>(kHeld), [&](std::size_t i) { ++done[i]; });
+  EXPECT_EQ(LiveThreads(), before);
+  for (std::size_t i = 0; i < done.size(); ++i) EXPECT_EQ(done[i].load(), 1) << i;
+  release = true;
+}
+
 TEST(TaskGroup, TasksMayShareOutWorkOfTheirOwn) {
   std::atomic<int> items{0};
   TaskGroup group(4, [&](std::size_t) { ParallelFor(100, 4, [&](std::size_t) { ++items; }); });
