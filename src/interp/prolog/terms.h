@@ -184,11 +184,14 @@ public:
   // gives them). Defined with PrologSystem.
   inline int Set(PrologSystem& sys, pObj* t, int f);
 
-  int frame = -1;
+  // The environment the bound term is read in, as the place of its cells
+  // in the store's space, counted in cells (EnvStore::CellsAt reads it
+  // without a table); -1 when the cell owns the term.
+  int at = -1;
   // Set while the bound term is being printed: meeting the cell again on the
   // way down means the term holds itself.
   bool printing = false;
-  // The binding holds the environment of `frame` (a term with variables read
+  // The binding holds the environment of `at` (a term with variables read
   // in another environment than the cell's own).
   bool counted = false;
   pObj* term = nullptr;  // null while unbound
