@@ -151,21 +151,24 @@ int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp)
   // The arguments of the two compounds asked for, when `arguments` is set,
   // are taken one after the other in place: the first with all that waits
   // below it, then the next. They never wait on the stack.
-  pObj* const* topA = nullptr;
-  pObj* const* topB = nullptr;
-  int topAt = 0;
-  int topCount = 1;
+  // A walk by one pointer: the other compound's argument is at a fixed
+  // distance from it.
+  pObj* const none[1] = {nullptr};
+  pObj* const* topA = none;
+  pObj* const* topEnd = none + 1;
+  std::ptrdiff_t topToB = 0;
   const Cells topLp = lp;
   const Cells topRp = rp;
   if (arguments) {
     fa = static_cast<Functor*>(a);
     fb = static_cast<Functor*>(b);
-    topCount = fa->Arity();
-    if (topCount == 0) return 1;
+    const int n = fa->Arity();
+    if (n == 0) return 1;
     topA = fa->args.Data();
-    topB = fb->args.Data();
+    topEnd = topA + n;
+    topToB = fb->args.Data() - topA;
     a = topA[0];
-    b = topB[0];
+    b = topA[topToB];
   }
   for (;;) {
     ta = a->Tag();
@@ -270,9 +273,9 @@ int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp)
     }
   settled:
     if (waiting == 0) {
-      if (++topAt == topCount) return 1;
-      a = topA[topAt];
-      b = topB[topAt];
+      if (++topA == topEnd) return 1;
+      a = topA[0];
+      b = topA[topToB];
       lp = topLp;
       rp = topRp;
       continue;
