@@ -180,6 +180,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
       const bool searched = def != nullptr && !def->predicate && goal->Arity() > 0 &&
                             !(def == conjunction_ && goal->Arity() == 2);
       goal->searchedByFirst = searched ? 1 : 2;
+      if (searched) goal->firstArg = goal->args[0];
     }
     if (goal->searchedByFirst != 1) return false;
   }
@@ -195,7 +196,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
   // A variable of the frame's own clause is read in the cells the frame
   // holds, without the table of environments.
   pDVar* const readCells = read == f.env && f.cells != nullptr ? f.cells : envs.CellsOf(read);
-  pObj* arg = goal->args[0];
+  pObj* arg = goal->firstArg;
   if (arg->Tag() == zavo::kTypeVar) {
     arg = zavo::clause_search::FollowBindings(*this, arg, readCells);
   }

@@ -99,6 +99,10 @@ public:
   int IsCallable() const override;
 
   DFunc* def;  // the name's definition; not owned
+  // For a goal the engine searches by its first argument (searchedByFirst
+  // 1): that argument, kept beside the name when that was worked out, so
+  // that the engine reaches it without the array of arguments.
+  mutable pObj* firstArg = nullptr;
 
   // The clause list's answer for this term's name and arity, kept for the
   // next search of the same goal while the list's table of names stays as
