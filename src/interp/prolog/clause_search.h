@@ -14,12 +14,15 @@ inline pObj* FirstArgument(pObj* t) {
   return f->Arity() > 0 ? f->args[0] : nullptr;
 }
 
-// The term reached from t (read in `frame`) through bound variables.
-inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
+// The term reached from t (read in the environment of `cells`) through
+// bound variables. A term a cell owns has no variables: where it is read
+// does not matter.
+inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells) {
   while (t->Tag() == zavo::kTypeVar) {
-    pDVar& c = sys.CellAt(frame, static_cast<pVar*>(t));
+    const pDVar& c = *reinterpret_cast<const pDVar*>(reinterpret_cast<const char*>(cells) +
+                                                     static_cast<pVar*>(t)->cellBytes);
     if (c.term == nullptr) break;
-    if (c.frame != -1) frame = c.frame;
+    cells = sys.envs.CellsAt(c.at);
     t = c.term;
   }
   return t;
@@ -56,7 +59,10 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   const DFunc* def = nullptr;
   double value = 0;
   if (pObj* first = zavo::clause_search::FirstArgument(goal)) {
-    first = zavo::clause_search::FollowBindings(*this, first, read);
+    // (A goal read in no environment, one a cell owns, has no variables.)
+    if (first->Tag() == zavo::kTypeVar) {
+      first = zavo::clause_search::FollowBindings(*this, first, envs.CellsOf(read));
+    }
     tag = first->Tag();
     if (tag == zavo::kTypeNumber) {
       value = static_cast<RealNumber*>(first)->value;
@@ -95,14 +101,17 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
     while (r != nullptr && !fits(r)) r = candidates.Next();
   }
   // A head of the goal's name and arity is unified argument by argument.
-  auto unifyHead = [&](Rule* clause, int env) {
+  pDVar* const readCells = envs.CellsOfAny(read);
+  auto unifyHead = [&](Rule* clause, pDVar* env) {
     pObj* head = clause->head;
     if (goal->Tag() == zavo::kTypeFunctor && head->Tag() == zavo::kTypeFunctor) {
       auto* g = static_cast<Functor*>(goal);
       auto* h = static_cast<Functor*>(head);
-      if (g->def == h->def && g->Arity() == h->Arity()) return UnifyArguments(g, read, h, env);
+      if (g->def == h->def && g->Arity() == h->Arity()) {
+        return UnifyArgumentsIn(g, readCells, h, env);
+      }
     }
-    return Unify(goal, read, head, env);
+    return UnifyIn(goal, readCells, head, env);
   };
   bool first = true;
   while (r != nullptr) {
@@ -126,10 +135,10 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
       ValueStackItem& f = stack.Frame(reuse);
       const int callerEnv = f.env;
       const int callerGoalEnv = f.heldGoalEnv;
-      stack.Reuse(rules.First(), reuse, r);
+      pDVar* const cells = stack.Reuse(rules.First(), reuse, r);
       RightPos = f.env;
       *replaced = true;
-      const int unified = unifyHead(r, f.env);
+      const int unified = unifyHead(r, cells);
       if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
       envs.Drop(callerEnv);
       // A callee whose head fails stays in the place until backtracking
@@ -147,7 +156,7 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
     // A failed head leaves bindings of cells newer than the newest choice
     // point: the backtracking that follows, or the frame that is a choice
     // point for the next clause, gives them back.
-    if (unifyHead(r, f.env)) {
+    if (unifyHead(r, f.cells != nullptr ? f.cells : envs.CellsOf(f.env))) {
       cursor = rules.Next(r);
       return r;
     }
@@ -171,6 +180,7 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
       const bool searched = def != nullptr && !def->predicate && goal->Arity() > 0 &&
                             !(def == conjunction_ && goal->Arity() == 2);
       goal->searchedByFirst = searched ? 1 : 2;
+      if (searched) goal->firstArg = goal->args[0];
     }
     if (goal->searchedByFirst != 1) return false;
   }
@@ -185,13 +195,10 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   // only, that for a compound compounds only.
   // A variable of the frame's own clause is read in the cells the frame
   // holds, without the table of environments.
-  pObj* arg = goal->args[0];
-  if (arg->Tag() == zavo::kTypeVar && read == f.env) {
-    const pDVar& c = *reinterpret_cast<const pDVar*>(reinterpret_cast<const char*>(f.cells) +
-                                                      static_cast<pVar*>(arg)->cellBytes);
-    if (c.term != nullptr) arg = zavo::clause_search::FollowBindings(*this, c.term, c.frame);
-  } else {
-    arg = zavo::clause_search::FollowBindings(*this, arg, read);
+  pDVar* const readCells = read == f.env && f.cells != nullptr ? f.cells : envs.CellsOf(read);
+  pObj* arg = goal->firstArg;
+  if (arg->Tag() == zavo::kTypeVar) {
+    arg = zavo::clause_search::FollowBindings(*this, arg, readCells);
   }
   const int tag = arg->Tag();
   const FunctorBase::Found* found;
@@ -215,16 +222,16 @@ inline pObj* FollowBindings(PrologSystem& sys, pObj* t, int frame) {
   LeftPos = read;
   const int callerEnv = f.env;
   const int callerGoalEnv = f.heldGoalEnv;
-  stack.Reuse(f, first, r);
+  pDVar* const cells = stack.Reuse(f, first, r);
   RightPos = f.env;
   // A compound head is one of the goal's name and arity: the clause was
   // found among those of its key.
   pObj* head = r->head;
   int unified;
   if (head->Tag() == zavo::kTypeFunctor) {
-    unified = UnifyArguments(goal, read, static_cast<Functor*>(head), f.env);
+    unified = UnifyArgumentsIn(goal, readCells, static_cast<Functor*>(head), cells);
   } else {
-    unified = Unify(goal, read, head, f.env);
+    unified = UnifyIn(goal, readCells, head, cells);
   }
   if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
   envs.Drop(callerEnv);

@@ -187,7 +187,7 @@ int PrologSystem::BindCell(pDVar& cell, pObj* t, int frame) {
   if (counted) envs.Hold(frame);
   if (frame == -1) envs.NoteOwner(zavo::EnvStore::OfCell(&cell));
   cell.term = t;
-  cell.frame = frame;
+  cell.at = envs.AtOfId(frame);
   cell.counted = counted;
   return 1;
 }
@@ -449,7 +449,7 @@ int PrologSystem::CallVariable(int frame, pVar* goal, pObj* rest) {
   if (debug) [[unlikely]] {
     *log << "Variable ";
     if (cell.term != nullptr) {
-      TraceTerm(cell.term, cell.frame != -1 ? cell.frame : goalFrame);
+      TraceTerm(cell.term, cell.at != -1 ? FrameOf(cell) : goalFrame);
     } else {
       *log << "???";
     }
@@ -526,7 +526,7 @@ void PrologSystem::PrintSolution() {
       // The cell is being printed: a term that holds it shows "..." there.
       c.printing = true;
       ViewMode = 1;
-      ViewFrame = c.frame != -1 ? c.frame : stack.Get(0).env;
+      ViewFrame = c.at != -1 ? FrameOf(c) : stack.Get(0).env;
       Emit(*out, *c.term);
       c.printing = false;
     }

@@ -32,7 +32,7 @@ int EnvStore::SweepUnreached() {
     reached_.pop_back();
     const pDVar* c = e->Cells();
     for (int i = 0; i < e->cellCount; ++i) {
-      if (c[i].term != nullptr && c[i].counted) Reach(c[i].frame);
+      if (c[i].term != nullptr && c[i].counted) Reach(IdAt(c[i].at));
     }
   }
   unreached_.clear();
@@ -48,10 +48,10 @@ int EnvStore::SweepUnreached() {
     pDVar* c = e->Cells();
     for (int i = 0; i < e->cellCount; ++i) {
       if (c[i].term == nullptr) continue;
-      if (c[i].frame == -1) {
+      if (c[i].at == -1) {
         delete c[i].term;
-      } else if (c[i].counted && marks_[c[i].frame] != 0) {
-        --table_[c[i].frame]->refs;
+      } else if (c[i].counted && marks_[IdAt(c[i].at)] != 0) {
+        --EnvOfCells(CellsAt(c[i].at))->refs;
       }
       c[i].term = nullptr;
       c[i].counted = false;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "foundation/runtime_error_box.h"
 #include "interp/prolog/frames.h"
 
@@ -35,9 +37,27 @@ EnvStore::EnvStore(int capacity)
 
 EnvStore::~EnvStore() {
   FreeAll();
-  for (const std::vector<void*>& blocks : sizedBlocks_) {
-    for (void* b : blocks) std::free(b);
+  if (mapping_ != nullptr) munmap(mapping_, mappingBytes_);
+}
+
+void EnvStore::Reserve() {
+  // Address space only: a block's pages are asked for when it is handed
+  // out. The largest stretch the system grants, within what the places of
+  // cells can count (below 32 GiB).
+  for (std::size_t bytes : {std::size_t{16} << 30, std::size_t{2} << 30, std::size_t{512} << 20,
+                            std::size_t{128} << 20}) {
+    void* m = mmap(nullptr, bytes + kBlockBytes, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (m == MAP_FAILED) continue;
+    mapping_ = m;
+    mappingBytes_ = bytes + kBlockBytes;
+    auto first = (reinterpret_cast<std::uintptr_t>(m) + kBlockBytes - 1) & ~(kBlockBytes - 1);
+    base_ = reinterpret_cast<char*>(first);
+    unused_ = base_;
+    end_ = base_ + bytes;
+    return;
   }
+  throw std::bad_alloc();
 }
 
 Env* EnvStore::OfCell(const pDVar* cell) {
@@ -56,8 +76,12 @@ void EnvStore::AddBlock(int cells) {
   if (nextBlock_[cells] < mine.size()) {
     b = mine[nextBlock_[cells]++];
   } else {
-    b = std::aligned_alloc(kBlockBytes, kBlockBytes);
-    if (b == nullptr) throw std::bad_alloc();
+    if (mapping_ == nullptr) Reserve();
+    // A store that has used up its stretch is full.
+    if (unused_ == end_) throw xPrologOverflow{};
+    if (mprotect(unused_, kBlockBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+    b = unused_;
+    unused_ += kBlockBytes;
     mine.push_back(b);
     ++nextBlock_[cells];
     auto* header = static_cast<BlockHeader*>(b);
@@ -76,6 +100,8 @@ void EnvStore::GrowOrder() {
 void EnvStore::GrowTables(std::int64_t number) {
   table_.push_back(nullptr);
   numbers_.push_back(number);
+  // (The first place of the first block, until the id has had one.)
+  goneAt_.push_back(static_cast<int>((kHeaderBytes + sizeof(Env)) / sizeof(pDVar)));
   tableSize_ = static_cast<int>(table_.size());
 }
 
@@ -88,7 +114,7 @@ void EnvStore::FreeAll() {
     if (!e->owns) continue;
     pDVar* c = e->Cells();
     for (int i = 0; i < e->cellCount; ++i) {
-      if (c[i].term != nullptr && c[i].frame == -1) delete c[i].term;
+      if (c[i].term != nullptr && c[i].at == -1) delete c[i].term;
     }
   }
   orderCount_ = 0;
@@ -143,13 +169,13 @@ void EnvStore::Release(Env* e) {
   pDVar* c = e->Cells();
   for (int i = 0; i < e->cellCount; ++i) {
     if (c[i].term == nullptr) continue;
-    if (c[i].frame == -1) {
+    if (c[i].at == -1) {
       delete c[i].term;
     } else if (c[i].counted) {
       // A binding into an environment given back before it (a newer one,
       // during FreeFrom) holds nothing any more.
-      Env* target = At(c[i].frame);
-      if (target != nullptr && --target->refs == 0) dropped_.push_back(target);
+      Env* target = EnvOfCells(CellsAt(c[i].at));
+      if (Alive(target) && --target->refs == 0) dropped_.push_back(target);
     }
     c[i].term = nullptr;
   }
@@ -165,6 +191,7 @@ void EnvStore::Unlink(Env* e) {
   }
   table_[e->id] = nullptr;
   numbers_[e->id] = e->number;
+  goneAt_[e->id] = AtOf(e);
   freeIds_.push_back(e->id);
   --count_;
   if (gone_ > 64 && gone_ > count_) makeBelow_ = 0;

@@ -20,7 +20,10 @@
 //
 // Environments are carved from blocks of 64 KiB aligned on their size, one
 // size of environment a block, so the environment of a cell is found from
-// the cell's address (OfCell).
+// the cell's address (OfCell). The blocks lie in one stretch of address
+// space the store reserves, so that a binding names the environment of its
+// term by the place of its cells there (pDVar::at), which is read without a
+// look-up in the table of environments.
 //
 // Counting alone never gives back environments whose bindings hold each
 // other: a caller's cell bound to a structure the callee built, and the
@@ -74,6 +77,48 @@ public:
   // The same, answering the environment itself.
   inline Env* MakeEnv(Rule* rule, int cells, std::int64_t number);
 
+  // The cells of the environment at a place of the store's space (a
+  // binding's `at`), without a look-up: -1 gives an address no environment
+  // has.
+  pDVar* CellsAt(int at) const {
+    return reinterpret_cast<pDVar*>(
+        base_ + (static_cast<std::size_t>(static_cast<std::uint32_t>(at)) << 4));
+  }
+  // Where the places count from: CellsAt(at) is Base() + 16 * at.
+  char* Base() const { return base_; }
+  // The cells of the environment of a frame's id, or of the place it last
+  // had (AtOfId); for -1, CellsAt(-1).
+  pDVar* CellsOfAny(int id) const {
+    if (id < 0) return CellsAt(-1);
+    Env* e = table_[static_cast<unsigned>(id)];
+    return e != nullptr ? e->Cells() : CellsAt(goneAt_[static_cast<unsigned>(id)]);
+  }
+  // The place of an environment's cells in the store's space.
+  int AtOf(const Env* e) const {
+    return static_cast<int>((reinterpret_cast<const char*>(e + 1) - base_) >> 4);
+  }
+  // The place for a frame's id; -1 for -1 (a term owned by a cell). For an
+  // id given back, the place its environment had: a term read there has no
+  // variables (it would hold the environment), so the place is only passed
+  // along, and it names the environment now there or the given-back one.
+  int AtOfId(int id) const {
+    if (id < 0) return -1;
+    const Env* e = table_[static_cast<unsigned>(id)];
+    return e != nullptr ? AtOf(e) : goneAt_[static_cast<unsigned>(id)];
+  }
+  // The environment whose cells start at `cells`.
+  static Env* EnvOfCells(const pDVar* cells) {
+    return reinterpret_cast<Env*>(const_cast<pDVar*>(cells)) - 1;
+  }
+  // The id of the environment at a place (the one it last had, for one given
+  // back); -1 for -1.
+  int IdAt(int at) const { return at == -1 ? -1 : EnvOfCells(CellsAt(at))->id; }
+
+  // Whether an environment (one carved by this store) is a living one.
+  bool Alive(const Env* e) const {
+    return static_cast<unsigned>(e->id) < static_cast<unsigned>(ids_) && table_[e->id] == e;
+  }
+
   // The environment of an id, or null.
   Env* At(int id) const {
     return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? table_[id] : nullptr;
@@ -95,6 +140,9 @@ public:
   }
 
   void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
+  [[gnu::always_inline]] void DropEnv(Env* e) {
+    if (--e->refs == 0) Free(e);
+  }
   // Gives up one hold; an environment held no more is given back, and with
   // it the holds of its bindings.
   [[gnu::always_inline]] void Drop(int id) {
@@ -104,11 +152,11 @@ public:
   // Unbinds a cell: deletes the term it owns, or drops the hold its binding
   // has on the environment of its term.
   void Unbind(pDVar& c) {
-    if (c.frame == -1) {
+    if (c.at == -1) {
       delete c.term;
     } else if (c.counted) {
       c.counted = false;
-      Drop(c.frame);
+      DropEnv(EnvOfCells(CellsAt(c.at)));
     }
     c.term = nullptr;
   }
@@ -145,9 +193,7 @@ public:
   // environment's.
   void ReachCell(const pDVar* cell) {
     Env* e = OfCell(cell);
-    if (static_cast<unsigned>(e->id) < static_cast<unsigned>(ids_) && table_[e->id] == e) {
-      ReachEnv(e);
-    }
+    if (Alive(e)) ReachEnv(e);
   }
   // Reaches what the bindings of the reached environments refer to, then
   // gives back every environment not reached. Answers how many went.
@@ -177,6 +223,8 @@ private:
     return sizeof(Env) + static_cast<std::size_t>(cells) * sizeof(pDVar);
   }
   void AddBlock(int cells);
+  // Reserves the stretch of address space the blocks are carved from.
+  void Reserve();
   void GrowOrder();
   // Room in the tables by id for one more id, the next, with that number.
   void GrowTables(std::int64_t number);
@@ -194,6 +242,7 @@ private:
   // last emptied; the entries above are left from before and mean nothing):
   std::vector<Env*> table_;              // the environment; null for a free id
   std::vector<std::int64_t> numbers_;    // the number it last had, once given back
+  std::vector<int> goneAt_;              // the place it last had, once given back
   int ids_ = 0;
   std::vector<int> freeIds_;
   // Ids in the order of making, -1 for one given back: the first
@@ -207,6 +256,13 @@ private:
   char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
   char* carveEnd_[kMaxCells + 1] = {};
   std::vector<std::vector<void*>> sizedBlocks_;  // by cell count
+  // The reserved stretch: its mapping, the first block's place (the base of
+  // the places of cells) and the blocks not yet handed out.
+  void* mapping_ = nullptr;
+  std::size_t mappingBytes_ = 0;
+  char* base_ = nullptr;
+  char* unused_ = nullptr;
+  char* end_ = nullptr;
   std::vector<std::size_t> nextBlock_;   // by cell count: the next to carve
   std::vector<Env*> dropped_;            // environments waiting to be given back
   // Collecting: by id, whether reached; the reached ones not yet followed.

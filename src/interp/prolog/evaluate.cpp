@@ -155,7 +155,7 @@ private:
       pDVar& c = sys_.Cell(frame, static_cast<pVar*>(t)->index);
       if (c.term == nullptr) return;
       Step();
-      if (c.frame != -1) frame = c.frame;
+      if (c.at != -1) frame = sys_.FrameOf(c);
       t = c.term;
     }
     switch (t->Tag()) {

@@ -76,7 +76,7 @@ int ValueStack::Add(PrologSystem& sys, pDVar* goalCell, int parent, Rule* next) 
   ValueStackItem& f = Push(sys, parent, nullptr, 0);
   f.goalCell = goalCell;
   f.goalFrame = sys.RightPos;
-  int frame = goalCell->frame;
+  int frame = sys.FrameOf(*goalCell);
   pObj* t = goalCell->term;
   f.goal = nullptr;
   while (t != nullptr) {
@@ -86,7 +86,7 @@ int ValueStack::Add(PrologSystem& sys, pDVar* goalCell, int parent, Rule* next) 
     }
     if (t->Type() != zavo::kTypeVar) break;
     pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
-    if (c.frame != -1) frame = c.frame;
+    if (c.at != -1) frame = sys.FrameOf(c);
     t = c.term;
   }
   f.goalTermFrame = f.goal != nullptr ? frame : -1;

@@ -131,9 +131,11 @@ public:
   // Makes frame i (the top, no choice point) a frame for `rule` in its
   // place: parent, saved continuation and trail mark stay; the frame's
   // environments are left held for the caller to drop.
-  void Reuse(Rule* first, int i, Rule* rule);
+  // Answers the new environment's cells (where they would start when it
+  // has none).
+  pDVar* Reuse(Rule* first, int i, Rule* rule);
   // The same for the frame itself.
-  void Reuse(ValueStackItem& f, Rule* first, Rule* rule);
+  pDVar* Reuse(ValueStackItem& f, Rule* first, Rule* rule);
   // Moves the top frame down to index `to`, in place of the frames from `to`
   // on, which are removed as DropAbove removes them.
   void MoveTopTo(int to);
@@ -166,7 +168,8 @@ private:
   ValueStackItem& Push(PrologSystem& sys, int parent, Rule* rule, int cells);
   // Fills the part of a new frame that a frame pushed and one made in place
   // share: a new environment, the clause and its goals.
-  void Start(ValueStackItem& f, Rule* rule, int cells, Rule* first);
+  // Answers the environment's cells, as Reuse.
+  pDVar* Start(ValueStackItem& f, Rule* rule, int cells, Rule* first);
   // Drops the holds a frame has on environments.
   void Unhold(const ValueStackItem& f);
   [[noreturn]] static void BadIndex();
@@ -242,7 +245,7 @@ private:
   int peak_ = 0;
 };
 
-[[gnu::always_inline]] inline void ValueStack::Start(ValueStackItem& f, Rule* rule, int cells,
+[[gnu::always_inline]] inline pDVar* ValueStack::Start(ValueStackItem& f, Rule* rule, int cells,
                                                    Rule* first) {
   zavo::Env* made = envs_.MakeEnv(rule, cells, nextNumber_);
   const int env = made->id;
@@ -259,12 +262,14 @@ private:
   f.goalTermFrame = env;
   f.ruleCursor = first;
   f.step = 0;
+  return made->Cells();
 }
 
-[[gnu::always_inline]] inline void ValueStack::Reuse(Rule* first, int i, Rule* rule) {
-  Start(At(i), rule, zavo::NameCount(rule->names), first);
+[[gnu::always_inline]] inline pDVar* ValueStack::Reuse(Rule* first, int i, Rule* rule) {
+  return Start(At(i), rule, zavo::NameCount(rule->names), first);
 }
 
-[[gnu::always_inline]] inline void ValueStack::Reuse(ValueStackItem& f, Rule* first, Rule* rule) {
-  Start(f, rule, zavo::NameCount(rule->names), first);
+[[gnu::always_inline]] inline pDVar* ValueStack::Reuse(ValueStackItem& f, Rule* first,
+                                                     Rule* rule) {
+  return Start(f, rule, zavo::NameCount(rule->names), first);
 }

@@ -98,7 +98,7 @@ void ValueStack::Dump(PrologSystem& sys, std::ostream& os) {
         if (c.term != nullptr) {
           c.printing = true;
           sys.ViewMode = 1;
-          sys.ViewFrame = c.frame != -1 ? c.frame : f.env;
+          sys.ViewFrame = c.at != -1 ? sys.FrameOf(c) : f.env;
           sys.Emit(os, *c.term);
           c.printing = false;
         } else {

@@ -202,6 +202,9 @@ public:
   pDVar& CellAt(int frame, const pVar* v) {
     return *reinterpret_cast<pDVar*>(reinterpret_cast<char*>(envs.CellsOf(frame)) + v->cellBytes);
   }
+  // The frame (environment id) a bound cell's term is read in; -1 for a
+  // term the cell owns.
+  int FrameOf(const pDVar& c) const { return envs.IdAt(c.at); }
   // The environment of a frame; "ValueStack::Get" when there is none.
   zavo::Env& EnvOf(int frame) {
     zavo::Env* e = envs.At(frame);
@@ -215,6 +218,9 @@ public:
   // The same for a term read in an environment (`frame` is an id, never -1):
   // the binding shares the term.
   int BindShared(pDVar& cell, int home, pObj* t, int frame);
+  // The same with both environments given by their cells (`base`: the
+  // store's Base()).
+  int BindShared(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
   // The names that variables print by in ViewMode 0.
   const ListofNames* CurrentNames() const { return names; }
 
@@ -348,15 +354,19 @@ private:
   struct UnifyPair {
     pObj* a;
     pObj* b;
-    int lp;
-    int rp;
+    pDVar* lp;  // the cells of the environments they are read in
+    pDVar* rp;
   };
   std::vector<UnifyPair> unifyPending_;
   // Room for `more` pairs above the `waiting` ones of `pending` (a local
   // array or the vector): the vector, grown, with the waiting pairs in it.
   UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
   // Unify, or UnifyArguments when `arguments` is set.
-  int UnifyFrom(pObj* a, int lp, pObj* b, int rp, bool arguments);
+  // The environments given by their cells (EnvStore::CellsOfAny).
+  int UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp, bool arguments);
+  // Unify and UnifyArguments with the environments given by their cells.
+  int UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp);
+  int UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp);
   int capture_ = 0;    // > 0 while a term is formatted for the host
   int readDepth_ = 0;  // nesting of the reader's recursion
   DFunc* conjunction_ = nullptr;  // the definition of the comma operator
@@ -377,7 +387,7 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
   if (counted) envs.Hold(frame);
   if (frame == -1) envs.NoteOwner(envs.At(home));
   cell.term = t;
-  cell.frame = frame;
+  cell.at = envs.AtOfId(frame);
   cell.counted = counted;
   return 1;
 }
@@ -391,7 +401,24 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
   bool counted = frame != home && !zavo::Ground(t);
   if (counted) envs.Hold(frame);
   cell.term = t;
-  cell.frame = frame;
+  cell.at = envs.AtOfId(frame);
+  cell.counted = counted;
+  return 1;
+}
+
+[[gnu::always_inline]] inline int PrologSystem::BindShared(pDVar& cell, pDVar* home, pObj* t,
+                                                          pDVar* frame, const char* base) {
+  if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
+  if (trailBelow_ > 0 && (trailBelow_ == std::numeric_limits<std::int64_t>::max() ||
+                          zavo::EnvStore::EnvOfCells(home)->number < trailBelow_)) {
+    if (!trail.TryPush(&cell)) [[unlikely]] {
+      return BindOnFullTrail(cell, t, zavo::EnvStore::EnvOfCells(frame)->id);
+    }
+  }
+  bool counted = frame != home && !zavo::Ground(t);
+  if (counted) ++zavo::EnvStore::EnvOfCells(frame)->refs;
+  cell.term = t;
+  cell.at = static_cast<int>((reinterpret_cast<const char*>(frame) - base) >> 4);
   cell.counted = counted;
   return 1;
 }

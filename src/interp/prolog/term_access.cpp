@@ -10,7 +10,7 @@ zavo::FramedTerm zavo::Deref(PrologSystem& sys, pObj* t, int frame) {
   while (t != nullptr && t->Tag() == kTypeVar) {
     pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
     if (c.term == nullptr) break;
-    if (c.frame != -1) frame = c.frame;
+    if (c.at != -1) frame = sys.FrameOf(c);
     t = c.term;
   }
   return {t, frame};

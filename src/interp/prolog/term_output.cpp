@@ -74,7 +74,7 @@ pObj* Resolve(PrologSystem& sys, pObj* t, CellMarks& marks) {
     pDVar& c = sys.Cell(sys.ViewFrame, static_cast<pVar*>(t)->index);
     if (c.term == nullptr) break;
     if (!marks.Mark(c)) return nullptr;
-    if (c.frame != -1) sys.ViewFrame = c.frame;
+    if (c.at != -1) sys.ViewFrame = sys.FrameOf(c);
     t = c.term;
   }
   return t;
@@ -318,7 +318,7 @@ void pVar::Out(PrologSystem& sys, std::ostream& os) {
       OutElided(sys, os);
       return;
     }
-    if (c.frame != -1) sys.ViewFrame = c.frame;
+    if (c.at != -1) sys.ViewFrame = sys.FrameOf(c);
     t = c.term;
   }
   if (t->Type() != kTypeVar) {

@@ -99,6 +99,10 @@ public:
   int IsCallable() const override;
 
   DFunc* def;  // the name's definition; not owned
+  // For a goal the engine searches by its first argument (searchedByFirst
+  // 1): that argument, kept beside the name when that was worked out, so
+  // that the engine reaches it without the array of arguments.
+  mutable pObj* firstArg = nullptr;
 
   // The clause list's answer for this term's name and arity, kept for the
   // next search of the same goal while the list's table of names stays as
@@ -184,11 +188,14 @@ public:
   // gives them). Defined with PrologSystem.
   inline int Set(PrologSystem& sys, pObj* t, int f);
 
-  int frame = -1;
+  // The environment the bound term is read in, as the place of its cells
+  // in the store's space, counted in cells (EnvStore::CellsAt reads it
+  // without a table); -1 when the cell owns the term.
+  int at = -1;
   // Set while the bound term is being printed: meeting the cell again on the
   // way down means the term holds itself.
   bool printing = false;
-  // The binding holds the environment of `frame` (a term with variables read
+  // The binding holds the environment of `at` (a term with variables read
   // in another environment than the cell's own).
   bool counted = false;
   pObj* term = nullptr;  // null while unbound

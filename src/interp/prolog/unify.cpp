@@ -30,37 +30,47 @@ using zavo::kTypeVar;
 
 namespace {
 
+// In the loop below an environment is named by its cells: a variable's cell
+// is at their start plus the variable's cellBytes, and a binding gives the
+// cells of its term's environment without a look-up (EnvStore::CellsAt).
+using Cells = pDVar*;
+
+inline pDVar& CellOf(Cells cells, const pVar* v) {
+  return *reinterpret_cast<pDVar*>(reinterpret_cast<char*>(cells) + v->cellBytes);
+}
+
 // The end of a chain of variables: the last variable reached from a variable
-// by following cells bound to variables, with its frame and cell. The cell is
-// unbound or bound to a term that is not a variable.
+// by following cells bound to variables, with its environment and cell. The
+// cell is unbound or bound to a term that is not a variable.
 struct ChainEnd {
   pVar* var;
-  int frame;
+  Cells frame;
   pDVar* cell;
   // The walk met a cycle of variables (which unification never makes).
   bool cycle;
 };
 
 // The chain from variable `v` of `frame`, whose cell is `c`.
-inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, int frame,
-                                                    pDVar* c) {
+inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, Cells frame, pDVar* c) {
   // Every link of a chain is a bound cell: a chain longer than the cells
   // there are can only be a cycle made outside unification.
   long budget = sys.limits.steps;
   for (;;) {
     if (c->term == nullptr || c->term->Tag() != kTypeVar) return {v, frame, c, false};
     if (budget-- <= 0) [[unlikely]] return {v, frame, c, true};
-    if (c->frame != -1) frame = c->frame;
+    frame = sys.envs.CellsAt(c->at);
     v = static_cast<pVar*>(c->term);
-    c = &sys.CellAt(frame, v);
+    c = &CellOf(frame, v);
   }
 }
 
 // Binds the cell (of environment `home`) to the term t read in `frame`; a
 // term owned by another cell (frame -1) is copied.
-inline int BindTo(PrologSystem& sys, pDVar& cell, int home, pObj* t, int frame) {
-  if (frame == -1) return sys.Bind(cell, home, zavo::CopyGround(t), -1);
-  return sys.Bind(cell, home, t, frame);
+inline int BindTo(PrologSystem& sys, pDVar& cell, Cells home, pObj* t, int at) {
+  if (at == -1) {
+    return sys.Bind(cell, zavo::EnvStore::EnvOfCells(home)->id, zavo::CopyGround(t), -1);
+  }
+  return sys.BindShared(cell, home, t, sys.envs.CellsAt(at), sys.envs.Base());
 }
 
 // Binds the unbound cell to what the variable chain ending at `end` stands
@@ -68,47 +78,58 @@ inline int BindTo(PrologSystem& sys, pDVar& cell, int home, pObj* t, int frame) 
 // past the links keeps every chain short: a variable passed down a recursion
 // is one link from its value at every depth, not one link per level. When
 // the chain ends at the cell itself, the two are already one variable.
-inline int BindToChain(PrologSystem& sys, pDVar& cell, int home, const ChainEnd& end) {
+inline int BindToChain(PrologSystem& sys, pDVar& cell, Cells home, const ChainEnd& end) {
   if (end.cell == &cell || end.cycle) return 1;
-  if (end.cell->term != nullptr) return BindTo(sys, cell, home, end.cell->term, end.cell->frame);
-  return sys.Bind(cell, home, end.var, end.frame);
+  if (end.cell->term != nullptr) return BindTo(sys, cell, home, end.cell->term, end.cell->at);
+  return sys.BindShared(cell, home, end.var, end.frame, sys.envs.Base());
 }
 
 // Binds whichever of two variables the rule of BindToChain says; out of the
 // inner loop, as binding a variable to a variable is the rarer case.
-[[gnu::noinline]] void BindVariables(PrologSystem& sys, pDVar& cell, int home, pVar* other,
-                                     int frame, pDVar* otherCell) {
+[[gnu::noinline]] void BindVariables(PrologSystem& sys, pDVar& cell, Cells home, pVar* other,
+                                     Cells frame, pDVar* otherCell) {
   BindToChain(sys, cell, home, LastVariable(sys, other, frame, otherCell));
 }
 
-[[gnu::noinline]] void BindCopy(PrologSystem& sys, pDVar& cell, int home, pObj* t) {
-  sys.Bind(cell, home, zavo::CopyGround(t), -1);
+[[gnu::noinline]] void BindCopy(PrologSystem& sys, pDVar& cell, Cells home, pObj* t) {
+  sys.Bind(cell, zavo::EnvStore::EnvOfCells(home)->id, zavo::CopyGround(t), -1);
 }
 
-// Binds the cell to the non-variable term t read in `frame`.
-[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, pDVar& cell, int home, pObj* t,
-                                            int frame) {
-  if (frame == -1) [[unlikely]] {
+// Binds the cell to the non-variable term t read in `frame` (`owned`: the
+// cells of a term owned by a cell).
+[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, const char* base, pDVar& cell,
+                                            Cells home, pObj* t, Cells frame, Cells owned) {
+  if (frame == owned) [[unlikely]] {
     BindCopy(sys, cell, home, t);
   } else {
-    sys.BindShared(cell, home, t, frame);
+    sys.BindShared(cell, home, t, frame, base);
   }
 }
 
 }  // namespace
 
-int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) { return UnifyFrom(a, lp, b, rp, false); }
+// The environments by their cells; -1, a term owned by a cell, by the
+// address the store gives a place of -1, which is no environment's. (A term
+// read in a given-back environment has no variables: the place it had does.)
+int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
+  return UnifyFrom(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp), false);
+}
 
 int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
+  return UnifyFrom(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp), true);
+}
+
+int PrologSystem::UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
+  return UnifyFrom(a, lp, b, rp, false);
+}
+
+int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp) {
   return UnifyFrom(a, lp, b, rp, true);
 }
 
-[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, int lpIn, pObj* b, int rpIn,
+[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp,
                                                           bool arguments) {
-  // The frames as wide as the index of the table they index: no widening
-  // at every look-up.
-  long lp = lpIn;
-  long rp = rpIn;
+  const Cells owned = envs.CellsAt(-1);
   // The pairs waiting, newest on top: in this array while they fit, then in
   // the system's vector, which keeps its room for the next time.
   constexpr int kLocal = 32;
@@ -117,11 +138,11 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   int room = kLocal;
   int waiting = 0;
   long steps = limits.steps;
-  // Unification makes no environment: the table stays where it is.
-  zavo::Env* const* const table = envs.Table();
-  auto cellAt = [table](long frame, const pVar* v) -> pDVar& {
-    return *reinterpret_cast<pDVar*>(reinterpret_cast<char*>(table[frame]->Cells()) +
-                                     v->cellBytes);
+  // Where the places of bindings count from, kept in a register.
+  char* const base = envs.Base();
+  auto cellsAt = [base](int at) {
+    const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(at));
+    return reinterpret_cast<Cells>(base + (place << 4));
   };
   int ta;
   int tb;
@@ -130,28 +151,31 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
   // The arguments of the two compounds asked for, when `arguments` is set,
   // are taken one after the other in place: the first with all that waits
   // below it, then the next. They never wait on the stack.
-  pObj* const* topA = nullptr;
-  pObj* const* topB = nullptr;
-  int topAt = 0;
-  int topCount = 1;
-  const long topLp = lp;
-  const long topRp = rp;
+  // A walk by one pointer: the other compound's argument is at a fixed
+  // distance from it.
+  pObj* const none[1] = {nullptr};
+  pObj* const* topA = none;
+  pObj* const* topEnd = none + 1;
+  std::ptrdiff_t topToB = 0;
+  const Cells topLp = lp;
+  const Cells topRp = rp;
   if (arguments) {
     fa = static_cast<Functor*>(a);
     fb = static_cast<Functor*>(b);
-    topCount = fa->Arity();
-    if (topCount == 0) return 1;
+    const int n = fa->Arity();
+    if (n == 0) return 1;
     topA = fa->args.Data();
-    topB = fb->args.Data();
+    topEnd = topA + n;
+    topToB = fb->args.Data() - topA;
     a = topA[0];
-    b = topB[0];
+    b = topA[topToB];
   }
   for (;;) {
     ta = a->Tag();
     tb = b->Tag();
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
-      pDVar& mine = cellAt(lp, v);
+      pDVar& mine = CellOf(lp, v);
       if (mine.term != nullptr) {
         if (tb != kTypeVar) {
           if (tb == kTypeAnonim) goto settled;
@@ -159,54 +183,54 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
           pDVar* c = &mine;
           for (;;) {
             if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
-            lp = c->frame;
+            lp = cellsAt(c->at);
             a = c->term;
             if (a->Tag() != kTypeVar) break;
-            c = &cellAt(lp, static_cast<pVar*>(a));
+            c = &CellOf(lp, static_cast<pVar*>(a));
             if (c->term == nullptr) break;
           }
           if (a->Tag() == kTypeVar) {
-            BindTerm(*this, *c, lp, b, rp);
+            BindTerm(*this, base, *c, lp, b, rp, owned);
             goto settled;
           }
           continue;
         }
-        pDVar* theirs = &cellAt(rp, static_cast<pVar*>(b));
+        pDVar* theirs = &CellOf(rp, static_cast<pVar*>(b));
         if (theirs->term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
-          lp = mine.frame;
+          lp = cellsAt(mine.at);
           a = mine.term;
           continue;
         } else if (mine.term->Tag() != kTypeVar) {
           // A chain of one link: the other variable takes the term.
-          BindTerm(*this, *theirs, rp, mine.term, mine.frame);
+          BindTerm(*this, base, *theirs, rp, mine.term, cellsAt(mine.at), owned);
         } else {
           BindVariables(*this, *theirs, rp, v, lp, &mine);
         }
       } else if (tb == kTypeVar) {
         auto* w = static_cast<pVar*>(b);
-        pDVar& theirs = cellAt(rp, w);
+        pDVar& theirs = CellOf(rp, w);
         if (theirs.term == nullptr) {
           // Two free variables: this one joins the other.
-          if (&theirs != &mine) BindShared(mine, lp, w, rp);
+          if (&theirs != &mine) BindShared(mine, lp, w, rp, base);
         } else if (theirs.term->Tag() != kTypeVar) {
-          BindTerm(*this, mine, lp, theirs.term, theirs.frame);
+          BindTerm(*this, base, mine, lp, theirs.term, cellsAt(theirs.at), owned);
         } else {
           BindVariables(*this, mine, lp, w, rp, &theirs);
         }
       } else if (tb != kTypeAnonim) {
-        BindTerm(*this, mine, lp, b, rp);
+        BindTerm(*this, base, mine, lp, b, rp, owned);
       }
     } else if (tb == kTypeVar) {
       if (ta != kTypeAnonim) {
-        pDVar& c = cellAt(rp, static_cast<pVar*>(b));
+        pDVar& c = CellOf(rp, static_cast<pVar*>(b));
         if (c.term != nullptr) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
-          rp = c.frame;
+          rp = cellsAt(c.at);
           b = c.term;
           continue;
         }
-        BindTerm(*this, c, rp, a, lp);
+        BindTerm(*this, base, c, rp, a, lp, owned);
       }
     } else if (ta != tb) {
       if (ta != kTypeAnonim && tb != kTypeAnonim) return 0;
@@ -249,9 +273,9 @@ int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
     }
   settled:
     if (waiting == 0) {
-      if (++topAt == topCount) return 1;
-      a = topA[topAt];
-      b = topB[topAt];
+      if (++topA == topEnd) return 1;
+      a = topA[0];
+      b = topA[topToB];
       lp = topLp;
       rp = topRp;
       continue;

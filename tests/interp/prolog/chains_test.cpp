@@ -122,7 +122,7 @@ int Links(PrologSystem& sys, Seq<pObj*>& args) {
   for (;;) {
     pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
     if (c.term == nullptr || c.term->Type() != zavo::kTypeVar) break;
-    if (c.frame != -1) frame = c.frame;
+    if (c.at != -1) frame = sys.FrameOf(c);
     t = c.term;
     ++links;
   }

@@ -137,6 +137,25 @@ TEST(PrologFrameReuse, WhatLoopsGatherSurvivesTheEnvironmentsGivenBack) {
   EXPECT_LT(sys.envs.Collections(), 20);
 }
 
+// A term without variables is shared by the bindings made to it without
+// holding the environment it was read in: it is followed, unified and
+// printed through them after that environment and thousands made since in
+// its place are given back.
+TEST(PrologFrameReuse, TermsWithoutVariablesOutliveTheirEnvironments) {
+  PrologSystem sys(10000, 10000);
+  ConsultText(sys,
+              "pair(p(a, [1, 2], 3)).\n"
+              "hold(X) :- pair(X).\n"
+              "relay(X, Y) :- Y = X.\n"
+              "fresh(_).\n"
+              "pass(0, X, X) :- !.\n"
+              "pass(N, X, Y) :- M is N - 1, fresh(Z), relay(X, Z), pass(M, Z, Y).\n");
+  EXPECT_EQ(Ask(sys, "?- hold(X), pass(5000, X, Y), Y = p(A, [B | T], C), hold(Y)."),
+            "X = p(a,[ 1 , 2 ],3)\nY = p(a,[ 1 , 2 ],3)\nA = a\nB = 1\n"
+            "T = [ 2 ]\nC = 3\nyes\n");
+  EXPECT_GT(sys.envs.Collections(), 0);
+}
+
 TEST(PrologFrameReuse, OpenChoicePointsGrowTheStacksUpToTheirLimits) {
   PrologSystem fixed(10000, 10000);
   ConsultText(fixed, kLoops);

@@ -30,7 +30,7 @@ protected:
     if (c.term == nullptr) return "???";
     std::ostringstream os;
     sys_.ViewMode = 1;
-    sys_.ViewFrame = c.frame != -1 ? c.frame : frame;
+    sys_.ViewFrame = c.at != -1 ? sys_.FrameOf(c) : frame;
     sys_.Emit(os, *c.term);
     return os.str();
   }
