@@ -75,6 +75,19 @@ std::set<pid_t> LiveThreads() {
   return ids;
 }
 
+// The process's threads once they have stayed the same for a while: threads
+// that earlier work asked for may still be starting.
+std::set<pid_t> SettledThreads() {
+  std::set<pid_t> before = LiveThreads();
+  for (int settled = 0; settled < 5;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::set<pid_t> now = LiveThreads();
+    settled = now == before ? settled + 1 : 0;
+    before = std::move(now);
+  }
+  return before;
+}
+
 // Groups of four tasks one after the other: once the first has run, the next
 // ones start no thread (a thread is free again as soon as its task returns), and every task runs on a thread that is still alive
 // afterwards (threads started for each group and ended with it would not be).
@@ -91,15 +104,7 @@ TEST(TaskGroup, ThreadsAreKeptForLaterWork) {
     });
   };
   round();
-  // Threads that earlier work asked for may still be starting: wait until
-  // the process's threads stay the same for a while.
-  std::set<pid_t> before = LiveThreads();
-  for (int settled = 0; settled < 5;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::set<pid_t> now = LiveThreads();
-    settled = now == before ? settled + 1 : 0;
-    before = std::move(now);
-  }
+  std::set<pid_t> before = SettledThreads();
   for (int i = 0; i < 20; ++i) round();
   const std::set<pid_t> after = LiveThreads();
   EXPECT_EQ(after, before);
@@ -119,13 +124,7 @@ TEST(TaskGroup, SharedOutWorkStartsNoThreadWhileOthersAreBusy) {
     while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
   while (holding.load() < kHeld) std::this_thread::yield();
-  std::set<pid_t> before = LiveThreads();
-  for (int settled = 0; settled < 5;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::set<pid_t> now = LiveThreads();
-    settled = now == before ? settled + 1 : 0;
-    before = std::move(now);
-  }
+  std::set<pid_t> before = SettledThreads();
   std::vector<std::atomic<int>> done(200);
   ParallelFor(done.size(), static_cast<int>(kHeld), [&](std::size_t i) { ++done[i]; });
   EXPECT_EQ(LiveThreads(), before);
