@@ -178,78 +178,114 @@ bool Tested(const Face3& face) {
   return outer != nullptr && outer->vertices.Count() != 0;
 }
 
-// The box of a face of one triangle, entries e, grown for rays (GrownForRays)
-// into v, its minimums first, and in fits whether within holds the box and the
-// grown bounds stay below kFloatMost: all three axes at once. False (nothing set) when a corner has
-// a coordinate that is not a number, whose box Extend makes its own way.
-ZAVO_INLINE bool TriangleBounds(const int* e, const Point3D* p, const GEO_Box& within, double* v, bool& fits) {
+// The grown bounds (GrownForRays) of a leaf's faces gathered as ExtendLeast
+// gathers them, face after face: the least minimums and greatest maximums.
+// A face of one triangle whose corners are all numbers is taken in
+// registers, and what FaceBounds asks of each face (that the leaf's box holds
+// it and its grown bounds stay below kFloatMost) is asked of them all at once
+// at the end: with finite corners a triangle's bounds come in order (minimum
+// <= maximum, grown ones too), so every one passes exactly when the least
+// and greatest do. A corner that is not finite makes its scale infinite and
+// its face fail, which the greatest scale tells.
+class LeafBounds {
+public:
 #if defined(__SSE2__)
-  const Point3D& a = p[ContourFace3::VertexIndex(e[0])];
-  const Point3D& b = p[ContourFace3::VertexIndex(e[1])];
-  const Point3D& c = p[ContourFace3::VertexIndex(e[2])];
-  const __m128d axy = _mm_loadu_pd(&a.x), bxy = _mm_loadu_pd(&b.x), cxy = _mm_loadu_pd(&c.x);
-  const __m128d az = _mm_load_sd(&a.z), bz = _mm_load_sd(&b.z), cz = _mm_load_sd(&c.z);
-  const __m128d odd = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(axy, bxy), _mm_cmpunord_pd(cxy, cxy)),
-                                _mm_or_pd(_mm_cmpunord_sd(az, bz), _mm_cmpunord_sd(cz, cz)));
-  if (_mm_movemask_pd(odd) != 0) return false;
-  // Without such a coordinate Extend keeps the minimum as (v < min ? v : min)
-  // and the maximum as (v > max ? v : max): minpd and maxpd with v first.
-  const __m128d loxy = _mm_min_pd(cxy, _mm_min_pd(bxy, axy));
-  const __m128d hixy = _mm_max_pd(cxy, _mm_max_pd(bxy, axy));
-  const __m128d loz = _mm_min_sd(cz, _mm_min_sd(bz, az));
-  const __m128d hiz = _mm_max_sd(cz, _mm_max_sd(bz, az));
-  // GEO_Box::Contains, both corners.
-  const __m128d wlo = _mm_set_pd(within.ymin, within.xmin), whi = _mm_set_pd(within.ymax, within.xmax);
-  const __m128d wloz = _mm_set_sd(within.zmin), whiz = _mm_set_sd(within.zmax);
-  const __m128d inxy = _mm_and_pd(_mm_and_pd(_mm_cmple_pd(wlo, loxy), _mm_cmple_pd(loxy, whi)),
-                                  _mm_and_pd(_mm_cmple_pd(wlo, hixy), _mm_cmple_pd(hixy, whi)));
-  const __m128d inz = _mm_and_pd(_mm_and_pd(_mm_cmple_sd(wloz, loz), _mm_cmple_sd(loz, whiz)),
-                                 _mm_and_pd(_mm_cmple_sd(wloz, hiz), _mm_cmple_sd(hiz, whiz)));
-  // GrownForRays: the scale is the largest of 1 and the absolute bounds.
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d mxy = _mm_max_pd(_mm_andnot_pd(sign, loxy), _mm_andnot_pd(sign, hixy));
-  const __m128d mz = _mm_max_sd(_mm_andnot_pd(sign, loz), _mm_andnot_pd(sign, hiz));
-  // std::max (a, b), (a < b ? b : a), is maxsd with b first.
-  const __m128d m = _mm_max_sd(_mm_max_sd(_mm_unpackhi_pd(mxy, mxy), mxy), _mm_max_sd(mz, _mm_set_sd(1.0)));
-  const __m128d pad = _mm_set1_pd(1e-9 * _mm_cvtsd_f64(m));
-  const __m128d gloxy = _mm_sub_pd(loxy, pad), ghixy = _mm_add_pd(hixy, pad);
-  const __m128d gloz = _mm_sub_sd(loz, pad), ghiz = _mm_add_sd(hiz, pad);
-  const __m128d most = _mm_set1_pd(kFloatMost);
-  const __m128d finitexy = _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, gloxy), most),
-                                      _mm_cmplt_pd(_mm_andnot_pd(sign, ghixy), most));
-  const __m128d finitez = _mm_and_pd(_mm_cmplt_sd(_mm_andnot_pd(sign, gloz), most),
-                                     _mm_cmplt_sd(_mm_andnot_pd(sign, ghiz), most));
-  fits = _mm_movemask_pd(_mm_and_pd(inxy, finitexy)) == 3 && (_mm_movemask_pd(_mm_and_pd(inz, finitez)) & 1) != 0;
-  _mm_storeu_pd(v, gloxy);
-  _mm_store_sd(v + 2, gloz);
-  _mm_storeu_pd(v + 3, ghixy);
-  _mm_store_sd(v + 5, ghiz);
-  return true;
+  // The triangle of entries e taken; false (nothing taken) when a corner has
+  // a coordinate that is not a number, whose box Extend makes its own way.
+  ZAVO_INLINE bool AddTriangle(const int* e, const Point3D* p) {
+    const Point3D& a = p[ContourFace3::VertexIndex(e[0])];
+    const Point3D& b = p[ContourFace3::VertexIndex(e[1])];
+    const Point3D& c = p[ContourFace3::VertexIndex(e[2])];
+    const __m128d axy = _mm_loadu_pd(&a.x), bxy = _mm_loadu_pd(&b.x), cxy = _mm_loadu_pd(&c.x);
+    const __m128d az = _mm_load_sd(&a.z), bz = _mm_load_sd(&b.z), cz = _mm_load_sd(&c.z);
+    const __m128d odd = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(axy, bxy), _mm_cmpunord_pd(cxy, cxy)),
+                                  _mm_or_pd(_mm_cmpunord_sd(az, bz), _mm_cmpunord_sd(cz, cz)));
+    if (_mm_movemask_pd(odd) != 0) return false;
+    // Without such a coordinate Extend keeps the minimum as (v < min ? v : min)
+    // and the maximum as (v > max ? v : max): minpd and maxpd with v first.
+    const __m128d loxy = _mm_min_pd(cxy, _mm_min_pd(bxy, axy));
+    const __m128d hixy = _mm_max_pd(cxy, _mm_max_pd(bxy, axy));
+    const __m128d loz = _mm_min_sd(cz, _mm_min_sd(bz, az));
+    const __m128d hiz = _mm_max_sd(cz, _mm_max_sd(bz, az));
+    boxLowXY_ = _mm_min_pd(loxy, boxLowXY_);
+    boxLowZ_ = _mm_min_sd(loz, boxLowZ_);
+    boxHighXY_ = _mm_max_pd(hixy, boxHighXY_);
+    boxHighZ_ = _mm_max_sd(hiz, boxHighZ_);
+    // GrownForRays: the scale is the largest of 1 and the absolute bounds.
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d mxy = _mm_max_pd(_mm_andnot_pd(sign, loxy), _mm_andnot_pd(sign, hixy));
+    const __m128d mz = _mm_max_sd(_mm_andnot_pd(sign, loz), _mm_andnot_pd(sign, hiz));
+    // std::max (a, b), (a < b ? b : a), is maxsd with b first.
+    const __m128d m = _mm_max_sd(_mm_max_sd(_mm_unpackhi_pd(mxy, mxy), mxy), _mm_max_sd(mz, _mm_set_sd(1.0)));
+    scale_ = _mm_max_sd(m, scale_);
+    const __m128d pad = _mm_set1_pd(1e-9 * _mm_cvtsd_f64(m));
+    lowXY_ = _mm_min_pd(_mm_sub_pd(loxy, pad), lowXY_);
+    lowZ_ = _mm_min_sd(_mm_sub_sd(loz, pad), lowZ_);
+    highXY_ = _mm_max_pd(_mm_add_pd(hixy, pad), highXY_);
+    highZ_ = _mm_max_sd(_mm_add_sd(hiz, pad), highZ_);
+    triangles_ = true;
+    return true;
+  }
+  // The grown bounds v (minimums first) of a face taken otherwise.
+  void Add(const double* v) {
+    lowXY_ = _mm_min_pd(_mm_loadu_pd(v), lowXY_);
+    lowZ_ = _mm_min_sd(_mm_load_sd(v + 2), lowZ_);
+    highXY_ = _mm_max_pd(_mm_loadu_pd(v + 3), highXY_);
+    highZ_ = _mm_max_sd(_mm_load_sd(v + 5), highZ_);
+  }
+  // The least and greatest bounds, minimums first.
+  void Store(double* least) const {
+    _mm_storeu_pd(least, lowXY_);
+    _mm_store_sd(least + 2, lowZ_);
+    _mm_storeu_pd(least + 3, highXY_);
+    _mm_store_sd(least + 5, highZ_);
+  }
+  // Whether within holds the triangles taken and their grown bounds, and
+  // those of the faces added, stay below kFloatMost (the faces added were
+  // asked each).
+  bool Fit(const GEO_Box& within) const {
+    if (!triangles_) return true;
+    // GEO_Box::Contains of the triangles' box.
+    const __m128d wlo = _mm_set_pd(within.ymin, within.xmin), whi = _mm_set_pd(within.ymax, within.xmax);
+    const __m128d in = _mm_and_pd(_mm_cmple_pd(wlo, boxLowXY_), _mm_cmple_pd(boxHighXY_, whi));
+    const __m128d inz = _mm_and_pd(_mm_cmple_sd(_mm_set_sd(within.zmin), boxLowZ_),
+                                   _mm_cmple_sd(boxHighZ_, _mm_set_sd(within.zmax)));
+    const __m128d most = _mm_set1_pd(kFloatMost);
+    const __m128d least = _mm_set1_pd(-kFloatMost);
+    const __m128d finite = _mm_and_pd(_mm_cmpgt_pd(lowXY_, least), _mm_cmplt_pd(highXY_, most));
+    const __m128d finitez = _mm_and_pd(_mm_and_pd(_mm_cmpgt_sd(lowZ_, least), _mm_cmplt_sd(highZ_, most)),
+                                       _mm_cmplt_sd(scale_, _mm_set_sd(kInf)));
+    return _mm_movemask_pd(_mm_and_pd(in, finite)) == 3 && (_mm_movemask_pd(_mm_and_pd(inz, finitez)) & 1) != 0;
+  }
+
+private:
+  __m128d lowXY_ = _mm_set1_pd(kInf), lowZ_ = _mm_set1_pd(kInf);
+  __m128d highXY_ = _mm_set1_pd(-kInf), highZ_ = _mm_set1_pd(-kInf);
+  __m128d boxLowXY_ = _mm_set1_pd(kInf), boxLowZ_ = _mm_set1_pd(kInf);
+  __m128d boxHighXY_ = _mm_set1_pd(-kInf), boxHighZ_ = _mm_set1_pd(-kInf);
+  __m128d scale_ = _mm_set1_pd(1.0);
+  bool triangles_ = false;
 #else
-  (void)e;
-  (void)p;
-  (void)within;
-  (void)v;
-  (void)fits;
-  return false;
+  bool AddTriangle(const int*, const Point3D*) { return false; }
+  void Add(const double* v) { ExtendLeast(least_, v); }
+  void Store(double* least) const { std::copy(least_, least_ + 6, least); }
+  bool Fit(const GEO_Box&) const { return true; }
+
+private:
+  double least_[6] = {kInf, kInf, kInf, -kInf, -kInf, -kInf};
 #endif
-}
+};
 
 // A face's grown bounds into v, minimums first; false when within does not
-// hold the face's box or the bounds leave the floats' range. e: the entries
-// of a face of one triangle, else null.
-ZAVO_INLINE bool FaceBounds(const Face3& face, const int* e, const GEO_Box& within, const Seq<Point3D>& vertices,
-                            double* v) {
-  bool fits = true;
-  if (e == nullptr || !TriangleBounds(e, vertices.Data(), within, v, fits)) {
-    const GEO_Box box = face.GetBox(vertices);
-    fits = within.Contains(box);
-    const GEO_Box g = GrownForRays(box);
-    const double grown[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
-    for (int k = 0; k < 6; ++k) {
-      v[k] = grown[k];
-      if (!(std::fabs(v[k]) < kFloatMost)) fits = false;
-    }
+// hold the face's box or the bounds leave the floats' range.
+bool FaceBounds(const Face3& face, const GEO_Box& within, const Seq<Point3D>& vertices, double* v) {
+  const GEO_Box box = face.GetBox(vertices);
+  bool fits = within.Contains(box);
+  const GEO_Box g = GrownForRays(box);
+  const double grown[6] = {g.xmin, g.ymin, g.zmin, g.xmax, g.ymax, g.zmax};
+  for (int k = 0; k < 6; ++k) {
+    v[k] = grown[k];
+    if (!(std::fabs(v[k]) < kFloatMost)) fits = false;
   }
   return fits;
 }
@@ -298,65 +334,80 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
   faces_.resize(first[leafCount]);
   std::atomic<bool> sound{true};
-  // A tested face of the leaf (null for another) and whether it is a triangle.
-  const auto tested = [&faces](int id, bool& triangle) -> const Face3* {
-    if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) return nullptr;
-    const Face3& face = faces[static_cast<std::uint32_t>(id)];
-    if (!Tested(face)) return nullptr;
-    const ContourFace3* outer = face.contours.First();
-    triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3;
-    return &face;
-  };
   ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     bool good = true;
+    // Taken once: the stores below could change them, as far as the
+    // compiler knows.
+    Face* const out = faces_.data();
+    const Face3* const faceData = faces.Data();
+    const std::uint32_t faceCount = faces.Count();
+    const Point3D* const corners = vertices.Data();
+    // A tested face (null for another) and the entries of its one triangle
+    // (null for another face).
+    const auto face = [faceData, faceCount](int id, const int*& triangle) -> const Face3* {
+      if (id < 0 || static_cast<std::uint32_t>(id) >= faceCount) return nullptr;
+      const ContourFace3* outer = faceData[id].contours.First();
+      if (outer == nullptr || outer->vertices.Count() == 0) return nullptr;
+      triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3 ? outer->vertices.Data()
+                                                                                            : nullptr;
+      return &faceData[id];
+    };
     for (std::size_t l = block * kBlock; l < end; ++l) {
       const typename Collapse<W>::LeafSlot& slot = collapse.leaves[l];
       const Node* leaf = slot.leaf;
-      std::uint32_t at = first[l];
+      const std::uint32_t begin = first[l];
+      std::uint32_t at = begin;
       WideNodeOf<W>& node = nodes[slot.node];
       // The slot's bounds from the least and greatest bounds of the leaf's
       // faces (FloatBoundsOfLeast); a leaf whose faces' bounds are not all
       // numbers leaves the tree unusable.
-      double least[6] = {kInf, kInf, kInf, -kInf, -kInf, -kInf};
-      for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
-        const int id = leaf->elements[i];
-        bool triangle = false;
-        const Face3* face = tested(id, triangle);
-        if (face == nullptr) continue;
-        // The entries' place taken once, while the count that tells where
-        // they lie is known: the stores below could change it, as far as the
-        // compiler knows.
-        const int* const e = triangle ? face->contours.First()->vertices.Data() : nullptr;
-        double v[6];
-        if (!FaceBounds(*face, e, leaf->box, vertices, v)) good = false;
-        ExtendLeast(least, v);
-        Face& out = faces_[at++];
-        out.face = id;
+      LeafBounds bounds;
+      const int* const ids = leaf->elements.Data();
+      const std::uint32_t idCount = leaf->elements.Count();
+      for (std::uint32_t i = 0; i < idCount; ++i) {
+        const int id = ids[i];
+        const int* e = nullptr;
+        const Face3* f3 = face(id, e);
+        if (f3 == nullptr) continue;
+        Face& f = out[at++];
+        f.face = id;
         if (e != nullptr) {
           const int e0 = e[0], e1 = e[1], e2 = e[2];
-          out.v[0] = e0;
-          out.v[1] = e1;
-          out.v[2] = e2;
+          f.v[0] = e0;
+          f.v[1] = e1;
+          f.v[2] = e2;
+          if (bounds.AddTriangle(e, corners)) continue;
         } else {
-          out.v[0] = out.v[1] = out.v[2] = 0;
+          f.v[0] = f.v[1] = f.v[2] = 0;
         }
+        double v[6];
+        if (!FaceBounds(*f3, leaf->box, vertices, v)) good = false;
+        bounds.Add(v);
       }
-      node.ref[slot.slot] = first[l];
-      node.count[slot.slot] = first[l + 1] - first[l];
-      if (at == first[l]) continue;
+      if (!bounds.Fit(leaf->box)) good = false;
+      node.ref[slot.slot] = begin;
+      node.count[slot.slot] = at - begin;
+      if (at == begin) continue;
+      double least[6];
+      bounds.Store(least);
       float b[6];
       if (FloatBoundsOfLeast(least, b)) {
         Extend(node, slot.slot, b);
         continue;
       }
       // A zero takes its sign from the first face that gives it: face by face.
-      for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
-        bool triangle = false;
-        const Face3* face = tested(leaf->elements[i], triangle);
-        if (face == nullptr) continue;
+      for (std::uint32_t i = 0; i < idCount; ++i) {
+        const int* e = nullptr;
+        const Face3* f3 = face(ids[i], e);
+        if (f3 == nullptr) continue;
         double v[6];
-        FaceBounds(*face, triangle ? face->contours.First()->vertices.Data() : nullptr, leaf->box, vertices, v);
+        LeafBounds one;
+        if (e != nullptr && one.AddTriangle(e, corners)) {
+          one.Store(v);
+        } else {
+          FaceBounds(*f3, leaf->box, vertices, v);
+        }
         FloatBounds(v, b);
         Extend(node, slot.slot, b);
       }

@@ -295,7 +295,7 @@ TEST(FaceWideTree, NoneForABoxThatDoesNotHoldItsFaces) {
 }
 
 // The same for a leaf box short of its faces on any one side, and for a
-// mesh with a corner beyond the floats' range.
+// mesh with a corner beyond the floats' range, an infinite one among them.
 TEST(FaceWideTree, NoneForALeafShortOnAnySideOrACornerOutOfRange) {
   for (int side = 0; side < 6; ++side) {
     auto mesh = zavo::test::RandomTriangles(500, 3);
@@ -308,7 +308,8 @@ TEST(FaceWideTree, NoneForALeafShortOnAnySideOrACornerOutOfRange) {
     *sides[side] += (side < 3 ? 0.25 : -0.25) * width;
     EXPECT_FALSE(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, 1).Usable()) << side;
   }
-  for (const double corner : {2e30, -2e30, 0.5}) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double corner : {2e30, -2e30, inf, -inf, 0.5}) {
     for (int axis = 0; axis < 3; ++axis) {
       auto mesh = zavo::test::RandomTriangles(500, 3);
       Point3D& p = mesh->vertices[7];
