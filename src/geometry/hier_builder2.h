@@ -67,6 +67,7 @@
 #include "geometry/real_text.h"
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
+#include "geometry/seqf.h"
 
 template <class E, class S, class B, class CM>
 class HierBuilder2 : public zavo::HierReporting {
@@ -168,7 +169,8 @@ private:
     // indices; and their number.
     const E* ids = nullptr;
     std::uint32_t count = 0;
-    E Id(std::uint32_t i) const {
+    E Id(std::uint32_t i) const { return IdIn(ids, i); }
+    static E IdIn(const E* ids, std::uint32_t i) {
       if constexpr (std::is_integral_v<E>) {
         if (ids == nullptr) return static_cast<E>(i);
       }
@@ -208,6 +210,39 @@ private:
   static constexpr bool kNegatedMaxima = std::is_same_v<B, GEO_Box> && std::is_base_of_v<BoxContMan, CM>;
 #else
   static constexpr bool kNegatedMaxima = false;
+#endif
+  // The boxes of a mesh's faces, of one triangle each mostly, are made in
+  // the build's own layout.
+  static constexpr bool kMeshFaces = kNegatedMaxima && std::is_same_v<S, Seqf>;
+#if defined(__SSE2__)
+  // The box of a face of one triangle whose corners have no coordinate that
+  // is not a number, as Face3::GetBox makes it, with its maximums negated;
+  // false (box untouched) for another face. Such a box is ordinary: its
+  // minimums and maximums only move apart from the first corner's.
+  static bool NegatedTriangleBox(const Face3& face, const Point3D* points, GEO_Box& box) {
+    const ContourFace3* outer = face.contours.First();
+    if (outer == nullptr || List<ContourFace3>::Next(outer) != nullptr || outer->vertices.Count() != 3) return false;
+    const int* v = outer->vertices.Data();
+    const Point3D& a = points[ContourFace3::VertexIndex(v[0])];
+    const Point3D& b = points[ContourFace3::VertexIndex(v[1])];
+    const Point3D& c = points[ContourFace3::VertexIndex(v[2])];
+    const __m128d axy = _mm_loadu_pd(&a.x), bxy = _mm_loadu_pd(&b.x), cxy = _mm_loadu_pd(&c.x);
+    const __m128d az = _mm_load_sd(&a.z), bz = _mm_load_sd(&b.z), cz = _mm_load_sd(&c.z);
+    const __m128d odd = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(axy, bxy), _mm_cmpunord_pd(cxy, cxy)),
+                                  _mm_or_pd(_mm_cmpunord_sd(az, bz), _mm_cmpunord_sd(cz, cz)));
+    if (_mm_movemask_pd(odd) != 0) return false;
+    // GEO_Box::Extend keeps the minimum as (v < min ? v : min) and the
+    // maximum as (v > max ? v : max) then: minpd and maxpd with v first.
+    const __m128d flip = _mm_set1_pd(-0.0);
+    const __m128d loxy = _mm_min_pd(cxy, _mm_min_pd(bxy, axy));
+    const __m128d hixy = _mm_xor_pd(_mm_max_pd(cxy, _mm_max_pd(bxy, axy)), flip);
+    const __m128d loz = _mm_min_sd(cz, _mm_min_sd(bz, az));
+    const __m128d hiz = _mm_xor_pd(_mm_max_sd(cz, _mm_max_sd(bz, az)), flip);
+    _mm_storeu_pd(&box.xmin, _mm_unpacklo_pd(loxy, hixy));
+    _mm_storeu_pd(&box.ymin, _mm_unpackhi_pd(loxy, hixy));
+    _mm_storeu_pd(&box.zmin, _mm_unpacklo_pd(loz, hiz));
+    return true;
+  }
 #endif
   // The box's maximums negated, or negated back (exactly: the sign bit).
   static void NegateMaxima(GEO_Box& b) {
@@ -361,11 +396,34 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildRun(Me
   zavo::ParallelFor((n + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
     bool allOrdinary = true;
+    // Taken once: a face's box made out of line could change them, as far as
+    // the compiler knows.
+    B* const boxes = run.boxes.data();
+    std::uint32_t* const at = run.at.data();
+    const S* const elements = elements_;
+    const E* const ids = run.ids;
+    const Face3* faces = nullptr;
+    std::uint32_t faceCount = 0;
+    const Point3D* points = nullptr;
+    if constexpr (kMeshFaces) {
+      faces = elements->Faces().Data();
+      faceCount = elements->Faces().Count();
+      points = elements->Vertices().Data();
+    }
     for (std::uint32_t i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) {
-      run.boxes[i] = elements_->BoxOf(run.Id(i));
-      run.at[i] = i;
-      for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(run.boxes[i], a), CM::Max(run.boxes[i], a));
-      if constexpr (kNegatedMaxima) NegateMaxima(run.boxes[i]);
+      const E id = MedianRun::IdIn(ids, i);
+      at[i] = i;
+#if defined(__SSE2__)
+      if constexpr (kMeshFaces) {
+        if (id >= 0 && static_cast<std::uint32_t>(id) < faceCount && NegatedTriangleBox(faces[id], points, boxes[i])) {
+          continue;
+        }
+      }
+#endif
+      B& box = boxes[i];
+      box = elements->BoxOf(id);
+      for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(box, a), CM::Max(box, a));
+      if constexpr (kNegatedMaxima) NegateMaxima(box);
     }
     if (!allOrdinary) ordinary.store(false, std::memory_order_relaxed);
   });
