@@ -314,12 +314,15 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   collapse.Root(root_);
   if (!collapse.sound) return false;
 
-  // The faces of each leaf, in order: each leaf's count on the loading
-  // threads, then where each leaf's faces start.
+  // The faces of each leaf, in order: where each leaf's faces start, from
+  // the leaves' counts of ids, which hold when every face is tested (as a
+  // mesh's faces are); a leaf found short sends the faces to the places the
+  // counts of its tested faces give, made then on the loading threads.
   const std::size_t leafCount = collapse.leaves.size();
   std::vector<std::uint32_t> first(leafCount + 1, 0);
   constexpr std::size_t kBlock = 2048;  // leaves a task
-  ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+  for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] = first[l] + collapse.leaves[l].leaf->elements.Count();
+  const auto countTested = [&](std::size_t block) {
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     for (std::size_t l = block * kBlock; l < end; ++l) {
       const Node* leaf = collapse.leaves[l].leaf;
@@ -330,11 +333,13 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
       }
       first[l + 1] = n;
     }
-  });
-  for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
+  };
   faces_.resize(first[leafCount]);
+  std::atomic<bool> shortLeaf{false};
   std::atomic<bool> sound{true};
-  ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+  // A leaf's faces and its slot's bounds; run again over the places of the
+  // tested faces, a slot's bounds come out the same.
+  const auto fill = [&](std::size_t block) {
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     bool good = true;
     // Taken once: the stores below could change them, as far as the
@@ -386,6 +391,7 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
         bounds.Add(v);
       }
       if (!bounds.Fit(leaf->box)) good = false;
+      if (at != first[l + 1]) shortLeaf.store(true, std::memory_order_relaxed);
       node.ref[slot.slot] = begin;
       node.count[slot.slot] = at - begin;
       if (at == begin) continue;
@@ -413,7 +419,16 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
       }
     }
     if (!good) sound.store(false);
-  });
+  };
+  ParallelFor((leafCount + kBlock - 1) / kBlock, threads, fill);
+  if (shortLeaf.load()) {
+    first[0] = 0;
+    ParallelFor((leafCount + kBlock - 1) / kBlock, threads, countTested);
+    for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
+    faces_.resize(first[leafCount]);
+    sound.store(true);
+    ParallelFor((leafCount + kBlock - 1) / kBlock, threads, fill);
+  }
   if (!sound.load()) return false;
 
   // The boxes of the inner slots, from the deepest nodes up, the nodes of

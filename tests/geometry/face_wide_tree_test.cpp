@@ -2,9 +2,9 @@
 // renderer (the nearest hit of each search algorithm, a hit before a limit)
 // exactly as the tree's own walks do: the same face at the same distance, on
 // closed meshes hit through their edges and vertices, flat grids, random
-// triangles, faces of other shapes, faces listed twice, every build kind and a
-// tree loaded from its file; and rays from the surface that the tolerance
-// keeps from hitting it again.
+// triangles, faces of other shapes, faces listed twice, faces without
+// contours among others, every build kind and a tree loaded from its file;
+// and rays from the surface that the tolerance keeps from hitting it again.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,20 @@ std::unique_ptr<BRepModel3> Doubled() {
   return MakeMesh(points, faces, "doubled");
 }
 
+// Random triangles with every seventh face of no contour, which no ray hits:
+// leaves with fewer faces to test than ids.
+std::unique_ptr<BRepModel3> WithEmptyFaces() {
+  auto single = zavo::test::RandomTriangles(700, 23, 6.0, 0.7);
+  std::vector<Point3D> points;
+  for (std::uint32_t v = 0; v < single->vertices.Count(); ++v) points.push_back(single->vertices[v]);
+  std::vector<FaceSpec> faces;
+  for (std::uint32_t f = 0; f < single->faces.Count(); ++f) {
+    const ContourEntries& c = single->faces[f].contours.First()->vertices;
+    faces.push_back(f % 7 == 3 ? FaceSpec{} : FaceSpec{{c[0], c[1], c[2]}});
+  }
+  return MakeMesh(points, faces, "with empty faces");
+}
+
 const struct MeshCase {
   const char* name;
   std::function<std::unique_ptr<BRepModel3>()> make;
@@ -96,6 +110,7 @@ const struct MeshCase {
     {"a flat grid", [] { return FlatGrid(30); }, false},
     {"faces of other shapes", OtherShapes, false},
     {"faces listed twice", Doubled, true},
+    {"faces without contours among them", WithEmptyFaces, false},
 };
 
 const struct Kind {
