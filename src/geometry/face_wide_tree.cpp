@@ -15,6 +15,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace zavo {
@@ -42,8 +43,30 @@ void Extend(WideNodeW& node, int k, const float* b) {
 }
 
 // The box of all the slots of a node, in six floats (empty when they are).
+// Slots hold no value that is not a number: a least or greatest float other
+// than a zero is the one min_element or max_element finds, whichever of its
+// equals they take; a zero's sign is the first one's, as they find it.
 template <class WideNodeW>
 void SlotsBox(const WideNodeW& node, float* b) {
+#if defined(__SSE2__)
+  if constexpr (WideNodeW::kWidth == 4 || WideNodeW::kWidth == 8) {
+    const auto fold = [](const float* v, auto pick) {
+      __m128 m = _mm_loadu_ps(v);
+      if constexpr (WideNodeW::kWidth == 8) m = pick(m, _mm_loadu_ps(v + 4));
+      m = pick(m, _mm_movehl_ps(m, m));
+      return _mm_cvtss_f32(pick(m, _mm_shuffle_ps(m, m, 1)));
+    };
+    const auto least = [](__m128 x, __m128 y) { return _mm_min_ps(x, y); };
+    const auto most = [](__m128 x, __m128 y) { return _mm_max_ps(x, y); };
+    for (int a = 0; a < 3; ++a) {
+      b[a] = fold(node.b[a], least);
+      if (b[a] == 0.0f) b[a] = *std::min_element(node.b[a], node.b[a] + WideNodeW::kWidth);
+      b[a + 3] = fold(node.b[a + 3], most);
+      if (b[a + 3] == 0.0f) b[a + 3] = *std::max_element(node.b[a + 3], node.b[a + 3] + WideNodeW::kWidth);
+    }
+    return;
+  }
+#endif
   for (int a = 0; a < 3; ++a) {
     b[a] = *std::min_element(node.b[a], node.b[a] + WideNodeW::kWidth);
     b[a + 3] = *std::max_element(node.b[a + 3], node.b[a + 3] + WideNodeW::kWidth);
