@@ -898,14 +898,22 @@ inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __r
                         std::uint32_t bound) {
   std::uint32_t* low = to;
   std::uint32_t* high = to + h;
-  for (const std::uint32_t* const last = from + n; from != last; ++from) {
-    const std::uint32_t e = *from;
+  const auto take = [&](std::uint32_t e) {
     if (__builtin_expect_with_probability(place[e] < bound, true, 0.5)) {
       *low++ = e;
     } else {
       *high++ = e;
     }
+  };
+  const std::uint32_t* const last = from + n;
+  // Four a round: one step of the loop for each four.
+  for (const std::uint32_t* const rounds = from + (n & ~3u); from != rounds; from += 4) {
+    take(from[0]);
+    take(from[1]);
+    take(from[2]);
+    take(from[3]);
   }
+  for (; from != last; ++from) take(*from);
 }
 }  // namespace zavo
 
