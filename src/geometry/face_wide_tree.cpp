@@ -125,6 +125,11 @@ private:
     for (std::uint32_t i = 0; i < n->children.Count(); ++i) c += n->children[i] != nullptr;
     return c;
   }
+  // Whether the children of n that are there fit beside `others` kids: at
+  // once when all of them would.
+  static bool Fits(const Node* n, std::size_t others) {
+    return others + n->children.Count() <= kWidth || others + Present(n) <= kWidth;
+  }
 
   // A node for the kids of its depth (kids_[depth]), below slot `slot` of
   // node `parent`. The kids of a node below are gathered in kids_[depth + 1],
@@ -140,7 +145,7 @@ private:
       int best = -1;
       double most = -1.0;
       for (std::size_t k = 0; k < kids.size(); ++k) {
-        if (!Inner(kids[k]) || kids.size() - 1 + Present(kids[k]) > kWidth) continue;
+        if (!Inner(kids[k]) || !Fits(kids[k], kids.size() - 1)) continue;
         const double area = Area(kids[k]->box);
         if (area > most) {
           most = area;
