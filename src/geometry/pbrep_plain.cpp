@@ -451,31 +451,48 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   if (!Count(in, nf) || nf == 0) return false;
   if (static_cast<std::size_t>(nf) > text.size() / 10) return false;
   const std::uint32_t vertexCount = mesh.vertices.Count();
-  // Read in one piece, the faces are made as they are read.
-  std::unique_ptr<FaceMaker> maker;
+  // The writer's blanks between two faces passed at once.
+  const auto passBlanks = [text](std::size_t& at) {
+    if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
+  };
   if (sizes.threads <= 1) {
+    // Read in one piece: the faces made as they are read, one after the
+    // other, as ReadRecordPieces reads a single piece.
     mesh.faces.SetSize(static_cast<std::uint32_t>(nf));
-    maker = std::make_unique<FaceMaker>(mesh);
+    FaceMaker maker(mesh);
+    std::vector<int> records;
+    std::size_t at = in.Position();
+    for (int f = 0; f < nf; ++f) {
+      while (at < text.size() && PlainTokens::IsBlank(text[at])) ++at;
+      if (at >= text.size()) return false;
+      if (ReadWrittenFace(text, at, vertexCount, records, &maker)) {
+        passBlanks(at);
+        continue;
+      }
+      PlainTokens cursor(text, at);
+      if (!ReadFaceRecord(cursor, vertexCount, records, &maker)) return false;
+      at = cursor.Position();
+    }
+    PlainTokens close(text, at);
+    return close.Mark('}') && maker.Made() == static_cast<std::size_t>(nf);
   }
   std::vector<FacePiece> pieces;
   std::size_t end = 0;
   const bool read = ReadRecordPieces<FaceRecords>(
       text, in.Position(), static_cast<std::size_t>(nf), sizes, FindFace,
-      [text, vertexCount, direct = maker.get()](PlainTokens& cursor, FaceRecords& records) {
+      [text, vertexCount, &passBlanks](PlainTokens& cursor, FaceRecords& records) {
         std::size_t at = cursor.Position();
-        if (ReadWrittenFace(text, at, vertexCount, records.data, direct)) {
-          // The writer's blanks before the next face passed at once.
-          if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
+        if (ReadWrittenFace(text, at, vertexCount, records.data, nullptr)) {
+          passBlanks(at);
           cursor = PlainTokens(text, at);
           return true;
         }
-        return ReadFaceRecord(cursor, vertexCount, records.data, direct);
+        return ReadFaceRecord(cursor, vertexCount, records.data, nullptr);
       },
       pieces, end);
   if (!read) return false;
   PlainTokens close(text, end);
   if (!close.Mark('}')) return false;
-  if (maker) return pieces.size() == 1 && maker->Made() == static_cast<std::size_t>(nf);
   made.Finish();
   MakeFaces(pieces, sizes.threads, mesh);
   return true;
