@@ -185,23 +185,32 @@ ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std:
   return p;
 }
 
-bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records,
-                     FaceMaker* maker) {
+// ReadWrittenFace for the face ReadWrittenTriangle reads; false, nothing
+// added and at unchanged, for any other text.
+ZAVO_INLINE bool ReadWrittenTriangleFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount,
+                                         std::vector<int>& records, FaceMaker* maker) {
+  if constexpr (!kDigitRuns) return false;
+  const char* const p = text.data() + at;
+  const char* const end = text.data() + text.size();
+  if (end - p < kTriangleLook) return false;
+  int entries[3];
+  const char* const after = ReadWrittenTriangle(p, end, vertexCount, entries);
+  if (after == nullptr) return false;
+  if (maker != nullptr) {
+    maker->Triangle(entries);
+  } else {
+    records.insert(records.end(), {entries[0], entries[1], entries[2]});
+  }
+  at = static_cast<std::size_t>(after - text.data());
+  return true;
+}
+
+// ReadWrittenFace without its quick way for ReadWrittenTriangle's faces.
+bool ReadWrittenOtherFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records,
+                          FaceMaker* maker) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   const char* const end = text.data() + text.size();
-  if (end - p >= kTriangleLook) {
-    int entries[3];
-    if (const char* after = ReadWrittenTriangle(p, end, vertexCount, entries)) {
-      if (maker != nullptr) {
-        maker->Triangle(entries);
-      } else {
-        records.insert(records.end(), {entries[0], entries[1], entries[2]});
-      }
-      at = static_cast<std::size_t>(after - text.data());
-      return true;
-    }
-  }
   const std::size_t mark = records.size();
   const auto fail = [&] {
     records.resize(mark);
@@ -247,6 +256,12 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
   if (maker != nullptr) maker->Take(records, mark);
   at = static_cast<std::size_t>(p - text.data());
   return true;
+}
+
+bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records,
+                     FaceMaker* maker) {
+  return ReadWrittenTriangleFace(text, at, vertexCount, records, maker) ||
+         ReadWrittenOtherFace(text, at, vertexCount, records, maker);
 }
 
 // Where a face starts in text[from, to): a "{" followed by a count and
@@ -465,7 +480,8 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
     for (int f = 0; f < nf; ++f) {
       while (at < text.size() && PlainTokens::IsBlank(text[at])) ++at;
       if (at >= text.size()) return false;
-      if (ReadWrittenFace(text, at, vertexCount, records, &maker)) {
+      if (ReadWrittenTriangleFace(text, at, vertexCount, records, &maker) ||
+          ReadWrittenOtherFace(text, at, vertexCount, records, &maker)) {
         passBlanks(at);
         continue;
       }
