@@ -478,8 +478,11 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
     std::vector<int> records;
     std::size_t at = in.Position();
     for (int f = 0; f < nf; ++f) {
-      while (at < text.size() && PlainTokens::IsBlank(text[at])) ++at;
-      if (at >= text.size()) return false;
+      // The writer's blanks were passed with the face before: its "{" at once.
+      if (at >= text.size() || text[at] != '{') {
+        while (at < text.size() && PlainTokens::IsBlank(text[at])) ++at;
+        if (at >= text.size()) return false;
+      }
       if (ReadWrittenTriangleFace(text, at, vertexCount, records, &maker) ||
           ReadWrittenOtherFace(text, at, vertexCount, records, &maker)) {
         passBlanks(at);
