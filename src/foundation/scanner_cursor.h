@@ -14,8 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "foundation/char_class_table.h"
 #include "foundation/digit_runs.h"
 #include "foundation/number_text.h"
 
@@ -38,6 +40,16 @@ public:
     // The position kept aside while the blanks are passed (the characters
     // read might otherwise be taken for the cursor's own).
     const char* p = p_;
+    // The commonest: the token at once, or after one space (a character
+    // above ' ' is no blank).
+    if (end_ - p >= 2) {
+      const auto first = static_cast<unsigned char>(p[0]);
+      if (first > ' ') return true;
+      if (first == ' ' && static_cast<unsigned char>(p[1]) > ' ') {
+        p_ = p + 1;
+        return true;
+      }
+    }
     for (;; ++p) {
       if (p == end_) {
         p_ = p;
@@ -77,6 +89,25 @@ public:
     const int lineFeeds = lineFeeds_;
     std::string_view word;
     if (Identifier(word) && word == w) return true;
+    p_ = at;
+    lineFeeds_ = lineFeeds;
+    return false;
+  }
+  // Word(w) for a word of letters only, w a string literal: told from the
+  // characters at once with the identifier table (where letters start and
+  // go on an identifier), without the identifier read first.
+  template <std::size_t N>
+  bool Keyword(const char (&w)[N]) {
+    constexpr std::ptrdiff_t kLength = N - 1;
+    static_assert(kLength > 0 && kLength <= kMaxToken);
+    if (table_ != kIdentifierClassTable) return Word(std::string_view(w, kLength));
+    const char* const at = p_;
+    const int lineFeeds = lineFeeds_;
+    if (SkipBlanks() && end_ - p_ > kLength && std::memcmp(p_, w, kLength) == 0 &&
+        !(table_[static_cast<unsigned char>(p_[kLength])] & 2)) {
+      p_ += kLength;
+      return true;
+    }
     p_ = at;
     lineFeeds_ = lineFeeds;
     return false;

@@ -363,27 +363,36 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   header += n > 1 ? "1\n" : "0\n";
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
   // A large tree's text is made in stretches of nodes on the loading
-  // threads, each node's record in a buffer that is added to the text when
-  // full and at the record's end.
+  // threads, the records of a stretch gathered in a buffer that is added to
+  // the text whenever what comes next might not fit, and at the end.
   constexpr std::size_t kNodesPerPiece = 512;
   constexpr std::ptrdiff_t kNumberRoom = 21;  // a number and what follows it
+  // A record's head and up to 32 of its numbers.
   constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNumberRoom;
+  // Some twenty records of a hundred characters; a text this short is
+  // copied by the library's word loops.
+  constexpr std::size_t kGathered = 2048;
   const std::size_t entries = n - 1;
   FormatInOrder(
       (entries + kNodesPerPiece - 1) / kNodesPerPiece, LoadingThreads(),
       [&](std::size_t piece, std::string& text) {
         const std::size_t first = 1 + piece * kNodesPerPiece;
         const std::size_t last = std::min(n, first + kNodesPerPiece);
-        char buffer[kRoom];
-        char* const full = buffer + kRoom - kNumberRoom - 1;
+        char buffer[kGathered + kRoom];
+        char* const full = buffer + kGathered;
+        char* p = buffer;
         // A box shares sides with its parent's, written a little before.
         const auto reals = std::make_unique<RealTextMemo>();
         // The nodes' numbers follow one another.
         CountedText index(first);
         for (std::size_t i = first; i < last; ++i, index.Next()) {
+          if (p > full) {
+            text.append(buffer, static_cast<std::size_t>(p - buffer));
+            p = buffer;
+          }
           const Node* node = order[i];
-          std::memcpy(buffer, index.Text(), CountedText::kRoom);
-          char* p = buffer + index.Length();
+          std::memcpy(p, index.Text(), CountedText::kRoom);
+          p += index.Length();
           *p++ = '\n';
           const double sides[6] = {node->box.xmin, node->box.xmax, node->box.ymin,
                                    node->box.ymax, node->box.zmin, node->box.zmax};
@@ -397,7 +406,7 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
           p = number(p, count, '\n');
           for (std::uint32_t c = 0; c < count; ++c) {
             if (p > full) {
-              text.append(buffer, p);
+              text.append(buffer, static_cast<std::size_t>(p - buffer));
               p = buffer;
             }
             const long long item = inner ? static_cast<long long>(indexOf(node->children[c]))
@@ -405,8 +414,8 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
             p = number(p, item, ' ');
           }
           *p++ = '\n';
-          text.append(buffer, p);
         }
+        text.append(buffer, static_cast<std::size_t>(p - buffer));
       },
       [&os](std::string_view text) {
         os.write(text.data(), static_cast<std::streamsize>(text.size()));

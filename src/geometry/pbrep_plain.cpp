@@ -185,23 +185,32 @@ ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std:
   return p;
 }
 
-bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records,
-                     FaceMaker* maker) {
+// ReadWrittenFace for the face ReadWrittenTriangle reads; false, nothing
+// added and at unchanged, for any other text.
+ZAVO_INLINE bool ReadWrittenTriangleFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount,
+                                         std::vector<int>& records, FaceMaker* maker) {
+  if constexpr (!kDigitRuns) return false;
+  const char* const p = text.data() + at;
+  const char* const end = text.data() + text.size();
+  if (end - p < kTriangleLook) return false;
+  int entries[3];
+  const char* const after = ReadWrittenTriangle(p, end, vertexCount, entries);
+  if (after == nullptr) return false;
+  if (maker != nullptr) {
+    maker->Triangle(entries);
+  } else {
+    records.insert(records.end(), {entries[0], entries[1], entries[2]});
+  }
+  at = static_cast<std::size_t>(after - text.data());
+  return true;
+}
+
+// ReadWrittenFace without its quick way for ReadWrittenTriangle's faces.
+bool ReadWrittenOtherFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records,
+                          FaceMaker* maker) {
   if constexpr (!kDigitRuns) return false;
   const char* p = text.data() + at;
   const char* const end = text.data() + text.size();
-  if (end - p >= kTriangleLook) {
-    int entries[3];
-    if (const char* after = ReadWrittenTriangle(p, end, vertexCount, entries)) {
-      if (maker != nullptr) {
-        maker->Triangle(entries);
-      } else {
-        records.insert(records.end(), {entries[0], entries[1], entries[2]});
-      }
-      at = static_cast<std::size_t>(after - text.data());
-      return true;
-    }
-  }
   const std::size_t mark = records.size();
   const auto fail = [&] {
     records.resize(mark);
@@ -247,6 +256,12 @@ bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t verte
   if (maker != nullptr) maker->Take(records, mark);
   at = static_cast<std::size_t>(p - text.data());
   return true;
+}
+
+bool ReadWrittenFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount, std::vector<int>& records,
+                     FaceMaker* maker) {
+  return ReadWrittenTriangleFace(text, at, vertexCount, records, maker) ||
+         ReadWrittenOtherFace(text, at, vertexCount, records, maker);
 }
 
 // Where a face starts in text[from, to): a "{" followed by a count and
@@ -451,31 +466,52 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   if (!Count(in, nf) || nf == 0) return false;
   if (static_cast<std::size_t>(nf) > text.size() / 10) return false;
   const std::uint32_t vertexCount = mesh.vertices.Count();
-  // Read in one piece, the faces are made as they are read.
-  std::unique_ptr<FaceMaker> maker;
+  // The writer's blanks between two faces passed at once.
+  const auto passBlanks = [text](std::size_t& at) {
+    if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
+  };
   if (sizes.threads <= 1) {
+    // Read in one piece: the faces made as they are read, one after the
+    // other, as ReadRecordPieces reads a single piece.
     mesh.faces.SetSize(static_cast<std::uint32_t>(nf));
-    maker = std::make_unique<FaceMaker>(mesh);
+    FaceMaker maker(mesh);
+    std::vector<int> records;
+    std::size_t at = in.Position();
+    for (int f = 0; f < nf; ++f) {
+      // The writer's blanks were passed with the face before: its "{" at once.
+      if (at >= text.size() || text[at] != '{') {
+        while (at < text.size() && PlainTokens::IsBlank(text[at])) ++at;
+        if (at >= text.size()) return false;
+      }
+      if (ReadWrittenTriangleFace(text, at, vertexCount, records, &maker) ||
+          ReadWrittenOtherFace(text, at, vertexCount, records, &maker)) {
+        passBlanks(at);
+        continue;
+      }
+      PlainTokens cursor(text, at);
+      if (!ReadFaceRecord(cursor, vertexCount, records, &maker)) return false;
+      at = cursor.Position();
+    }
+    PlainTokens close(text, at);
+    return close.Mark('}') && maker.Made() == static_cast<std::size_t>(nf);
   }
   std::vector<FacePiece> pieces;
   std::size_t end = 0;
   const bool read = ReadRecordPieces<FaceRecords>(
       text, in.Position(), static_cast<std::size_t>(nf), sizes, FindFace,
-      [text, vertexCount, direct = maker.get()](PlainTokens& cursor, FaceRecords& records) {
+      [text, vertexCount, &passBlanks](PlainTokens& cursor, FaceRecords& records) {
         std::size_t at = cursor.Position();
-        if (ReadWrittenFace(text, at, vertexCount, records.data, direct)) {
-          // The writer's blanks before the next face passed at once.
-          if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
+        if (ReadWrittenFace(text, at, vertexCount, records.data, nullptr)) {
+          passBlanks(at);
           cursor = PlainTokens(text, at);
           return true;
         }
-        return ReadFaceRecord(cursor, vertexCount, records.data, direct);
+        return ReadFaceRecord(cursor, vertexCount, records.data, nullptr);
       },
       pieces, end);
   if (!read) return false;
   PlainTokens close(text, end);
   if (!close.Mark('}')) return false;
-  if (maker) return pieces.size() == 1 && maker->Made() == static_cast<std::size_t>(nf);
   made.Finish();
   MakeFaces(pieces, sizes.threads, mesh);
   return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/address_numbers.h"
+#include "foundation/digit_runs.h"
 #include "foundation/ordered_pieces.h"
 #include "geometry/bounding_box_text.h"
 #include "geometry/bounding_object.h"
@@ -36,7 +37,22 @@ constexpr std::size_t kNumberMax = 24;
 constexpr std::size_t kEntryBuffer = 1024;
 static_assert(kEntryBuffer >= 4 * kNumberMax + kBoxBoundMax + 8);
 
+// The decimal text of value and one character after it: eight characters
+// of room past out are always written to.
 char* PutNumber(char* out, std::size_t value, char after) {
+  if (value < 10) {
+    // Most counts and next links.
+    out[0] = static_cast<char>('0' + value);
+    out[1] = after;
+    return out + 2;
+  }
+  if constexpr (kDigitRuns) {
+    if (value < 100000000) {
+      out = PutDigitRun(out, static_cast<std::uint32_t>(value));
+      *out++ = after;
+      return out;
+    }
+  }
   out = std::to_chars(out, out + kNumberMax - 1, value).ptr;
   *out++ = after;
   return out;

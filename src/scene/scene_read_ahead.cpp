@@ -37,16 +37,15 @@ bool MayBeginObjectSection(std::string_view text, std::size_t at) {
 }  // namespace
 
 bool ReadHeldObjectHeader(ScannerCursor& t, HeldObjectHeader& header) {
-  if (!t.Word("object")) return false;
+  if (!t.Keyword("object")) return false;
   bool material = false;
+  // Each line's key told at once; an identifier of another key is no header.
   for (;;) {
-    std::string_view word;
-    if (!t.Identifier(word)) return false;
-    if (word == "model") break;
-    if (word == "name" && !header.named) {
+    if (t.Keyword("model")) break;
+    if (!header.named && t.Keyword("name")) {
       header.named = true;
       if (!t.AtSpecial(';') && !t.Identifier(header.name)) return false;
-    } else if (word == "material" && !material) {
+    } else if (!material && t.Keyword("material")) {
       material = true;
       if (!t.Identifier(header.material)) return false;
     } else {

@@ -137,4 +137,28 @@ TEST(ScannerCursor, TokensAndLineFeedsAsScanned) {
   EXPECT_STREQ(s.Text(), "x");
 }
 
+TEST(ScannerCursor, KeywordsReadAsWords) {
+  // Keyword against Word: the same answer, position and line feeds, with the
+  // identifier table and with another.
+  const char* const texts[] = {"name;",   " \n\tname ;", "names ;", "name_ ;", "name9 ;", "nam ;",  "name",
+                               "name\xe9;", "Name ;",     "model{",  "\n\n",    "",        "1name ;", "name(",
+                               "material x", "materials", "na\nme ;"};
+  for (const unsigned char* table : {kIdentifierClassTable, kOperatorClassTable}) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(text);
+      const std::string held(text);
+      const auto both = [&](auto keyword, std::string_view word) {
+        zavo::ScannerCursor a(held.data(), held.data() + held.size(), table);
+        zavo::ScannerCursor b(held.data(), held.data() + held.size(), table);
+        EXPECT_EQ(keyword(a), b.Word(word));
+        EXPECT_EQ(a.Position(), b.Position());
+        EXPECT_EQ(a.LineFeeds(), b.LineFeeds());
+      };
+      both([](zavo::ScannerCursor& t) { return t.Keyword("name"); }, "name");
+      both([](zavo::ScannerCursor& t) { return t.Keyword("model"); }, "model");
+      both([](zavo::ScannerCursor& t) { return t.Keyword("material"); }, "material");
+    }
+  }
+}
+
 }  // namespace
