@@ -59,6 +59,7 @@ public:
   void Message(const char* text) override;
   std::int32_t UserBreak() override { return BreakRequested() ? 1 : 0; }
   void PlotPixel(int, int, double, double, double) override {}
+  bool DrawsPixels() const override { return false; }
 
   // A line printed as it is, also in quiet mode (errors).
   void Error(const std::string& line);

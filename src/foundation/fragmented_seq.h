@@ -101,11 +101,15 @@ class FragmentedSeq : public FragmentedSeqBase<T, I> {
   T& operator[](I i) {
     const U k = static_cast<U>(i);
     const U per_block = static_cast<U>(this->blocksize);
+    // Most sequences fit in their first block: no division for them.
+    if (k < per_block) return this->blocks[0][k];
     return this->blocks[k / per_block][k % per_block];
   }
   const T& operator[](I i) const {
     const U k = static_cast<U>(i);
     const U per_block = static_cast<U>(this->blocksize);
+    // Most sequences fit in their first block: no division for them.
+    if (k < per_block) return this->blocks[0][k];
     return this->blocks[k / per_block][k % per_block];
   }
 };

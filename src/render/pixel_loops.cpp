@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/number_text.h"
 #include "foundation/user_break.h"
 #include "render/parallel_rows.h"
@@ -20,20 +24,49 @@ double Clamp01(double c) {
   return c > 1 ? 1 : c;
 }
 
+// Stores a clamped colour as the image keeps it: trunc(255 c), blue first.
+inline void StorePixel(unsigned char* p, double r, double g, double b) {
+  p[0] = static_cast<unsigned char>(static_cast<int>(b * 255));
+  p[1] = static_cast<unsigned char>(static_cast<int>(g * 255));
+  p[2] = static_cast<unsigned char>(static_cast<int>(r * 255));
+}
+
+// The stored bytes of count colours, clamped as Clamp01 clamps them: maxpd
+// takes its second operand, 0, where a channel is not a number (and for a
+// -0, whose byte is that of 0 either way), and the minimum with 1 leaves
+// the rest as Clamp01 leaves it.
+void StoreRow(unsigned char* bytes, const Point3D* row, int count) {
+#if defined(__SSE2__)
+  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), full = _mm_set1_pd(255.0);
+  for (int x = 0; x < count; ++x) {
+    const __m128d rg = _mm_min_pd(_mm_max_pd(_mm_loadu_pd(&row[x].x), zero), one);
+    const __m128d b = _mm_min_sd(_mm_max_sd(_mm_load_sd(&row[x].z), zero), one);
+    const __m128i channels = _mm_cvttpd_epi32(_mm_mul_pd(rg, full));
+    unsigned char* p = bytes + 3 * x;
+    p[0] = static_cast<unsigned char>(_mm_cvttsd_si32(_mm_mul_sd(b, full)));
+    p[1] = static_cast<unsigned char>(_mm_extract_epi16(channels, 2));
+    p[2] = static_cast<unsigned char>(_mm_cvtsi128_si32(channels));
+  }
+#else
+  for (int x = 0; x < count; ++x) {
+    StorePixel(bytes + 3 * x, Clamp01(row[x].x), Clamp01(row[x].y), Clamp01(row[x].z));
+  }
+#endif
+}
+
 // A traced row handed to the image, pixel by pixel as PutPixel hands each:
-// clamped, trunc(255 c) stored where the image has the pixel, and shown to the
-// interface.
+// clamped, stored where the image has the pixel, and shown to the interface
+// where it draws them.
 void DeliverRow(BitmapManager& image, CG_GraphicSystemInterface& ui, int y, const Point3D* row, int count) {
   unsigned char* bytes = image.RowFromTop(y);
   const int stored = bytes != nullptr ? std::min(count, image.Width()) : 0;
+  if (!ui.DrawsPixels()) {
+    StoreRow(bytes, row, stored);
+    return;
+  }
   for (int x = 0; x < count; ++x) {
     const double r = Clamp01(row[x].x), g = Clamp01(row[x].y), b = Clamp01(row[x].z);
-    if (x < stored) {
-      unsigned char* p = bytes + 3 * x;
-      p[0] = static_cast<unsigned char>(static_cast<int>(b * 255));
-      p[1] = static_cast<unsigned char>(static_cast<int>(g * 255));
-      p[2] = static_cast<unsigned char>(static_cast<int>(r * 255));
-    }
+    if (x < stored) StorePixel(bytes + 3 * x, r, g, b);
     ui.PlotPixel(x, y, r, g, b);
   }
 }

@@ -98,6 +98,27 @@ int FullStrength(const CG_LightSourceBase& lamp, Point3D&, Point3D& position) {
   return 0;
 }
 
+// Only transparent objects lie between P and the lamp at position: each of
+// the count candidates filters the light T by what it lets through at its
+// crossing.
+[[gnu::noinline]] void ThroughTransparent(const Point3D& P, const Point3D& position, const Ray& ray,
+                                          zavo::ShadowHitList& candidates, long count, CG_MaterialPhong& scratch,
+                                          Point3D& T) {
+  const double distance = Distance3D(P, position);
+  Point3D point;
+  Point3D normal;
+  for (long i = 0; i < count; ++i) {
+    CG_GraphicObjectQZData* entry = candidates[i];
+    CG_GraphicObjectIntrInfo* const slot = entry != nullptr ? entry->Record() : nullptr;
+    if (entry == nullptr || entry->object == nullptr || slot == nullptr) continue;
+    CG_GraphicObjectIntrInfo& record = *slot;
+    if (entry->object->IntersectAny(ray, record) <= 0) continue;
+    entry->object->HitDetails(ray, record, 0, scratch, point, normal);
+    if (record.Value(0) > distance) continue;
+    T = Times(T, scratch.Od * scratch.Kt);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<CG_Material> GNoShadowPhongShading::NewMaterial() const {
@@ -117,23 +138,10 @@ std::unique_ptr<CG_Material> GPhongShading::NewMaterial() const {
   return std::make_unique<CG_MaterialPhong>();
 }
 
-Point3D GPhongShading::Shade(CG_GraphicScene& scene, const CG_Material& material, const Point3D& P,
-                             const Point3D& N) {
-  const PhongTerms terms = TermsOf(material, "GPhongShading::Shade");
-  if (terms.shadows == 0) return PhongSum(scene, terms, P, N, FullStrength);
-  return PhongSum(scene, terms, P, N, [&](const CG_LightSourceBase& lamp, Point3D& T, Point3D& position) {
-    return InShadow(scene, P, lamp, T, position);
-  });
-}
-
-Point3D GPhongShading::ShadeWithoutShadows(CG_GraphicScene& scene, const CG_Material& material,
-                                           const Point3D& P, const Point3D& N) {
-  return PhongSum(scene, TermsOf(material, "GPhongShading::ShadeWithoutShadows"), P, N,
-                  FullStrength);
-}
-
-int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_LightSourceBase& lamp,
-                            Point3D& T, Point3D& position) {
+// Made where Shade asks for it: a call a lamp less.
+[[gnu::always_inline]] inline int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P,
+                                                          const CG_LightSourceBase& lamp, Point3D& T,
+                                                          Point3D& position) {
   if (lamp.ComputesLightItself()) {
     CG_MaterialPhong material;
     T = lamp.LightReachingPoint(scene, P, Point3D{1, 0, 0}, material);
@@ -158,22 +166,21 @@ int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_L
   zavo::ShadowHitList& candidates = *own;
   CG_MaterialPhong& scratch = *ownScratch;
   if (scene.ShadowIntersectionsToward(P, position, ray, candidates, count, stopAtOpaque_, true)) return 1;
-
-  // Only transparent objects lie between: each filters the light by what it
-  // lets through at its crossing.
-  if (count == 0) return 0;
-  const double distance = Distance3D(P, position);
-  Point3D point;
-  Point3D normal;
-  for (long i = 0; i < count; ++i) {
-    CG_GraphicObjectQZData* entry = candidates[i];
-    CG_GraphicObjectIntrInfo* const slot = entry != nullptr ? entry->Record() : nullptr;
-    if (entry == nullptr || entry->object == nullptr || slot == nullptr) continue;
-    CG_GraphicObjectIntrInfo& record = *slot;
-    if (entry->object->IntersectAny(ray, record) <= 0) continue;
-    entry->object->HitDetails(ray, record, 0, scratch, point, normal);
-    if (record.Value(0) > distance) continue;
-    T = Times(T, scratch.Od * scratch.Kt);
-  }
+  if (count != 0) ThroughTransparent(P, position, ray, candidates, count, scratch, T);
   return 0;
+}
+
+Point3D GPhongShading::Shade(CG_GraphicScene& scene, const CG_Material& material, const Point3D& P,
+                             const Point3D& N) {
+  const PhongTerms terms = TermsOf(material, "GPhongShading::Shade");
+  if (terms.shadows == 0) return PhongSum(scene, terms, P, N, FullStrength);
+  return PhongSum(scene, terms, P, N, [&](const CG_LightSourceBase& lamp, Point3D& T, Point3D& position) {
+    return InShadow(scene, P, lamp, T, position);
+  });
+}
+
+Point3D GPhongShading::ShadeWithoutShadows(CG_GraphicScene& scene, const CG_Material& material,
+                                           const Point3D& P, const Point3D& N) {
+  return PhongSum(scene, TermsOf(material, "GPhongShading::ShadeWithoutShadows"), P, N,
+                  FullStrength);
 }

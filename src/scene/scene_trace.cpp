@@ -204,13 +204,15 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
     if (one(*item.entry, item.rank)) return 1;
   }
   const zavo::WideRay bvhRay(ray);
-  const bool stopped = bvh.Any(bvhRay, distance, [&](std::uint32_t first, std::uint32_t end) ZAVO_INLINE_LAMBDA {
+  // The leaf holds its own copy of one: what one refers to is a load nearer
+  // for each item.
+  const auto leaf = [&bvh, one](std::uint32_t first, std::uint32_t end) ZAVO_INLINE_LAMBDA {
     for (std::uint32_t i = first; i < end; ++i) {
       if (one(*bvh.Entry(i), bvh.Rank(i))) return true;
     }
     return false;
-  });
-  if (stopped) return 1;
+  };
+  if (bvh.Any(bvhRay, distance, leaf)) return 1;
   const std::size_t n = ranks.size();
   if (n > 1 && !std::is_sorted(ranks.begin(), ranks.end())) {
     thread_local std::vector<std::pair<std::uint32_t, CG_GraphicObjectQZData*>> sorted;

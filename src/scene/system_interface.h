@@ -15,6 +15,9 @@ public:
   // Shows one rendered pixel: column x, row y counted from the top, colour
   // channels in [0, 1].
   virtual void PlotPixel(int x, int y, double r, double g, double b) = 0;
+  // Whether PlotPixel shows anything: an interface that answers false is
+  // never asked to plot the pixels of a traced row.
+  virtual bool DrawsPixels() const { return true; }
 };
 
 // Shows nothing and never asks to stop. Every scene holds one and uses it until
@@ -26,4 +29,5 @@ public:
   void Message(const char*) override {}
   std::int32_t UserBreak() override { return 0; }
   void PlotPixel(int, int, double, double, double) override {}
+  bool DrawsPixels() const override { return false; }
 };

@@ -103,9 +103,7 @@ int GUniformObjectData::MapPoint(CG_Material& working, const Point3D& point) con
   return 1;
 }
 
-const CG_Material* GUniformObjectData::HeldMaterial() const {
-  if (texture != nullptr) return nullptr;
-  if (material != nullptr && material->model != nullptr) return material->model;
+const CG_Material* GUniformObjectData::DefaultMaterial() {
   static constinit const CG_MaterialPhong kDefault;
   return &kDefault;
 }

@@ -12,9 +12,8 @@
 #include "geometry/point3d.h"
 #include "scene/comm_data.h"
 #include "scene/mapping.h"
+#include "scene/material.h"
 
-class CG_Material;
-class CG_NamedMaterial;
 class CG_Texture;
 
 // A base of each single-material object type. The mapping is owned; material,
@@ -60,7 +59,11 @@ public:
   int MapPoint(CG_Material& working, const Point3D& point) const;
   // The material MapPoint copies, where no texture changes it: the
   // material's model, or the default Phong material; null with a texture.
-  const CG_Material* HeldMaterial() const;
+  const CG_Material* HeldMaterial() const {
+    if (texture != nullptr) return nullptr;
+    if (material != nullptr && material->model != nullptr) return material->model;
+    return DefaultMaterial();
+  }
   // Bends the normal at the point by the bump texture; without a bump texture
   // or without a mapping the normal stays as it is.
   void EvalTexture(const Point3D& point, Point3D& normal) const {
@@ -81,6 +84,8 @@ public:
   CG_Texture* bump = nullptr;                 // not owned
 
 private:
+  // The default Phong material, which stands for a missing one.
+  static const CG_Material* DefaultMaterial();
   // EvalTexture with a bump texture and a mapping.
   void BendNormal(const Point3D& point, Point3D& normal) const;
 };

@@ -98,6 +98,44 @@ std::string RenderedFile(int antiAlias) {
   return ReadFile(dir / "img.bmp");
 }
 
+// An interface that draws no pixels is shown none, and the image is the one
+// stored for an interface that draws them, clamped colours included.
+TEST(PixelLoops, AnInterfaceThatDrawsNoPixelsGetsTheSameImage) {
+  for (int antiAlias : {0, 1}) {
+    SCOPED_TRACE(antiAlias);
+    std::string files[2];
+    std::size_t plotted[2] = {};
+    for (int draws : {0, 1}) {
+      RenderScene f;
+      f.ui.draws = draws != 0;
+      f.Add(std::make_unique<SelectiveObject>("all", [](const Ray&) { return true; }));
+      // Channels from below 0 to beyond 1 across the image, and blue also
+      // not a number and -0.
+      RenderScene::Shading().colour = [](const Point3D& P) {
+        const double blue = P.x > 0.6 ? std::nan("") : P.x > 0.3 ? -0.0 : 0.3;
+        return Point3D{3 * P.x - 1, 0.5 - 2 * P.y, blue};
+      };
+      GParam& p = f.scene.GetParam();
+      p.shade = "pointcolour";
+      p.buildhier = 0;
+      p.dimx = 5;
+      p.dimy = 4;
+      p.anti_alias = antiAlias;
+      p.anti_al_toll = 1;
+      TempDir dir;
+      ScopedCwd cwd(dir.path());
+      f.scene.SetName("img");
+      ASSERT_EQ(f.scene.Render(), 1);
+      files[draws] = ReadFile(dir / "img.bmp");
+      plotted[draws] = f.ui.pixels.size();
+    }
+    EXPECT_FALSE(files[1].empty());
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_EQ(plotted[0], 0u);
+    EXPECT_EQ(plotted[1], 5u * 4u);
+  }
+}
+
 TEST(PixelLoops, JitterWithoutRangeIsTheSimpleLoop) {
   const std::string simple = RenderedFile(0);
   EXPECT_EQ(RenderedFile(-1), simple);

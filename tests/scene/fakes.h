@@ -581,6 +581,7 @@ public:
     return 0;
   }
   void PlotPixel(int x, int y, double r, double g, double b) override { pixels.push_back({x, y, r, g, b}); }
+  bool DrawsPixels() const override { return draws; }
 
   std::vector<std::string> statuses;
   std::vector<std::string> messages;
@@ -588,6 +589,8 @@ public:
   int breakAfter = -1;
   // What ShowsStatus answers.
   bool shows = true;
+  // What DrawsPixels answers.
+  bool draws = true;
 };
 
 // Appends the fake model modules ("fake", "fakelight", "camera") and the fake
