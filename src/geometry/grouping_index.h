@@ -63,6 +63,7 @@
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/grid.h"
+#include "geometry/hot_inline.h"
 
 namespace zavo {
 
@@ -254,8 +255,9 @@ private:
     s.stale = 0;
   }
 
-  // Adds the member in slot p.
-  void Add(Summary& s, std::uint32_t p) const {
+  // Adds the member in slot p (kCells: whether the members have cells).
+  template <bool kCells>
+  ZAVO_INLINE void Add(Summary& s, std::uint32_t p) const {
     const GEO_Box b = P::BoxOf(slotItems_[p]);
     // Axis by axis, written out: the axes' limits are the box's fields.
     s.loMax[0] = std::max(s.loMax[0], b.xmin);
@@ -267,7 +269,7 @@ private:
     s.loMax[2] = std::max(s.loMax[2], b.zmin);
     s.hiMin[2] = std::min(s.hiMin[2], b.zmax);
     s.extMin[2] = std::min(s.extMin[2], b.zmax - b.zmin);
-    if (!slotCells_.empty()) {
+    if (kCells) {
       const CellBox& c = slotCells_[p];
       s.cellMin[0] = std::min(s.cellMin[0], c.first[0]);
       s.cellMax[0] = std::max(s.cellMax[0], c.last[0]);
@@ -318,8 +320,14 @@ private:
     // summary is the slots' members).
     Summary s;
     Clear(s);
-    for (std::uint32_t p = begin; p < end; ++p) {
-      if (slotFree_[p] != 0) Add(s, p);
+    if (slotCells_.empty()) {
+      for (std::uint32_t p = begin; p < end; ++p) {
+        if (slotFree_[p] != 0) Add<false>(s, p);
+      }
+    } else {
+      for (std::uint32_t p = begin; p < end; ++p) {
+        if (slotFree_[p] != 0) Add<true>(s, p);
+      }
     }
     tree_[k] = s;
   }
@@ -528,7 +536,7 @@ private:
     if (Admits<kCells>(q, k)) SearchPartner<kCells>(q, k);
     for (; k > 1; k >>= 1) {
       if (Away(q, k ^ 1) || !Admits<kCells>(q, k ^ 1)) continue;
-      if (!Beaten(q, VolumeBound(q, k ^ 1), KeyBound<kCells>(q, k ^ 1))) SearchPartner<kCells>(q, k ^ 1);
+      if (!Beaten<kCells>(q, k ^ 1, VolumeBound(q, k ^ 1))) SearchPartner<kCells>(q, k ^ 1);
     }
   }
 
@@ -620,9 +628,10 @@ private:
   // No free member below node k gives a smaller union volume with the query
   // box: per axis the union spans at least from the least of the query's
   // minimum and the members' greatest minimum to the greatest of the query's
-  // maximum and the members' least maximum, and at least the query's and the
-  // least member extent; rounding keeps the order of these differences and
-  // products.
+  // maximum and the members' least maximum, and at least the least member
+  // extent; rounding keeps the order of these differences and products. (The
+  // span so taken is never below the query's own extent: its limits lie
+  // outside the query's, and rounding keeps that order too.)
   double VolumeBound(const Search& q, std::size_t k) const {
     const Summary& s = tree_[k];
     return ExtentBound(q, s, 0) * ExtentBound(q, s, 1) * ExtentBound(q, s, 2);
@@ -632,14 +641,15 @@ private:
     const double hi = q.hi[a] > s.hiMin[a] ? q.hi[a] : s.hiMin[a];
     const double lo = q.lo[a] < s.loMax[a] ? q.lo[a] : s.loMax[a];
     double v = hi - lo;
-    if (q.extent[a] > v) v = q.extent[a];
     if (s.extMin[a] > v) v = s.extMin[a];
     return v;
   }
 
-  // Whether nothing with these bounds can beat the best found.
-  static bool Beaten(const Search& q, double bound, std::uint64_t keyBound) {
-    return bound > q.best || (bound == q.best && keyBound >= q.bestKey);
+  // Whether nothing below node k, whose volume bound is `bound`, can beat
+  // the best found (its key bound is made only at an equal volume).
+  template <bool kCells>
+  bool Beaten(const Search& q, std::size_t k, double bound) const {
+    return bound > q.best || (bound == q.best && KeyBound<kCells>(q, k) >= q.bestKey);
   }
 
   template <bool kCells>
@@ -666,24 +676,22 @@ private:
     }
     std::size_t child[2] = {2 * k, 2 * k + 1};
     double bound[2] = {0.0, 0.0};
-    std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
     for (int c = 0; c < 2; ++c) {
       open[c] = !Away(q, child[c]) && Admits<kCells>(q, child[c]);
-      if (!open[c]) continue;
-      bound[c] = VolumeBound(q, child[c]);
-      keyBound[c] = KeyBound<kCells>(q, child[c]);
+      if (open[c]) bound[c] = VolumeBound(q, child[c]);
     }
-    // The more promising child first.
+    // The more promising child first (the key bounds are made only at equal
+    // volume bounds).
     if (open[0] && open[1] &&
-        (bound[1] < bound[0] || (bound[1] == bound[0] && keyBound[1] < keyBound[0]))) {
+        (bound[1] < bound[0] ||
+         (bound[1] == bound[0] && KeyBound<kCells>(q, child[1]) < KeyBound<kCells>(q, child[0])))) {
       std::swap(child[0], child[1]);
       std::swap(bound[0], bound[1]);
-      std::swap(keyBound[0], keyBound[1]);
       std::swap(open[0], open[1]);
     }
     for (int c = 0; c < 2; ++c) {
-      if (!open[c] || Beaten(q, bound[c], keyBound[c])) continue;
+      if (!open[c] || Beaten<kCells>(q, child[c], bound[c])) continue;
       if (c == 1 && Away(q, child[1])) continue;
       SearchPartner<kCells>(q, child[c]);
     }
