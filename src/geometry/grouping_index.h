@@ -32,7 +32,10 @@
 // around that box on every axis (its union's extent on one axis times the
 // box's extents on the others stays below the limit), so its centre does
 // too: a child on the far side of its split from that slab is passed over
-// without a look at its bound. A
+// without a look at its bound. Every node also keeps the region its
+// ancestors' splits leave its members' centres in: once the slab lies
+// inside a node's region, every other child on the way up lies beyond its
+// split from the slab, and a search going up stops there. A
 // member taken out updates the nodes above it, at once (Take) or at the next
 // Refresh (TakeLater): until then the nodes know of more free members than
 // there are, and their bounds stay lower bounds.
@@ -377,8 +380,18 @@ private:
     }
     const std::size_t span = leaves_ / top;  // leaves per subtree
     leafStart_[leaves_] = n_;
+    // The regions of the nodes above the leaves: those of the top levels
+    // here, those below each subtree's root on its thread.
+    regions_.resize(leaves_);
+    if (leaves_ > 1) {
+      regions_[1] = {{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}};
+      for (std::size_t k = 2; k < std::min<std::size_t>(2 * top, leaves_); ++k) SetRegion(k);
+    }
     ParallelFor(top, threads, [&](std::size_t j) {
       Split(top + j, bounds[j], bounds[j + 1]);
+      for (std::size_t width = 2; (top + j) * width < leaves_; width *= 2) {
+        for (std::size_t k = (top + j) * width; k < (top + j + 1) * width; ++k) SetRegion(k);
+      }
       for (std::uint32_t p = bounds[j]; p < bounds[j + 1]; ++p) order_[p] = centre_[p].number;
       for (std::size_t leaf = j * span; leaf < (j + 1) * span; ++leaf) {
         // The start of the next subtree's first leaf is another thread's.
@@ -398,6 +411,21 @@ private:
       }
     });
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
+  }
+
+  // Node k's region: its parent's, bounded by the parent's split on the
+  // side of k (a split that passes nothing over leaves no region).
+  void SetRegion(std::size_t k) {
+    const Plane& s = planes_[k >> 1];
+    Region r = regions_[k >> 1];
+    if (std::isnan(s.pivot)) {
+      for (int a = 0; a < 3; ++a) r.lo[a] = kInf;
+    } else if ((k & 1) != 0) {
+      r.lo[s.axis] = std::max(r.lo[s.axis], s.pivot);
+    } else {
+      r.hi[s.axis] = std::min(r.hi[s.axis], s.pivot);
+    }
+    regions_[k] = r;
   }
 
   // Orders centre_[begin .. end) so that its first half (end - begin) / 2
@@ -521,6 +549,23 @@ private:
     const Plane& s = planes_[child >> 1];
     return (child & 1) != 0 ? s.pivot > q.slabHi[s.axis] : s.pivot < q.slabLo[s.axis];
   }
+  // The node above `leaf` where a search going up from it may stop: the
+  // other child of every node above lies beyond its split from the slab
+  // (on every axis the slab lies strictly within the region: each split
+  // above on the greater side of it, or the lesser). A few nodes at fixed
+  // heights are asked, the lowest first; the root when none holds.
+  std::size_t WalkEnd(const Search& q, std::size_t leaf) const {
+    for (const int height : {4, 8}) {
+      const std::size_t k = leaf >> height;
+      if (k <= 1) break;
+      const Region& r = regions_[k];
+      if (q.slabLo[0] > r.lo[0] && q.slabHi[0] < r.hi[0] && q.slabLo[1] > r.lo[1] && q.slabHi[1] < r.hi[1] &&
+          q.slabLo[2] > r.lo[2] && q.slabHi[2] < r.hi[2]) {
+        return k;
+      }
+    }
+    return 1;
+  }
 
   // The searches below are made for a query limited to cells or not
   // (kCells: whether query.cells is given), each way without asking.
@@ -534,7 +579,10 @@ private:
     // every leaf once, the nearest first.
     std::size_t k = leafOf_[static_cast<std::size_t>(near)];
     if (Admits<kCells>(q, k)) SearchPartner<kCells>(q, k);
-    for (; k > 1; k >>= 1) {
+    // The slab only narrows from here: where it lies within a region now,
+    // it stays there.
+    const std::size_t end = WalkEnd(q, k);
+    for (; k > end; k >>= 1) {
       if (Away(q, k ^ 1) || !Admits<kCells>(q, k ^ 1)) continue;
       if (!Beaten<kCells>(q, k ^ 1, VolumeBound(q, k ^ 1))) SearchPartner<kCells>(q, k ^ 1);
     }
@@ -559,7 +607,8 @@ private:
     } else {
       std::size_t k = leafOf_[static_cast<std::size_t>(near)];
       if (Admits<kCells>(q, k)) CollectJoiners<kCells>(q, k, out);
-      for (; k > 1; k >>= 1) {
+      const std::size_t end = WalkEnd(q, k);
+      for (; k > end; k >>= 1) {
         if (!Away(q, k ^ 1) && Admits<kCells>(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
       }
     }
@@ -755,6 +804,14 @@ private:
     int axis;
   };
   RawVector<Plane> planes_;
+  // By node above the leaves: the least and greatest doubled centre on each
+  // axis its ancestors' splits leave to its members (bounds not reached;
+  // no region: a least above every number).
+  struct Region {
+    double lo[3];
+    double hi[3];
+  };
+  RawVector<Region> regions_;
   // By slot (the members in tree order): a copy of the member, its cells,
   // whether it is free; and the slot of each member.
   RawVector<Item> slotItems_;
