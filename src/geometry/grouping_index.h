@@ -652,10 +652,11 @@ private:
     }
     return true;
   }
-  // Whether the query admits the member in slot p.
+  // Whether the query admits the free member in slot p. (The searches weigh
+  // a free member first: most are beaten, and the volume is a pure function
+  // of the boxes.)
   template <bool kCells>
-  bool AdmitsSlot(const Search& search, std::uint32_t p) const {
-    if (slotFree_[p] == 0) return false;
+  bool AdmitsFreeSlot(const Search& search, std::uint32_t p) const {
     const GroupQuery& query = *search.query;
     if (query.after >= 0 && static_cast<std::int64_t>(order_[p]) <= query.after) return false;
     return !kCells || slotCells_[p].Meets(*query.cells);
@@ -707,10 +708,10 @@ private:
       const std::size_t leaf = k - leaves_;
       bool better = false;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (!AdmitsSlot<kCells>(q, p)) continue;
+        if (slotFree_[p] == 0) continue;
         const double v = P::UnionVolume(*q.with, slotItems_[p]);
         // Beaten whatever its key: the key is not made.
-        if (v > q.best) continue;
+        if (v > q.best || !AdmitsFreeSlot<kCells>(q, p)) continue;
         const std::uint64_t key = SlotKey<kCells>(q, p);
         if (v == q.best && key >= q.bestKey) continue;
         better = true;
@@ -752,7 +753,9 @@ private:
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (AdmitsSlot<kCells>(q, p) && P::UnionVolume(*q.with, slotItems_[p]) < q.limit) out.push_back(order_[p]);
+        if (slotFree_[p] != 0 && P::UnionVolume(*q.with, slotItems_[p]) < q.limit && AdmitsFreeSlot<kCells>(q, p)) {
+          out.push_back(order_[p]);
+        }
       }
       return;
     }
