@@ -583,8 +583,8 @@ private:
     // it stays there.
     const std::size_t end = WalkEnd(q, k);
     for (; k > end; k >>= 1) {
-      if (Away(q, k ^ 1) || !Admits<kCells>(q, k ^ 1)) continue;
-      if (!Beaten<kCells>(q, k ^ 1, VolumeBound(q, k ^ 1))) SearchPartner<kCells>(q, k ^ 1);
+      if (Away(q, k ^ 1) || Beaten<kCells>(q, k ^ 1, VolumeBound(q, k ^ 1)) || !Admits<kCells>(q, k ^ 1)) continue;
+      SearchPartner<kCells>(q, k ^ 1);
     }
   }
 
@@ -603,13 +603,13 @@ private:
     q.limit = limit;
     SetSlab(q, limit);
     if (near < 0) {
-      if (Admits<kCells>(q, 1)) CollectJoiners<kCells>(q, 1, out);
+      CollectJoiners<kCells>(q, 1, out);
     } else {
       std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-      if (Admits<kCells>(q, k)) CollectJoiners<kCells>(q, k, out);
+      CollectJoiners<kCells>(q, k, out);
       const std::size_t end = WalkEnd(q, k);
       for (; k > end; k >>= 1) {
-        if (!Away(q, k ^ 1) && Admits<kCells>(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
+        if (!Away(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
       }
     }
     SortByKey(query, out);
@@ -728,7 +728,7 @@ private:
     double bound[2] = {0.0, 0.0};
     bool open[2];
     for (int c = 0; c < 2; ++c) {
-      open[c] = !Away(q, child[c]) && Admits<kCells>(q, child[c]);
+      open[c] = !Away(q, child[c]);
       if (open[c]) bound[c] = VolumeBound(q, child[c]);
     }
     // The more promising child first (the key bounds are made only at equal
@@ -743,13 +743,16 @@ private:
     for (int c = 0; c < 2; ++c) {
       if (!open[c] || Beaten<kCells>(q, child[c], bound[c])) continue;
       if (c == 1 && Away(q, child[1])) continue;
+      if (!Admits<kCells>(q, child[c])) continue;
       SearchPartner<kCells>(q, child[c]);
     }
   }
 
   template <bool kCells>
   void CollectJoiners(const Search& q, std::size_t k, std::vector<std::uint32_t>& out) const {
-    if (!(VolumeBound(q, k) < q.limit)) return;
+    // The bound before the query's filters, as in the search for the best:
+    // most nodes fail the bound (an empty node's bound is infinite).
+    if (!(VolumeBound(q, k) < q.limit) || !Admits<kCells>(q, k)) return;
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
@@ -759,8 +762,8 @@ private:
       }
       return;
     }
-    if (!Away(q, 2 * k) && Admits<kCells>(q, 2 * k)) CollectJoiners<kCells>(q, 2 * k, out);
-    if (!Away(q, 2 * k + 1) && Admits<kCells>(q, 2 * k + 1)) CollectJoiners<kCells>(q, 2 * k + 1, out);
+    if (!Away(q, 2 * k)) CollectJoiners<kCells>(q, 2 * k, out);
+    if (!Away(q, 2 * k + 1)) CollectJoiners<kCells>(q, 2 * k + 1, out);
   }
 
   void SortByKey(const GroupQuery& query, std::vector<std::uint32_t>& members) const {
