@@ -32,7 +32,10 @@
 // around that box on every axis (its union's extent on one axis times the
 // box's extents on the others stays below the limit), so its centre does
 // too: a child on the far side of its split from that slab is passed over
-// without a look at its bound. A
+// without a look at its bound. Every node also keeps the region its
+// ancestors' splits leave its members' centres in: once the slab lies
+// inside a node's region, every other child on the way up lies beyond its
+// split from the slab, and a search going up stops there. A
 // member taken out updates the nodes above it, at once (Take) or at the next
 // Refresh (TakeLater): until then the nodes know of more free members than
 // there are, and their bounds stay lower bounds.
@@ -63,6 +66,7 @@
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
 #include "geometry/grid.h"
+#include "geometry/hot_inline.h"
 
 namespace zavo {
 
@@ -254,8 +258,9 @@ private:
     s.stale = 0;
   }
 
-  // Adds the member in slot p.
-  void Add(Summary& s, std::uint32_t p) const {
+  // Adds the member in slot p (kCells: whether the members have cells).
+  template <bool kCells>
+  ZAVO_INLINE void Add(Summary& s, std::uint32_t p) const {
     const GEO_Box b = P::BoxOf(slotItems_[p]);
     // Axis by axis, written out: the axes' limits are the box's fields.
     s.loMax[0] = std::max(s.loMax[0], b.xmin);
@@ -267,7 +272,7 @@ private:
     s.loMax[2] = std::max(s.loMax[2], b.zmin);
     s.hiMin[2] = std::min(s.hiMin[2], b.zmax);
     s.extMin[2] = std::min(s.extMin[2], b.zmax - b.zmin);
-    if (!slotCells_.empty()) {
+    if (kCells) {
       const CellBox& c = slotCells_[p];
       s.cellMin[0] = std::min(s.cellMin[0], c.first[0]);
       s.cellMax[0] = std::max(s.cellMax[0], c.last[0]);
@@ -318,8 +323,14 @@ private:
     // summary is the slots' members).
     Summary s;
     Clear(s);
-    for (std::uint32_t p = begin; p < end; ++p) {
-      if (slotFree_[p] != 0) Add(s, p);
+    if (slotCells_.empty()) {
+      for (std::uint32_t p = begin; p < end; ++p) {
+        if (slotFree_[p] != 0) Add<false>(s, p);
+      }
+    } else {
+      for (std::uint32_t p = begin; p < end; ++p) {
+        if (slotFree_[p] != 0) Add<true>(s, p);
+      }
     }
     tree_[k] = s;
   }
@@ -369,8 +380,18 @@ private:
     }
     const std::size_t span = leaves_ / top;  // leaves per subtree
     leafStart_[leaves_] = n_;
+    // The regions of the nodes above the leaves: those of the top levels
+    // here, those below each subtree's root on its thread.
+    regions_.resize(leaves_);
+    if (leaves_ > 1) {
+      regions_[1] = {{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}};
+      for (std::size_t k = 2; k < std::min<std::size_t>(2 * top, leaves_); ++k) SetRegion(k);
+    }
     ParallelFor(top, threads, [&](std::size_t j) {
       Split(top + j, bounds[j], bounds[j + 1]);
+      for (std::size_t width = 2; (top + j) * width < leaves_; width *= 2) {
+        for (std::size_t k = (top + j) * width; k < (top + j + 1) * width; ++k) SetRegion(k);
+      }
       for (std::uint32_t p = bounds[j]; p < bounds[j + 1]; ++p) order_[p] = centre_[p].number;
       for (std::size_t leaf = j * span; leaf < (j + 1) * span; ++leaf) {
         // The start of the next subtree's first leaf is another thread's.
@@ -390,6 +411,21 @@ private:
       }
     });
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
+  }
+
+  // Node k's region: its parent's, bounded by the parent's split on the
+  // side of k (a split that passes nothing over leaves no region).
+  void SetRegion(std::size_t k) {
+    const Plane& s = planes_[k >> 1];
+    Region r = regions_[k >> 1];
+    if (std::isnan(s.pivot)) {
+      for (int a = 0; a < 3; ++a) r.lo[a] = kInf;
+    } else if ((k & 1) != 0) {
+      r.lo[s.axis] = std::max(r.lo[s.axis], s.pivot);
+    } else {
+      r.hi[s.axis] = std::min(r.hi[s.axis], s.pivot);
+    }
+    regions_[k] = r;
   }
 
   // Orders centre_[begin .. end) so that its first half (end - begin) / 2
@@ -513,6 +549,23 @@ private:
     const Plane& s = planes_[child >> 1];
     return (child & 1) != 0 ? s.pivot > q.slabHi[s.axis] : s.pivot < q.slabLo[s.axis];
   }
+  // The node above `leaf` where a search going up from it may stop: the
+  // other child of every node above lies beyond its split from the slab
+  // (on every axis the slab lies strictly within the region: each split
+  // above on the greater side of it, or the lesser). A few nodes at fixed
+  // heights are asked, the lowest first; the root when none holds.
+  std::size_t WalkEnd(const Search& q, std::size_t leaf) const {
+    for (const int height : {4, 8}) {
+      const std::size_t k = leaf >> height;
+      if (k <= 1) break;
+      const Region& r = regions_[k];
+      if (q.slabLo[0] > r.lo[0] && q.slabHi[0] < r.hi[0] && q.slabLo[1] > r.lo[1] && q.slabHi[1] < r.hi[1] &&
+          q.slabLo[2] > r.lo[2] && q.slabHi[2] < r.hi[2]) {
+        return k;
+      }
+    }
+    return 1;
+  }
 
   // The searches below are made for a query limited to cells or not
   // (kCells: whether query.cells is given), each way without asking.
@@ -526,9 +579,12 @@ private:
     // every leaf once, the nearest first.
     std::size_t k = leafOf_[static_cast<std::size_t>(near)];
     if (Admits<kCells>(q, k)) SearchPartner<kCells>(q, k);
-    for (; k > 1; k >>= 1) {
-      if (Away(q, k ^ 1) || !Admits<kCells>(q, k ^ 1)) continue;
-      if (!Beaten(q, VolumeBound(q, k ^ 1), KeyBound<kCells>(q, k ^ 1))) SearchPartner<kCells>(q, k ^ 1);
+    // The slab only narrows from here: where it lies within a region now,
+    // it stays there.
+    const std::size_t end = WalkEnd(q, k);
+    for (; k > end; k >>= 1) {
+      if (Away(q, k ^ 1) || Beaten<kCells>(q, k ^ 1, VolumeBound(q, k ^ 1)) || !Admits<kCells>(q, k ^ 1)) continue;
+      SearchPartner<kCells>(q, k ^ 1);
     }
   }
 
@@ -547,12 +603,13 @@ private:
     q.limit = limit;
     SetSlab(q, limit);
     if (near < 0) {
-      if (Admits<kCells>(q, 1)) CollectJoiners<kCells>(q, 1, out);
+      CollectJoiners<kCells>(q, 1, out);
     } else {
       std::size_t k = leafOf_[static_cast<std::size_t>(near)];
-      if (Admits<kCells>(q, k)) CollectJoiners<kCells>(q, k, out);
-      for (; k > 1; k >>= 1) {
-        if (!Away(q, k ^ 1) && Admits<kCells>(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
+      CollectJoiners<kCells>(q, k, out);
+      const std::size_t end = WalkEnd(q, k);
+      for (; k > end; k >>= 1) {
+        if (!Away(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
       }
     }
     SortByKey(query, out);
@@ -595,10 +652,11 @@ private:
     }
     return true;
   }
-  // Whether the query admits the member in slot p.
+  // Whether the query admits the free member in slot p. (The searches weigh
+  // a free member first: most are beaten, and the volume is a pure function
+  // of the boxes.)
   template <bool kCells>
-  bool AdmitsSlot(const Search& search, std::uint32_t p) const {
-    if (slotFree_[p] == 0) return false;
+  bool AdmitsFreeSlot(const Search& search, std::uint32_t p) const {
     const GroupQuery& query = *search.query;
     if (query.after >= 0 && static_cast<std::int64_t>(order_[p]) <= query.after) return false;
     return !kCells || slotCells_[p].Meets(*query.cells);
@@ -620,9 +678,10 @@ private:
   // No free member below node k gives a smaller union volume with the query
   // box: per axis the union spans at least from the least of the query's
   // minimum and the members' greatest minimum to the greatest of the query's
-  // maximum and the members' least maximum, and at least the query's and the
-  // least member extent; rounding keeps the order of these differences and
-  // products.
+  // maximum and the members' least maximum, and at least the least member
+  // extent; rounding keeps the order of these differences and products. (The
+  // span so taken is never below the query's own extent: its limits lie
+  // outside the query's, and rounding keeps that order too.)
   double VolumeBound(const Search& q, std::size_t k) const {
     const Summary& s = tree_[k];
     return ExtentBound(q, s, 0) * ExtentBound(q, s, 1) * ExtentBound(q, s, 2);
@@ -632,14 +691,15 @@ private:
     const double hi = q.hi[a] > s.hiMin[a] ? q.hi[a] : s.hiMin[a];
     const double lo = q.lo[a] < s.loMax[a] ? q.lo[a] : s.loMax[a];
     double v = hi - lo;
-    if (q.extent[a] > v) v = q.extent[a];
     if (s.extMin[a] > v) v = s.extMin[a];
     return v;
   }
 
-  // Whether nothing with these bounds can beat the best found.
-  static bool Beaten(const Search& q, double bound, std::uint64_t keyBound) {
-    return bound > q.best || (bound == q.best && keyBound >= q.bestKey);
+  // Whether nothing below node k, whose volume bound is `bound`, can beat
+  // the best found (its key bound is made only at an equal volume).
+  template <bool kCells>
+  bool Beaten(const Search& q, std::size_t k, double bound) const {
+    return bound > q.best || (bound == q.best && KeyBound<kCells>(q, k) >= q.bestKey);
   }
 
   template <bool kCells>
@@ -648,10 +708,10 @@ private:
       const std::size_t leaf = k - leaves_;
       bool better = false;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (!AdmitsSlot<kCells>(q, p)) continue;
+        if (slotFree_[p] == 0) continue;
         const double v = P::UnionVolume(*q.with, slotItems_[p]);
         // Beaten whatever its key: the key is not made.
-        if (v > q.best) continue;
+        if (v > q.best || !AdmitsFreeSlot<kCells>(q, p)) continue;
         const std::uint64_t key = SlotKey<kCells>(q, p);
         if (v == q.best && key >= q.bestKey) continue;
         better = true;
@@ -666,41 +726,44 @@ private:
     }
     std::size_t child[2] = {2 * k, 2 * k + 1};
     double bound[2] = {0.0, 0.0};
-    std::uint64_t keyBound[2] = {0, 0};
     bool open[2];
     for (int c = 0; c < 2; ++c) {
-      open[c] = !Away(q, child[c]) && Admits<kCells>(q, child[c]);
-      if (!open[c]) continue;
-      bound[c] = VolumeBound(q, child[c]);
-      keyBound[c] = KeyBound<kCells>(q, child[c]);
+      open[c] = !Away(q, child[c]);
+      if (open[c]) bound[c] = VolumeBound(q, child[c]);
     }
-    // The more promising child first.
+    // The more promising child first (the key bounds are made only at equal
+    // volume bounds).
     if (open[0] && open[1] &&
-        (bound[1] < bound[0] || (bound[1] == bound[0] && keyBound[1] < keyBound[0]))) {
+        (bound[1] < bound[0] ||
+         (bound[1] == bound[0] && KeyBound<kCells>(q, child[1]) < KeyBound<kCells>(q, child[0])))) {
       std::swap(child[0], child[1]);
       std::swap(bound[0], bound[1]);
-      std::swap(keyBound[0], keyBound[1]);
       std::swap(open[0], open[1]);
     }
     for (int c = 0; c < 2; ++c) {
-      if (!open[c] || Beaten(q, bound[c], keyBound[c])) continue;
+      if (!open[c] || Beaten<kCells>(q, child[c], bound[c])) continue;
       if (c == 1 && Away(q, child[1])) continue;
+      if (!Admits<kCells>(q, child[c])) continue;
       SearchPartner<kCells>(q, child[c]);
     }
   }
 
   template <bool kCells>
   void CollectJoiners(const Search& q, std::size_t k, std::vector<std::uint32_t>& out) const {
-    if (!(VolumeBound(q, k) < q.limit)) return;
+    // The bound before the query's filters, as in the search for the best:
+    // most nodes fail the bound (an empty node's bound is infinite).
+    if (!(VolumeBound(q, k) < q.limit) || !Admits<kCells>(q, k)) return;
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (AdmitsSlot<kCells>(q, p) && P::UnionVolume(*q.with, slotItems_[p]) < q.limit) out.push_back(order_[p]);
+        if (slotFree_[p] != 0 && P::UnionVolume(*q.with, slotItems_[p]) < q.limit && AdmitsFreeSlot<kCells>(q, p)) {
+          out.push_back(order_[p]);
+        }
       }
       return;
     }
-    if (!Away(q, 2 * k) && Admits<kCells>(q, 2 * k)) CollectJoiners<kCells>(q, 2 * k, out);
-    if (!Away(q, 2 * k + 1) && Admits<kCells>(q, 2 * k + 1)) CollectJoiners<kCells>(q, 2 * k + 1, out);
+    if (!Away(q, 2 * k)) CollectJoiners<kCells>(q, 2 * k, out);
+    if (!Away(q, 2 * k + 1)) CollectJoiners<kCells>(q, 2 * k + 1, out);
   }
 
   void SortByKey(const GroupQuery& query, std::vector<std::uint32_t>& members) const {
@@ -747,6 +810,14 @@ private:
     int axis;
   };
   RawVector<Plane> planes_;
+  // By node above the leaves: the least and greatest doubled centre on each
+  // axis its ancestors' splits leave to its members (bounds not reached;
+  // no region: a least above every number).
+  struct Region {
+    double lo[3];
+    double hi[3];
+  };
+  RawVector<Region> regions_;
   // By slot (the members in tree order): a copy of the member, its cells,
   // whether it is free; and the slot of each member.
   RawVector<Item> slotItems_;

@@ -101,7 +101,7 @@ namespace {
 // take are only marked until then (the bounds stay lower bounds). The nodes
 // are updated before the search of the seed that comes once that many
 // seeds have passed.
-constexpr int kRefreshEvery = 64;
+constexpr int kRefreshEvery = 128;
 // Levels of fewer members build their index's tree on one thread.
 constexpr std::uint32_t kLeastMembersShared = 2048;
 

@@ -29,6 +29,21 @@ std::vector<GEO_Box> ScatteredBoxes(std::uint32_t n) {
   return boxes;
 }
 
+// Small boxes, one at each point of a lattice (a side of 20 points), of
+// sizes from a fixed sequence: a search's region of interest is small
+// beside the tree's, as in scenes of many small objects.
+std::vector<GEO_Box> LatticeBoxes(std::uint32_t n) {
+  std::uint64_t state = 777;
+  std::vector<GEO_Box> boxes(n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const double r = 0.1 + 0.05 * static_cast<double>((state >> 33) % 4);
+    const double x = i % 20, y = (i / 20) % 20, z = i / 400;
+    boxes[i] = {x - r, x + r, y - r, y + r, z - r, z + r};
+  }
+  return boxes;
+}
+
 // The plain scan the index stands for: the first free member (after
 // `after`) of least union volume.
 long ScanPartner(const std::vector<GEO_Box>& boxes, const std::vector<char>& taken, const GEO_Box& with,
@@ -65,11 +80,15 @@ TEST(GroupingIndex, SearchesAfterTakesAndRefreshesAnswerAsTheScan) {
     std::uint32_t members;
     int refreshEvery;  // 0: every take at once
     bool after;        // only members after the seed
+    bool lattice = false;  // LatticeBoxes, not ScatteredBoxes
   };
-  const Case cases[] = {{700, 0, false}, {700, 5, false}, {700, 5, true}, {2000, 16, true}, {37, 3, false}};
+  // (Lattices of 6000 members: a tree deep enough that a search going up
+  // may stop at either height it asks at.)
+  const Case cases[] = {{700, 0, false},       {700, 5, false},        {700, 5, true}, {2000, 16, true},
+                        {37, 3, false},        {6000, 64, false, true}, {6000, 64, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.members);
-    const std::vector<GEO_Box> boxes = ScatteredBoxes(c.members);
+    const std::vector<GEO_Box> boxes = c.lattice ? LatticeBoxes(c.members) : ScatteredBoxes(c.members);
     Index index(boxes.data(), c.members);
     ASSERT_TRUE(index.Indexed());
     std::vector<char> taken(c.members, 0);
