@@ -1,4 +1,5 @@
 #include "geometry/face_wide_tree.h"
+#include "geometry/scale_lanes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -565,20 +566,12 @@ bool FaceWideTree::Sure(const Ray& ray, double t, int face, bool boxTolerance, c
                         const Seq<Point3D>& vertices) const {
   const GEO_Box box = faces[static_cast<std::uint32_t>(face)].GetBox(vertices);
   const Point3D p = ray.PointAt(t);
-  // MaxAbs(BoxScale(box), p.x, p.y, p.z), two numbers a step: a NaN is
-  // passed over as MaxAbs passes it over (maxpd keeps its second operand,
-  // the largest so far, which starts at 1), and the largest of absolute
-  // values that are no NaN is the same number in whatever order they are
-  // taken.
+  // MaxAbs(BoxScale(box), p.x, p.y, p.z), two numbers a step.
 #if defined(__SSE2__)
-  const __m128d sign = _mm_set1_pd(-0.0);
-  __m128d most = _mm_set1_pd(1.0);
-  most = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.xmin)), most);
-  most = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.ymin)), most);
-  most = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.zmin)), most);
-  most = _mm_max_pd(_mm_andnot_pd(sign, _mm_set_pd(p.y, p.x)), most);
-  most = _mm_max_pd(_mm_andnot_pd(sign, _mm_set1_pd(p.z)), most);
-  const double scale = std::max(_mm_cvtsd_f64(most), _mm_cvtsd_f64(_mm_unpackhi_pd(most, most)));
+  __m128d most = BoxScaleLanes(box);
+  most = MaxAbsLanes(most, _mm_set_pd(p.y, p.x));
+  most = MaxAbsLanes(most, _mm_set1_pd(p.z));
+  const double scale = LargerLane(most);
 #else
   double scale = BoxScale(box);
   for (double v : {p.x, p.y, p.z}) scale = std::max(scale, std::fabs(v));

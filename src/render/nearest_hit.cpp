@@ -11,6 +11,7 @@
 
 #include "geometry/bounding_object.h"
 #include "geometry/ray_slabs.h"
+#include "geometry/scale_lanes.h"
 #include "scene/ray_hierarchy.h"
 #include "render/trace_scratch.h"
 #include "scene/scene.h"
@@ -44,22 +45,14 @@ inline int Hits(CG_GraphicObjectQZData* entry, const Ray& ray) {
 inline double Nearest(const CG_GraphicObjectQZData* entry) { return entry->Record()->Value(0); }
 
 // MaxAbs(BoxScale(box), o.x, o.y, o.z, p.x, p.y, p.z), two numbers a step,
-// for the margin of a winner's hit point p within a box. A NaN is passed
-// over as MaxAbs passes it over (maxpd keeps its second operand, the largest
-// so far, which starts at 1); the largest of numbers that are no NaN, all of
-// them absolute values (no -0), is the same number in whatever order they
-// are taken.
+// for the margin of a winner's hit point p within a box.
 inline double WinnerScale(const GEO_Box& box, const Point3D& o, const Point3D& p) {
 #if defined(__SSE2__)
-  const __m128d sign = _mm_set1_pd(-0.0);
-  __m128d m = _mm_set1_pd(1.0);
-  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.xmin)), m);
-  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.ymin)), m);
-  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&box.zmin)), m);
-  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&o.x)), m);
-  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_set_pd(p.x, o.z)), m);
-  m = _mm_max_pd(_mm_andnot_pd(sign, _mm_loadu_pd(&p.y)), m);
-  return _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(m, m), m));
+  __m128d m = zavo::BoxScaleLanes(box);
+  m = zavo::MaxAbsLanes(m, _mm_loadu_pd(&o.x));
+  m = zavo::MaxAbsLanes(m, _mm_set_pd(p.x, o.z));
+  m = zavo::MaxAbsLanes(m, _mm_loadu_pd(&p.y));
+  return zavo::LargerLane(m);
 #else
   return zavo::MaxAbs(zavo::BoxScale(box), o.x, o.y, o.z, p.x, p.y, p.z);
 #endif
