@@ -225,17 +225,8 @@ public:
     const Point3D& a = p[ContourFace3::VertexIndex(e[0])];
     const Point3D& b = p[ContourFace3::VertexIndex(e[1])];
     const Point3D& c = p[ContourFace3::VertexIndex(e[2])];
-    const __m128d axy = _mm_loadu_pd(&a.x), bxy = _mm_loadu_pd(&b.x), cxy = _mm_loadu_pd(&c.x);
-    const __m128d az = _mm_load_sd(&a.z), bz = _mm_load_sd(&b.z), cz = _mm_load_sd(&c.z);
-    const __m128d odd = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(axy, bxy), _mm_cmpunord_pd(cxy, cxy)),
-                                  _mm_or_pd(_mm_cmpunord_sd(az, bz), _mm_cmpunord_sd(cz, cz)));
-    if (_mm_movemask_pd(odd) != 0) return false;
-    // Without such a coordinate Extend keeps the minimum as (v < min ? v : min)
-    // and the maximum as (v > max ? v : max): minpd and maxpd with v first.
-    const __m128d loxy = _mm_min_pd(cxy, _mm_min_pd(bxy, axy));
-    const __m128d hixy = _mm_max_pd(cxy, _mm_max_pd(bxy, axy));
-    const __m128d loz = _mm_min_sd(cz, _mm_min_sd(bz, az));
-    const __m128d hiz = _mm_max_sd(cz, _mm_max_sd(bz, az));
+    __m128d loxy, hixy, loz, hiz;
+    if (!TriangleBoundLanes(a, b, c, loxy, hixy, loz, hiz)) return false;
     boxLowXY_ = _mm_min_pd(loxy, boxLowXY_);
     boxLowZ_ = _mm_min_sd(loz, boxLowZ_);
     boxHighXY_ = _mm_max_pd(hixy, boxHighXY_);

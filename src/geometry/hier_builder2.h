@@ -65,6 +65,7 @@
 #include "geometry/hier_reporting.h"
 #include "geometry/key_radix.h"
 #include "geometry/real_text.h"
+#include "geometry/scale_lanes.h"
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
 #include "geometry/seqf.h"
@@ -226,18 +227,11 @@ private:
     const Point3D& a = points[ContourFace3::VertexIndex(v[0])];
     const Point3D& b = points[ContourFace3::VertexIndex(v[1])];
     const Point3D& c = points[ContourFace3::VertexIndex(v[2])];
-    const __m128d axy = _mm_loadu_pd(&a.x), bxy = _mm_loadu_pd(&b.x), cxy = _mm_loadu_pd(&c.x);
-    const __m128d az = _mm_load_sd(&a.z), bz = _mm_load_sd(&b.z), cz = _mm_load_sd(&c.z);
-    const __m128d odd = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(axy, bxy), _mm_cmpunord_pd(cxy, cxy)),
-                                  _mm_or_pd(_mm_cmpunord_sd(az, bz), _mm_cmpunord_sd(cz, cz)));
-    if (_mm_movemask_pd(odd) != 0) return false;
-    // GEO_Box::Extend keeps the minimum as (v < min ? v : min) and the
-    // maximum as (v > max ? v : max) then: minpd and maxpd with v first.
+    __m128d loxy, hixy, loz, hiz;
+    if (!zavo::TriangleBoundLanes(a, b, c, loxy, hixy, loz, hiz)) return false;
     const __m128d flip = _mm_set1_pd(-0.0);
-    const __m128d loxy = _mm_min_pd(cxy, _mm_min_pd(bxy, axy));
-    const __m128d hixy = _mm_xor_pd(_mm_max_pd(cxy, _mm_max_pd(bxy, axy)), flip);
-    const __m128d loz = _mm_min_sd(cz, _mm_min_sd(bz, az));
-    const __m128d hiz = _mm_xor_pd(_mm_max_sd(cz, _mm_max_sd(bz, az)), flip);
+    hixy = _mm_xor_pd(hixy, flip);
+    hiz = _mm_xor_pd(hiz, flip);
     _mm_storeu_pd(&box.xmin, _mm_unpacklo_pd(loxy, hixy));
     _mm_storeu_pd(&box.ymin, _mm_unpackhi_pd(loxy, hixy));
     _mm_storeu_pd(&box.zmin, _mm_unpacklo_pd(loz, hiz));
