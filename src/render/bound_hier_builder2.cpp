@@ -1,14 +1,15 @@
 #include "render/bound_hier_builder2.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ios>
 #include <memory>
 #include <vector>
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "foundation/address_numbers.h"
@@ -19,12 +20,14 @@
 #include "foundation/side_file.h"
 #include "foundation/user_break.h"
 #include "foundation/work_aside.h"
+#include "geometry/bounding_box_text.h"
 #include "geometry/geo_text.h"
 #include "geometry/grid.h"
 #include "geometry/real_text.h"
 #include "geometry/seed_order.h"
 #include "geometry/selection_order.h"
 #include "render/bound_grouping.h"
+#include "render/count_text.h"
 
 using Builder2 = BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>;
 
@@ -322,6 +325,13 @@ namespace {
 // The owner of the log written aside.
 const int gridLogAside = 0;
 
+// The log's text of a leaf is gathered in a buffer of this size.
+constexpr std::size_t kLogBuffer = 4096;
+// The longest text of a leaf up to its first element: its position, its
+// box's bound and its volume.
+constexpr std::size_t kLeafHeadMax = 3 + zavo::kCountTextMax + 2 + zavo::kBoxBoundMax + 4 + zavo::kRealTextMax + 3;
+static_assert(kLogBuffer >= kLeafHeadMax + zavo::kCountTextMax + 3);
+
 }  // namespace
 
 void Builder2::FinishGridLog() { zavo::FinishAside(&gridLogAside); }
@@ -347,24 +357,52 @@ void Builder2::WriteGridLog(const Level& leaves) const {
     zavo::FormatInOrder(
         (nodes.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads,
         [&](std::size_t piece, std::string& text) {
+          // The leaves' text gathered in a buffer, which goes to the text
+          // whenever what comes next might not fit.
+          char buffer[kLogBuffer];
+          char* p = buffer;
+          // The leaves' volumes repeat from leaf to leaf.
+          thread_local zavo::RealTextMemo reals;
+          const auto room = [&](std::size_t size) {
+            if (static_cast<std::size_t>(buffer + kLogBuffer - p) >= size) return;
+            text.append(buffer, p);
+            p = buffer;
+          };
           const std::size_t last = std::min(nodes.size(), (piece + 1) * kLeavesPerPiece);
           for (std::size_t l = piece * kLeavesPerPiece; l < last; ++l) {
             const zavo::GlobalHierNode* leaf = nodes[l];
-            text += "S) ";
-            text += zavo::NodeIdentity(l);
-            text += "  (";
-            AppendBound(text, *leaf->box);
-            text += ")\nV=";
-            zavo::AppendReal(text, leaf->box->Volume());
-            text += "\n[ ";
-            char digits[16];
-            for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
-              if (e > 0) text += " , ";
-              text.append(digits,
-                          std::to_chars(digits, digits + sizeof digits, index.Find(leaf->elements[e], 0)).ptr);
+            room(kLeafHeadMax);
+            std::memcpy(p, "S) ", 3);
+            p = zavo::PutCount(p + 3, l, ' ');
+            std::memcpy(p, " (", 2);
+            p += 2;
+            if (typeid(*leaf->box) == typeid(BoundingBox)) {
+              p = zavo::PutBoxBound(p, static_cast<const BoundingBox&>(*leaf->box).box);
+            } else {
+              text.append(buffer, p);
+              p = buffer;
+              AppendBound(text, *leaf->box);
             }
-            text += " ]\n";
+            std::memcpy(p, ")\nV=", 4);
+            p = reals.Put(p + 4, leaf->box->Volume());
+            std::memcpy(p, "\n[ ", 3);
+            p += 3;
+            // Each number followed by a blank, the ones after the first
+            // led by ", ".
+            for (std::uint32_t e = 0; e < leaf->elements.Count(); ++e) {
+              room(2 + zavo::kCountTextMax);
+              if (e > 0) {
+                std::memcpy(p, ", ", 2);
+                p += 2;
+              }
+              p = zavo::PutCount(p, index.Find(leaf->elements[e], 0), ' ');
+            }
+            room(3);
+            if (leaf->elements.Count() == 0) *p++ = ' ';
+            std::memcpy(p, "]\n", 2);
+            p += 2;
           }
+          text.append(buffer, p);
         },
         [&](std::string_view text) { return log->Write(text); });
   };

@@ -1,7 +1,6 @@
 #include "render/global_hier_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <ios>
@@ -15,11 +14,11 @@
 #include <vector>
 
 #include "foundation/address_numbers.h"
-#include "foundation/digit_runs.h"
 #include "foundation/ordered_pieces.h"
 #include "geometry/bounding_box_text.h"
 #include "geometry/bounding_object.h"
 #include "geometry/geo_text.h"
+#include "render/count_text.h"
 #include "render/hier_cache_readers.h"
 
 namespace zavo {
@@ -30,33 +29,12 @@ namespace {
 constexpr std::size_t kEntriesPerPiece = 256;
 
 // Room for a number and the character after it.
-constexpr std::size_t kNumberMax = 24;
+constexpr std::size_t kNumberMax = kCountTextMax;
 // An entry is gathered in a buffer of this size, which goes to the text
 // whenever what comes next might not fit: the index, the bound and the
 // next four numbers always do.
 constexpr std::size_t kEntryBuffer = 1024;
 static_assert(kEntryBuffer >= 4 * kNumberMax + kBoxBoundMax + 8);
-
-// The decimal text of value and one character after it: eight characters
-// of room past out are always written to.
-char* PutNumber(char* out, std::size_t value, char after) {
-  if (value < 10) {
-    // Most counts and next links.
-    out[0] = static_cast<char>('0' + value);
-    out[1] = after;
-    return out + 2;
-  }
-  if constexpr (kDigitRuns) {
-    if (value < 100000000) {
-      out = PutDigitRun(out, static_cast<std::uint32_t>(value));
-      *out++ = after;
-      return out;
-    }
-  }
-  out = std::to_chars(out, out + kNumberMax - 1, value).ptr;
-  *out++ = after;
-  return out;
-}
 
 }  // namespace
 
@@ -90,7 +68,7 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threa
   const auto indexOf = [&](const GlobalHierNode* node) -> std::size_t { return index.Find(node, 0); };
   const std::size_t n = order.size();
   char header[kNumberMax + 2];
-  char* end = PutNumber(header, n, '\n');
+  char* end = PutCount(header, n, '\n');
   *end++ = n > 1 ? '1' : '0';
   *end++ = '\n';
   os.write(header, end - header);
@@ -106,7 +84,7 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threa
       text.append(buffer, p);
       p = buffer;
     };
-    p = PutNumber(p, i, '\n');
+    p = PutCount(p, i, '\n');
     if (node->box != nullptr) {
       if (typeid(*node->box) == typeid(BoundingBox)) {
         p = PutBoxBound(p, static_cast<const BoundingBox&>(*node->box).box);
@@ -117,19 +95,19 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threa
       }
     }
     *p++ = '\n';
-    p = PutNumber(p, indexOf(node->next), '\n');
+    p = PutCount(p, indexOf(node->next), '\n');
     if (node->children.Count() > 0) {
       *p++ = '1';
       *p++ = '\n';
-      p = PutNumber(p, node->children.Count(), '\n');
+      p = PutCount(p, node->children.Count(), '\n');
       for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
         room(kNumberMax);
-        p = PutNumber(p, indexOf(node->children[c]), ' ');
+        p = PutCount(p, indexOf(node->children[c]), ' ');
       }
     } else {
       *p++ = '0';
       *p++ = '\n';
-      p = PutNumber(p, node->elements.Count(), '\n');
+      p = PutCount(p, node->elements.Count(), '\n');
       for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
         const char* name = BoundContMan::Name(node->elements[e]);
         const std::size_t length = name != nullptr ? std::strlen(name) : 0;

@@ -93,6 +93,8 @@ TEST_F(SameAsTheScans, EqualAndFlatBoxes) {
   flat.allFlat = true;
   Compare(zavo::test::RandomBoxes(900, 77, flat), false, "flat boxes");
   Compare(std::vector<GEO_Box>(600, GEO_Box{0.1, 0.4, 0.2, 0.9, -0.3, 0.35}), false, "equal boxes");
+  // One leaf of them all: its line of numbers in the log runs over many buffers' worth.
+  Compare(std::vector<GEO_Box>(1200, GEO_Box{0.1, 0.4, 0.2, 0.9, -0.3, 0.35}), false, "many equal boxes");
   Compare(std::vector<GEO_Box>(300, GEO_Box{0.1, 0.4, 0.2, 0.2, -0.3, 0.35}), false, "equal flat boxes");
 }
 
