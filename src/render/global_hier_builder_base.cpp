@@ -1,10 +1,13 @@
 #include "render/global_hier_builder_base.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
 #include "foundation/number_text.h"
+#include "foundation/parallel_for.h"
 #include "foundation/runtime_error_box.h"
 #include "render/global_hier_file.h"
 
@@ -17,14 +20,39 @@ GlobalHierarchyPtr GlobalHierBuilderBase::Load(std::istream& in) const {
   return LoadGlobalHierarchy(in, *objects_, modules_ != nullptr ? *modules_ : none);
 }
 
+namespace {
+
+// Members taken on one thread a block; fewer than this many members are
+// taken on the calling thread alone.
+constexpr std::size_t kRefBlock = 16384;
+constexpr std::size_t kLeastRefsShared = 2048;
+
+}  // namespace
+
+int GlobalHierBuilderBase::RefThreads(std::size_t count) const {
+  return count >= kLeastRefsShared ? threads_ : 1;
+}
+
 void GlobalHierBuilderBase::TakeElements() {
   const std::uint32_t n = objects_->Count();
   refs_.clear();
-  refs_.reserve(n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const BoundingObject* volume = BoundContMan::Volume((*objects_)[i]);
-    if (volume == nullptr) RuntimeErrorBox("GlobalHierBuilder: element without a bound");
-    refs_.push_back(BoundRef::Of(*volume));
+  refs_.resize(n);
+  // Each block notes whether it met an element without a volume; the box
+  // shows once they all ended.
+  std::vector<std::uint8_t> unbound((n + kRefBlock - 1) / kRefBlock, 0);
+  ParallelFor(unbound.size(), RefThreads(n), [&](std::size_t block) {
+    const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::size_t>(n, (block + 1) * kRefBlock));
+    for (auto i = static_cast<std::uint32_t>(block * kRefBlock); i < end; ++i) {
+      const BoundingObject* volume = BoundContMan::Volume((*objects_)[i]);
+      if (volume == nullptr) {
+        unbound[block] = 1;
+        return;
+      }
+      refs_[i] = BoundRef::Of(*volume);
+    }
+  });
+  for (const std::uint8_t u : unbound) {
+    if (u != 0) RuntimeErrorBox("GlobalHierBuilder: element without a bound");
   }
 }
 
@@ -88,10 +116,13 @@ void GlobalHierBuilderBase::LinkLevel(Level& level) {
   }
 }
 
-std::vector<BoundRef> GlobalHierBuilderBase::BoundsOf(const Level& level) {
-  std::vector<BoundRef> refs;
-  refs.reserve(level.size());
-  for (const GlobalHierarchyPtr& node : level) refs.push_back(BoundRef::Of(*node->box));
+std::vector<BoundRef> GlobalHierBuilderBase::BoundsOf(const Level& level) const {
+  const std::size_t n = level.size();
+  std::vector<BoundRef> refs(n);
+  ParallelFor((n + kRefBlock - 1) / kRefBlock, RefThreads(n), [&](std::size_t block) {
+    const std::size_t end = std::min(n, (block + 1) * kRefBlock);
+    for (std::size_t i = block * kRefBlock; i < end; ++i) refs[i] = BoundRef::Of(*level[i]->box);
+  });
   return refs;
 }
 

@@ -62,7 +62,8 @@ public:
   void SetCurrentLevel(std::int32_t level) { level_ = level; }
 
 protected:
-  // Fills the elements' volumes; 0 elements give none.
+  // Fills the elements' volumes (on the build's threads for many); 0
+  // elements give none.
   void TakeElements();
   std::uint32_t ElementCount() const { return objects_->Count(); }
 
@@ -80,8 +81,10 @@ protected:
   static GlobalHierarchyPtr NewParent(Level& level, const std::vector<std::uint32_t>& slots, BoundUnion& bound);
   // Chains the nodes by their level links in order; the last one links nowhere.
   static void LinkLevel(Level& level);
-  // The bound of every node.
-  static std::vector<BoundRef> BoundsOf(const Level& level);
+  // The bound of every node (on the build's threads for many).
+  std::vector<BoundRef> BoundsOf(const Level& level) const;
+  // The threads that take the volumes or bounds of so many members.
+  int RefThreads(std::size_t count) const;
   // After a break: members gets every free member of the index in order and
   // bound their union (members not empty: the caller has a free seed).
   template <class Index>

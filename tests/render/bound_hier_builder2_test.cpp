@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/random_boxes.h"
 #include "common/temp_dir.h"
+#include "foundation/runtime_error_box.h"
 #include "render/hier_fixtures.h"
 
 namespace {
@@ -194,6 +198,36 @@ TEST_F(GridFirst, WritesItsLeavesToHierbl2Log) {
                             "\t\tzmin 0;\n\t\tzmax 1;\n\t}\n}\n";
   EXPECT_EQ(zavo::test::ReadFile(dir / "hierbl2.log"),
             "S) 0  (" + pair + ")\nV=1.5\n[ 0 , 1 ]\nS) 1  (" + alone + ")\nV=1\n[ 2 ]\n");
+}
+
+struct ErrorShown : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void ThrowOnError(const char* text) { throw ErrorShown(text); }
+
+// An element without a volume shows the internal-error box before anything
+// is built, wherever it stands among many taken on several threads.
+TEST_F(GridFirst, AnElementWithoutABoundShowsTheErrorBox) {
+  const auto previous = zavo::SetRuntimeErrorHandler(&ThrowOnError);
+  for (const std::uint32_t missing : {0u, 4999u, 9999u}) {
+    Elements e(zavo::test::RandomBoxes(10000, 3));
+    static_cast<zavo::test::VolumeObject*>(e.entries[missing]->object)->Unbind();
+    for (const int threads : {1, 8}) {
+      Builder2 builder(&e.seq);
+      builder.SetInterface(&ui);
+      builder.SetThreads(threads);
+      std::string shown;
+      try {
+        (void)builder.Build(1.1);
+      } catch (const ErrorShown& error) {
+        shown = error.what();
+      }
+      EXPECT_EQ(shown, "GlobalHierBuilder: element without a bound") << missing << " " << threads;
+    }
+  }
+  zavo::SetRuntimeErrorHandler(previous);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "hierbl2.log"));
 }
 
 TEST(GridFirstEmpty, AnEmptySequenceGivesNoTree) {

@@ -48,6 +48,7 @@ public:
   void Write(std::ostream&) const override {}
   const BoundingObject* GetBoundingObject() const override { return volume_.get(); }
   void Move(const GEO_Box& box) { volume_ = std::make_unique<BoundingBox>(box); }
+  void Unbind() { volume_.reset(); }
 
 private:
   std::unique_ptr<BoundingObject> volume_;
