@@ -35,7 +35,7 @@ zavo::GlobalHierarchyPtr Builder::Build(double factor) {
 }
 
 std::unique_ptr<zavo::BoundUnion> Builder::FormGroup(zavo::BoundGroupingIndex& index,
-                                                     const std::vector<zavo::BoundRef>& refs, std::uint32_t seed,
+                                                     const Refs& refs, std::uint32_t seed,
                                                      double factor) {
   index.Take(seed);
   members_.assign({seed});
@@ -78,7 +78,7 @@ Builder::Level Builder::BuildLeaves(double factor) {
 
 Builder::Level Builder::BuildNextLevel(Level level, double factor) {
   if (level.empty()) RuntimeErrorBox("BoundHierBuilder::BuildNextLevel");
-  const std::vector<zavo::BoundRef> refs = BoundsOf(level);
+  const Refs refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs.data(), m);

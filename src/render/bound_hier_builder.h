@@ -56,7 +56,7 @@ private:
   Level BuildLeaves(double factor);
   // One group around the seed, a free member of the index: its members
   // (seed, partner, joiners in order) in members_ and their bound.
-  std::unique_ptr<zavo::BoundUnion> FormGroup(zavo::BoundGroupingIndex& index, const std::vector<zavo::BoundRef>& refs,
+  std::unique_ptr<zavo::BoundUnion> FormGroup(zavo::BoundGroupingIndex& index, const Refs& refs,
                                               std::uint32_t seed, double factor);
   // Writes the level to the log while it is on.
   void WriteLevel(const Level& level);

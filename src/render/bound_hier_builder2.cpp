@@ -39,7 +39,7 @@ double Min(const GEO_Box& b, int axis) { return axis == 0 ? b.xmin : (axis == 1 
 // from the first. Of proper boxes every limit is the last of the extreme
 // ones, so the unions of blocks taken on threads, united in their order,
 // give it too; a box that is not proper sends the union back to one thread.
-GEO_Box BoxOfAll(const std::vector<zavo::BoundRef>& refs, int threads) {
+GEO_Box BoxOfAll(const zavo::GlobalHierBuilderBase::Refs& refs, int threads) {
   const auto n = static_cast<std::uint32_t>(refs.size());
   constexpr std::uint32_t kBlock = 16384;
   const std::uint32_t blocks = (n + kBlock - 1) / kBlock;
@@ -125,7 +125,7 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
   return std::move(level[0]);
 }
 
-zavo::SeedPicker Builder2::Seeds(const std::vector<zavo::BoundRef>& refs) const {
+zavo::SeedPicker Builder2::Seeds(const Refs& refs) const {
   std::vector<double> keys;
   const auto n = static_cast<std::uint32_t>(refs.size());
   if (seedOrder_ != 0) {
@@ -213,7 +213,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
 
 Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   if (level.empty()) RuntimeErrorBox("BoundHierBuilder2::BuildNextLevel");
-  const std::vector<zavo::BoundRef> refs = BoundsOf(level);
+  const Refs refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs.data(), m, nullptr, ThreadsFor(m));

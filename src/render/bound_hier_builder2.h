@@ -99,7 +99,7 @@ private:
   // The seed key of an element or node under orders 1 and 2.
   double SeedKey(const zavo::BoundRef& ref) const;
   // The seeds of members with these volumes under the seed order.
-  zavo::SeedPicker Seeds(const std::vector<zavo::BoundRef>& refs) const;
+  zavo::SeedPicker Seeds(const Refs& refs) const;
 
   bool logAside_ = false;
   std::int32_t seedOrder_ = 1;

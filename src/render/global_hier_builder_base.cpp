@@ -116,9 +116,9 @@ void GlobalHierBuilderBase::LinkLevel(Level& level) {
   }
 }
 
-std::vector<BoundRef> GlobalHierBuilderBase::BoundsOf(const Level& level) const {
+GlobalHierBuilderBase::Refs GlobalHierBuilderBase::BoundsOf(const Level& level) const {
   const std::size_t n = level.size();
-  std::vector<BoundRef> refs(n);
+  Refs refs(n);
   ParallelFor((n + kRefBlock - 1) / kRefBlock, RefThreads(n), [&](std::size_t block) {
     const std::size_t end = std::min(n, (block + 1) * kRefBlock);
     for (std::size_t i = block * kRefBlock; i < end; ++i) refs[i] = BoundRef::Of(*level[i]->box);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/list.h"
+#include "foundation/raw_vector.h"
 #include "geometry/bounding_module.h"
 #include "geometry/build_break.h"
 #include "geometry/hier_reporting.h"
@@ -37,6 +38,9 @@ public:
   using Node = GlobalHierNode;
   // The nodes of one level in level-link order, each owned alone.
   using Level = std::vector<GlobalHierarchyPtr>;
+  // The volumes of the elements or of a level's nodes, one each (filled
+  // once made: a new one is left unwritten).
+  using Refs = RawVector<BoundRef>;
 
   // The sequence is not owned and must outlive the builder; every element
   // must have a bounding volume ("GlobalHierBuilder: element without a
@@ -82,18 +86,18 @@ protected:
   // Chains the nodes by their level links in order; the last one links nowhere.
   static void LinkLevel(Level& level);
   // The bound of every node (on the build's threads for many).
-  std::vector<BoundRef> BoundsOf(const Level& level) const;
+  Refs BoundsOf(const Level& level) const;
   // The threads that take the volumes or bounds of so many members.
   int RefThreads(std::size_t count) const;
   // After a break: members gets every free member of the index in order and
   // bound their union (members not empty: the caller has a free seed).
   template <class Index>
-  static std::unique_ptr<BoundUnion> GroupRest(const Index& index, const std::vector<BoundRef>& refs,
+  static std::unique_ptr<BoundUnion> GroupRest(const Index& index, const Refs& refs,
                                                std::vector<std::uint32_t>& members);
 
   SeqGraphicObject* objects_;
   const List<BoundingObjectModule>* modules_ = nullptr;
-  std::vector<BoundRef> refs_;  // the elements' volumes, while a build runs
+  Refs refs_;  // the elements' volumes, while a build runs
   std::int32_t level_ = 0;
   BuildBreak stop_;
   int threads_ = 1;
@@ -101,7 +105,7 @@ protected:
 };
 
 template <class Index>
-std::unique_ptr<BoundUnion> GlobalHierBuilderBase::GroupRest(const Index& index, const std::vector<BoundRef>& refs,
+std::unique_ptr<BoundUnion> GlobalHierBuilderBase::GroupRest(const Index& index, const Refs& refs,
                                                              std::vector<std::uint32_t>& members) {
   members.clear();
   std::unique_ptr<BoundUnion> bound;

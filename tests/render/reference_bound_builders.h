@@ -106,7 +106,7 @@ namespace pairing {
 
 // The position of the partner among free[1 ..]: the least union volume with
 // the seed, the earliest of equals; 0 when there is none.
-inline std::size_t FindPartner(const std::vector<std::uint32_t>& free, const std::vector<zavo::BoundRef>& refs,
+inline std::size_t FindPartner(const std::vector<std::uint32_t>& free, const zavo::GlobalHierBuilderBase::Refs& refs,
                         const zavo::BoundRef& seed) {
   std::size_t partnerAt = 0;
   double best = 0.0;
@@ -122,7 +122,7 @@ inline std::size_t FindPartner(const std::vector<std::uint32_t>& free, const std
 
 // With seed free[0] and its partner at partnerAt: the group's members (seed,
 // partner, joiners in order) and bound; free keeps the others.
-inline void FormGroup(std::vector<std::uint32_t>& free, std::size_t partnerAt, const std::vector<zavo::BoundRef>& refs,
+inline void FormGroup(std::vector<std::uint32_t>& free, std::size_t partnerAt, const zavo::GlobalHierBuilderBase::Refs& refs,
                double factor, std::vector<std::uint32_t>& members, std::unique_ptr<zavo::BoundUnion>& bound) {
   const std::uint32_t seed = free[0];
   const std::uint32_t partner = free[partnerAt];
@@ -195,7 +195,7 @@ inline ReferenceBoundHierBuilder::Level ReferenceBoundHierBuilder::BuildLeaves(d
 
 inline ReferenceBoundHierBuilder::Level ReferenceBoundHierBuilder::BuildNextLevel(Level level, double factor) {
   if (level.empty()) RuntimeErrorBox("BoundHierBuilder::BuildNextLevel");
-  const std::vector<zavo::BoundRef> refs = BoundsOf(level);
+  const Refs refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   free_.resize(m);
   for (std::uint32_t i = 0; i < m; ++i) free_[i] = i;
@@ -411,7 +411,7 @@ inline ReferenceBoundHierBuilder2::Level ReferenceBoundHierBuilder2::BuildLeaves
 
 inline ReferenceBoundHierBuilder2::Level ReferenceBoundHierBuilder2::BuildNextLevel(Level level, double factor) {
   if (level.empty()) RuntimeErrorBox("BoundHierBuilder2::BuildNextLevel");
-  const std::vector<zavo::BoundRef> refs = BoundsOf(level);
+  const Refs refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   std::vector<double> keys;
   if (seedOrder_ != 0) {
