@@ -69,6 +69,21 @@ TEST_F(GridBuildThreads, SameAsOneThread) {
   }
 }
 
+// Volumes of another class (which the searches scan, and the nodes keep as
+// the volumes their unions make) on enough members for the level's nodes to
+// be made on the threads.
+TEST_F(GridBuildThreads, SameAsOneThreadWithVolumesOfAnotherClass) {
+  Elements e(zavo::test::RandomBoxes(2100, 9), true);
+  const zavo::test::BuildOutcome one = GridBuild(e.seq, 1, 30, 1.1, 1);
+  for (const int threads : {3, 8}) {
+    const zavo::test::BuildOutcome many = GridBuild(e.seq, 1, 30, 1.1, threads);
+    const std::string what = std::to_string(threads) + " threads";
+    ASSERT_EQ(FirstDifference(many.file, one.file), std::string::npos) << what << ": cache";
+    ASSERT_TRUE(many.texts == one.texts) << what << ": progress texts";
+    ASSERT_EQ(FirstDifference(many.log, one.log), std::string::npos) << what << ": log";
+  }
+}
+
 // A field of equal spheres' boxes on a ground plane, as a generated scene
 // lays them out: every seed meets many partners of the same union volume,
 // so the ties are settled by the keys alone, and the groups of the seeds

@@ -84,6 +84,7 @@ public:
 struct BuildCase {
   const char* name;
   int order;  // -1: the pairing build ("hier"); -2: the median split; else the grid-first seed order
+  int threads = 1;
 };
 
 class BrokenGlobalBuild : public ::testing::TestWithParam<BuildCase> {};
@@ -104,6 +105,7 @@ TEST_P(BrokenGlobalBuild, StopsGroupingAtOnceAndLeavesAWholeTreeAndNoLog) {
     Builder2 builder(&e.seq);
     builder.SetInterface(&ui);
     builder.SetSeedOrder(c.order);
+    builder.SetThreads(c.threads);
     root = c.order == -2 ? builder.BuildMedian() : builder.Build(1.1);
   }
   EXPECT_EQ(source.asked, kPolls) << "the build ended before the break";
@@ -118,7 +120,7 @@ TEST_P(BrokenGlobalBuild, StopsGroupingAtOnceAndLeavesAWholeTreeAndNoLog) {
 INSTANTIATE_TEST_SUITE_P(Builds, BrokenGlobalBuild,
                          ::testing::Values(BuildCase{"Pairing", -1}, BuildCase{"Median", -2},
                                            BuildCase{"GridFirstInOrder", 0}, BuildCase{"GridLeastVolume", 1},
-                                           BuildCase{"GridLeastSide", 2}),
+                                           BuildCase{"GridLeastSide", 2}, BuildCase{"GridOnFourThreads", 1, 4}),
                          [](const ::testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
 
 // Through the scene: no cache, no log, no "Saving hierarchy", no warning.
