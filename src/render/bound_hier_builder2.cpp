@@ -231,7 +231,8 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     refresh();
     const long partner = index.Partner(refs_[seed], query, seed);
     if (partner < 0) {
-      members_.assign({seed});
+      members_.clear();
+      members_.push_back(seed);
       zavo::BoundUnion bound(refs_[seed]);
       NoteNode(nullptr, leaves, members_, bound);
       continue;
@@ -243,7 +244,9 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     zavo::BoundUnion bound(refs_[seed], refs_[p]);
     const zavo::BoundRef pairRef = bound.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
-    members_.assign({seed, p});
+    members_.clear();
+    members_.push_back(seed);
+    members_.push_back(p);
     const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
     query.cells = &pairCells;
     index.Joiners(pairRef, limit, query, joining_, seed);
@@ -293,7 +296,8 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     refresh();
     const long partner = index.Partner(refs[seed], query, seed);
     if (partner < 0) {
-      members_.assign({seed});
+      members_.clear();
+      members_.push_back(seed);
       zavo::BoundUnion bound(refs[seed]);
       NoteNode(&level, next, members_, bound);
       continue;
@@ -305,7 +309,9 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
     zavo::BoundUnion bound(refs[seed], refs[p]);
     const zavo::BoundRef pairRef = bound.Ref();
     const double limit = factor * zavo::VolumeOf(pairRef);
-    members_.assign({seed, p});
+    members_.clear();
+    members_.push_back(seed);
+    members_.push_back(p);
     index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {
       index.TakeLater(k);

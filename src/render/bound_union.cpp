@@ -31,21 +31,6 @@ BoundRef BoundRef::Of(const BoundingObject& volume) {
   return ref;
 }
 
-BoundRef BoundRef::OfBox(const GEO_Box& box) {
-  BoundRef ref;
-  ref.box = box;
-  ref.plain = true;
-  ref.proper = IsProper(box);
-  return ref;
-}
-
-GEO_Box UnionOfBoxes(const GEO_Box& a, const GEO_Box& b) {
-  // a.Union(b) asks b for b.UnionBox(a), which extends b's box by a's.
-  GEO_Box out;
-  GEO_Box::Union(b, out, a);
-  return out;
-}
-
 double VolumeOf(const BoundRef& a) { return a.plain ? a.box.Volume() : a.volume->Volume(); }
 
 double UnionVolumeSlow(const BoundRef& a, const BoundRef& b) {

@@ -31,8 +31,21 @@ struct BoundRef {
 
 inline bool IsProper(const GEO_Box& b) { return b.xmin <= b.xmax && b.ymin <= b.ymax && b.zmin <= b.zmax; }
 
-// The box of a.Union(b) for plain boxes: b's box extended by a's.
-GEO_Box UnionOfBoxes(const GEO_Box& a, const GEO_Box& b);
+inline BoundRef BoundRef::OfBox(const GEO_Box& box) {
+  BoundRef ref;
+  ref.box = box;
+  ref.plain = true;
+  ref.proper = IsProper(box);
+  return ref;
+}
+
+// The box of a.Union(b) for plain boxes: b's box extended by a's (a.Union(b)
+// asks b for b.UnionBox(a), which extends b's box by a's).
+inline GEO_Box UnionOfBoxes(const GEO_Box& a, const GEO_Box& b) {
+  GEO_Box out = b;
+  out.ExtendBox(a);
+  return out;
+}
 // The volume of a.
 double VolumeOf(const BoundRef& a);
 // The volume of a.Union(b) through the boxes' operations or the volumes'.
