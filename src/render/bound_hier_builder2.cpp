@@ -9,7 +9,6 @@
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <utility>
 
 #include "foundation/address_numbers.h"
@@ -20,7 +19,6 @@
 #include "foundation/side_file.h"
 #include "foundation/user_break.h"
 #include "foundation/work_aside.h"
-#include "geometry/bounding_box_text.h"
 #include "geometry/geo_text.h"
 #include "geometry/grid.h"
 #include "geometry/real_text.h"
@@ -384,9 +382,10 @@ const int gridLogAside = 0;
 
 // The log's text of a leaf is gathered in a buffer of this size.
 constexpr std::size_t kLogBuffer = 4096;
-// The longest text of a leaf up to its first element: its position, its
-// box's bound and its volume.
-constexpr std::size_t kLeafHeadMax = 3 + zavo::kCountTextMax + 2 + zavo::kBoxBoundMax + 4 + zavo::kRealTextMax + 3;
+// The longest text of a leaf before its bound (its position) or from its
+// bound to its first element (its volume).
+constexpr std::size_t kLeafHeadMax = 4 + zavo::kRealTextMax + 3;
+static_assert(kLeafHeadMax >= 3 + zavo::kCountTextMax + 2);
 static_assert(kLogBuffer >= kLeafHeadMax + zavo::kCountTextMax + 3);
 
 }  // namespace
@@ -433,13 +432,11 @@ void Builder2::WriteGridLog(const Level& leaves) const {
             p = zavo::PutCount(p + 3, l, ' ');
             std::memcpy(p, " (", 2);
             p += 2;
-            if (typeid(*leaf->box) == typeid(BoundingBox)) {
-              p = zavo::PutBoxBound(p, static_cast<const BoundingBox&>(*leaf->box).box);
-            } else {
-              text.append(buffer, p);
-              p = buffer;
-              AppendBound(text, *leaf->box);
-            }
+            // The bound goes to the text by itself: the text then grows as
+            // the log's always did (its memory laid out the same).
+            text.append(buffer, p);
+            p = buffer;
+            AppendBound(text, *leaf->box);
             std::memcpy(p, ")\nV=", 4);
             p = reals.Put(p + 4, leaf->box->Volume());
             std::memcpy(p, "\n[ ", 3);
