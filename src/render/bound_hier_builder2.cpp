@@ -139,53 +139,6 @@ zavo::SeedPicker Builder2::Seeds(const Refs& refs) const {
 
 int Builder2::ThreadsFor(std::uint32_t members) const { return members >= kLeastMembersShared ? threads_ : 1; }
 
-namespace {
-
-// Nodes noted before they are made in one batch, and made a block a thread.
-constexpr std::size_t kNotedBatch = 4096;
-constexpr std::size_t kNotedBlock = 512;
-
-}  // namespace
-
-void Builder2::StartNodes(int threads) {
-  nodeThreads_ = threads;
-  notedMembers_.clear();
-  notedEnds_.clear();
-  notedBounds_.clear();
-}
-
-void Builder2::NoteNode(Level* from, Level& to, const std::vector<std::uint32_t>& members, zavo::BoundUnion& bound) {
-  if (nodeThreads_ == 1) {
-    to.push_back(from != nullptr ? NewParent(*from, members, bound) : NewLeaf(members, bound));
-    return;
-  }
-  notedMembers_.insert(notedMembers_.end(), members.begin(), members.end());
-  notedEnds_.push_back(static_cast<std::uint32_t>(notedMembers_.size()));
-  notedBounds_.push_back(bound.Keep());
-  if (notedEnds_.size() == kNotedBatch) MakeNoted(from, to);
-}
-
-void Builder2::MakeNoted(Level* from, Level& to) {
-  const std::size_t count = notedEnds_.size();
-  if (count == 0) return;
-  const std::size_t first = to.size();
-  to.resize(first + count);
-  zavo::ParallelFor((count + kNotedBlock - 1) / kNotedBlock, nodeThreads_, [&](std::size_t block) {
-    const std::size_t end = std::min(count, (block + 1) * kNotedBlock);
-    for (std::size_t i = block * kNotedBlock; i < end; ++i) {
-      const std::uint32_t begin = i > 0 ? notedEnds_[i - 1] : 0;
-      const std::uint32_t* members = notedMembers_.data() + begin;
-      const std::uint32_t size = notedEnds_[i] - begin;
-      std::unique_ptr<BoundingObject> bound = std::move(notedBounds_[i]).Make();
-      to[first + i] = from != nullptr ? NewParent(*from, members, size, std::move(bound))
-                                      : NewLeaf(members, size, std::move(bound));
-    }
-  });
-  notedMembers_.clear();
-  notedEnds_.clear();
-  notedBounds_.clear();
-}
-
 Builder2::Level Builder2::BuildLeaves(double factor) {
   const std::uint32_t n = ElementCount();
   Status("Creating grid");
@@ -204,7 +157,6 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs_.data(), n, cells.data(), ThreadsFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
-  StartNodes(ThreadsFor(n));
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
@@ -217,7 +169,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
     if (stop_()) {
-      NoteNode(nullptr, leaves, members_, *GroupRest(index, refs_, members_));
+      leaves.push_back(NewLeaf(members_, *GroupRest(index, refs_, members_)));
       break;
     }
     ++placed;
@@ -232,7 +184,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
       members_.clear();
       members_.push_back(seed);
       zavo::BoundUnion bound(refs_[seed]);
-      NoteNode(nullptr, leaves, members_, bound);
+      leaves.push_back(NewLeaf(members_, bound));
       continue;
     }
     const auto p = static_cast<std::uint32_t>(partner);
@@ -254,9 +206,8 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
       bound.Add(refs_[k]);
       members_.push_back(k);
     }
-    NoteNode(nullptr, leaves, members_, bound);
+    leaves.push_back(NewLeaf(members_, bound));
   }
-  MakeNoted(nullptr, leaves);
   LinkLevel(leaves);
   return leaves;
 }
@@ -268,7 +219,6 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs.data(), m, nullptr, ThreadsFor(m));
   zavo::SeedPicker seeds = Seeds(refs);
-  StartNodes(ThreadsFor(m));
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;
@@ -281,7 +231,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   for (long s = seeds.Next(taken); s >= 0; s = seeds.Next(taken)) {
     const auto seed = static_cast<std::uint32_t>(s);
     if (stop_()) {
-      NoteNode(&level, next, members_, *GroupRest(index, refs, members_));
+      next.push_back(NewParent(level, members_, *GroupRest(index, refs, members_)));
       break;
     }
     ++placed;
@@ -297,7 +247,7 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       members_.clear();
       members_.push_back(seed);
       zavo::BoundUnion bound(refs[seed]);
-      NoteNode(&level, next, members_, bound);
+      next.push_back(NewParent(level, members_, bound));
       continue;
     }
     const auto p = static_cast<std::uint32_t>(partner);
@@ -317,9 +267,8 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
       bound.Add(refs[k]);
       members_.push_back(k);
     }
-    NoteNode(&level, next, members_, bound);
+    next.push_back(NewParent(level, members_, bound));
   }
-  MakeNoted(&level, next);
   ++level_;
   LinkLevel(next);
   return next;

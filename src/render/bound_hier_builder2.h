@@ -101,16 +101,6 @@ private:
   // The seeds of members with these volumes under the seed order.
   zavo::SeedPicker Seeds(const Refs& refs) const;
 
-  // Starts the nodes of a level, made on so many threads (none noted).
-  void StartNodes(int threads);
-  // The nodes of the level being grouped (to), of the elements (from null)
-  // or of the nodes of from: noted as they are grouped, with the members
-  // and the bound given (which is spent), and made in batches on the
-  // threads given to the level (at once on one).
-  void NoteNode(Level* from, Level& to, const std::vector<std::uint32_t>& members, zavo::BoundUnion& bound);
-  // Makes the nodes noted, after those of to.
-  void MakeNoted(Level* from, Level& to);
-
   bool logAside_ = false;
   std::int32_t seedOrder_ = 1;
   std::int32_t gridDimension_ = 30;
@@ -118,8 +108,4 @@ private:
   zavo::BoundGroupingIndex index_;
   std::vector<std::uint32_t> members_;
   std::vector<std::uint32_t> joining_;
-  int nodeThreads_ = 1;
-  std::vector<std::uint32_t> notedMembers_;  // a run for each node noted
-  std::vector<std::uint32_t> notedEnds_;     // where each run ends
-  std::vector<zavo::BoundUnion::Kept> notedBounds_;
 };

@@ -70,14 +70,4 @@ std::unique_ptr<BoundingObject> BoundUnion::Take() {
   return std::move(volume_);
 }
 
-BoundUnion::Kept BoundUnion::Keep() {
-  if (plain_) return {box_, nullptr};
-  return {box_, std::move(volume_)};
-}
-
-std::unique_ptr<BoundingObject> BoundUnion::Kept::Make() && {
-  if (volume == nullptr) return std::make_unique<BoundingBox>(box);
-  return std::move(volume);
-}
-
 }  // namespace zavo

@@ -84,16 +84,6 @@ public:
   // The bound as a new volume, owned by the caller; the object is spent.
   std::unique_ptr<BoundingObject> Take();
 
-  // The bound as it stands, to be made a volume later (what Take would
-  // give): a plain one as its box alone.
-  struct Kept {
-    GEO_Box box;
-    std::unique_ptr<BoundingObject> volume;  // null: a box volume of box
-    std::unique_ptr<BoundingObject> Make() &&;
-  };
-  // The bound kept; the object is spent.
-  Kept Keep();
-
 private:
   bool plain_;
   GEO_Box box_;                              // while plain

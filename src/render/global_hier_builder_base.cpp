@@ -99,15 +99,6 @@ GlobalHierarchyPtr GlobalHierBuilderBase::NewLeaf(const std::vector<std::uint32_
   return node;
 }
 
-GlobalHierarchyPtr GlobalHierBuilderBase::NewLeaf(const std::uint32_t* members, std::uint32_t count,
-                                                  std::unique_ptr<BoundingObject> bound) const {
-  GlobalHierarchyPtr node(new GlobalHierNode);
-  node->box = bound.release();
-  node->elements.SetSize(count);
-  for (std::uint32_t i = 0; i < count; ++i) node->elements[i] = (*objects_)[members[i]];
-  return node;
-}
-
 GlobalHierarchyPtr GlobalHierBuilderBase::NewParent(Level& level, const std::vector<std::uint32_t>& slots,
                                                     BoundUnion& bound) {
   GlobalHierarchyPtr node(new GlobalHierNode);
@@ -116,15 +107,6 @@ GlobalHierarchyPtr GlobalHierBuilderBase::NewParent(Level& level, const std::vec
   for (std::size_t i = 0; i < slots.size(); ++i) {
     node->children[static_cast<std::uint32_t>(i)] = level[slots[i]].release();
   }
-  return node;
-}
-
-GlobalHierarchyPtr GlobalHierBuilderBase::NewParent(Level& level, const std::uint32_t* slots, std::uint32_t count,
-                                                    std::unique_ptr<BoundingObject> bound) {
-  GlobalHierarchyPtr node(new GlobalHierNode);
-  node->box = bound.release();
-  node->children.SetSize(count);
-  for (std::uint32_t i = 0; i < count; ++i) node->children[i] = level[slots[i]].release();
   return node;
 }
 

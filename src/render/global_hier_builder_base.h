@@ -81,12 +81,8 @@ protected:
 
   // A leaf of the given elements with the bound.
   GlobalHierarchyPtr NewLeaf(const std::vector<std::uint32_t>& members, BoundUnion& bound) const;
-  GlobalHierarchyPtr NewLeaf(const std::uint32_t* members, std::uint32_t count,
-                             std::unique_ptr<BoundingObject> bound) const;
   // A node over the given nodes of the level, which it takes over, with the bound.
   static GlobalHierarchyPtr NewParent(Level& level, const std::vector<std::uint32_t>& slots, BoundUnion& bound);
-  static GlobalHierarchyPtr NewParent(Level& level, const std::uint32_t* slots, std::uint32_t count,
-                                      std::unique_ptr<BoundingObject> bound);
   // Chains the nodes by their level links in order; the last one links nowhere.
   static void LinkLevel(Level& level);
   // The bound of every node (on the build's threads for many).

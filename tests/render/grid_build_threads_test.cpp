@@ -70,8 +70,8 @@ TEST_F(GridBuildThreads, SameAsOneThread) {
 }
 
 // Volumes of another class (which the searches scan, and the nodes keep as
-// the volumes their unions make) on enough members for the level's nodes to
-// be made on the threads.
+// the volumes their unions make) on enough members for their volumes and the
+// levels' bounds to be taken on the threads.
 TEST_F(GridBuildThreads, SameAsOneThreadWithVolumesOfAnotherClass) {
   Elements e(zavo::test::RandomBoxes(2100, 9), true);
   const zavo::test::BuildOutcome one = GridBuild(e.seq, 1, 30, 1.1, 1);
