@@ -195,6 +195,10 @@ public:
 
   // Clear, then Get. 1 on success, 0 on failure.
   int Load(std::istream& in);
+  // Load, the whole text of the stream also held in memory (its file mapped):
+  // a large text is read ahead from there rather than copied from the
+  // stream. The stream stands at its start and is left as Load leaves it.
+  int Load(std::istream& in, std::string_view whole);
   // Reads every section of the text into the scene without clearing it first;
   // what a failed read added stays. Sets the error code to 0 first. On
   // failure: an unset code becomes 1 "Generic Error"; a token too long for the
@@ -636,6 +640,8 @@ private:
   const ScannerMemo* readingScanner_ = nullptr;  // the scanner of the read in progress
   std::string errorToken_;
   int modelDepth_ = 0;  // model blocks being read inside each other
+  // The text of the stream Load was given, while it is read, when it is held.
+  std::string_view heldWhole_;
   // The outermost read's read-ahead and its scanner, while there is one.
   zavo::SceneReadAhead* readAhead_ = nullptr;
   zavo::HeldTextScanner* readAheadScanner_ = nullptr;

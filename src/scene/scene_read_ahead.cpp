@@ -140,13 +140,23 @@ struct SceneReadAhead::Piece {
   }
 };
 
-std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, const CG_ModelRegistry& registry,
-                                                      GeoInterface* progress) {
+std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, std::string_view whole,
+                                                      const CG_ModelRegistry& registry, GeoInterface* progress) {
   if (LoadingThreads() < 2) return nullptr;
   std::streambuf* source = in.rdbuf();
   if (source == nullptr) return nullptr;
   const std::streampos origin = source->pubseekoff(0, std::ios::cur, std::ios::in);
   if (origin == std::streampos(-1)) return nullptr;
+  if (!whole.empty()) {
+    // The text held already: nothing is copied.
+    const auto at = static_cast<std::size_t>(static_cast<std::streamoff>(origin));
+    if (at > whole.size() || whole.size() - at < kMinBytes) return nullptr;
+    try {
+      return std::make_unique<SceneReadAhead>(whole.substr(at), origin, registry, progress);
+    } catch (...) {
+      return nullptr;
+    }
+  }
   const std::streampos last = source->pubseekoff(0, std::ios::end, std::ios::in);
   if (source->pubseekpos(origin, std::ios::in) != origin || last == std::streampos(-1)) return nullptr;
   const std::streamoff length = last - origin;
@@ -186,6 +196,22 @@ SceneReadAhead::SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, s
       registry_(registry),
       progress_(progress),
       pieceBytes_(kPieceBytes) {
+  Begin();
+}
+
+SceneReadAhead::SceneReadAhead(std::string_view text, std::streampos origin, const CG_ModelRegistry& registry,
+                               GeoInterface* progress)
+    : text_(text),
+      buffer_(text_, 0),
+      stream_(&buffer_),
+      origin_(origin),
+      registry_(registry),
+      progress_(progress),
+      pieceBytes_(kPieceBytes) {
+  Begin();
+}
+
+void SceneReadAhead::Begin() {
   const std::size_t count = (text_.size() + pieceBytes_ - 1) / pieceBytes_;
   pieces_.reserve(count);
   for (std::size_t k = 0; k < count; ++k) {

@@ -103,14 +103,19 @@ struct AheadSection {
 class SceneReadAhead {
 public:
   // With more than one loading thread and at least kMinBytes left in a
-  // stream that can tell its length, takes the rest of the stream into memory
-  // and starts the loading threads on it. Null otherwise, having read nothing.
-  static std::unique_ptr<SceneReadAhead> Start(std::istream& in, const CG_ModelRegistry& registry,
-                                               GeoInterface* progress);
+  // stream that can tell its length, starts the loading threads on the rest
+  // of its text: taken from `whole` when that holds the stream's whole text
+  // (not empty), else read from the stream into memory. Null otherwise,
+  // having read nothing.
+  static std::unique_ptr<SceneReadAhead> Start(std::istream& in, std::string_view whole,
+                                               const CG_ModelRegistry& registry, GeoInterface* progress);
   static constexpr std::size_t kMinBytes = std::size_t{1} << 18;
 
   // Reads the first `size` characters of `text`.
   SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, std::streampos origin, const CG_ModelRegistry& registry,
+                 GeoInterface* progress);
+  // Reads the text, held elsewhere for as long as this lives.
+  SceneReadAhead(std::string_view text, std::streampos origin, const CG_ModelRegistry& registry,
                  GeoInterface* progress);
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
@@ -139,14 +144,16 @@ private:
   // Reads the first piece no thread has begun: false when there is none.
   bool ReadFreePiece();
   void ReadPiece(Piece& piece) const;
+  // Cuts the text into pieces and starts the loading threads.
+  void Begin();
   // The section at the buffer's position, read from the stream over it.
   bool ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Modules& modules, AheadSection& section) const;
   // The same straight from the characters, when every token of the section
   // reads there (ScannerCursor); false otherwise, the section untouched.
   bool ReadHeldSectionAt(std::size_t start, Modules& modules, AheadSection& section) const;
 
-  const std::unique_ptr<char[]> held_;
-  const std::string_view text_;  // in held_
+  const std::unique_ptr<char[]> held_;  // null when the text is held elsewhere
+  const std::string_view text_;          // in held_, when it is not
   HeldTextBuffer buffer_;
   std::istream stream_;
   const std::streampos origin_;

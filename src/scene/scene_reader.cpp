@@ -79,6 +79,15 @@ int CG_GraphicScene::Load(std::istream& in) {
   return Get(in);
 }
 
+int CG_GraphicScene::Load(std::istream& in, std::string_view whole) {
+  struct Holding {
+    Holding(std::string_view& held, std::string_view text) : h(held) { h = text; }
+    ~Holding() { h = {}; }
+    std::string_view& h;
+  } holding(heldWhole_, whole);
+  return Load(in);
+}
+
 int CG_GraphicScene::Get(std::istream& in) {
   // Reading may convert objects (mesh booleans, tessellations): they stop at
   // the user's break too.
@@ -89,7 +98,7 @@ int CG_GraphicScene::Get(std::istream& in) {
   errorToken_.clear();
   // A large text of the outermost read is read ahead on the loading threads.
   std::unique_ptr<zavo::SceneReadAhead> ahead;
-  if (!reading_) ahead = zavo::SceneReadAhead::Start(in, *registry_, interface_);
+  if (!reading_) ahead = zavo::SceneReadAhead::Start(in, heldWhole_, *registry_, interface_);
   // The outermost read takes plain object sections from the characters held.
   struct Held {
     Held(CG_GraphicScene& scene, CGScanner& scanner) : s(scene), outermost(!scene.reading_) {
