@@ -44,6 +44,21 @@ public:
     Read();
     EndInput();
   }
+  // SkipHeld, then Next. A lone "{" after blanks, with a held character after
+  // it, is taken straight from the held characters, as Next would scan it.
+  void SkipHeldToNext(const char* to, int lineFeeds);
+
+protected:
+  // Whether the token in view is the last one scanned.
+  bool ViewIsLastScanned() const { return currentSlot_ == lastSlot_ && viewSlot_ == currentSlot_; }
+  // When the blanks from `to` on (before `end`) are followed by "{" and a
+  // character after it, and the ring holds no token scanned ahead: the "{"
+  // becomes the token in view, in its slot as ScanInto fills it for a special
+  // of one character, after lineFeeds and the blanks' line feeds; the
+  // character after it becomes the look-ahead. Answers that character's
+  // place, from which the stream goes on. Null, having changed nothing, for
+  // any other text.
+  const char* ViewLoneBrace(const char* to, const char* end, int lineFeeds);
 
 private:
   struct Area : std::streambuf {

@@ -542,15 +542,20 @@ private:
   int TakeHeldSection(ScannerMemo& scanner);
   // The plain reader of the model keyword; null when its module has none.
   const zavo::PlainModelReader* HeldPlainReader(const char* keyword);
+  // The material of that name for a held or read-ahead section; null when
+  // the scene has none. The one found last is kept: a material once in the
+  // scene stays the one of its name while a text is read.
+  CG_NamedMaterial* HeldMaterial(std::string_view name);
   // The object of an object section read: added (renamed or dropped as the
   // options say when its name is taken) and made the current camera when it
   // is the one the parameters name.
-  void AddSectionObject(std::unique_ptr<CG_GraphicObject> object);
+  // nameHash, when not null, is NameIndexHash of the object's name.
+  void AddSectionObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash = nullptr);
   // Reads the lamp's object form back as an object of the list.
   int AddLampAsObject(const CG_LightSource& lamp);
   // AddObject and AddLight for the sections of a read: a taken name is
   // renamed when the options say so; every clash is recorded. 1 when added.
-  int AddReadObject(std::unique_ptr<CG_GraphicObject> object);
+  int AddReadObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash = nullptr);
   int AddReadLamp(std::unique_ptr<CG_LightSource> lamp);
   // The first "<name>_2", "<name>_3", ... that taken(candidate) refuses;
   // empty when none up to "<name>_99999" is free.
@@ -650,6 +655,8 @@ private:
   CGScanner* heldScanner_ = nullptr;
   const CG_GraphicObjectModule* heldModule_ = nullptr;
   const zavo::PlainModelReader* heldPlain_ = nullptr;
+  std::string heldMaterialName_;
+  CG_NamedMaterial* heldMaterial_ = nullptr;
   std::int64_t tessellationVertices_ = 0;  // of the objects held and read so far
   // While a text is read, the objects by name, so that each new object's name
   // is checked at once rather than against the whole list. Names are not

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <ios>
 #include <istream>
 #include <memory>
@@ -84,7 +85,6 @@ public:
   void SkipToNext(std::size_t to, int lineFeeds);
 
 private:
-  bool ViewIsLastScanned() const { return currentSlot_ == lastSlot_ && viewSlot_ == currentSlot_; }
   HeldTextBuffer& buffer_;
 };
 
@@ -96,6 +96,7 @@ struct AheadSection {
   int lineFeeds = 0;      // in text[start + 2, end)
   bool named = false;     // its header has a "name" line
   std::string_view material;  // in the held text: the material its header names; empty: none
+  std::uint64_t nameHash = 0;  // NameIndexHash of the object's name, when it has one
   std::unique_ptr<CG_GraphicObject> object;   // with no material yet
   GUniformObjectData* uniform = nullptr;      // the object's material holder
 };
@@ -129,6 +130,9 @@ public:
   // it lies in is done (read here when no loading thread has begun it); null
   // when none was. The offsets asked must not decrease.
   AheadSection* At(std::size_t offset);
+  // The section `count` places after the one At gave last, when its piece is
+  // done and holds it; null otherwise.
+  const AheadSection* Later(std::size_t count) const;
   // Leaves the original stream just after what the scanner took of the held text.
   void Leave(std::istream& in) const;
 
@@ -162,6 +166,7 @@ private:
   std::size_t pieceBytes_ = 0;
   std::vector<std::unique_ptr<Piece>> pieces_;
   std::atomic<std::size_t> nextPiece_{0};
+  const Piece* lastAsked_ = nullptr;  // the piece of the section At gave last
   std::atomic<bool> stop_{false};
   std::unique_ptr<TaskGroup> group_;  // null: every piece is read when asked for
 };
