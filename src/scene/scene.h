@@ -11,11 +11,13 @@
 // to its items (trace data before objects and lamps, those before textures and
 // materials).
 
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/char_string.h"
@@ -545,7 +547,15 @@ private:
   // The material of that name for a held or read-ahead section; null when
   // the scene has none. The one found last is kept: a material once in the
   // scene stays the one of its name while a text is read.
-  CG_NamedMaterial* HeldMaterial(std::string_view name);
+  CG_NamedMaterial* HeldMaterial(std::string_view name) {
+    if (heldMaterial_ != nullptr && name.size() == heldMaterialName_.size() &&
+        std::memcmp(name.data(), heldMaterialName_.data(), name.size()) == 0) {
+      return heldMaterial_;
+    }
+    return FindHeldMaterial(name);
+  }
+  // HeldMaterial when it is not the one found last.
+  CG_NamedMaterial* FindHeldMaterial(std::string_view name);
   // The object of an object section read: added (renamed or dropped as the
   // options say when its name is taken) and made the current camera when it
   // is the one the parameters name.

@@ -387,8 +387,7 @@ const zavo::PlainModelReader* CG_GraphicScene::HeldPlainReader(const char* keywo
   return heldPlain_;
 }
 
-CG_NamedMaterial* CG_GraphicScene::HeldMaterial(std::string_view name) {
-  if (heldMaterial_ != nullptr && name == heldMaterialName_) return heldMaterial_;
+CG_NamedMaterial* CG_GraphicScene::FindHeldMaterial(std::string_view name) {
   CG_NamedMaterial* found = materials_.Find(std::string(name).c_str());
   if (found != nullptr) {
     heldMaterialName_.assign(name);
