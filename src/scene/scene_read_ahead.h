@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading a large scene text ahead on the loading threads. The text is taken
-// into memory; the loading threads look in it for what may begin a plain
+// into memory, or read where it is held already (a scene file mapped); the
+// loading threads look in it for what may begin a plain
 // object section ("{ object" with a header of name and material lines at most
 // once each, and a model whose module is a PlainModelReader), and read each
 // of them on its own into a stand-alone object. The scene's own reader still
