@@ -19,6 +19,7 @@
 
 #include "console.h"
 #include "foundation/fd_stream_buffer.h"
+#include "foundation/file_text.h"
 #include "foundation/parallel_for.h"
 #include "foundation/runtime_error_box.h"
 #include "foundation/atomic_file.h"
@@ -166,7 +167,15 @@ public:
     // The meshes are read while the scene is: on as many threads as the render.
     zavo::SetLoadingThreads(options_.threads);
 
-    if (!scene_.Load(in)) {
+    // A scene read ahead on the loading threads is read from its file mapped,
+    // not copied into memory of its own first.
+    int loaded = 0;
+    {
+      zavo::FileText text;
+      const bool mapped = zavo::LoadingThreads() > 1 && text.Map(options_.scene);
+      loaded = mapped ? scene_.Load(in, text.View()) : scene_.Load(in);
+    }
+    if (!loaded) {
       if (zavo::cli::BreakRequested()) return UserBreak();
       const char* message = scene_.GetErrorMessage();
       console_.FlushHeld();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "foundation/mapped_text_guard.h"
 #include "foundation/parallel_for.h"
 
 namespace zavo {
@@ -33,29 +34,81 @@ private:
 }  // namespace
 
 void FileText::Release() {
-  if (mapped_ != nullptr) ::munmap(mapped_, size_);
+  if (mapped_ != nullptr) {
+    UnguardMappedText(mapped_);
+    ::munmap(mapped_, size_);
+  }
   mapped_ = nullptr;
   data_.reset();
   text_ = nullptr;
   size_ = 0;
 }
 
+namespace {
+
+// How a regular file's text was taken.
+enum class Mapping { kMapped, kEmpty, kNotMapped, kChanged };
+
+// Maps the file open on the descriptor, of the length it had when it was
+// looked at, with every page at once; a file whose length changed meanwhile
+// is not mapped.
+Mapping MapOpen(int fd, std::size_t size, void*& mapped) {
+  if (size == 0) return Mapping::kEmpty;
+  void* const at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (at == MAP_FAILED) return Mapping::kNotMapped;
+  struct stat again {};
+  if (::fstat(fd, &again) != 0 || static_cast<std::size_t>(again.st_size) != size) {
+    ::munmap(at, size);
+    return Mapping::kChanged;
+  }
+  if (!GuardMappedText(at, size)) {
+    ::munmap(at, size);
+    return Mapping::kNotMapped;
+  }
+  mapped = at;
+  return Mapping::kMapped;
+}
+
+// The length of the regular file open on the descriptor; false for any other.
+bool RegularLength(int fd, std::size_t& size) {
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return false;
+  size = static_cast<std::size_t>(status.st_size);
+  return true;
+}
+
+}  // namespace
+
+bool FileText::Map(const std::filesystem::path& file) {
+  Release();
+  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  std::size_t size = 0;
+  if (!RegularLength(fd.Get(), size)) return false;
+  void* mapped = nullptr;
+  switch (MapOpen(fd.Get(), size, mapped)) {
+    case Mapping::kEmpty:
+      return true;
+    case Mapping::kMapped:
+      mapped_ = mapped;
+      text_ = static_cast<const char*>(mapped);
+      size_ = size;
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool FileText::Read(const std::filesystem::path& file, int threads) {
   Release();
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat status {};
-  if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return false;
-  const auto size = static_cast<std::size_t>(status.st_size);
-  if (size == 0) return true;
-  // Mapped with every page at once; a file whose length changed meanwhile
-  // is read again as a stream.
-  void* const mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
-  if (mapped != MAP_FAILED) {
-    struct stat again {};
-    if (::fstat(fd.Get(), &again) != 0 || again.st_size != status.st_size) {
-      ::munmap(mapped, size);
-      return false;
-    }
+  std::size_t size = 0;
+  if (!RegularLength(fd.Get(), size)) return false;
+  void* mapped = nullptr;
+  const Mapping mapping = MapOpen(fd.Get(), size, mapped);
+  if (mapping == Mapping::kEmpty) return true;
+  // A file whose length changed meanwhile is read again as a stream.
+  if (mapping == Mapping::kChanged) return false;
+  if (mapping == Mapping::kMapped) {
     mapped_ = mapped;
     text_ = static_cast<const char*>(mapped);
     size_ = size;

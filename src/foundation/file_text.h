@@ -4,7 +4,9 @@
 // system's cached copy, which costs no fresh memory (a large text read into
 // memory of its own paid for every page of it before a byte was copied). A
 // file that cannot be mapped is read on several threads, each reading its
-// share of it straight into place.
+// share of it straight into place. A file cut shorter in place while its
+// mapped text is read gives zeros where its lost pages were
+// (mapped_text_guard.h).
 
 #include <cstddef>
 #include <filesystem>
@@ -26,6 +28,8 @@ public:
   // the text empty, when it is no regular file, cannot be opened or read, or
   // changes its length while it is read: the caller then reads it as a stream.
   bool Read(const std::filesystem::path& file, int threads);
+  // Maps the regular file only: false, the text empty, where Read would read it.
+  bool Map(const std::filesystem::path& file);
 
 private:
   void Release();

@@ -9,12 +9,23 @@
 //   struct NameOf { const char* operator()(const Thing* t) const { return t->name; } };
 //   NameIndex<Thing, NameOf> index;
 //   index.Insert(&thing);             // false when the name is in the index already
+//   index.Insert(&other, NameIndexHash(other.name));  // the hash worked out elsewhere
 //   Thing* found = index.Find("x");   // null when absent
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+// The hash a NameIndex files a name under: FNV-1a, then a multiplication
+// that spreads it over the high bits.
+inline std::uint64_t NameIndexHash(const char* name) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0; ++p) {
+    h = (h ^ *p) * 1099511628211ull;
+  }
+  return h * 0x9e3779b97f4a7c15ull;
+}
 
 template <class T, class KeyOf>
 class NameIndex {
@@ -35,10 +46,11 @@ public:
   }
   // Enters the item under its name; false, entering nothing, when an item
   // of that name is in the index already.
-  bool Insert(T* item) {
+  bool Insert(T* item) { return Insert(item, Hash(KeyOf()(item))); }
+  // Insert, the hash of the item's name (Hash) worked out already.
+  bool Insert(T* item, std::uint64_t hash) {
     if ((count_ + 1) * 4 > capacity() * 3) Grow();
     const char* name = KeyOf()(item);
-    const std::uint64_t hash = Hash(name);
     std::size_t i = Home(hash);
     for (;; i = (i + 1) & mask_) {
       const Entry& e = entries_[i];
@@ -78,6 +90,12 @@ public:
     count_ = 0;
   }
   std::size_t Size() const { return count_; }
+  // Brings the slot where a name of that hash is looked for nearer, for an
+  // Insert or Find soon after.
+  void Prefetch(std::uint64_t hash) const {
+    if (entries_) __builtin_prefetch(&entries_[Home(hash)]);
+  }
+  static std::uint64_t Hash(const char* name) { return NameIndexHash(name); }
 
 private:
   struct Entry {
@@ -86,14 +104,6 @@ private:
   };
 
   std::size_t capacity() const { return entries_ ? mask_ + 1 : 0; }
-  // FNV-1a, then a multiplication that spreads it over the high bits.
-  static std::uint64_t Hash(const char* name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0; ++p) {
-      h = (h ^ *p) * 1099511628211ull;
-    }
-    return h * 0x9e3779b97f4a7c15ull;
-  }
   std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_) & mask_; }
   void Grow() {
     const std::size_t oldCapacity = capacity();

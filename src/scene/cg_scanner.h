@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -44,9 +46,60 @@ public:
     Read();
     EndInput();
   }
+  // SkipHeld, then Next. A lone "{" after blanks, with a held character after
+  // it, is taken straight from the held characters, as Next would scan it.
+  void SkipHeldToNext(const char* to, int lineFeeds);
+
+protected:
+  // Whether the token in view is the last one scanned.
+  bool ViewIsLastScanned() const { return currentSlot_ == lastSlot_ && viewSlot_ == currentSlot_; }
+  // When the blanks from `to` on (before `end`) are followed by "{" and a
+  // character after it, and the ring holds no token scanned ahead: the "{"
+  // becomes the token in view, in its slot as ScanInto fills it for a special
+  // of one character, after lineFeeds and the blanks' line feeds; the
+  // character after it becomes the look-ahead. Answers that character's
+  // place, from which the stream goes on. Null, having changed nothing, for
+  // any other text.
+  const char* ViewLoneBrace(const char* to, const char* end, int lineFeeds);
 
 private:
   struct Area : std::streambuf {
     static const char* Begin(std::streambuf& b) { return (b.*&Area::eback)(); }
   };
 };
+
+inline const char* CGScanner::ViewLoneBrace(const char* to, const char* end, int lineFeeds) {
+  // The line feeds of the blanks from `to` on, the look-ahead's among them.
+  int lines = 0;
+  const char* at = to;
+  for (; at < end; ++at) {
+    const auto c = static_cast<unsigned char>(*at);
+    if (c != ' ' && c - static_cast<unsigned>('\t') > static_cast<unsigned>('\r' - '\t')) break;
+    lines += c == '\n' ? 1 : 0;
+  }
+  if (end - at < 2 || *at != '{' || ended_ || !ViewIsLastScanned() || !ring_) return nullptr;
+  // The slot filled as ScanInto fills it for a special of one character.
+  currentSlot_ = lastSlot_ = Following(lastSlot_);
+  unsigned char* const slot = Slot(currentSlot_);
+  char* const token = SlotText(currentSlot_);
+  token[0] = '{';
+  token[1] = '\0';
+  line_ += lineFeeds + lines;
+  kind_ = zavo::kTokenSpecial;
+  scanText_ = token;
+  scanCapacity_ = static_cast<std::uint32_t>(tokenLength_);
+  scanLength_ = 1;
+  scanCut_ = false;
+  scanLine_ = line_ + 1;
+  slot[0] = static_cast<unsigned char>(static_cast<signed char>(kind_));
+  slot[1] = 0;
+  const std::int32_t line = scanLine_;
+  std::memcpy(slot + 2, &line, sizeof line);
+  viewSlot_ = currentSlot_;
+  viewHeader_ = slot;
+  currentText_ = viewText_ = token;
+  // The character after the "{" becomes the look-ahead.
+  current_ = static_cast<unsigned char>(at[1]);
+  if (current_ == '\n') ++line_;
+  return at + 1;
+}

@@ -11,11 +11,13 @@
 // to its items (trace data before objects and lamps, those before textures and
 // materials).
 
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/char_string.h"
@@ -195,6 +197,10 @@ public:
 
   // Clear, then Get. 1 on success, 0 on failure.
   int Load(std::istream& in);
+  // Load, the whole text of the stream also held in memory (its file mapped):
+  // a large text is read ahead from there rather than copied from the
+  // stream. The stream stands at its start and is left as Load leaves it.
+  int Load(std::istream& in, std::string_view whole);
   // Reads every section of the text into the scene without clearing it first;
   // what a failed read added stays. Sets the error code to 0 first. On
   // failure: an unset code becomes 1 "Generic Error"; a token too long for the
@@ -538,15 +544,28 @@ private:
   int TakeHeldSection(ScannerMemo& scanner);
   // The plain reader of the model keyword; null when its module has none.
   const zavo::PlainModelReader* HeldPlainReader(const char* keyword);
+  // The material of that name for a held or read-ahead section; null when
+  // the scene has none. The one found last is kept: a material once in the
+  // scene stays the one of its name while a text is read.
+  CG_NamedMaterial* HeldMaterial(std::string_view name) {
+    if (heldMaterial_ != nullptr && name.size() == heldMaterialName_.size() &&
+        std::memcmp(name.data(), heldMaterialName_.data(), name.size()) == 0) {
+      return heldMaterial_;
+    }
+    return FindHeldMaterial(name);
+  }
+  // HeldMaterial when it is not the one found last.
+  CG_NamedMaterial* FindHeldMaterial(std::string_view name);
   // The object of an object section read: added (renamed or dropped as the
   // options say when its name is taken) and made the current camera when it
   // is the one the parameters name.
-  void AddSectionObject(std::unique_ptr<CG_GraphicObject> object);
+  // nameHash, when not null, is NameIndexHash of the object's name.
+  void AddSectionObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash = nullptr);
   // Reads the lamp's object form back as an object of the list.
   int AddLampAsObject(const CG_LightSource& lamp);
   // AddObject and AddLight for the sections of a read: a taken name is
   // renamed when the options say so; every clash is recorded. 1 when added.
-  int AddReadObject(std::unique_ptr<CG_GraphicObject> object);
+  int AddReadObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash = nullptr);
   int AddReadLamp(std::unique_ptr<CG_LightSource> lamp);
   // The first "<name>_2", "<name>_3", ... that taken(candidate) refuses;
   // empty when none up to "<name>_99999" is free.
@@ -636,6 +655,8 @@ private:
   const ScannerMemo* readingScanner_ = nullptr;  // the scanner of the read in progress
   std::string errorToken_;
   int modelDepth_ = 0;  // model blocks being read inside each other
+  // The text of the stream Load was given, while it is read, when it is held.
+  std::string_view heldWhole_;
   // The outermost read's read-ahead and its scanner, while there is one.
   zavo::SceneReadAhead* readAhead_ = nullptr;
   zavo::HeldTextScanner* readAheadScanner_ = nullptr;
@@ -644,6 +665,8 @@ private:
   CGScanner* heldScanner_ = nullptr;
   const CG_GraphicObjectModule* heldModule_ = nullptr;
   const zavo::PlainModelReader* heldPlain_ = nullptr;
+  std::string heldMaterialName_;
+  CG_NamedMaterial* heldMaterial_ = nullptr;
   std::int64_t tessellationVertices_ = 0;  // of the objects held and read so far
   // While a text is read, the objects by name, so that each new object's name
   // is checked at once rather than against the whole list. Names are not

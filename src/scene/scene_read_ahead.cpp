@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/name_index.h"
 #include "foundation/parallel_for.h"
 #include "foundation/scanner_cursor.h"
 #include "foundation/task_group.h"
@@ -87,40 +88,13 @@ void HeldTextScanner::SkipTo(std::size_t to, int lineFeeds) {
 
 void HeldTextScanner::SkipToNext(std::size_t to, int lineFeeds) {
   const char* const text = buffer_.Begin();
-  const std::size_t size = buffer_.Size();
-  // The line feeds of the blanks from `to` on, the look-ahead's among them.
-  int lines = 0;
-  std::size_t at = std::min(to, size);
-  for (; at < size && IsBlankChar(text[at]); ++at) lines += text[at] == '\n' ? 1 : 0;
-  if (at + 1 >= size || text[at] != '{' || ended_ || !ViewIsLastScanned() || !ring_) {
+  const char* const after = ViewLoneBrace(text + std::min(to, buffer_.Size()), text + buffer_.Size(), lineFeeds);
+  if (after == nullptr) {
     SkipTo(to, lineFeeds);
     Next();
     return;
   }
-  // The slot filled as ScanInto fills it for a special of one character.
-  currentSlot_ = lastSlot_ = Following(lastSlot_);
-  unsigned char* const slot = Slot(currentSlot_);
-  char* const token = SlotText(currentSlot_);
-  token[0] = '{';
-  token[1] = '\0';
-  line_ += lineFeeds + lines;
-  kind_ = zavo::kTokenSpecial;
-  scanText_ = token;
-  scanCapacity_ = static_cast<std::uint32_t>(tokenLength_);
-  scanLength_ = 1;
-  scanCut_ = false;
-  scanLine_ = line_ + 1;
-  slot[0] = static_cast<unsigned char>(static_cast<signed char>(kind_));
-  slot[1] = 0;
-  const std::int32_t line = scanLine_;
-  std::memcpy(slot + 2, &line, sizeof line);
-  viewSlot_ = currentSlot_;
-  viewHeader_ = slot;
-  currentText_ = viewText_ = token;
-  // The character after the "{" becomes the look-ahead.
-  current_ = static_cast<unsigned char>(text[at + 1]);
-  if (current_ == '\n') ++line_;
-  buffer_.MoveTo(at + 2);
+  buffer_.MoveTo(static_cast<std::size_t>(after - text) + 1);
 }
 
 struct SceneReadAhead::Piece {
@@ -140,13 +114,23 @@ struct SceneReadAhead::Piece {
   }
 };
 
-std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, const CG_ModelRegistry& registry,
-                                                      GeoInterface* progress) {
+std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, std::string_view whole,
+                                                      const CG_ModelRegistry& registry, GeoInterface* progress) {
   if (LoadingThreads() < 2) return nullptr;
   std::streambuf* source = in.rdbuf();
   if (source == nullptr) return nullptr;
   const std::streampos origin = source->pubseekoff(0, std::ios::cur, std::ios::in);
   if (origin == std::streampos(-1)) return nullptr;
+  if (!whole.empty()) {
+    // The text held already: nothing is copied.
+    const auto at = static_cast<std::size_t>(static_cast<std::streamoff>(origin));
+    if (at > whole.size() || whole.size() - at < kMinBytes) return nullptr;
+    try {
+      return std::make_unique<SceneReadAhead>(whole.substr(at), origin, registry, progress);
+    } catch (...) {
+      return nullptr;
+    }
+  }
   const std::streampos last = source->pubseekoff(0, std::ios::end, std::ios::in);
   if (source->pubseekpos(origin, std::ios::in) != origin || last == std::streampos(-1)) return nullptr;
   const std::streamoff length = last - origin;
@@ -186,6 +170,22 @@ SceneReadAhead::SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, s
       registry_(registry),
       progress_(progress),
       pieceBytes_(kPieceBytes) {
+  Begin();
+}
+
+SceneReadAhead::SceneReadAhead(std::string_view text, std::streampos origin, const CG_ModelRegistry& registry,
+                               GeoInterface* progress)
+    : text_(text),
+      buffer_(text_, 0),
+      stream_(&buffer_),
+      origin_(origin),
+      registry_(registry),
+      progress_(progress),
+      pieceBytes_(kPieceBytes) {
+  Begin();
+}
+
+void SceneReadAhead::Begin() {
   const std::size_t count = (text_.size() + pieceBytes_ - 1) / pieceBytes_;
   pieces_.reserve(count);
   for (std::size_t k = 0; k < count; ++k) {
@@ -327,6 +327,7 @@ bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Mod
   section.start = start;
   section.end = end;
   section.lineFeeds = static_cast<int>(std::count(text_.data() + start + 2, text_.data() + end, '\n'));
+  if (const char* name = object->name.Text(); name != nullptr) section.nameHash = NameIndexHash(name);
   section.object = std::move(object);
   section.uniform = uniform;
   return true;
@@ -356,6 +357,7 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   section.lineFeeds = t.LineFeeds() - (text[start + 1] == '\n' ? 1 : 0);
   section.named = header.named;
   section.material = header.material;
+  if (const char* name = object->name.Text(); name != nullptr) section.nameHash = NameIndexHash(name);
   section.object = std::move(object);
   section.uniform = uniform;
   return true;
@@ -373,7 +375,13 @@ AheadSection* SceneReadAhead::At(std::size_t offset) {
   }
   while (piece.cursor < piece.sections.size() && piece.sections[piece.cursor].start < offset) ++piece.cursor;
   if (piece.cursor == piece.sections.size() || piece.sections[piece.cursor].start != offset) return nullptr;
+  lastAsked_ = &piece;
   return &piece.sections[piece.cursor];
+}
+
+const AheadSection* SceneReadAhead::Later(std::size_t count) const {
+  if (lastAsked_ == nullptr || lastAsked_->sections.size() - lastAsked_->cursor <= count) return nullptr;
+  return &lastAsked_->sections[lastAsked_->cursor + count];
 }
 
 void SceneReadAhead::Leave(std::istream& in) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading a large scene text ahead on the loading threads. The text is taken
-// into memory; the loading threads look in it for what may begin a plain
+// into memory, or read where it is held already (a scene file mapped); the
+// loading threads look in it for what may begin a plain
 // object section ("{ object" with a header of name and material lines at most
 // once each, and a model whose module is a PlainModelReader), and read each
 // of them on its own into a stand-alone object. The scene's own reader still
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <ios>
 #include <istream>
 #include <memory>
@@ -84,7 +86,6 @@ public:
   void SkipToNext(std::size_t to, int lineFeeds);
 
 private:
-  bool ViewIsLastScanned() const { return currentSlot_ == lastSlot_ && viewSlot_ == currentSlot_; }
   HeldTextBuffer& buffer_;
 };
 
@@ -96,6 +97,7 @@ struct AheadSection {
   int lineFeeds = 0;      // in text[start + 2, end)
   bool named = false;     // its header has a "name" line
   std::string_view material;  // in the held text: the material its header names; empty: none
+  std::uint64_t nameHash = 0;  // NameIndexHash of the object's name, when it has one
   std::unique_ptr<CG_GraphicObject> object;   // with no material yet
   GUniformObjectData* uniform = nullptr;      // the object's material holder
 };
@@ -103,14 +105,19 @@ struct AheadSection {
 class SceneReadAhead {
 public:
   // With more than one loading thread and at least kMinBytes left in a
-  // stream that can tell its length, takes the rest of the stream into memory
-  // and starts the loading threads on it. Null otherwise, having read nothing.
-  static std::unique_ptr<SceneReadAhead> Start(std::istream& in, const CG_ModelRegistry& registry,
-                                               GeoInterface* progress);
+  // stream that can tell its length, starts the loading threads on the rest
+  // of its text: taken from `whole` when that holds the stream's whole text
+  // (not empty), else read from the stream into memory. Null otherwise,
+  // having read nothing.
+  static std::unique_ptr<SceneReadAhead> Start(std::istream& in, std::string_view whole,
+                                               const CG_ModelRegistry& registry, GeoInterface* progress);
   static constexpr std::size_t kMinBytes = std::size_t{1} << 18;
 
   // Reads the first `size` characters of `text`.
   SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, std::streampos origin, const CG_ModelRegistry& registry,
+                 GeoInterface* progress);
+  // Reads the text, held elsewhere for as long as this lives.
+  SceneReadAhead(std::string_view text, std::streampos origin, const CG_ModelRegistry& registry,
                  GeoInterface* progress);
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
@@ -124,6 +131,9 @@ public:
   // it lies in is done (read here when no loading thread has begun it); null
   // when none was. The offsets asked must not decrease.
   AheadSection* At(std::size_t offset);
+  // The section `count` places after the one At gave last, when its piece is
+  // done and holds it; null otherwise.
+  const AheadSection* Later(std::size_t count) const;
   // Leaves the original stream just after what the scanner took of the held text.
   void Leave(std::istream& in) const;
 
@@ -139,14 +149,16 @@ private:
   // Reads the first piece no thread has begun: false when there is none.
   bool ReadFreePiece();
   void ReadPiece(Piece& piece) const;
+  // Cuts the text into pieces and starts the loading threads.
+  void Begin();
   // The section at the buffer's position, read from the stream over it.
   bool ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Modules& modules, AheadSection& section) const;
   // The same straight from the characters, when every token of the section
   // reads there (ScannerCursor); false otherwise, the section untouched.
   bool ReadHeldSectionAt(std::size_t start, Modules& modules, AheadSection& section) const;
 
-  const std::unique_ptr<char[]> held_;
-  const std::string_view text_;  // in held_
+  const std::unique_ptr<char[]> held_;  // null when the text is held elsewhere
+  const std::string_view text_;          // in held_, when it is not
   HeldTextBuffer buffer_;
   std::istream stream_;
   const std::streampos origin_;
@@ -155,6 +167,7 @@ private:
   std::size_t pieceBytes_ = 0;
   std::vector<std::unique_ptr<Piece>> pieces_;
   std::atomic<std::size_t> nextPiece_{0};
+  const Piece* lastAsked_ = nullptr;  // the piece of the section At gave last
   std::atomic<bool> stop_{false};
   std::unique_ptr<TaskGroup> group_;  // null: every piece is read when asked for
 };

@@ -79,6 +79,15 @@ int CG_GraphicScene::Load(std::istream& in) {
   return Get(in);
 }
 
+int CG_GraphicScene::Load(std::istream& in, std::string_view whole) {
+  struct Holding {
+    Holding(std::string_view& held, std::string_view text) : h(held) { h = text; }
+    ~Holding() { h = {}; }
+    std::string_view& h;
+  } holding(heldWhole_, whole);
+  return Load(in);
+}
+
 int CG_GraphicScene::Get(std::istream& in) {
   // Reading may convert objects (mesh booleans, tessellations): they stop at
   // the user's break too.
@@ -89,7 +98,7 @@ int CG_GraphicScene::Get(std::istream& in) {
   errorToken_.clear();
   // A large text of the outermost read is read ahead on the loading threads.
   std::unique_ptr<zavo::SceneReadAhead> ahead;
-  if (!reading_) ahead = zavo::SceneReadAhead::Start(in, *registry_, interface_);
+  if (!reading_) ahead = zavo::SceneReadAhead::Start(in, heldWhole_, *registry_, interface_);
   // The outermost read takes plain object sections from the characters held.
   struct Held {
     Held(CG_GraphicScene& scene, CGScanner& scanner) : s(scene), outermost(!scene.reading_) {
@@ -97,6 +106,7 @@ int CG_GraphicScene::Get(std::istream& in) {
       s.heldScanner_ = &scanner;
       s.heldModule_ = nullptr;
       s.heldPlain_ = nullptr;
+      s.heldMaterial_ = nullptr;
     }
     ~Held() {
       if (outermost) s.heldScanner_ = nullptr;
@@ -280,11 +290,11 @@ int CG_GraphicScene::ReadObjectSection(ScannerMemo& s) {
   return 1;
 }
 
-void CG_GraphicScene::AddSectionObject(std::unique_ptr<CG_GraphicObject> object) {
+void CG_GraphicScene::AddSectionObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash) {
   CG_GraphicObject* added = object.get();
   // A name already in the scene keeps the first object (unless the options
   // rename the new one); reading goes on.
-  if (AddReadObject(std::move(object)) && param_.CameraInUse.Text() != nullptr &&
+  if (AddReadObject(std::move(object), nameHash) && param_.CameraInUse.Text() != nullptr &&
       param_.CameraInUse == added->name) {
     currentCamera_ = added;
   }
@@ -296,10 +306,14 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   if (at == std::string::npos) return 0;
   zavo::AheadSection* section = readAhead_->At(at);
   if (section == nullptr || !section->object) return 0;
+  // The name index's slot of a section a little further on is fetched while
+  // this one is added.
+  constexpr std::size_t kPrefetchSections = 4;
+  if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) readingIndex_.Prefetch(later->nameHash);
   // First what would make the section fail, with nothing changed yet.
   CG_NamedMaterial* material = nullptr;
   if (!section->material.empty()) {
-    material = materials_.Find(std::string(section->material).c_str());
+    material = HeldMaterial(section->material);
     if (material == nullptr) return 0;
   }
   if (modelDepth_ >= kMaxModelDepth) return 0;
@@ -312,7 +326,7 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   section->uniform->material = material;
   tessellationVertices_ += vertices;
   readAheadScanner_->SkipToNext(section->end, section->lineFeeds);
-  AddSectionObject(std::move(object));
+  AddSectionObject(std::move(object), &section->nameHash);
   return 1;
 }
 
@@ -335,8 +349,7 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   };
   CG_GraphicObjectCommData data;
   if (!header.material.empty()) {
-    if (!terminated(header.material)) return 0;
-    data.material = materials_.Find(text);
+    data.material = HeldMaterial(header.material);
     if (data.material == nullptr) return 0;
   }
   if (!terminated(header.model)) return 0;
@@ -358,8 +371,7 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   if (header.named) ShowStatus(*interface_, "object ", object->name.Text());
   tessellationVertices_ += vertices;
   // The look-ahead's own line feed was counted when it was read.
-  heldScanner_->SkipHeld(t.Position(), t.LineFeeds() - (*from == '\n' ? 1 : 0));
-  s.Next();
+  heldScanner_->SkipHeldToNext(t.Position(), t.LineFeeds() - (*from == '\n' ? 1 : 0));
   AddSectionObject(std::move(object));
   return 1;
 }
@@ -375,6 +387,15 @@ const zavo::PlainModelReader* CG_GraphicScene::HeldPlainReader(const char* keywo
   return heldPlain_;
 }
 
+CG_NamedMaterial* CG_GraphicScene::FindHeldMaterial(std::string_view name) {
+  CG_NamedMaterial* found = materials_.Find(std::string(name).c_str());
+  if (found != nullptr) {
+    heldMaterialName_.assign(name);
+    heldMaterial_ = found;
+  }
+  return found;
+}
+
 std::string CG_GraphicScene::FreeReadName(const std::string& name,
                                           const std::function<bool(const std::string&)>& taken) {
   for (int n = 2; n <= 99999; ++n) {
@@ -384,7 +405,7 @@ std::string CG_GraphicScene::FreeReadName(const std::string& name,
   return {};
 }
 
-int CG_GraphicScene::AddReadObject(std::unique_ptr<CG_GraphicObject> object) {
+int CG_GraphicScene::AddReadObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash) {
   if (!object) return 0;
   const char* own = object->name.Text();
   // While reading, the reading index knows every name at once.
@@ -394,7 +415,7 @@ int CG_GraphicScene::AddReadObject(std::unique_ptr<CG_GraphicObject> object) {
   if (own == nullptr) return AddObject(std::move(object));
   if (reading_) {
     // One look-up both finds a name already taken and enters a new one.
-    if (readingIndex_.Insert(object.get())) {
+    if (nameHash != nullptr ? readingIndex_.Insert(object.get(), *nameHash) : readingIndex_.Insert(object.get())) {
       objects_.Append(object.release());
       return 1;
     }

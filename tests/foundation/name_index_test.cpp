@@ -78,4 +78,24 @@ TEST(NameIndex, AgreesWithAMapThroughInsertionsAndRemovals) {
   }
 }
 
+// Names entered with their hash worked out elsewhere (by the loading
+// threads) are found and refused as those entered plainly, through growth.
+TEST(NameIndex, AHashWorkedOutElsewhereFilesTheNameAsInsertDoes) {
+  Index index;
+  std::vector<std::unique_ptr<Item>> items;
+  for (int i = 0; i < 3000; ++i) items.push_back(std::make_unique<Item>(Item{"s" + std::to_string(i)}));
+  for (int i = 0; i < 3000; ++i) {
+    Item* item = items[static_cast<std::size_t>(i)].get();
+    const std::uint64_t hash = NameIndexHash(item->name.c_str());
+    if (i + 4 < 3000) index.Prefetch(NameIndexHash(items[static_cast<std::size_t>(i) + 4]->name.c_str()));
+    EXPECT_TRUE(i % 2 == 0 ? index.Insert(item, hash) : index.Insert(item));
+  }
+  for (int i = 0; i < 3000; ++i) {
+    Item again{"s" + std::to_string(i)};
+    EXPECT_EQ(index.Find(again.name.c_str()), items[static_cast<std::size_t>(i)].get());
+    EXPECT_FALSE(i % 2 == 0 ? index.Insert(&again) : index.Insert(&again, NameIndexHash(again.name.c_str())));
+  }
+  EXPECT_EQ(index.Size(), 3000u);
+}
+
 }  // namespace

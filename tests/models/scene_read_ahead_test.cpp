@@ -1,7 +1,8 @@
-// Large scene texts read with the read-ahead of the loading threads, without
-// it, and from a stream that holds one character at a time (so that no
-// section is read from held characters either): the outcome, every message,
-// its line and every status text must be the same.
+// Large scene texts read with the read-ahead of the loading threads (from the
+// stream, or from the text held as a mapped file's is), without it, and from a
+// stream that holds one character at a time (so that no section is read from
+// held characters either): the outcome, every message, its line and every
+// status text must be the same.
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,10 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-// Reads `first` (when not empty), then `text` into the same scene.
+// Reads `first` (when not empty), then `text` into the same scene;
+// inMemory: with the text also held in memory, as a mapped file's is.
 Outcome Read(const std::string& text, int threads, bool renameClashes = false, const std::string& first = {},
-             bool oneChar = false) {
+             bool oneChar = false, bool inMemory = false) {
   zavo::SetLoadingThreads(threads);
   CG_ModelRegistry registry;
   BuildRegistry(registry);
@@ -89,7 +91,11 @@ Outcome Read(const std::string& text, int threads, bool renameClashes = false, c
   std::istream single(&chars);
   std::istream& in = oneChar ? single : held;
   Outcome out;
-  out.ok = first.empty() ? scene.Load(in) : scene.Get(in);
+  if (!first.empty()) {
+    out.ok = scene.Get(in);
+  } else {
+    out.ok = inMemory ? scene.Load(in, text) : scene.Load(in);
+  }
   out.code = scene.GetErrorCode();
   out.line = scene.GetErrorLine();
   out.message = scene.GetErrorMessage() != nullptr ? scene.GetErrorMessage() : "";
@@ -139,7 +145,8 @@ void ExpectSameAtOneAndEight(const std::string& text, bool renameClashes = false
   ASSERT_GE(text.size(), zavo::SceneReadAhead::kMinBytes);
   const Outcome one = Read(text, 1, renameClashes, first);
   const Outcome scanned = Read(text, 1, renameClashes, first, true);
-  for (const Outcome& other : {Read(text, 8, renameClashes, first), scanned}) {
+  const Outcome held = Read(text, 8, renameClashes, first, false, true);
+  for (const Outcome& other : {Read(text, 8, renameClashes, first), scanned, held}) {
     EXPECT_EQ(one.ok, other.ok);
     EXPECT_EQ(one.code, other.code);
     EXPECT_EQ(one.line, other.line);

@@ -70,19 +70,18 @@ std::unique_ptr<CG_GraphicObject> ReadHeldSphereBody(zavo::ScannerCursor& t, CG_
       description.progress = progress;
       return std::make_unique<GSphere>(data, description);
     }
-    std::string_view word;
-    if (!t.Identifier(word)) return nullptr;
-    if (word == "center") {
+    // Each key told from its first character, then from the characters at once.
+    if (t.AtSpecial('c') && t.Keyword("center")) {
       Point3D& c = description.center;
       if (!t.Special('(') || !t.Number(c.x) || !t.Special(',') || !t.Number(c.y) || !t.Special(',') ||
           !t.Number(c.z) || !t.Special(')')) {
         return nullptr;
       }
       haveCenter = true;
-    } else if (word == "radius") {
+    } else if (t.AtSpecial('r') && t.Keyword("radius")) {
       if (!t.Number(description.radius)) return nullptr;
       haveRadius = true;
-    } else if (word == "div") {
+    } else if (t.AtSpecial('d') && t.Keyword("div")) {
       if (!t.Int(description.div)) return nullptr;
     } else {
       return nullptr;
