@@ -80,7 +80,7 @@ Point3D BRepModel3::FaceNormal(const BRepIntrInfo3& hit) const {
   if (hit.face < 0 || static_cast<std::uint32_t>(hit.face) >= faces.Count()) {
     RuntimeErrorBox("BRepModel3::FaceNormal");
   }
-  return faces[static_cast<std::uint32_t>(hit.face)].unitNormal;
+  return faces[static_cast<std::uint32_t>(hit.face)].UnitNormal();
 }
 
 void BRepModel3::FacesOfVertex(int v, Seq<Face3*>& out) {
@@ -178,7 +178,7 @@ void BRepModel3::ComputeVertexNormals(double limit) {
     }
   }
   std::vector<Point3D> unit(nf);
-  for (std::uint32_t f = 0; f < nf; ++f) unit[f] = Renormalised(faces[f].unitNormal);
+  for (std::uint32_t f = 0; f < nf; ++f) unit[f] = Renormalised(faces[f].UnitNormal());
 
   for (std::uint32_t f = 0; f < nf; ++f) {
     const Point3D& u = unit[f];

@@ -53,10 +53,9 @@ struct Found {
 
 void TestFace(const BRepModel3& mesh, int id, const Ray& ray, Hits& out, double tmin, Found& found) {
   double t = 0.0;
-  Point3D normal;
   // A tree over faces that were since taken away names ids beyond the faces.
   if (id < 0 || static_cast<std::uint32_t>(id) >= mesh.faces.Count()) return;
-  if (!mesh.faces[static_cast<std::uint32_t>(id)].Intersect(ray, mesh.vertices, t, normal, tmin)) return;
+  if (!mesh.faces[static_cast<std::uint32_t>(id)].Intersect(ray, mesh.vertices, t, tmin)) return;
   Append(out, found.count++, t, id);
   if (!found.any || t < found.best) {
     found.any = true;
@@ -206,9 +205,8 @@ bool BRepModel3::HitBefore(const Ray& ray, double tmin, double limit) const {
   }
   const auto hitBefore = [&](int id) {
     double t = 0.0;
-    Point3D normal;
     if (id < 0 || static_cast<std::uint32_t>(id) >= faces.Count()) return false;
-    return faces[static_cast<std::uint32_t>(id)].Intersect(ray, vertices, t, normal, tmin) && t < limit;
+    return faces[static_cast<std::uint32_t>(id)].Intersect(ray, vertices, t, tmin) && t < limit;
   };
   if (hierarchy == nullptr) {
     for (std::uint32_t f = 0; f < faces.Count(); ++f) {

@@ -2,13 +2,19 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <string>
 
+#include "foundation/runtime_error_box.h"
 #include "geometry/face_ray_test.h"
 #include "geometry/hot_inline.h"
 #include "geometry/polygon2d.h"
 #include "geometry/real_text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -115,9 +121,30 @@ ZAVO_INLINE Plane ContourPlane(const ContourEntries& vertices, const Seq<Point3D
     const Point3D& p0 = points[ContourFace3::VertexIndex(v[0])];
     const Point3D& p1 = points[ContourFace3::VertexIndex(v[1])];
     const Point3D& p2 = points[ContourFace3::VertexIndex(v[2])];
+#if defined(__SSE2__)
+    // Two lanes at once: xz and yz share their first factor; xy beside them.
+    static_assert(offsetof(Point3D, y) == offsetof(Point3D, x) + sizeof(double));
+    __m128d xzyz = _mm_setzero_pd();
+    __m128d sumxy = _mm_setzero_pd();
+    const auto addLanes = [&](const Point3D& a, const Point3D& b) {
+      const __m128d axy = _mm_loadu_pd(&a.x), bxy = _mm_loadu_pd(&b.x);
+      const __m128d d = _mm_sub_pd(bxy, axy);  // (b.x - a.x, b.y - a.y)
+      const __m128d zz = _mm_add_pd(_mm_load1_pd(&a.z), _mm_load1_pd(&b.z));
+      xzyz = _mm_add_pd(xzyz, _mm_mul_pd(zz, d));
+      const __m128d s = _mm_add_pd(axy, bxy);  // a.y + b.y in the high lane
+      sumxy = _mm_add_sd(sumxy, _mm_mul_sd(_mm_unpackhi_pd(s, s), d));
+    };
+    addLanes(p0, p1);
+    addLanes(p1, p2);
+    addLanes(p2, p0);
+    xz = _mm_cvtsd_f64(xzyz);
+    yz = _mm_cvtsd_f64(_mm_unpackhi_pd(xzyz, xzyz));
+    xy = _mm_cvtsd_f64(sumxy);
+#else
     add(p0, p1);
     add(p1, p2);
     add(p2, p0);
+#endif
     return planeOf(&p0);
   }
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -126,7 +153,7 @@ ZAVO_INLINE Plane ContourPlane(const ContourEntries& vertices, const Seq<Point3D
   return planeOf(n > 0 ? &points[ContourFace3::VertexIndex(vertices[0])] : nullptr);
 }
 
-// Face3::SetUnitNormal's value for the plane.
+// Face3::UnitNormal's value for the plane.
 ZAVO_INLINE Point3D UnitNormalOf(const Plane& plane) {
   const Point3D n{-plane.a, -plane.b, -plane.c};
   // All three zero (of either sign): no bits but the signs set.
@@ -202,6 +229,71 @@ void ContourFace3::Write(std::ostream& os, int withNormals) const {
   os << '}';
 }
 
+ContourFace3* FaceContours::Nth(std::size_t index) const {
+  ContourFace3* c = first_;
+  while (c != nullptr && index > 0) {
+    c = List<ContourFace3>::Next(c);
+    --index;
+  }
+  return c;
+}
+
+void FaceContours::Link(ContourFace3* contour) {
+  contour->next = nullptr;
+  if (first_ == nullptr) {
+    first_ = contour;
+  } else {
+    last_->next = contour;
+  }
+  last_ = contour;
+}
+
+void FaceContours::Append(ContourFace3* contour) {
+  if (contour == nullptr) RuntimeErrorBox("FaceContours::Append");
+  Link(contour);
+}
+
+ContourFace3& FaceContours::AddOwned() {
+  auto* contour = new ContourFace3;
+  Link(contour);
+  return *contour;
+}
+
+void FaceContours::DeleteOwned() {
+  for (ContourFace3* c = first_; c != nullptr;) {
+    ContourFace3* next = List<ContourFace3>::Next(c);
+    c->next = nullptr;
+    if (c != &held_) delete c;
+    c = next;
+  }
+  first_ = last_ = nullptr;
+}
+
+void FaceContours::Clear() {
+  DeleteOwned();
+  held_.vertices.SetSize(0);
+  held_.normals.SetSize(0);
+  held_.axis = 0;
+}
+
+void FaceContours::TakeFrom(FaceContours& other) {
+  ContourFace3* c = other.first_;
+  other.first_ = other.last_ = nullptr;
+  while (c != nullptr) {
+    ContourFace3* next = List<ContourFace3>::Next(c);
+    if (c == &other.held_) {
+      ContourFace3& to = Add();
+      to.vertices = c->vertices;
+      to.normals = c->normals;
+      to.axis = c->axis;
+      other.Clear();
+    } else {
+      Link(c);
+    }
+    c = next;
+  }
+}
+
 Face3::Face3(const Face3& other) { CopyFrom(other); }
 
 Face3& Face3::operator=(const Face3& other) {
@@ -214,12 +306,7 @@ Face3& Face3::operator=(const Face3& other) {
 
 void Face3::CopyFrom(const Face3& other) {
   plane = other.plane;
-  unitNormal = other.unitNormal;
-  for (const ContourFace3& c : other.contours) {
-    auto* copy = new ContourFace3;
-    copy->vertices = c.vertices;
-    contours.Append(copy);
-  }
+  for (const ContourFace3& c : other.contours) contours.Add().vertices = c.vertices;
 }
 
 std::uint32_t Face3::ContourCount() const {
@@ -228,7 +315,7 @@ std::uint32_t Face3::ContourCount() const {
   return n;
 }
 
-void Face3::SetUnitNormal() { unitNormal = UnitNormalOf(plane); }
+Point3D Face3::UnitNormal() const { return UnitNormalOf(plane); }
 
 void Face3::SpreadAxis() {
   ContourFace3* first = contours.First();
@@ -240,7 +327,6 @@ void Face3::ComputePlane(const Seq<Point3D>& points) {
   if (first == nullptr) return;
   plane = ContourPlane(first->vertices, points, first->axis);
   if (List<ContourFace3>::Next(first) != nullptr) SpreadAxis();
-  unitNormal = UnitNormalOf(plane);
 }
 
 void Face3::SetPlane(const Plane& p) {
@@ -250,7 +336,6 @@ void Face3::SetPlane(const Plane& p) {
     first->SetAxis(p);
     SpreadAxis();
   }
-  SetUnitNormal();
 }
 
 GEO_Box Face3::BoxOfContours(const Seq<Point3D>& points) const {
@@ -265,9 +350,8 @@ GEO_Box Face3::BoxOfContours(const Seq<Point3D>& points) const {
   return box;
 }
 
-int Face3::Intersect(const Ray& ray, const Seq<Point3D>& points, double& t, Point3D& normal, double tmin) const {
+int Face3::Intersect(const Ray& ray, const Seq<Point3D>& points, double& t, double tmin) const {
   ++zavo::FaceNIntr;
-  normal = unitNormal;
   const ContourFace3* outer = contours.First();
   if (outer == nullptr || !outer->Intersect(ray, points, t, plane, tmin)) return 0;
   for (const ContourFace3* hole = List<ContourFace3>::Next(outer); hole != nullptr;
@@ -276,6 +360,11 @@ int Face3::Intersect(const Ray& ray, const Seq<Point3D>& points, double& t, Poin
     if (hole->Intersect(ray, points, scratch, plane, tmin)) return 0;
   }
   return 1;
+}
+
+int Face3::Intersect(const Ray& ray, const Seq<Point3D>& points, double& t, Point3D& normal, double tmin) const {
+  normal = UnitNormal();
+  return Intersect(ray, points, t, tmin);
 }
 
 void zavo::WriteFace(const Face3& face, std::ostream& os, int withNormals) {

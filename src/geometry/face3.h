@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -66,27 +67,77 @@ public:
   void Write(std::ostream& os, int withNormals) const;
 };
 
+// The contours of a face, in order, owned: the first one added by Add is
+// held in the face itself (most faces of a mesh have one contour), every
+// other is a block of its own. Walked as an owning list of contours is:
+// First, List<ContourFace3>::Next, Last, Nth, range for.
+class FaceContours {
+public:
+  using iterator = ListTemplate<ContourFace3>::iterator;
+
+  FaceContours() = default;
+  FaceContours(const FaceContours&) = delete;
+  FaceContours& operator=(const FaceContours&) = delete;
+  ~FaceContours() { DeleteOwned(); }
+
+  bool IsEmpty() const { return first_ == nullptr; }
+  ContourFace3* First() const { return first_; }
+  ContourFace3* Last() const { return last_; }
+  // The contour at position index (from 0), or null when there are fewer.
+  ContourFace3* Nth(std::size_t index) const;
+  iterator begin() const { return iterator(first_); }
+  iterator end() const { return iterator(); }
+
+  // Links a contour made by new at the tail; the face then owns it.
+  void Append(ContourFace3* contour);
+  // A contour without entries linked at the tail: the one held in place
+  // when there is none yet.
+  ContourFace3& Add() {
+    if (first_ != nullptr) return AddOwned();
+    held_.next = nullptr;
+    first_ = last_ = &held_;
+    return held_;
+  }
+  // Destroys the contours (the one held in place is emptied).
+  void Clear();
+  // Moves the contours of other, in order, to the tail; other is left empty.
+  void TakeFrom(FaceContours& other);
+
+private:
+  ContourFace3& AddOwned();
+  void Link(ContourFace3* contour);
+  // Deletes the contours made by new.
+  void DeleteOwned();
+
+  ContourFace3* first_ = nullptr;
+  ContourFace3* last_ = nullptr;
+  ContourFace3 held_;
+};
+
 // A planar face: an outer contour, then any number of hole contours, all with
 // the same axis; its plane a*x + b*y + c*z + d = 0 and the unit normal
 // -(a, b, c) normalised ((1, 0, 0) for a plane without normal).
 class Face3 {
 public:
-  List<ContourFace3> contours;
+  FaceContours contours;
   Plane plane;
-  Point3D unitNormal{1.0, 0.0, 0.0};
 
-  Face3() = default;
-  // Copies the plane and the unit normal; the contours are copied with their
-  // vertex numbers only (no normals, axis 0): the owner recomputes the axes.
+  // Provided, so that a sequence of faces made value-initialised is not
+  // zero-filled before its faces are made.
+  Face3() {}
+  // Copies the plane; the contours are copied with their vertex numbers
+  // only (no normals, axis 0): the owner recomputes the axes.
   Face3(const Face3& other);
   Face3& operator=(const Face3& other);
   ~Face3() = default;
 
+  // The unit normal of the plane: -(a, b, c) normalised, (1, 0, 0) when a,
+  // b and c are all zero.
+  Point3D UnitNormal() const;
   // Plane and axis from the first contour; the axis is copied to the other
-  // contours; sets the unit normal. Nothing happens to a face without contours.
+  // contours. Nothing happens to a face without contours.
   void ComputePlane(const Seq<Point3D>& points);
-  // Stores the plane; the first contour's axis from it, copied to the others;
-  // sets the unit normal.
+  // Stores the plane; the first contour's axis from it, copied to the others.
   void SetPlane(const Plane& p);
   // The first contour's box extended by every further contour's box. A face
   // of one triangle, the commonest, has it made inline.
@@ -104,9 +155,10 @@ public:
     return BoxOfContours(points);
   }
   // The face ray test: the plane hit beyond tmin inside the outer contour and
-  // inside no hole. The unit normal is copied to normal whether it hits or
-  // not; t holds the plane's ray parameter of the outer contour's test when
-  // that test reached it. Counts one FaceNIntr.
+  // inside no hole. t holds the plane's ray parameter of the outer contour's
+  // test when that test reached it. Counts one FaceNIntr.
+  int Intersect(const Ray& ray, const Seq<Point3D>& points, double& t, double tmin) const;
+  // The same, the unit normal copied to normal whether it hits or not.
   int Intersect(const Ray& ray, const Seq<Point3D>& points, double& t, Point3D& normal, double tmin) const;
 
   std::uint32_t ContourCount() const;
@@ -115,7 +167,6 @@ private:
   // GetBox of a face that is not one triangle.
   GEO_Box BoxOfContours(const Seq<Point3D>& points) const;
   void CopyFrom(const Face3& other);
-  void SetUnitNormal();
   void SpreadAxis();
 };
 

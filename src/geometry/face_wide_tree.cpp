@@ -517,8 +517,7 @@ FaceWideTree::Answer FaceWideTree::Walk(const Ray& ray, const WideRay& wide, dou
           continue;
         }
       } else {
-        Point3D normal;
-        if (!faces[static_cast<std::uint32_t>(f.face)].Intersect(ray, vertices, t, normal, tmin)) continue;
+        if (!faces[static_cast<std::uint32_t>(f.face)].Intersect(ray, vertices, t, tmin)) continue;
       }
       if constexpr (kNearest) {
         if (t < limit) {

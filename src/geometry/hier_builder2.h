@@ -63,6 +63,7 @@
 #include "geometry/grouping_index.h"
 #include "geometry/hier_file.h"
 #include "geometry/hier_reporting.h"
+#include "geometry/hot_inline.h"
 #include "geometry/key_radix.h"
 #include "geometry/real_text.h"
 #include "geometry/scale_lanes.h"
@@ -255,6 +256,54 @@ private:
   // a value its maximum then equals or passes). With SSE2 the boxes, box
   // among them, come with their maximums negated (kNegatedMaxima); box
   // leaves as it is.
+#if defined(__SSE2__)
+  // The minimums of the pairs of the boxes of at[n - 1] back to at[1] (n at
+  // least 2), into x, y and z, the running minimums taken first; kAligned:
+  // the boxes lie on 16 bytes.
+  template <bool kAligned>
+  ZAVO_INLINE static void UniteBackward(const GEO_Box* boxes, const std::uint32_t* at, std::uint32_t n, __m128d& xOut,
+                                        __m128d& yOut, __m128d& zOut) {
+    const auto load = [](const double* v) {
+      if constexpr (kAligned) {
+        return _mm_load_pd(v);
+      } else {
+        return _mm_loadu_pd(v);
+      }
+    };
+    const std::uint32_t* p = at + n - 1;
+    __m128d x = load(&boxes[*p].xmin);
+    __m128d y = load(&boxes[*p].ymin);
+    __m128d z = load(&boxes[*p].zmin);
+    const std::uint32_t* const second = at + 1;
+    for (; p - second >= 4; p -= 4) {
+      const GEO_Box& b1 = boxes[p[-1]];
+      x = _mm_min_pd(x, load(&b1.xmin));
+      y = _mm_min_pd(y, load(&b1.ymin));
+      z = _mm_min_pd(z, load(&b1.zmin));
+      const GEO_Box& b2 = boxes[p[-2]];
+      x = _mm_min_pd(x, load(&b2.xmin));
+      y = _mm_min_pd(y, load(&b2.ymin));
+      z = _mm_min_pd(z, load(&b2.zmin));
+      const GEO_Box& b3 = boxes[p[-3]];
+      x = _mm_min_pd(x, load(&b3.xmin));
+      y = _mm_min_pd(y, load(&b3.ymin));
+      z = _mm_min_pd(z, load(&b3.zmin));
+      const GEO_Box& b4 = boxes[p[-4]];
+      x = _mm_min_pd(x, load(&b4.xmin));
+      y = _mm_min_pd(y, load(&b4.ymin));
+      z = _mm_min_pd(z, load(&b4.zmin));
+    }
+    while (p != second) {
+      const GEO_Box& b = boxes[*--p];
+      x = _mm_min_pd(x, load(&b.xmin));
+      y = _mm_min_pd(y, load(&b.ymin));
+      z = _mm_min_pd(z, load(&b.zmin));
+    }
+    xOut = x;
+    yOut = y;
+    zOut = z;
+  }
+#endif
   static void UnionOfOrdinary(const GEO_Box* boxes, const std::uint32_t* at, std::uint32_t n, GEO_Box& box) {
 #if defined(__SSE2__)
     static_assert(offsetof(GEO_Box, xmax) == offsetof(GEO_Box, xmin) + sizeof(double) &&
@@ -267,25 +316,24 @@ private:
     __m128d x = _mm_loadu_pd(&box.xmin);
     __m128d y = _mm_loadu_pd(&box.ymin);
     __m128d z = _mm_loadu_pd(&box.zmin);
-    // Four boxes a round: the running minimums pass from register to
-    // register without copies.
-    const auto extend = [&](std::uint32_t e) {
-      const GEO_Box& b = boxes[e];
-      x = _mm_min_pd(_mm_loadu_pd(&b.xmin), x);
-      y = _mm_min_pd(_mm_loadu_pd(&b.ymin), y);
-      z = _mm_min_pd(_mm_loadu_pd(&b.zmin), z);
-    };
-    const std::uint32_t* p = at + 1;
-    const std::uint32_t* const last = at + n;
-    // The rounds end before the last three.
-    const std::uint32_t* const rounds = n > 4 ? last - 3 : p;
-    for (; p < rounds; p += 4) {
-      extend(p[0]);
-      extend(p[1]);
-      extend(p[2]);
-      extend(p[3]);
+    if (n > 1) {
+      // From the last box back to the second, then box: the running
+      // minimums taken first, so that of equal bounds (zeros of either sign)
+      // the one met last wins, which is the first in order, the one the
+      // forward loop keeps. Boxes on 16 bytes (as the build's are made) are
+      // read by the minimums themselves; four boxes a round.
+      const __m128d first[3] = {x, y, z};
+      static_assert(sizeof(GEO_Box) % 16 == 0 && offsetof(GEO_Box, xmin) == 0 && offsetof(GEO_Box, ymin) == 16 &&
+                    offsetof(GEO_Box, zmin) == 32);
+      if (reinterpret_cast<std::uintptr_t>(boxes) % 16 == 0) {
+        UniteBackward<true>(boxes, at, n, x, y, z);
+      } else {
+        UniteBackward<false>(boxes, at, n, x, y, z);
+      }
+      x = _mm_min_pd(x, first[0]);
+      y = _mm_min_pd(y, first[1]);
+      z = _mm_min_pd(z, first[2]);
     }
-    for (; p != last; ++p) extend(*p);
     _mm_storeu_pd(&box.xmin, _mm_xor_pd(x, flip));
     _mm_storeu_pd(&box.ymin, _mm_xor_pd(y, flip));
     _mm_storeu_pd(&box.zmin, _mm_xor_pd(z, flip));

@@ -204,8 +204,7 @@ int MeshSides::Crossings(const Point3D& p) const {
       [&p](const GEO_Box& b) { return b.ymin <= p.y && p.y <= b.ymax && b.zmin <= p.z && p.z <= b.zmax; },
       [&](std::uint32_t f) {
         double t = 0.0;
-        Point3D normal;
-        if (mesh_.faces[f].Intersect(ray, mesh_.vertices, t, normal, 0.0)) ++count;
+        if (mesh_.faces[f].Intersect(ray, mesh_.vertices, t, 0.0)) ++count;
       });
   return count;
 }

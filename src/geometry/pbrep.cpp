@@ -160,9 +160,7 @@ private:
     if (!Count(nc) || nc == 0) return FailExpected("a contour count of 1 or more");
     s_.Next();
     for (int c = 0; c < nc; ++c) {
-      auto* contour = new ContourFace3;
-      face.contours.Append(contour);
-      if (!ReadContour(*contour)) return false;
+      if (!ReadContour(face.contours.Add())) return false;
     }
     if (!Is('(')) {
       face.ComputePlane(mesh_.vertices);
@@ -248,11 +246,10 @@ private:
     return true;
   }
 
-  // Moves the plane, the unit normal and the contours of from into to.
+  // Moves the plane and the contours of from into to.
   static void Take(Face3& to, Face3& from) {
     to.plane = from.plane;
-    to.unitNormal = from.unitNormal;
-    while (ContourFace3* c = from.contours.RemoveHead()) to.contours.Append(c);
+    to.contours.TakeFrom(from.contours);
   }
 
   ScannerMemo& s_;

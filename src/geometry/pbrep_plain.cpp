@@ -37,10 +37,9 @@ using FacePiece = RecordPiece<FaceRecords>;
 // moves past them.
 ZAVO_INLINE void MakeFace(Face3& face, const int* records, std::size_t& at, const Seq<Point3D>& points) {
   if (records[at] != 0) {
-    auto* contour = new ContourFace3;
-    face.contours.Append(contour);
-    contour->vertices.SetSize(3);
-    int* entries = contour->vertices.Data();
+    ContourFace3& contour = face.contours.Add();
+    contour.vertices.SetSize(3);
+    int* entries = contour.vertices.Data();
     entries[0] = records[at];
     entries[1] = records[at + 1];
     entries[2] = records[at + 2];
@@ -51,11 +50,10 @@ ZAVO_INLINE void MakeFace(Face3& face, const int* records, std::size_t& at, cons
   ++at;
   const int nc = records[at++];
   for (int c = 0; c < nc; ++c) {
-    auto* contour = new ContourFace3;
-    face.contours.Append(contour);
+    ContourFace3& contour = face.contours.Add();
     const auto n = static_cast<std::uint32_t>(records[at++]);
-    contour->vertices.SetSize(n);
-    int* entries = contour->vertices.Data();
+    contour.vertices.SetSize(n);
+    int* entries = contour.vertices.Data();
     for (std::uint32_t i = 0; i < n; ++i) entries[i] = records[at++];
   }
   face.ComputePlane(points);
@@ -71,10 +69,9 @@ public:
   // The next face: one contour of the three entries.
   void Triangle(const int (&entries)[3]) {
     Face3& face = faces_[made_++];
-    auto* contour = new ContourFace3;
-    face.contours.Append(contour);
-    contour->vertices.SetSize(3);
-    int* v = contour->vertices.Data();
+    ContourFace3& contour = face.contours.Add();
+    contour.vertices.SetSize(3);
+    int* v = contour.vertices.Data();
     v[0] = entries[0];
     v[1] = entries[1];
     v[2] = entries[2];

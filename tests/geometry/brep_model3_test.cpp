@@ -46,7 +46,7 @@ TEST(BRepModel3, ConstructorsCopyNameVerticesAndFacesOnly) {
       EXPECT_EQ(Contours(m->faces[f]), Contours(mesh->faces[f]));
       EXPECT_EQ(m->faces[f].contours.First()->normals.Count(), 0u);
     }
-    EXPECT_EQ(m->faces[0].unitNormal, (Point3D{0, 0, -1}));
+    EXPECT_EQ(m->faces[0].UnitNormal(), (Point3D{0, 0, -1}));
     EXPECT_EQ(m->faces[0].contours.First()->axis, 2);
     EXPECT_EQ(m->edges.Count(), 0u);
     EXPECT_EQ(m->hierarchy, nullptr);
@@ -66,7 +66,7 @@ TEST(BRepModel3, ClearKeepsTheEdgeTableAndUpdateFacesRecomputes) {
   mesh->faces[1].contours.First()->axis = 0;
   mesh->UpdateFaces();
   EXPECT_EQ(mesh->hierarchy, nullptr);
-  EXPECT_EQ(mesh->faces[1].unitNormal, (Point3D{0, 0, 1}));
+  EXPECT_EQ(mesh->faces[1].UnitNormal(), (Point3D{0, 0, 1}));
   EXPECT_EQ(mesh->faces[1].contours.First()->axis, 2);
 
   mesh->BuildHierarchy(1.2, nullptr, nullptr);
@@ -139,7 +139,7 @@ TEST(BRepModel3, VertexNormalsOfACube) {
   for (std::uint32_t f = 0; f < 6; ++f) {
     const ContourFace3* c = mesh->faces[f].contours.First();
     ASSERT_EQ(c->normals.Count(), 4u);
-    for (std::uint32_t j = 0; j < 4; ++j) EXPECT_EQ(c->normals[j].ToPoint(), mesh->faces[f].unitNormal) << f << j;
+    for (std::uint32_t j = 0; j < 4; ++j) EXPECT_EQ(c->normals[j].ToPoint(), mesh->faces[f].UnitNormal()) << f << j;
   }
 
   mesh->ComputeVertexNormals(2.0);
@@ -170,13 +170,13 @@ TEST(BRepModel3, VertexNormalsOfDegenerateFaces) {
   mesh->ComputeVertexNormals(0.1);
   EXPECT_EQ(mesh->faces[0].contours.First()->normals[0].ToPoint(), (Point3D{1, 0, 0}));
   EXPECT_EQ(mesh->faces[1].contours.First()->normals.Count(), 4u);
-  EXPECT_EQ(mesh->faces[1].contours.First()->normals[0].ToPoint(), mesh->faces[1].unitNormal);
+  EXPECT_EQ(mesh->faces[1].contours.First()->normals[0].ToPoint(), mesh->faces[1].UnitNormal());
   // face 2 mixes in face 0 (same normal) but not face 1 (90 degrees away)
-  EXPECT_EQ(mesh->faces[2].contours.First()->normals[0].ToPoint(), mesh->faces[2].unitNormal);
+  EXPECT_EQ(mesh->faces[2].contours.First()->normals[0].ToPoint(), mesh->faces[2].UnitNormal());
   // with a limit of 2 face 1 comes in too, twice as it lists vertex 0 twice
   mesh->ComputeVertexNormals(2.0);
   const Point3D n = mesh->faces[2].contours.First()->normals[0].ToPoint();
-  const Point3D sum = mesh->faces[0].unitNormal + 2.0 * mesh->faces[1].unitNormal + mesh->faces[2].unitNormal;
+  const Point3D sum = mesh->faces[0].UnitNormal() + 2.0 * mesh->faces[1].UnitNormal() + mesh->faces[2].UnitNormal();
   EXPECT_NEAR(n.x, sum.x / 4, 1e-15);
   EXPECT_NEAR(n.y, sum.y / 4, 1e-15);
   EXPECT_NEAR(n.z, sum.z / 4, 1e-15);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -81,12 +83,12 @@ TEST(Face3, PlaneAxisAndNormalOfTheSquare) {
   MakeFace(ccw, kPoints, {{1, 2, 3, 4}});
   EXPECT_EQ(ccw.plane, (Plane{0, 0, -1, 0}));
   EXPECT_EQ(ccw.contours.First()->axis, 2);
-  EXPECT_EQ(ccw.unitNormal, (Point3D{0, 0, 1}));
+  EXPECT_EQ(ccw.UnitNormal(), (Point3D{0, 0, 1}));
 
   Face3 cw;
   MakeFace(cw, kPoints, {{4, 3, 2, 1}});
   EXPECT_EQ(cw.plane, (Plane{0, 0, 1, 0}));
-  EXPECT_EQ(cw.unitNormal, (Point3D{0, 0, -1}));
+  EXPECT_EQ(cw.UnitNormal(), (Point3D{0, 0, -1}));
 
   // Equal projected areas on (y, z) and (x, z): the lower axis wins. The
   // plane's d comes from the first entry's vertex.
@@ -96,8 +98,8 @@ TEST(Face3, PlaneAxisAndNormalOfTheSquare) {
   EXPECT_EQ(tie.plane, (Plane{-1, 1, 0, 0}));
   EXPECT_EQ(tie.contours.First()->axis, 0);
   EXPECT_EQ(tie.contours.Last()->axis, 0);  // copied to the hole
-  EXPECT_DOUBLE_EQ(tie.unitNormal.x, 1 / std::sqrt(2.0));
-  EXPECT_DOUBLE_EQ(tie.unitNormal.y, -1 / std::sqrt(2.0));
+  EXPECT_DOUBLE_EQ(tie.UnitNormal().x, 1 / std::sqrt(2.0));
+  EXPECT_DOUBLE_EQ(tie.UnitNormal().y, -1 / std::sqrt(2.0));
   const Seq<Point3D> shifted = Points({{0, 0, 2}, {1, 0, 2}, {1, 1, 2}});
   Face3 high;
   MakeFace(high, shifted, {{1, 2, 3}});
@@ -106,7 +108,7 @@ TEST(Face3, PlaneAxisAndNormalOfTheSquare) {
   Face3 line;
   MakeFace(line, kPoints, {{22, 23, 24}});
   EXPECT_EQ(line.plane, (Plane{0, 0, 0, 0}));
-  EXPECT_EQ(line.unitNormal, (Point3D{1, 0, 0}));
+  EXPECT_EQ(line.UnitNormal(), (Point3D{1, 0, 0}));
 }
 
 TEST(Face3, RayTests) {
@@ -143,7 +145,7 @@ TEST(Face3, RayTests) {
     EXPECT_EQ(face.Intersect(Ray{c.origin, c.direction}, kPoints, t, normal, c.tmin), c.hit);
     EXPECT_EQ(zavo::FaceNIntr, before + 1);
     EXPECT_DOUBLE_EQ(t, c.t);
-    EXPECT_EQ(normal, face.unitNormal);  // hit or miss
+    EXPECT_EQ(normal, face.UnitNormal());  // hit or miss
   }
   EXPECT_STREQ(zavo::kFaceNIntrLabel, "_FaceNIntr ");
 }
@@ -181,7 +183,7 @@ TEST(Face3, BoxCentroidAndCopies) {
   face.contours.Last()->axis = 1;
   Face3 copy(face);
   EXPECT_EQ(copy.plane, face.plane);
-  EXPECT_EQ(copy.unitNormal, face.unitNormal);
+  EXPECT_EQ(copy.UnitNormal(), face.UnitNormal());
   ASSERT_EQ(copy.ContourCount(), 2u);
   const ContourFace3* c0 = copy.contours.First();
   const ContourFace3* c1 = copy.contours.Last();
@@ -255,13 +257,14 @@ TEST(Face3, UnitNormalOfPlanesNearZero) {
     face.SetPlane(c.plane);
     const Point3D n{-c.plane.a, -c.plane.b, -c.plane.c};
     const Point3D expected = c.none ? Point3D{1, 0, 0} : n * (1.0 / Length(n));
-    EXPECT_EQ(std::memcmp(&face.unitNormal, &expected, sizeof(Point3D)), 0)
+    const Point3D unit = face.UnitNormal();
+    EXPECT_EQ(std::memcmp(&unit, &expected, sizeof(Point3D)), 0)
         << c.plane.a << " " << c.plane.b << " " << c.plane.c;
   }
   Face3 face;
   MakeFace(face, kPoints, {{1, 2, 3, 4}});
   face.SetPlane({nan, 0.0, 0.0, 0});
-  EXPECT_TRUE(std::isnan(face.unitNormal.x) && std::isnan(face.unitNormal.y) && std::isnan(face.unitNormal.z));
+  EXPECT_TRUE(std::isnan(face.UnitNormal().x) && std::isnan(face.UnitNormal().y) && std::isnan(face.UnitNormal().z));
 }
 
 TEST(Face3, SetPlaneSetsTheAxisOfEveryContour) {
@@ -278,14 +281,14 @@ TEST(Face3, SetPlaneSetsTheAxisOfEveryContour) {
     EXPECT_EQ(face.plane, c.plane);
     for (const ContourFace3& contour : face.contours) EXPECT_EQ(contour.axis, c.axis);
     const double len = std::sqrt(c.plane.a * c.plane.a + c.plane.b * c.plane.b + c.plane.c * c.plane.c);
-    EXPECT_DOUBLE_EQ(face.unitNormal.x, -c.plane.a / len);
-    EXPECT_DOUBLE_EQ(face.unitNormal.y, -c.plane.b / len);
-    EXPECT_DOUBLE_EQ(face.unitNormal.z, -c.plane.c / len);
+    EXPECT_DOUBLE_EQ(face.UnitNormal().x, -c.plane.a / len);
+    EXPECT_DOUBLE_EQ(face.UnitNormal().y, -c.plane.b / len);
+    EXPECT_DOUBLE_EQ(face.UnitNormal().z, -c.plane.c / len);
   }
   Face3 face;
   MakeFace(face, kPoints, {{1, 2, 3, 4}});
   face.SetPlane({0, 0, 0, 0});
-  EXPECT_EQ(face.unitNormal, (Point3D{1, 0, 0}));
+  EXPECT_EQ(face.UnitNormal(), (Point3D{1, 0, 0}));
   EXPECT_EQ(face.contours.First()->axis, 0);
 }
 
@@ -359,16 +362,133 @@ TEST(Face3, LargeArraysOnOneAndSeveralThreads) {
       std::uint32_t fresh = 0;
       for (std::uint32_t i = 0; i < n; ++i) {
         const Face3& f = faces[i];
-        fresh += f.ContourCount() == 0 && f.unitNormal.x == 1.0 && f.unitNormal.y == 0.0 && f.unitNormal.z == 0.0 &&
+        fresh += f.ContourCount() == 0 && f.UnitNormal().x == 1.0 && f.UnitNormal().y == 0.0 && f.UnitNormal().z == 0.0 &&
                  f.plane.a == 0.0 && f.plane.b == 0.0 && f.plane.c == 0.0 && f.plane.d == 0.0;
       }
       EXPECT_EQ(fresh, n) << threads << " threads, " << n << " faces";
       Face3& last = faces[n - 1];
       last.contours.Append(Contour({1, 2, 3}));
       last.ComputePlane(points);
-      EXPECT_EQ(last.unitNormal.z, 1.0);
+      EXPECT_EQ(last.UnitNormal().z, 1.0);
       faces.SetSize(0);
     }
   }
   zavo::SetLoadingThreads(before);
+}
+
+// A triangle's plane, axis and unit normal are the projected areas of
+// Polygon2D and the plane through the first corner, to the bit (signs of
+// zero included), for corners with zeros of either sign, equal and extreme
+// coordinates, infinities and values that are not numbers.
+TEST(Face3, TrianglePlanesToTheBit) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, 3.0, 1e300, -1e-300, 5e-324, inf, -inf, nan};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> coordinate(-4.0, 4.0);
+  const auto bits = [](double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+  };
+  // Equal bits, or both not numbers.
+  const auto same = [&](double x, double y) { return bits(x) == bits(y) || (std::isnan(x) && std::isnan(y)); };
+  for (int round = 0; round < 4000; ++round) {
+    Seq<Point3D> points(3);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      double* c = &points[i].x;
+      for (int k = 0; k < 3; ++k) {
+        c[k] = round < 2000 ? values[random() % std::size(values)] : coordinate(random);
+      }
+    }
+    const int signs = static_cast<int>(random() % 8);
+    Face3 face;
+    MakeFace(face, points, {{signs & 1 ? -1 : 1, signs & 2 ? -2 : 2, signs & 4 ? -3 : 3}});
+    Polygon2D yz(3), xz(3), xy(3);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      yz.Append({points[i].y, points[i].z});
+      xz.Append({points[i].x, points[i].z});
+      xy.Append({points[i].x, points[i].y});
+    }
+    const Plane p{yz.SignedArea(), -xz.SignedArea(), xy.SignedArea(), 0.0};
+    const double d = -(p.a * points[0].x + p.b * points[0].y + p.c * points[0].z);
+    ASSERT_TRUE(same(face.plane.a, p.a) && same(face.plane.b, p.b) && same(face.plane.c, p.c) &&
+                same(face.plane.d, d))
+        << round;
+    int axis = 0;
+    if (std::fabs(p.b) > std::fabs(p.a)) axis = 1;
+    if (std::fabs(p.c) > std::fabs(p.a) && std::fabs(p.c) > std::fabs(p.b)) axis = 2;
+    ASSERT_EQ(face.contours.First()->axis, axis) << round;
+    const Point3D n = face.UnitNormal();
+    const Point3D minus{-p.a, -p.b, -p.c};
+    const Point3D unit = (p.a == 0.0 && p.b == 0.0 && p.c == 0.0) ? Point3D{1.0, 0.0, 0.0} : minus * (1.0 / Length(minus));
+    ASSERT_TRUE(same(n.x, unit.x) && same(n.y, unit.y) && same(n.z, unit.z)) << round;
+  }
+}
+
+// The first contour made by Add is held in the face, others are blocks of
+// their own; both kinds are walked, cleared, copied and moved alike, and a
+// move takes the held contour's entries, normals and axis along.
+TEST(Face3, ContoursHeldInPlaceAndApart) {
+  const Seq<Point3D> pts = Points({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}});
+  struct Case {
+    bool appendFirst;  // the first contour made by new and appended
+    int contours;
+  };
+  for (const Case c : {Case{false, 1}, Case{false, 3}, Case{true, 1}, Case{true, 2}}) {
+    Face3 face;
+    for (int k = 0; k < c.contours; ++k) {
+      ContourFace3* contour = nullptr;
+      if (k == 0 && c.appendFirst) {
+        contour = Contour({1, 2, 3, 4});
+        face.contours.Append(contour);
+      } else {
+        contour = &face.contours.Add();
+        contour->vertices.SetSize(3);
+        for (int i = 0; i < 3; ++i) contour->vertices[static_cast<std::uint32_t>(i)] = k == 0 ? i + 1 : i + 5;
+      }
+      contour->normals.SetSize(contour->vertices.Count());
+      contour->normals[0] = fVector3<double>(0, 0, k + 1.0);
+    }
+    face.ComputePlane(pts);
+    ASSERT_EQ(face.ContourCount(), static_cast<std::uint32_t>(c.contours));
+    EXPECT_EQ(face.contours.Nth(static_cast<std::size_t>(c.contours) - 1), face.contours.Last());
+    EXPECT_EQ(face.contours.Nth(static_cast<std::size_t>(c.contours)), nullptr);
+
+    Face3 to;
+    to.contours.TakeFrom(face.contours);
+    EXPECT_TRUE(face.contours.IsEmpty());
+    EXPECT_EQ(face.contours.Last(), nullptr);
+    ASSERT_EQ(to.ContourCount(), static_cast<std::uint32_t>(c.contours));
+    int k = 0;
+    for (const ContourFace3& moved : to.contours) {
+      EXPECT_EQ(moved.vertices.Count(), k == 0 && c.appendFirst ? 4u : 3u) << k;
+      EXPECT_EQ(moved.vertices[0], k == 0 ? 1 : 5) << k;
+      ASSERT_EQ(moved.normals.Count(), moved.vertices.Count()) << k;
+      EXPECT_EQ(moved.normals[0].z, k + 1.0) << k;
+      EXPECT_EQ(moved.axis, 2) << k;
+      ++k;
+    }
+    // The emptied face takes contours again, its held one first.
+    ContourFace3& again = face.contours.Add();
+    EXPECT_EQ(again.vertices.Count(), 0u);
+    EXPECT_EQ(again.normals.Count(), 0u);
+    EXPECT_EQ(again.axis, 0);
+    again.vertices.SetSize(3);
+    for (int i = 0; i < 3; ++i) again.vertices[static_cast<std::uint32_t>(i)] = i + 5;
+    face.ComputePlane(pts);
+    EXPECT_EQ(face.plane.c, -0.5);
+
+    // Copies through a sequence; clearing leaves nothing behind.
+    Seq<Face3> faces(2);
+    faces[0] = to;
+    faces[1] = faces[0];
+    faces[0] = face;
+    EXPECT_EQ(faces[1].ContourCount(), static_cast<std::uint32_t>(c.contours));
+    EXPECT_EQ(faces[0].ContourCount(), 1u);
+    to.contours.Clear();
+    EXPECT_EQ(to.ContourCount(), 0u);
+    EXPECT_EQ(to.contours.First(), nullptr);
+    EXPECT_EQ(to.contours.Add().vertices.Count(), 0u);
+  }
 }

@@ -239,6 +239,30 @@ TEST(MedianBoxes, SameBitsAsTheScan) {
     signed0.push_back({x[0], x[1], y[0], y[1], z[0], z[1]});
   }
   meshes.emplace_back("zeros of either sign", signed0);
+  // Boxes with min < max on every axis, their minimums (maximums) zeros of
+  // random sign or above (below) them, so that runs of every length hold
+  // ties anywhere in them: of equal bounds the first in order wins. z is the
+  // widest: the runs are ordered on z, and the ties on x and y stay where
+  // they fall.
+  unsigned state = 5;
+  const auto coin = [&state] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 1u;
+  };
+  for (const bool minimums : {true, false}) {
+    std::vector<GEO_Box> scattered;
+    for (int i = 0; i < 800; ++i) {
+      double v[6];
+      for (int a = 0; a < 3; ++a) {
+        const double end = coin() ? 0.125 : coin() ? -0.0 : 0.0;
+        const double length = (a == 2 ? 2.0 : 0.25) * (1 + (i * 7 + a) % 3);
+        v[2 * a] = minimums ? end : -end - length;
+        v[2 * a + 1] = minimums ? end + length : -end;
+      }
+      scattered.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
+    }
+    meshes.emplace_back(minimums ? "minimums of zeros" : "maximums of zeros", scattered);
+  }
   std::vector<GEO_Box> mixed = zavo::test::RandomBoxes(900, 21);
   for (std::size_t i = 0; i < mixed.size(); i += 9) mixed[i].ymax = mixed[i].ymin;
   meshes.emplace_back("flat", mixed);

@@ -66,8 +66,8 @@ TEST(MeshBuilders, BoxMesh) {
   int outward = 0;
   for (std::uint32_t f = 0; f < 6; ++f) {
     const Face3& face = mesh->faces[f];
-    EXPECT_NEAR(Length(face.unitNormal), 1.0, 1e-12);
-    if (Dot(face.unitNormal, face.contours.First()->Centroid(mesh->vertices) - centre) > 0) ++outward;
+    EXPECT_NEAR(Length(face.UnitNormal()), 1.0, 1e-12);
+    if (Dot(face.UnitNormal(), face.contours.First()->Centroid(mesh->vertices) - centre) > 0) ++outward;
   }
   EXPECT_TRUE(outward == 0 || outward == 6) << outward;
   mesh->BuildEdges();
@@ -262,7 +262,7 @@ TEST(MeshBuilders, AddTriangleFaceAndCountEdgeUses) {
   EXPECT_EQ(Contours(*mesh)[1], (std::vector<int>{2, -1, 4}));
   EXPECT_EQ(mesh->faces[1].contours.First()->axis, axis1);
   // The new face has its plane: the unit normal of (0,0,1) (0,1,0) (1,0,0).
-  const Point3D n = mesh->faces[3].unitNormal;
+  const Point3D n = mesh->faces[3].UnitNormal();
   EXPECT_NEAR(std::abs(n.x), 1 / std::sqrt(3.0), 1e-12);
   EXPECT_NEAR(n.x, n.y, 1e-12);
   EXPECT_NEAR(n.x, n.z, 1e-12);

@@ -121,7 +121,8 @@ void ExpectSameMesh(const BRepModel3& a, const BRepModel3& b) {
     const Face3& fa = a.faces[f];
     const Face3& fb = b.faces[f];
     ASSERT_EQ(std::memcmp(&fa.plane, &fb.plane, sizeof(Plane)), 0) << "face " << f;
-    ASSERT_EQ(std::memcmp(&fa.unitNormal, &fb.unitNormal, sizeof(Point3D)), 0) << "face " << f;
+    const Point3D na = fa.UnitNormal(), nb = fb.UnitNormal();
+    ASSERT_EQ(std::memcmp(&na, &nb, sizeof(Point3D)), 0) << "face " << f;
     ASSERT_EQ(fa.ContourCount(), fb.ContourCount()) << "face " << f;
     const ContourFace3* ca = fa.contours.First();
     const ContourFace3* cb = fb.contours.First();

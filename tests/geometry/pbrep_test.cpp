@@ -188,7 +188,7 @@ TEST(Pbrep, ReadCases) {
 TEST(Pbrep, PlaneFromTheTextOrFromTheFirstContour) {
   BRepModel3 mesh("m");
   ASSERT_EQ(ReadPbrep(std::string(kTri) + "{ 3 0 1 2 } } }", mesh), 1);
-  EXPECT_EQ(mesh.faces[0].unitNormal, (Point3D{0, 0, 1}));
+  EXPECT_EQ(mesh.faces[0].UnitNormal(), (Point3D{0, 0, 1}));
   EXPECT_EQ(mesh.faces[0].contours.First()->axis, 2);
 
   // Four reals in parentheses set the plane; tokens that are no numbers read as 0.
@@ -197,7 +197,7 @@ TEST(Pbrep, PlaneFromTheTextOrFromTheFirstContour) {
                        mesh),
             1);
   EXPECT_EQ(mesh.faces[0].plane, (Plane{-2, 0, 0, 7}));
-  EXPECT_EQ(mesh.faces[0].unitNormal, (Point3D{1, 0, 0}));
+  EXPECT_EQ(mesh.faces[0].UnitNormal(), (Point3D{1, 0, 0}));
   EXPECT_EQ(mesh.faces[0].contours.First()->axis, 0);
   EXPECT_EQ(List<ContourFace3>::Next(mesh.faces[0].contours.First())->axis, 0);
   ASSERT_EQ(ReadPbrep(std::string(kTri) + "{ 3 0 1 2 } ( a , b , c , d ) } }", mesh), 1);
@@ -284,7 +284,8 @@ TEST(Pbrep, PlainReadingAgreesWithTheScanner) {
     ASSERT_EQ(a.faces.Count(), b.faces.Count());
     for (std::uint32_t f = 0; f < a.faces.Count(); ++f) {
       EXPECT_EQ(std::memcmp(&a.faces[f].plane, &b.faces[f].plane, sizeof(Plane)), 0) << f;
-      EXPECT_EQ(std::memcmp(&a.faces[f].unitNormal, &b.faces[f].unitNormal, sizeof(Point3D)), 0) << f;
+      const Point3D na = a.faces[f].UnitNormal(), nb = b.faces[f].UnitNormal();
+      EXPECT_EQ(std::memcmp(&na, &nb, sizeof(Point3D)), 0) << f;
     }
   };
   // Writer output of a random mesh: plain.

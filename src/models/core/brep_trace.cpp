@@ -92,7 +92,7 @@ void GBRep::HitPoint(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index
   }
   point = ray.PointAt(hit.t);
   const Face3& face = mesh_->faces[static_cast<std::uint32_t>(hit.face)];
-  normal = interp_ != 0 ? InterpolatedNormal(face, point) : face.unitNormal;
+  normal = interp_ != 0 ? InterpolatedNormal(face, point) : face.UnitNormal();
 }
 
 void GBRep::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, CG_Material& material,
@@ -135,7 +135,7 @@ Point3D BarycentricNormal(const Corner (&c)[3], double hu, double hv, const Poin
 Point3D GBRep::InterpolatedNormal(const Face3& face, const Point3D& point) const {
   // A normal that cannot be blended is the plane normal: a corner whose scan
   // line meets nothing else, a blend of length 0, a contour without normals.
-  const Point3D& flat = face.unitNormal;
+  const Point3D flat = face.UnitNormal();
   const ContourFace3* contour = face.contours.First();
   if (contour == nullptr || contour->vertices.Count() < 3 || contour->normals.Count() < 3) return flat;
 

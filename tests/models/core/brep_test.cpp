@@ -491,7 +491,7 @@ TEST(BRepObject, PatchPointsAndCurveControlsStayApart) {
   GEO_Box box;
   ASSERT_EQ(CG_GraphicObject::GetBox(brep.get(), box), 1);
   EXPECT_EQ(box.xmax, 4);
-  EXPECT_EQ(brep->Mesh().faces[0].unitNormal.z, 1.0);  // the faces were recomputed
+  EXPECT_EQ(brep->Mesh().faces[0].UnitNormal().z, 1.0);  // the faces were recomputed
 }
 
 class BRepFileObject : public BRepFiles {

@@ -257,7 +257,7 @@ TEST(BRepNormals, HitGeometryIsHitDetailsWithoutTheCopy) {
 TEST(BRepNormals, WithoutInterpEveryHitGetsThePlaneNormal) {
   const Smooth s = SmoothTriangle({{0, 0, 0.5}, {4, 1, 0.5}, {1, 3, 0.5}}, kCornerNormals, 0);
   EXPECT_EQ(s.brep->Interp(), 0);
-  const Point3D plane = s.brep->Mesh().faces[0].unitNormal;
+  const Point3D plane = s.brep->Mesh().faces[0].UnitNormal();
   EXPECT_EQ(std::abs(plane.z), 1.0);
   for (const auto& w : std::vector<std::vector<double>>{{1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.2, 0.3, 0.5}, {0.8, 0.1, 0.1}}) {
     Point3D point;
@@ -297,7 +297,7 @@ TEST(BRepNormals, ABlendThatCannotBeMadeGivesThePlaneNormal) {
   // there is the corner's own normal, as on the scan lines just below it (the
   // plane normal made a speck at every vertex of a smooth mesh).
   const Smooth corner = SmoothTriangle({{0, 0, 0}, {2, 0, 0}, {1, 2, 0}}, kCornerNormals, 1);
-  const Point3D plane = corner.brep->Mesh().faces[0].unitNormal;
+  const Point3D plane = corner.brep->Mesh().faces[0].UnitNormal();
   EXPECT_EQ(std::abs(plane.z), 1.0);
   CG_BRepIntrInfo record;
   record.hits.SetSize(1);
@@ -319,7 +319,7 @@ TEST(BRepNormals, ABlendThatCannotBeMadeGivesThePlaneNormal) {
   // Corner normals that cancel at the point: a blend of length 0.
   const Smooth cancel = SmoothTriangle({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, {{0, 0, 1}, {0, 0, 1}, {0, 0, -1}}, 1);
   const double w[3] = {0.25, 0.25, 0.5};
-  EXPECT_EQ(NormalAt(cancel, {0, 0, 1}, w), cancel.brep->Mesh().faces[0].unitNormal);
+  EXPECT_EQ(NormalAt(cancel, {0, 0, 1}, w), cancel.brep->Mesh().faces[0].UnitNormal());
 
   // A face whose contour carries no corner normals.
   auto mesh = MakeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}, {2, 0, 1}, {0, 2, 1}}, {{{1, 2, 3}}, {{4, 5, 6}}});
@@ -333,7 +333,7 @@ TEST(BRepNormals, ABlendThatCannotBeMadeGivesThePlaneNormal) {
   brep->HitDetails(up, *hits, 0, material, point, normal);
   EXPECT_NEAR(Distance3D(normal, {0.6, 0, 0.8}), 0, 1e-12);
   brep->HitDetails(up, *hits, 1, material, point, normal);
-  EXPECT_EQ(normal, brep->Mesh().faces[1].unitNormal);
+  EXPECT_EQ(normal, brep->Mesh().faces[1].UnitNormal());
 }
 
 }  // namespace

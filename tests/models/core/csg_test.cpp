@@ -985,7 +985,7 @@ TEST(BuildBRepModel3FromMesh, ABoxGivesItsVerticesAndTrianglesUnchanged) {
     EXPECT_EQ(zavo::test::Entries(face.contours.First()->vertices), (std::vector<int>{a, b, c}));
   }
   // Planes are computed: the first triangle lies in z = -5, facing down or up.
-  EXPECT_NEAR(std::abs(mesh->faces[0].unitNormal.z), 1.0, 1e-12);
+  EXPECT_NEAR(std::abs(mesh->faces[0].UnitNormal().z), 1.0, 1e-12);
 
   // Hidden-edge signs stay.
   CG_GraphicObjectCommData sphereData;
