@@ -256,9 +256,10 @@ public:
   }
 #if defined(ZAVO_WIDE8)
   // The origin, the inverse direction and the widening in floats, each in
-  // all eight lanes: made once for the box tests of a walk.
+  // all eight lanes, and the constants of the widening (the mask of the
+  // absolute value and the scale): made once for the box tests of a walk.
   struct Lanes8 {
-    __m256 o[3], inv[3], widen;
+    __m256 o[3], inv[3], widen, abs, scale;
   };
   ZAVO_INLINE ZAVO_AVX2 Lanes8 Spread8() const {
     Lanes8 lanes;
@@ -267,6 +268,8 @@ public:
       lanes.inv[a] = _mm256_set1_ps(finv_[a]);
     }
     lanes.widen = _mm256_set1_ps(widen_);
+    lanes.abs = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    lanes.scale = _mm256_set1_ps(kFloatWiden);
     return lanes;
   }
 
@@ -296,10 +299,8 @@ public:
     const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
     __m256 tn = _mm256_max_ps(n0, _mm256_max_ps(n1, n2));
     __m256 tf = _mm256_min_ps(f0, _mm256_min_ps(f1, f2));
-    const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    const __m256 scale = _mm256_set1_ps(kFloatWiden);
-    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tn, sign)), lanes.widen));
-    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tf, sign)), lanes.widen));
+    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(lanes.scale, _mm256_and_ps(tn, lanes.abs)), lanes.widen));
+    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(lanes.scale, _mm256_and_ps(tf, lanes.abs)), lanes.widen));
     entry = reinterpret_cast<WideF8>(tn);
     const __m256 hit =
         _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(tn, tf, _CMP_LE_OQ), _mm256_cmp_ps(tf, _mm256_set1_ps(from), _CMP_GE_OQ)),
@@ -453,7 +454,9 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
         if (hits != 0) {
           const int k = 31 - __builtin_clz(hits);
           hits ^= 1u << k;
-          p = Pending{node.ref[k], node.count[k], entries[k]};
+          // Where the tests answer no child beyond the limit, where one is
+          // entered is never read.
+          p = Pending{node.ref[k], node.count[k], kCrossExact ? 0.0f : entries[k]};
         } else if (size != 0) {
           p = stack[--size];
         } else {
@@ -467,7 +470,7 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
         while (hits != 0) {
           const int j = __builtin_ctz(hits);
           hits &= hits - 1;
-          stack[size++] = Pending{node.ref[j], node.count[j], entries[j]};
+          stack[size++] = Pending{node.ref[j], node.count[j], kCrossExact ? 0.0f : entries[j]};
         }
         at = p.ref;
         break;
