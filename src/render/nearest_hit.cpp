@@ -12,6 +12,7 @@
 #include "geometry/bounding_object.h"
 #include "geometry/ray_slabs.h"
 #include "geometry/scale_lanes.h"
+#include "scene/box_hits.h"
 #include "scene/ray_hierarchy.h"
 #include "render/trace_scratch.h"
 #include "scene/scene.h"
@@ -61,7 +62,7 @@ inline double WinnerScale(const GEO_Box& box, const Point3D& o, const Point3D& p
 // Intersects the entry: 1 when it has a hit, t then the nearest (Hits, then
 // Nearest). A sphere is intersected straight, its crossings kept in
 // sphereHits (for the record of the entry that wins), its record left as it
-// was; other entries fill their records.
+// was; other entries fill their records, a box's straight.
 inline int HitAt(CG_GraphicObjectQZData* entry, const Ray& ray, double& t, zavo::SphereCrossings& sphereHits) {
   if (const zavo::SphereShape* sphere = entry->Sphere()) {
     if (zavo::IntersectSphere(*sphere, entry->object->toll, ray, sphereHits) == 0) return 0;
@@ -69,6 +70,13 @@ inline int HitAt(CG_GraphicObjectQZData* entry, const Ray& ray, double& t, zavo:
     return 1;
   }
   CG_GraphicObjectIntrInfo& record = *entry->Record();
+  if (const GEO_Box* box = entry->Box()) {
+    auto& boxHits = static_cast<zavo::BoxHits&>(record);
+    boxHits.count = box->IntersectRay(ray, boxHits.hits[0], entry->object->toll);
+    if (boxHits.count == 0) return 0;
+    t = boxHits.hits[0].t;
+    return 1;
+  }
   if (entry->object->IntersectAny(ray, record) == 0 || record.Count() == 0) return 0;
   t = record.Value(0);
   return 1;
