@@ -75,27 +75,12 @@ class FragmentedSeq : public FragmentedSeqBase<T, I> {
     if constexpr (std::is_signed_v<I>) {
       if (n < 0) RuntimeErrorBox("FragmentedSeq::SetSize");
     }
-    const U wanted = static_cast<U>(n);
-    const U per_block = static_cast<U>(this->blocksize);
-    const U needed = wanted / per_block + (wanted % per_block != 0 ? 1 : 0);
-    const U have = static_cast<U>(this->nblocks);
-    if (needed <= have) {
+    // Within the blocks there are (the common case): no division.
+    if (static_cast<U>(n) <= static_cast<U>(this->nblocks) * static_cast<U>(this->blocksize)) {
       this->size = n;
       return;
     }
-    std::unique_ptr<T*[]> table(new T*[needed]);
-    for (U b = 0; b < have; ++b) table[b] = this->blocks[b];
-    U made = have;
-    try {
-      for (; made < needed; ++made) table[made] = new T[per_block]();
-    } catch (...) {
-      for (U b = have; b < made; ++b) delete[] table[b];
-      throw;
-    }
-    delete[] this->blocks;
-    this->blocks = table.release();
-    this->nblocks = static_cast<I>(needed);
-    this->size = n;
+    Grow(n);
   }
 
   T& operator[](I i) {
@@ -111,5 +96,27 @@ class FragmentedSeq : public FragmentedSeqBase<T, I> {
     // Most sequences fit in their first block: no division for them.
     if (k < per_block) return this->blocks[0][k];
     return this->blocks[k / per_block][k % per_block];
+  }
+
+ private:
+  // SetSize for n beyond the blocks there are.
+  [[gnu::noinline]] void Grow(I n) {
+    const U wanted = static_cast<U>(n);
+    const U per_block = static_cast<U>(this->blocksize);
+    const U needed = wanted / per_block + (wanted % per_block != 0 ? 1 : 0);
+    const U have = static_cast<U>(this->nblocks);
+    std::unique_ptr<T*[]> table(new T*[needed]);
+    for (U b = 0; b < have; ++b) table[b] = this->blocks[b];
+    U made = have;
+    try {
+      for (; made < needed; ++made) table[made] = new T[per_block]();
+    } catch (...) {
+      for (U b = have; b < made; ++b) delete[] table[b];
+      throw;
+    }
+    delete[] this->blocks;
+    this->blocks = table.release();
+    this->nblocks = static_cast<I>(needed);
+    this->size = n;
   }
 };

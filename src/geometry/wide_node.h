@@ -114,6 +114,16 @@ inline float FloatUp(double v) {
   const float f = static_cast<float>(v);
   return static_cast<double>(f) < v ? FloatAbove(f) : f;
 }
+// FloatUp for a v not below 0 (or not a number), without a branch: there
+// the float next above f, 0 included, is the one of the next bit pattern.
+inline float FloatUpOfPositive(double v) {
+  float f = static_cast<float>(v);
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  bits += static_cast<double>(f) < v ? 1u : 0u;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
 
 // For the rays of an octant (bit a set where the direction is negative on
 // axis a), the bound of a box (xmin, ymin, zmin, xmax, ymax, zmax) read for
@@ -161,8 +171,18 @@ public:
     // fails on that axis whatever these say).
     const WideD2 rxy = Abs(oxy * ixy), rz = Abs(oz * iz);
     const WideD2 axy = Abs(ixy), az = Abs(iz);
+#if defined(__SSE2__)
+    // None is below 0 and, where FloatSafe holds, none is not a number: the
+    // largest is the same whatever the order it is taken in. The second lane
+    // of rz is |0 * 1|, a 0.
+    const __m128d r = _mm_max_pd(reinterpret_cast<__m128d>(rxy), reinterpret_cast<__m128d>(rz));
+    const __m128d a = _mm_max_sd(reinterpret_cast<__m128d>(axy), reinterpret_cast<__m128d>(az));
+    const double reach = _mm_cvtsd_f64(_mm_max_sd(r, _mm_unpackhi_pd(r, r)));
+    const double inverse = _mm_cvtsd_f64(_mm_max_sd(a, _mm_unpackhi_pd(a, a)));
+#else
     const double reach = std::max(std::max(std::max(0.0, rxy[0]), rxy[1]), rz[0]);
     const double inverse = std::max(std::max(std::max(0.0, axy[0]), axy[1]), az[0]);
+#endif
     // The slab values in floats: the origin rounded to a float moves each by
     // at most u |o / d| (u = 2^-24), and the three roundings of the inverse,
     // the difference and the product by at most 3.1 u of the value itself;
@@ -170,8 +190,7 @@ public:
     // below the normal floats, the roundings of the origin, the difference and
     // the product err by up to 2^-150 and 2^-150 |1 / d| whatever the value:
     // the span is widened by far more than that too.
-    widen_ = FloatUp(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
-    reach_ = reach;
+    widen_ = FloatUpOfPositive(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
   }
 
   // The start of the span of the float tests for the distances beyond
@@ -180,6 +199,8 @@ public:
 
   // Whether the float tests are sound for boxes within [-bound, bound] (bound
   // >= 1) on every axis, for a ray of unit direction: no slab value overflows.
+  // The largest |o / d| is then below 1e30 as well: |o| |1 / d| is not above
+  // (bound + |o|) |1 / d|, rounded or not.
   bool FloatSafe(double bound) const {
 #if defined(__SSE2__)
     // The three axes in two pairs, as the steps below take them one by one
@@ -188,14 +209,14 @@ public:
     const __m128d xy = _mm_mul_pd(_mm_add_pd(b, AbsPair(_mm_load_pd(o_))), AbsPair(_mm_load_pd(inv_)));
     const __m128d z = _mm_mul_pd(_mm_add_pd(b, AbsPair(_mm_load_pd(o_ + 2))), AbsPair(_mm_load_pd(inv_ + 2)));
     const int within = _mm_movemask_pd(_mm_cmplt_pd(xy, most)) | _mm_movemask_pd(_mm_cmplt_pd(z, most)) << 2;
-    if ((within & 7) != 7) return false;
+    return (within & 7) == 7;
 #else
     #pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
       if (!((bound + std::fabs(o_[a])) * std::fabs(inv_[a]) < 1e30)) return false;
     }
+    return true;
 #endif
-    return reach_ < 1e30;
   }
 
   // The four box tests of a wide node at once: bit k of the answer is set
@@ -235,9 +256,10 @@ public:
   }
 #if defined(ZAVO_WIDE8)
   // The origin, the inverse direction and the widening in floats, each in
-  // all eight lanes: made once for the box tests of a walk.
+  // all eight lanes, and the constants of the widening (the mask of the
+  // absolute value and the scale): made once for the box tests of a walk.
   struct Lanes8 {
-    __m256 o[3], inv[3], widen;
+    __m256 o[3], inv[3], widen, abs, scale;
   };
   ZAVO_INLINE ZAVO_AVX2 Lanes8 Spread8() const {
     Lanes8 lanes;
@@ -246,6 +268,8 @@ public:
       lanes.inv[a] = _mm256_set1_ps(finv_[a]);
     }
     lanes.widen = _mm256_set1_ps(widen_);
+    lanes.abs = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    lanes.scale = _mm256_set1_ps(kFloatWiden);
     return lanes;
   }
 
@@ -275,10 +299,8 @@ public:
     const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
     __m256 tn = _mm256_max_ps(n0, _mm256_max_ps(n1, n2));
     __m256 tf = _mm256_min_ps(f0, _mm256_min_ps(f1, f2));
-    const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    const __m256 scale = _mm256_set1_ps(kFloatWiden);
-    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tn, sign)), lanes.widen));
-    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(scale, _mm256_and_ps(tf, sign)), lanes.widen));
+    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(lanes.scale, _mm256_and_ps(tn, lanes.abs)), lanes.widen));
+    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(lanes.scale, _mm256_and_ps(tf, lanes.abs)), lanes.widen));
     entry = reinterpret_cast<WideF8>(tn);
     const __m256 hit =
         _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(tn, tf, _CMP_LE_OQ), _mm256_cmp_ps(tf, _mm256_set1_ps(from), _CMP_GE_OQ)),
@@ -380,7 +402,6 @@ private:
   // widening of the float tests.
   WideF4 fo_, finv_;
   float widen_ = 0.0f;
-  double reach_ = 0.0;
 };
 
 // The walk of a tree of wide nodes from nodes[0]: cross(node, entries) gives
@@ -433,7 +454,9 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
         if (hits != 0) {
           const int k = 31 - __builtin_clz(hits);
           hits ^= 1u << k;
-          p = Pending{node.ref[k], node.count[k], entries[k]};
+          // Where the tests answer no child beyond the limit, where one is
+          // entered is never read.
+          p = Pending{node.ref[k], node.count[k], kCrossExact ? 0.0f : entries[k]};
         } else if (size != 0) {
           p = stack[--size];
         } else {
@@ -447,7 +470,7 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
         while (hits != 0) {
           const int j = __builtin_ctz(hits);
           hits &= hits - 1;
-          stack[size++] = Pending{node.ref[j], node.count[j], entries[j]};
+          stack[size++] = Pending{node.ref[j], node.count[j], kCrossExact ? 0.0f : entries[j]};
         }
         at = p.ref;
         break;

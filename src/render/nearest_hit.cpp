@@ -12,6 +12,7 @@
 #include "geometry/bounding_object.h"
 #include "geometry/ray_slabs.h"
 #include "geometry/scale_lanes.h"
+#include "scene/box_hits.h"
 #include "scene/ray_hierarchy.h"
 #include "render/trace_scratch.h"
 #include "scene/scene.h"
@@ -58,14 +59,22 @@ inline double WinnerScale(const GEO_Box& box, const Point3D& o, const Point3D& p
 #endif
 }
 
-// Intersects the entry, a sphere's straight: 1 when it has a hit, t then the
-// nearest (Hits, then Nearest).
-inline int HitAt(CG_GraphicObjectQZData* entry, const Ray& ray, double& t) {
-  CG_GraphicObjectIntrInfo& record = *entry->Record();
+// Intersects the entry: 1 when it has a hit, t then the nearest (Hits, then
+// Nearest). A sphere is intersected straight, its crossings kept in
+// sphereHits (for the record of the entry that wins), its record left as it
+// was; other entries fill their records, a box's straight.
+inline int HitAt(CG_GraphicObjectQZData* entry, const Ray& ray, double& t, zavo::SphereCrossings& sphereHits) {
   if (const zavo::SphereShape* sphere = entry->Sphere()) {
-    auto& hits = static_cast<zavo::SphereHits&>(record);
-    if (zavo::IntersectSphere(*sphere, entry->object->toll, ray, hits) == 0) return 0;
-    t = hits.t[0];
+    if (zavo::IntersectSphere(*sphere, entry->object->toll, ray, sphereHits) == 0) return 0;
+    t = sphereHits.t[0];
+    return 1;
+  }
+  CG_GraphicObjectIntrInfo& record = *entry->Record();
+  if (const GEO_Box* box = entry->Box()) {
+    auto& boxHits = static_cast<zavo::BoxHits&>(record);
+    boxHits.count = box->IntersectRay(ray, boxHits.hits[0], entry->object->toll);
+    if (boxHits.count == 0) return 0;
+    t = boxHits.hits[0].t;
     return 1;
   }
   if (entry->object->IntersectAny(ray, record) == 0 || record.Count() == 0) return 0;
@@ -253,7 +262,8 @@ CG_GraphicObjectQZData* SearchTree(Walk& walk, int method, CG_GraphicObjectQZDat
 // own nearest never falls below t_W it passes over none of them; so it tests
 // W. Hits are taken beyond 0 (at t > 0; a ray that finds one at or below 0 is
 // left to the walk). W is not intersected after the others but by an item of
-// the same entry, which gives the same record: the caller reads W's record.
+// the same entry, which gives the same record: the caller reads W's record
+// (a sphere's is set from the crossings of its winning test).
 bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObjectQZData* unbounded,
                        CG_GraphicObjectQZData*& result) {
   double limit = std::numeric_limits<double>::infinity();
@@ -264,17 +274,22 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   CG_GraphicObjectQZData* winner = nullptr;
   std::uint32_t winnerItem = 0;
   bool tie = false, odd = false;
+  // The crossings of the winner when it is a sphere, for its record.
+  zavo::SphereCrossings winnerHits;
   const zavo::WideRay bvhRay(ray);
-  bvh.Nearest(bvhRay, limit, [&](std::uint32_t first, std::uint32_t end) {
+  // The leaf holds its own copy of the ray: a load nearer for each item.
+  bvh.Nearest(bvhRay, limit, [&, ray = ray](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t i = first; i < end; ++i) {
       CG_GraphicObjectQZData* entry = bvh.Entry(i);
       double t;
-      if (!HitAt(entry, ray, t)) continue;
+      zavo::SphereCrossings sphereHits;
+      if (!HitAt(entry, ray, t, sphereHits)) continue;
       if (t < limit) {
         odd = odd || !(t > 0.0);
         limit = t;
         winner = entry;
         winnerItem = i;
+        winnerHits = sphereHits;
         tie = false;
       } else if (t == limit) {
         tie = tie || (winner != nullptr && entry != winner);
@@ -292,6 +307,8 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   const Point3D p = ray.PointAt(limit);
   const GEO_Box& box = bvh.ItemBox(winnerItem);
   if (!zavo::WellInside(p, box, 1e-11 * WinnerScale(box, ray.origin, p))) return false;
+  // The winner's record as its own test would have left it.
+  if (winner->Sphere() != nullptr) static_cast<zavo::SphereHits&>(*winner->Record()).Set(winnerHits);
   result = winner;
   return true;
 }

@@ -162,9 +162,10 @@ public:
   // with its toll as Intersect and IntersectAny, the default HitsBefore, and
   // zavo::SphereHits records. Null by default.
   virtual const zavo::SphereShape* PlainSphere() const { return nullptr; }
-  // The box the object is, for the shadow search that calls
-  // GEO_Box::CrossedBefore straight: an object that gives one has
-  // box.CrossedBefore (ray, toll, limit) as HitsBefore. Null by default.
+  // The box the object is, for the searches that call the box's tests
+  // straight: an object that gives one has box.CrossedBefore (ray, toll,
+  // limit) as HitsBefore, box.IntersectRay (ray, its first crossing, toll)
+  // as IntersectAny, and zavo::BoxHits records. Null by default.
   virtual const GEO_Box* PlainBox() const { return nullptr; }
   // 1 when IntersectAny finds a first hit nearer than limit; the record may
   // be left in any state. For the shadow search past opaque objects, where

@@ -204,11 +204,24 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
     if (one(*item.entry, item.rank)) return 1;
   }
   const zavo::WideRay bvhRay(ray);
-  // The leaf holds its own copy of one: what one refers to is a load nearer
-  // for each item.
-  const auto leaf = [&bvh, one](std::uint32_t first, std::uint32_t end) ZAVO_INLINE_LAMBDA {
+  // A sphere the ray misses before the lamp, the common entry of a leaf: told
+  // by the sphere's own test, which test would make, from copies of the ray
+  // and the distance; it adds nothing, so one is not asked.
+  const auto misses = [origin = ray.origin, direction = ray.direction, distance](
+                          const CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
+    const zavo::SphereShape* const sphere = entry.Sphere();
+    if (sphere == nullptr) return false;
+    zavo::SphereCrossings crossings;
+    return zavo::IntersectSphere(*sphere, entry.object->toll, Ray{origin, direction}, crossings) == 0 ||
+           !(crossings.t[0] < distance);
+  };
+  // The leaf holds its own copies of one and misses: what they refer to is a
+  // load nearer for each item.
+  const auto leaf = [&bvh, one, misses](std::uint32_t first, std::uint32_t end) ZAVO_INLINE_LAMBDA {
     for (std::uint32_t i = first; i < end; ++i) {
-      if (one(*bvh.Entry(i), bvh.Rank(i))) return true;
+      CG_GraphicObjectQZData& entry = *bvh.Entry(i);
+      if (misses(entry)) continue;
+      if (one(entry, bvh.Rank(i))) return true;
     }
     return false;
   };
@@ -240,17 +253,29 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
   return stop && stop(hitRecord);
 }
 
-// The shadow test of an entry that is a sphere, with its record: the
-// sphere's own test, as its HitsBefore and IntersectAny make it.
-inline bool SphereShadowTest(CG_GraphicScene& scene, CG_GraphicObjectQZData& entry, const zavo::SphereShape& sphere,
-                             CG_GraphicObjectIntrInfo& record, const Ray& ray, double distance,
-                             zavo::ShadowHitList& hits, long& count, const zavo::ShadowStopTest& stop,
-                             bool opaqueStops) {
-  auto& sphereHits = static_cast<zavo::SphereHits&>(record);
-  if (zavo::IntersectSphere(sphere, entry.object->toll, ray, sphereHits) == 0 || !(sphereHits.t[0] < distance)) {
+// The shadow test of an entry that is a sphere: the sphere's own test, as
+// its HitsBefore and IntersectAny make it. The crossings are kept aside and
+// go to the entry's record only for a hit before the lamp (an entry without
+// a record has none); a miss leaves the record as it was, which no caller
+// reads.
+[[gnu::noinline]] bool SphereShadowHit(CG_GraphicScene& scene, CG_GraphicObjectQZData& entry,
+                                       const zavo::SphereCrossings& crossings, const Ray& ray,
+                                       zavo::ShadowHitList& hits, long& count, const zavo::ShadowStopTest& stop,
+                                       bool opaqueStops) {
+  CG_GraphicObjectIntrInfo* const slot = entry.Record();
+  if (slot == nullptr) return false;
+  static_cast<zavo::SphereHits&>(*slot).Set(crossings);
+  return ShadowHit(scene, entry, *slot, ray, hits, count, stop, opaqueStops && entry.AlwaysOpaque());
+}
+ZAVO_INLINE bool SphereShadowTest(CG_GraphicScene& scene, CG_GraphicObjectQZData& entry,
+                                  const zavo::SphereShape& sphere, const Ray& ray, double distance,
+                                  zavo::ShadowHitList& hits, long& count, const zavo::ShadowStopTest& stop,
+                                  bool opaqueStops) {
+  zavo::SphereCrossings crossings;
+  if (zavo::IntersectSphere(sphere, entry.object->toll, ray, crossings) == 0 || !(crossings.t[0] < distance)) {
     return false;
   }
-  return ShadowHit(scene, entry, record, ray, hits, count, stop, opaqueStops && entry.AlwaysOpaque());
+  return SphereShadowHit(scene, entry, crossings, ray, hits, count, stop, opaqueStops);
 }
 
 // Whether the entry has a hit before the lamp, as ShadowTest finds it; opaque
@@ -337,9 +362,7 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
   const auto test = [&](CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
     // Spheres, most of the entries of many scenes, without the call.
     if (const zavo::SphereShape* sphere = entry.Sphere()) {
-      CG_GraphicObjectIntrInfo* const slot = entry.Record();
-      return slot != nullptr && SphereShadowTest(*this, entry, *sphere, *slot, ray, distance, hits, count, stop,
-                                                 opaqueStops);
+      return SphereShadowTest(*this, entry, *sphere, ray, distance, hits, count, stop, opaqueStops);
     }
     // An opaque box where opaque stops: its test without the calls, and its
     // record, which the test leaves as it is, looked up only for a hit.
@@ -368,7 +391,7 @@ int CG_GraphicScene::ShadowTest(CG_GraphicObjectQZData& entry, const Ray& ray, d
   if (entry.object == nullptr || slot == nullptr) return 0;
   CG_GraphicObjectIntrInfo& record = *slot;
   if (const zavo::SphereShape* sphere = entry.Sphere()) {
-    return SphereShadowTest(*this, entry, *sphere, record, ray, distance, hits, count, stop, opaqueStops) ? 1 : 0;
+    return SphereShadowTest(*this, entry, *sphere, ray, distance, hits, count, stop, opaqueStops) ? 1 : 0;
   }
   if (opaqueStops && entry.AlwaysOpaque()) {
     if (!entry.object->HitsBefore(ray, distance, record)) return 0;

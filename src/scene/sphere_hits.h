@@ -20,18 +20,33 @@ struct SphereShape {
 };
 
 // The hits of one ray: count (0 to 2) and the ray parameters, nearest first.
+// The plain numbers, for a search that keeps them aside until it knows
+// which object's record they belong in: left unset until IntersectSphere
+// sets them (the count always, the parameters for a count above 0).
+struct SphereCrossings {
+  int count;
+  double t[2];
+};
+// The record of an object.
 class SphereHits : public CG_GraphicObjectIntrInfo {
 public:
   double Value(int i) const final { return i == 1 ? t[1] : t[0]; }
   int Count() const final { return count; }
+  // Takes the crossings a search found.
+  void Set(const SphereCrossings& c) {
+    count = c.count;
+    t[0] = c.t[0];
+    t[1] = c.t[1];
+  }
 
   int count = 0;
   double t[2] = {0.0, 0.0};
 };
 
 // The crossings of the ray with the sphere's surface beyond toll, nearest
-// first: their number.
-inline int IntersectSphere(const SphereShape& sphere, double toll, const Ray& ray, SphereHits& hits) {
+// first, in hits (a SphereHits or SphereCrossings): their number.
+template <class Hits>
+inline int IntersectSphere(const SphereShape& sphere, double toll, const Ray& ray, Hits& hits) {
   const Point3D v = ray.origin - sphere.center;
   const double b = 2.0 * Dot(v, ray.direction);
   const double c = Dot(v, v) - sphere.radius * sphere.radius;

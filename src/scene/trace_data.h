@@ -87,14 +87,15 @@ public:
   // The object's PlainSphere, asked with AlwaysOpaque; null for an object put
   // in since.
   const zavo::SphereShape* Sphere() const { return object == opaqueOf_ ? sphere_ : nullptr; }
-  // The object's PlainBox when it is also AlwaysOpaque, asked with it; null
-  // for an object put in since.
-  const GEO_Box* OpaqueBox() const { return object == opaqueOf_ ? box_ : nullptr; }
+  // The object's PlainBox, asked with AlwaysOpaque; null for an object put
+  // in since. And the same when the object is also AlwaysOpaque.
+  const GEO_Box* Box() const { return object == opaqueOf_ ? box_ : nullptr; }
+  const GEO_Box* OpaqueBox() const { return object == opaqueOf_ && opaque_ ? box_ : nullptr; }
   void NoteOpaque() {
     opaqueOf_ = object;
     opaque_ = object != nullptr ? object->AlwaysOpaque() : 0;
     sphere_ = object != nullptr ? object->PlainSphere() : nullptr;
-    box_ = object != nullptr && opaque_ ? object->PlainBox() : nullptr;
+    box_ = object != nullptr ? object->PlainBox() : nullptr;
   }
 
 private:

@@ -72,9 +72,15 @@ TEST(WideNode, OutwardRoundingsAsNextafter) {
     EXPECT_EQ(std::memcmp(&gotUp, &up, sizeof up), 0) << v;
     EXPECT_LE(static_cast<double>(gotDown), v) << v;
     EXPECT_GE(static_cast<double>(gotUp), v) << v;
+    // The rounding up without a branch, for the values not below 0.
+    if (!(v < 0.0)) {
+      const float gotPositive = FloatUpOfPositive(v);
+      EXPECT_EQ(std::memcmp(&gotPositive, &up, sizeof up), 0) << v;
+    }
   }
   const float nan = FloatUp(std::numeric_limits<double>::quiet_NaN());
   EXPECT_TRUE(std::isnan(nan));
+  EXPECT_TRUE(std::isnan(FloatUpOfPositive(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {

@@ -80,6 +80,15 @@ protected:
     return s;
   }
 
+  // A ray far from every scene, and the count and values of a record.
+  static inline const Ray kElsewhere = Ray::FromDirection({1e6, 1e6, 1e6}, {1, 0, 0});
+  static std::vector<double> RecordOf(const CG_GraphicObjectQZData& entry) {
+    const CG_GraphicObjectIntrInfo& record = *entry.Record();
+    std::vector<double> values{static_cast<double>(record.Count())};
+    for (int i = 0; i < record.Count(); ++i) values.push_back(record.Value(i));
+    return values;
+  }
+
   // Nearest hits and shadows of random rays, fast against the tree's walks;
   // the number of rays that hit something.
   int Compare(int rays, std::uint32_t seed) {
@@ -92,9 +101,17 @@ protected:
                                              : Point3D{outside(gen), outside(gen), outside(gen)};
       const Ray ray = Ray::FromDirection(origin, RandomDirection(gen));
       CG_GraphicObjectQZData* tree = Nearest(ray, true);
+      // The record of the entry answered, which the caller reads: the fast
+      // search fills it as the walk does, whatever another ray left there.
+      std::vector<double> treeRecord;
+      if (tree != nullptr) {
+        treeRecord = RecordOf(*tree);
+        tree->object->IntersectAny(kElsewhere, *tree->Record());
+      }
       CG_GraphicObjectQZData* fast = Nearest(ray, false);
       EXPECT_EQ(fast, tree) << "ray " << k;
       if (fast != tree) return hits;
+      if (fast != nullptr) EXPECT_EQ(RecordOf(*fast), treeRecord) << "ray " << k;
       // Shadows from the hit point, as the shading asks them, or from the origin.
       Point3D from = origin;
       if (tree != nullptr) {

@@ -20,6 +20,7 @@
 #include "geometry/bounding_object.h"
 #include "geometry/box.h"
 #include "models/core/model_object.h"
+#include "scene/box_hits.h"
 #include "scene/plain_model_reader.h"
 #include "scene/registry.h"
 
@@ -33,16 +34,8 @@ public:
   double zmax = 0.0;
 };
 
-// The hits of one ray: count (0 to 2) and the crossings (parameter and side
-// 0 xmin, 1 xmax, 2 ymin, 3 ymax, 4 zmin, 5 zmax), nearest first.
-class CG_BoxIntrInfo : public CG_GraphicObjectIntrInfo {
-public:
-  double Value(int i) const override { return hits[i == 1 ? 1 : 0].t; }
-  int Count() const override { return count; }
-
-  int count = 0;
-  BoxHitRecord hits[2];
-};
+// The box's record, the one the renderer's searches fill straight.
+class CG_BoxIntrInfo : public zavo::BoxHits {};
 
 class GBox : public zavo::UniformModelObject {
 public:
