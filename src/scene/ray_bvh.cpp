@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/parallel_for.h"
 #include "foundation/task_queue.h"
 
 namespace zavo {
@@ -292,6 +293,99 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
   return true;
 }
 
+// The children of the wide node made for binary node at (the root: itself
+// when a leaf): its two children, then the largest inner child opened, its
+// two children in its place, until there are W or no inner one is left.
+// Their number.
+template <int W>
+int WideKids(const RayBvhNode* nodes, std::uint32_t at, std::uint32_t (&kids)[W]) {
+  const auto area = [](const RayBvhNode& n) {
+    const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
+    return x * y + y * z + z * x;
+  };
+  // The area of each inner child, -1 for a leaf (which is never opened).
+  double areas[W];
+  const auto openable = [&](std::uint32_t i) {
+    const RayBvhNode& c = nodes[i];
+    return c.count == 0 ? area(c) : -1.0;
+  };
+  const RayBvhNode& top = nodes[at];
+  if (top.count != 0) {
+    kids[0] = at;
+    return 1;
+  }
+  int n = 0;
+  kids[n] = top.index;
+  areas[n++] = openable(top.index);
+  kids[n] = top.index + 1;
+  areas[n++] = openable(top.index + 1);
+  while (n < W) {
+    int best = -1;
+    double most = -1.0;
+    for (int k = 0; k < n; ++k) {
+      if (areas[k] > most) {
+        most = areas[k];
+        best = k;
+      }
+    }
+    if (best < 0) break;
+    const std::uint32_t first = nodes[kids[best]].index;
+    for (int k = n; k > best + 1; --k) {
+      kids[k] = kids[k - 1];
+      areas[k] = areas[k - 1];
+    }
+    kids[best] = first;
+    areas[best] = openable(first);
+    kids[best + 1] = first + 1;
+    areas[best + 1] = openable(first + 1);
+    ++n;
+  }
+  return n;
+}
+
+// The wide node of the n children kids: their boxes, the leaves' items; the
+// inner children's refs are left 0 for the caller.
+template <int W>
+void FillWide(const RayBvhNode* nodes, const std::uint32_t* kids, int n, WideNodeOf<W>& node) {
+  node.Clear();
+  for (int k = 0; k < n; ++k) {
+    const RayBvhNode& c = nodes[kids[k]];
+    for (int b = 0; b < 6; ++b) node.b[b][k] = c.b[b];
+    if (c.count != 0) {
+      node.ref[k] = c.index;
+      node.count[k] = c.count;
+    }
+  }
+}
+
+// The wide nodes of binary node at and those below it, depth first, from
+// wide[first] on; the index after the last.
+template <int W>
+std::uint32_t MakeWideBelow(const RayBvhNode* nodes, std::uint32_t at, WideNodeOf<W>* wide, std::uint32_t first) {
+  std::uint32_t kids[W];
+  const int n = WideKids<W>(nodes, at, kids);
+  FillWide<W>(nodes, kids, n, wide[first]);
+  std::uint32_t next = first + 1;
+  for (int k = 0; k < n; ++k) {
+    if (nodes[kids[k]].count != 0) continue;
+    wide[first].ref[k] = next;
+    next = MakeWideBelow<W>(nodes, kids[k], wide, next);
+  }
+  return next;
+}
+
+// The number of wide nodes MakeWideBelow makes for binary node at.
+template <int W>
+std::uint32_t CountWideBelow(const RayBvhNode* nodes, std::uint32_t at) {
+  std::uint32_t kids[W];
+  const int n = WideKids<W>(nodes, at, kids);
+  std::uint32_t count = 1;
+  for (int k = 0; k < n; ++k) {
+    if (nodes[kids[k]].count == 0) count += CountWideBelow<W>(nodes, kids[k]);
+  }
+  return count;
+}
+
 }  // namespace
 
 void RayBvh::Clear() {
@@ -303,83 +397,76 @@ void RayBvh::Clear() {
 }
 
 template <int W>
-void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide) {
+void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide, int threads) {
   wide.clear();
   if (nodes_.empty()) return;
-  const auto area = [](const RayBvhNode& n) {
-    const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
-    return x * y + y * z + z * x;
-  };
   // At least 1: a ray's inverse direction that passes FloatSafe then fits a
   // float too (and a ray of unit direction has an origin that does).
   const RayBvhNode& root = nodes_[0];
   bound_ = 1.0;
   for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
-  // A wide node at most for each inner node (and the root): room for them all
-  // at once, of which the pages never written are never taken.
-  wide.reserve((nodes_.size() + 1) / 2);
-  // The wide node for binary node `at` (the root: its one child when a
-  // leaf), its children made depth first after it.
-  const auto make = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
-    std::uint32_t kids[W];
-    // The area of each inner child, -1 for a leaf (which is never opened).
-    double areas[W];
-    int n = 0;
-    const RayBvhNode& top = nodes_[at];
-    const auto openable = [&](std::uint32_t i) {
-      const RayBvhNode& c = nodes_[i];
-      return c.count == 0 ? area(c) : -1.0;
-    };
-    if (top.count != 0) {
-      kids[n++] = at;
-    } else {
-      kids[n] = top.index;
-      areas[n++] = openable(top.index);
-      kids[n] = top.index + 1;
-      areas[n++] = openable(top.index + 1);
-      // Opens the largest inner child, its two children in its place.
-      while (n < W) {
-        int best = -1;
-        double most = -1.0;
-        for (int k = 0; k < n; ++k) {
-          if (areas[k] > most) {
-            most = areas[k];
-            best = k;
-          }
-        }
-        if (best < 0) break;
-        const std::uint32_t first = nodes_[kids[best]].index;
-        for (int k = n; k > best + 1; --k) {
-          kids[k] = kids[k - 1];
-          areas[k] = areas[k - 1];
-        }
-        kids[best] = first;
-        areas[best] = openable(first);
-        kids[best + 1] = first + 1;
-        areas[best + 1] = openable(first + 1);
-        ++n;
-      }
-    }
-    const auto index = static_cast<std::uint32_t>(wide.size());
-    wide.emplace_back();
-    WideNodeOf<W> node;
-    node.Clear();
-    for (int k = 0; k < n; ++k) {
-      const RayBvhNode& c = nodes_[kids[k]];
-      for (int b = 0; b < 6; ++b) node.b[b][k] = c.b[b];
-      if (c.count != 0) {
-        node.ref[k] = c.index;
-        node.count[k] = c.count;
-      }
-    }
-    for (int k = 0; k < n; ++k) {
-      const RayBvhNode& c = nodes_[kids[k]];
-      if (c.count == 0) node.ref[k] = self(self, kids[k]);
-    }
-    wide[index] = node;
-    return index;
+  const RayBvhNode* const nodes = nodes_.data();
+  if (threads <= 1) {
+    // A wide node at most for each inner node (and the root): room for them
+    // all at once, of which the pages never written are never taken.
+    wide.resize((nodes_.size() + 1) / 2);
+    wide.resize(MakeWideBelow<W>(nodes, 0, wide.data(), 0));
+    return;
+  }
+  // The wide nodes of the first levels are planned here, in the order they
+  // take; those below them are counted, then made, each subtree on a thread
+  // where the count puts it.
+  int depth = 1;
+  for (int subtrees = W; subtrees < 4 * threads; subtrees *= W) ++depth;
+  struct Planned {
+    std::uint32_t at = 0;      // the binary node
+    bool below = false;        // its whole subtree, made on a thread
+    int n = 0;                 // or one wide node of these children
+    std::uint32_t kids[W] = {};
+    std::uint32_t kidPlan[W] = {};  // the plan of each inner child
+    std::uint32_t first = 0, count = 1;  // the wide nodes it makes
   };
-  make(make, 0);
+  std::vector<Planned> plan;
+  const auto planAt = [&](const auto& self, std::uint32_t at, int level) -> std::uint32_t {
+    const auto id = static_cast<std::uint32_t>(plan.size());
+    plan.emplace_back();
+    plan[id].at = at;
+    if (level == depth) {
+      plan[id].below = true;
+      return id;
+    }
+    std::uint32_t kids[W];
+    const int n = WideKids<W>(nodes, at, kids);
+    plan[id].n = n;
+    for (int k = 0; k < n; ++k) {
+      plan[id].kids[k] = kids[k];
+      if (nodes[kids[k]].count == 0) plan[id].kidPlan[k] = self(self, kids[k], level + 1);
+    }
+    return id;
+  };
+  planAt(planAt, 0, 0);
+  ParallelFor(plan.size(), threads, [&](std::size_t i) {
+    if (plan[i].below) plan[i].count = CountWideBelow<W>(nodes, plan[i].at);
+  });
+  std::uint32_t total = 0;
+  for (Planned& p : plan) {
+    p.first = total;
+    total += p.count;
+  }
+  wide.resize(total);
+  WideNodeOf<W>* const out = wide.data();
+  ParallelFor(plan.size(), threads, [&](std::size_t i) {
+    const Planned& p = plan[i];
+    if (p.below) {
+      MakeWideBelow<W>(nodes, p.at, out, p.first);
+      return;
+    }
+    WideNodeOf<W>& node = out[p.first];
+    FillWide<W>(nodes, p.kids, p.n, node);
+    for (int k = 0; k < p.n; ++k) {
+      if (nodes[p.kids[k]].count == 0) node.ref[k] = plan[p.kidPlan[k]].first;
+    }
+  });
 }
 
 // On several threads: the prims are made in pieces; then the nodes of many
@@ -569,14 +656,17 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
       case Task::kCopy: copy(task.index); break;
     }
   });
+  // The memory of the prims is taken again by the wide nodes.
+  RawVector<Prim>().swap(prims);
+  RawVector<std::uint8_t>().swap(binAt);
   if (bad) {
     Clear();
     return false;
   }
   if ((width == 8 || width == 0) && Avx2Available()) {
-    MakeWide(wide8_);
+    MakeWide(wide8_, threads);
   } else {
-    MakeWide(wide_);
+    MakeWide(wide_, threads);
   }
   return true;
 }
