@@ -32,6 +32,8 @@ Float4 Load(const float* p) {
 struct Bounds {
   Float4 lo = Float4{} + std::numeric_limits<float>::infinity();
   Float4 hi = Float4{} - std::numeric_limits<float>::infinity();
+  Bounds() = default;
+  Bounds(Float4 low, Float4 high) : lo(low), hi(high) {}
   // A box: its low corner at b, its high one at b + 3 (one float read beyond
   // each).
   void Add(const float* b) { Add(Load(b), Load(b + 3)); }
@@ -141,7 +143,14 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     const auto binOf = [&](const Prim& prim) {
       return std::min(binCount - 1, static_cast<int>((prim.c[axis] - lo) * scale));
     };
-    Bounds bins[kBins], binCentres[kBins];
+    // The bounds of the boxes and of the centres in each bin, as Bounds
+    // makes them; only the bins in use are set.
+    Float4 boxLo[kBins], boxHi[kBins], centreLo[kBins], centreHi[kBins];
+    const Bounds none;
+    for (int b = 0; b < binCount; ++b) {
+      boxLo[b] = centreLo[b] = none.lo;
+      boxHi[b] = centreHi[b] = none.hi;
+    }
     std::uint32_t counts[kBins] = {};
     // The bin of each prim kept for the partition, in binAt[k] for prims[k].
     const Prim* const last = prims + span.end;
@@ -149,10 +158,15 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     for (const Prim* prim = prims + span.begin; prim != last; ++prim, ++bin) {
       const int b = binOf(*prim);
       *bin = static_cast<std::uint8_t>(b);
-      bins[b].Add(prim->b);
-      binCentres[b].AddPoint(prim->c);
+      const Float4 low = Load(prim->b), high = Load(prim->b + 3), centre = Load(prim->c);
+      boxLo[b] = low < boxLo[b] ? low : boxLo[b];
+      boxHi[b] = high > boxHi[b] ? high : boxHi[b];
+      centreLo[b] = centre < centreLo[b] ? centre : centreLo[b];
+      centreHi[b] = centre > centreHi[b] ? centre : centreHi[b];
       ++counts[b];
     }
+    const auto bins = [&](int b) { return Bounds(boxLo[b], boxHi[b]); };
+    const auto binCentres = [&](int b) { return Bounds(centreLo[b], centreHi[b]); };
     double rightArea[kBins];
     std::uint32_t rightCount[kBins];
     // An empty bin leaves the boxes as they were, and their areas.
@@ -161,7 +175,7 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     double ra = 0.0;
     for (int b = binCount - 1; b > 0; --b) {
       if (counts[b] != 0) {
-        right.Add(bins[b]);
+        right.Add(bins(b));
         rc += counts[b];
         ra = right.Area();
       }
@@ -176,7 +190,7 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     bool laKnown = true;
     for (int b = 1; b < binCount; ++b) {
       if (counts[b - 1] != 0) {
-        left.Add(bins[b - 1]);
+        left.Add(bins(b - 1));
         lc += counts[b - 1];
         laKnown = false;
       }
@@ -200,11 +214,11 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     for (int b = 0; b < binCount; ++b) {
       if (counts[b] == 0) continue;
       if (b < bestBin) {
-        cut.leftBox.Add(bins[b]);
-        cut.leftCentres.Add(binCentres[b]);
+        cut.leftBox.Add(bins(b));
+        cut.leftCentres.Add(binCentres(b));
       } else {
-        cut.rightBox.Add(bins[b]);
-        cut.rightCentres.Add(binCentres[b]);
+        cut.rightBox.Add(bins(b));
+        cut.rightCentres.Add(binCentres(b));
       }
     }
     middle = Partition(prims, span.begin, span.end, items,
