@@ -181,10 +181,10 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     }
   }
 
-  // Walks a piece: the first walk (near) lays out its nodes and entries and
-  // writes its items of the nearest hit, checking that the boxes of the items
-  // of both queries hold their entries; the second (!near) writes its items
-  // of shadows and the unboxed ones.
+  // Walks a piece: the first walk (near) writes its items of the nearest
+  // hit, checking that the boxes of the items of both queries hold their
+  // entries; the second (!near) writes its items of shadows and the unboxed
+  // ones.
   RawVector<RayBvh::Item> items;
   std::vector<char> nearSound(pieces.size(), 1), shadowSound(pieces.size(), 1);
   const auto walk = [&](std::size_t p, bool near) {
@@ -194,14 +194,6 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     std::vector<Visit> stack{piece.visit};
     while (!stack.empty()) {
       const std::uint32_t k = stack.back().node;
-      if (near) {
-        nodes_[k] = shape.Laid(k);
-        const GlobalHierNode* tree = shape.order[k];
-        std::uint32_t at = shape.entry[k];
-        for (std::uint32_t i = 0; i < tree->elements.Count(); ++i) {
-          if (tree->elements[i] != nullptr) entries_[at++] = tree->elements[i];
-        }
-      }
       const RayHierNode& node = nodes_[k];
       const Visit visit = Entered(stack.back(), node);
       stack.pop_back();
@@ -244,6 +236,28 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     nearSound[p] = nearHeld;
     shadowSound[p] = shadowHeld;
   };
+  // The nodes laid out and their entries put in place, in the order of the
+  // layout, in blocks: the tree's nodes, their volumes and their elements
+  // asked for some nodes ahead, so that their memory comes in together.
+  constexpr std::size_t kBlock = 4096, kAhead = 8;
+  ParallelFor((count + kBlock - 1) / kBlock, threads, [&](std::size_t b) {
+    const std::size_t begin = b * kBlock, end = std::min(count, begin + kBlock);
+    for (std::size_t k = begin; k < std::min(end, begin + kAhead); ++k) __builtin_prefetch(shape.order[k]);
+    for (std::size_t k = begin; k < end; ++k) {
+      if (k + 2 * kAhead < end) __builtin_prefetch(shape.order[k + 2 * kAhead]);
+      if (k + kAhead < end) {
+        const GlobalHierNode* ahead = shape.order[k + kAhead];
+        __builtin_prefetch(ahead->box);
+        __builtin_prefetch(ahead->elements.Data());
+      }
+      nodes_[k] = shape.Laid(k);
+      const GlobalHierNode* tree = shape.order[k];
+      std::uint32_t at = shape.entry[k];
+      for (std::uint32_t i = 0; i < tree->elements.Count(); ++i) {
+        if (tree->elements[i] != nullptr) entries_[at++] = tree->elements[i];
+      }
+    }
+  });
   items.resize(nearCount);
   ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true); });
   root_ = root;
