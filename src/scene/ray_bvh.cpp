@@ -599,22 +599,45 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
     RawVector<RayBvhNode>().swap(part.nodes);
   };
   // The items of prims [begin, end) (those of the part) put in the order of
-  // the prims, in place, a cycle of the reordering at a time (each prim's
-  // item is its own place once there).
+  // the prims, in place, a cycle of the reordering at a time. The prims are
+  // done with: their items' places are first packed into the start of their
+  // memory, where the cycles follow them without waiting for memory, the
+  // items some places ahead asked for meanwhile (each place is its own once
+  // its item is there).
   const auto gather = [&](std::uint32_t begin, std::uint32_t end) {
+    // Place k of the part at from + 4 k: written after every prim up to k
+    // is read.
+    unsigned char* const from = reinterpret_cast<unsigned char*>(prims.data() + begin);
+    const auto placeOf = [&](std::uint32_t k) {
+      std::uint32_t v;
+      std::memcpy(&v, from + 4 * std::size_t{k - begin}, sizeof v);
+      return v;
+    };
+    const auto setPlace = [&](std::uint32_t k, std::uint32_t v) {
+      std::memcpy(from + 4 * std::size_t{k - begin}, &v, sizeof v);
+    };
+    for (std::uint32_t k = begin; k < end; ++k) setPlace(k, prims[k].item);
+    constexpr int kAhead = 8;
     for (std::uint32_t k = begin; k < end; ++k) {
-      std::uint32_t from = prims[k].item;
-      if (from == k) continue;
+      std::uint32_t next = placeOf(k);
+      if (next == k) continue;
+      std::uint32_t ahead = next;
+      for (int a = 0; a < kAhead && ahead != k; ++a) {
+        __builtin_prefetch(&items_[ahead]);
+        ahead = placeOf(ahead);
+      }
       const Item held = items_[k];
       std::uint32_t at = k;
-      while (from != k) {
-        items_[at] = items_[from];
-        prims[at].item = at;
-        at = from;
-        from = prims[at].item;
+      while (next != k) {
+        __builtin_prefetch(&items_[ahead]);
+        ahead = placeOf(ahead);
+        items_[at] = items_[next];
+        setPlace(at, at);
+        at = next;
+        next = placeOf(at);
       }
       items_[at] = held;
-      prims[at].item = at;
+      setPlace(at, at);
     }
   };
   const auto makePrims = [&](std::uint32_t piece) {
