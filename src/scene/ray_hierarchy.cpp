@@ -88,15 +88,14 @@ struct Visit {
   GEO_Box nearBox, shadowBox;
 };
 
-// The visit with the node's own box met.
-Visit Entered(Visit visit, const RayHierNode& node) {
+// The node's own box met, in place.
+void Enter(Visit& visit, const RayHierNode& node) {
   if (node.hasBox) {
     const GEO_Box grown = node.Grown();
     visit.nearBox = visit.boxedNear ? Meet(visit.nearBox, grown) : grown;
     visit.shadowBox = visit.boxedShadow ? Meet(visit.shadowBox, node.box) : node.box;
     visit.boxedNear = visit.boxedShadow = true;
   }
-  return visit;
 }
 
 // A piece of the preorder: a node with its entries, or everything below a
@@ -168,7 +167,8 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       continue;
     }
     pieces.push_back({visit, false, rank, nearCount, shadowCount, unboxedCount});
-    const Visit at = Entered(visit, shape.Laid(k));
+    Visit at = visit;
+    Enter(at, shape.Laid(k));
     const std::uint32_t entries = shape.entry[k + 1] - shape.entry[k];
     rank += entries;
     (at.boxedShadow ? shadowCount : unboxedCount) += entries;
@@ -195,8 +195,9 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     while (!stack.empty()) {
       const std::uint32_t k = stack.back().node;
       const RayHierNode& node = nodes_[k];
-      const Visit visit = Entered(stack.back(), node);
+      Visit visit = stack.back();
       stack.pop_back();
+      Enter(visit, node);
       for (std::uint32_t i = node.firstEntry; i < node.entryEnd; ++i, ++r) {
         CG_GraphicObjectQZData* entry = entries_[i];
         GEO_Box own;
