@@ -6,6 +6,7 @@
 
 #include "foundation/parallel_for.h"
 #include "geometry/bounding_object.h"
+#include "geometry/hot_inline.h"
 #include "geometry/ray_slabs.h"
 #include "scene/graphic_object.h"
 
@@ -202,7 +203,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
         CG_GraphicObjectQZData* entry = entries_[i];
         GEO_Box own;
         int ownKnown = -1;  // not asked yet
-        const auto holds = [&](const GEO_Box& box) {
+        const auto holds = [&](const GEO_Box& box) ZAVO_INLINE_LAMBDA {
           if (ownKnown < 0) ownKnown = QueriedBox(entry, own) ? 1 : 0;
           return ownKnown != 0 && box.Contains(own) != 0;
         };
