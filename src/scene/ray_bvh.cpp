@@ -253,8 +253,10 @@ void SetBox(RayBvhNode& node, const Bounds& box) {
 // them, each node's two children made together, those below the first child
 // before those below the second.
 void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes, std::uint8_t* binAt) {
-  nodes.reserve(2 * static_cast<std::size_t>(root.end - root.begin));
-  nodes.emplace_back(RayBvhNode{});
+  // Room for the most nodes the prims can make (a leaf holds one at least),
+  // its pages taken as the nodes are written; cut to those made at the end.
+  nodes.resize(2 * static_cast<std::size_t>(root.end - root.begin) - 1);
+  std::uint32_t made = 1;
   struct Task {
     std::uint32_t node;
     Span span;
@@ -271,15 +273,15 @@ void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes, std
       nodes[task.node].count = task.span.end - task.span.begin;
       continue;
     }
-    const std::uint32_t first = static_cast<std::uint32_t>(nodes.size());
-    nodes.emplace_back(RayBvhNode{});
-    nodes.emplace_back(RayBvhNode{});
+    const std::uint32_t first = made;
+    made += 2;
     nodes[task.node].index = first;
     nodes[task.node].count = 0;
     const int depth = task.span.depth + 1;
     tasks.push_back({first + 1, {cut.middle, task.span.end, depth, cut.rightBox, cut.rightCentres}});
     tasks.push_back({first, {task.span.begin, cut.middle, depth, cut.leftBox, cut.leftCentres}});
   }
+  nodes.resize(made);
 }
 
 // The prims of the items [begin, end) and their boxes; false when a box is
