@@ -12,6 +12,7 @@
 
 #include "foundation/parallel_for.h"
 #include "foundation/task_queue.h"
+#include "geometry/ray_slabs.h"
 
 namespace zavo {
 
@@ -290,11 +291,14 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
                Bounds& centres) {
   constexpr double kFloatMost = 1e38;
   for (std::uint32_t i = begin; i < end; ++i) {
-    const GEO_Box p = GrownForRays(items[i].box);
+    // The largest absolute coordinate taken without a branch (the same
+    // grown box as GrownForRays(box)).
+    const GEO_Box& own = items[i].box;
+    const GEO_Box p = GrownForRaysOfScale(own, BoxScale(own));
     const double v[6] = {p.xmin, p.ymin, p.zmin, p.xmax, p.ymax, p.zmax};
-    for (int k = 0; k < 6; ++k) {
-      if (!(std::fabs(v[k]) < kFloatMost)) return false;
-    }
+    bool finite = true;
+    for (int k = 0; k < 6; ++k) finite &= std::fabs(v[k]) < kFloatMost;
+    if (!finite) return false;
     Prim& prim = prims[i];
     for (int a = 0; a < 3; ++a) {
       if (!(v[a] <= v[a + 3])) return false;
