@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/parallel_for.h"
 #include "foundation/task_queue.h"
+#include "geometry/ray_slabs.h"
 
 namespace zavo {
 
@@ -31,6 +33,8 @@ Float4 Load(const float* p) {
 struct Bounds {
   Float4 lo = Float4{} + std::numeric_limits<float>::infinity();
   Float4 hi = Float4{} - std::numeric_limits<float>::infinity();
+  Bounds() = default;
+  Bounds(Float4 low, Float4 high) : lo(low), hi(high) {}
   // A box: its low corner at b, its high one at b + 3 (one float read beyond
   // each).
   void Add(const float* b) { Add(Load(b), Load(b + 3)); }
@@ -140,7 +144,14 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     const auto binOf = [&](const Prim& prim) {
       return std::min(binCount - 1, static_cast<int>((prim.c[axis] - lo) * scale));
     };
-    Bounds bins[kBins], binCentres[kBins];
+    // The bounds of the boxes and of the centres in each bin, as Bounds
+    // makes them; only the bins in use are set.
+    Float4 boxLo[kBins], boxHi[kBins], centreLo[kBins], centreHi[kBins];
+    const Bounds none;
+    for (int b = 0; b < binCount; ++b) {
+      boxLo[b] = centreLo[b] = none.lo;
+      boxHi[b] = centreHi[b] = none.hi;
+    }
     std::uint32_t counts[kBins] = {};
     // The bin of each prim kept for the partition, in binAt[k] for prims[k].
     const Prim* const last = prims + span.end;
@@ -148,10 +159,15 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     for (const Prim* prim = prims + span.begin; prim != last; ++prim, ++bin) {
       const int b = binOf(*prim);
       *bin = static_cast<std::uint8_t>(b);
-      bins[b].Add(prim->b);
-      binCentres[b].AddPoint(prim->c);
+      const Float4 low = Load(prim->b), high = Load(prim->b + 3), centre = Load(prim->c);
+      boxLo[b] = low < boxLo[b] ? low : boxLo[b];
+      boxHi[b] = high > boxHi[b] ? high : boxHi[b];
+      centreLo[b] = centre < centreLo[b] ? centre : centreLo[b];
+      centreHi[b] = centre > centreHi[b] ? centre : centreHi[b];
       ++counts[b];
     }
+    const auto bins = [&](int b) { return Bounds(boxLo[b], boxHi[b]); };
+    const auto binCentres = [&](int b) { return Bounds(centreLo[b], centreHi[b]); };
     double rightArea[kBins];
     std::uint32_t rightCount[kBins];
     // An empty bin leaves the boxes as they were, and their areas.
@@ -160,7 +176,7 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     double ra = 0.0;
     for (int b = binCount - 1; b > 0; --b) {
       if (counts[b] != 0) {
-        right.Add(bins[b]);
+        right.Add(bins(b));
         rc += counts[b];
         ra = right.Area();
       }
@@ -175,7 +191,7 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     bool laKnown = true;
     for (int b = 1; b < binCount; ++b) {
       if (counts[b - 1] != 0) {
-        left.Add(bins[b - 1]);
+        left.Add(bins(b - 1));
         lc += counts[b - 1];
         laKnown = false;
       }
@@ -199,11 +215,11 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     for (int b = 0; b < binCount; ++b) {
       if (counts[b] == 0) continue;
       if (b < bestBin) {
-        cut.leftBox.Add(bins[b]);
-        cut.leftCentres.Add(binCentres[b]);
+        cut.leftBox.Add(bins(b));
+        cut.leftCentres.Add(binCentres(b));
       } else {
-        cut.rightBox.Add(bins[b]);
-        cut.rightCentres.Add(binCentres[b]);
+        cut.rightBox.Add(bins(b));
+        cut.rightCentres.Add(binCentres(b));
       }
     }
     middle = Partition(prims, span.begin, span.end, items,
@@ -238,8 +254,10 @@ void SetBox(RayBvhNode& node, const Bounds& box) {
 // them, each node's two children made together, those below the first child
 // before those below the second.
 void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes, std::uint8_t* binAt) {
-  nodes.reserve(2 * static_cast<std::size_t>(root.end - root.begin));
-  nodes.emplace_back(RayBvhNode{});
+  // Room for the most nodes the prims can make (a leaf holds one at least),
+  // its pages taken as the nodes are written; cut to those made at the end.
+  nodes.resize(2 * static_cast<std::size_t>(root.end - root.begin) - 1);
+  std::uint32_t made = 1;
   struct Task {
     std::uint32_t node;
     Span span;
@@ -256,15 +274,15 @@ void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes, std
       nodes[task.node].count = task.span.end - task.span.begin;
       continue;
     }
-    const std::uint32_t first = static_cast<std::uint32_t>(nodes.size());
-    nodes.emplace_back(RayBvhNode{});
-    nodes.emplace_back(RayBvhNode{});
+    const std::uint32_t first = made;
+    made += 2;
     nodes[task.node].index = first;
     nodes[task.node].count = 0;
     const int depth = task.span.depth + 1;
     tasks.push_back({first + 1, {cut.middle, task.span.end, depth, cut.rightBox, cut.rightCentres}});
     tasks.push_back({first, {task.span.begin, cut.middle, depth, cut.leftBox, cut.leftCentres}});
   }
+  nodes.resize(made);
 }
 
 // The prims of the items [begin, end) and their boxes; false when a box is
@@ -273,11 +291,14 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
                Bounds& centres) {
   constexpr double kFloatMost = 1e38;
   for (std::uint32_t i = begin; i < end; ++i) {
-    const GEO_Box p = GrownForRays(items[i].box);
+    // The largest absolute coordinate taken without a branch (the same
+    // grown box as GrownForRays(box)).
+    const GEO_Box& own = items[i].box;
+    const GEO_Box p = GrownForRaysOfScale(own, BoxScale(own));
     const double v[6] = {p.xmin, p.ymin, p.zmin, p.xmax, p.ymax, p.zmax};
-    for (int k = 0; k < 6; ++k) {
-      if (!(std::fabs(v[k]) < kFloatMost)) return false;
-    }
+    bool finite = true;
+    for (int k = 0; k < 6; ++k) finite &= std::fabs(v[k]) < kFloatMost;
+    if (!finite) return false;
     Prim& prim = prims[i];
     for (int a = 0; a < 3; ++a) {
       if (!(v[a] <= v[a + 3])) return false;
@@ -292,6 +313,99 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
   return true;
 }
 
+// The children of the wide node made for binary node at (the root: itself
+// when a leaf): its two children, then the largest inner child opened, its
+// two children in its place, until there are W or no inner one is left.
+// Their number.
+template <int W>
+int WideKids(const RayBvhNode* nodes, std::uint32_t at, std::uint32_t (&kids)[W]) {
+  const auto area = [](const RayBvhNode& n) {
+    const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
+    return x * y + y * z + z * x;
+  };
+  // The area of each inner child, -1 for a leaf (which is never opened).
+  double areas[W];
+  const auto openable = [&](std::uint32_t i) {
+    const RayBvhNode& c = nodes[i];
+    return c.count == 0 ? area(c) : -1.0;
+  };
+  const RayBvhNode& top = nodes[at];
+  if (top.count != 0) {
+    kids[0] = at;
+    return 1;
+  }
+  int n = 0;
+  kids[n] = top.index;
+  areas[n++] = openable(top.index);
+  kids[n] = top.index + 1;
+  areas[n++] = openable(top.index + 1);
+  while (n < W) {
+    int best = -1;
+    double most = -1.0;
+    for (int k = 0; k < n; ++k) {
+      if (areas[k] > most) {
+        most = areas[k];
+        best = k;
+      }
+    }
+    if (best < 0) break;
+    const std::uint32_t first = nodes[kids[best]].index;
+    for (int k = n; k > best + 1; --k) {
+      kids[k] = kids[k - 1];
+      areas[k] = areas[k - 1];
+    }
+    kids[best] = first;
+    areas[best] = openable(first);
+    kids[best + 1] = first + 1;
+    areas[best + 1] = openable(first + 1);
+    ++n;
+  }
+  return n;
+}
+
+// The wide node of the n children kids: their boxes, the leaves' items; the
+// inner children's refs are left 0 for the caller.
+template <int W>
+void FillWide(const RayBvhNode* nodes, const std::uint32_t* kids, int n, WideNodeOf<W>& node) {
+  node.Clear();
+  for (int k = 0; k < n; ++k) {
+    const RayBvhNode& c = nodes[kids[k]];
+    for (int b = 0; b < 6; ++b) node.b[b][k] = c.b[b];
+    if (c.count != 0) {
+      node.ref[k] = c.index;
+      node.count[k] = c.count;
+    }
+  }
+}
+
+// The wide nodes of binary node at and those below it, depth first, from
+// wide[first] on; the index after the last.
+template <int W>
+std::uint32_t MakeWideBelow(const RayBvhNode* nodes, std::uint32_t at, WideNodeOf<W>* wide, std::uint32_t first) {
+  std::uint32_t kids[W];
+  const int n = WideKids<W>(nodes, at, kids);
+  FillWide<W>(nodes, kids, n, wide[first]);
+  std::uint32_t next = first + 1;
+  for (int k = 0; k < n; ++k) {
+    if (nodes[kids[k]].count != 0) continue;
+    wide[first].ref[k] = next;
+    next = MakeWideBelow<W>(nodes, kids[k], wide, next);
+  }
+  return next;
+}
+
+// The number of wide nodes MakeWideBelow makes for binary node at.
+template <int W>
+std::uint32_t CountWideBelow(const RayBvhNode* nodes, std::uint32_t at) {
+  std::uint32_t kids[W];
+  const int n = WideKids<W>(nodes, at, kids);
+  std::uint32_t count = 1;
+  for (int k = 0; k < n; ++k) {
+    if (nodes[kids[k]].count == 0) count += CountWideBelow<W>(nodes, kids[k]);
+  }
+  return count;
+}
+
 }  // namespace
 
 void RayBvh::Clear() {
@@ -303,83 +417,76 @@ void RayBvh::Clear() {
 }
 
 template <int W>
-void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide) {
+void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide, int threads) {
   wide.clear();
   if (nodes_.empty()) return;
-  const auto area = [](const RayBvhNode& n) {
-    const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
-    return x * y + y * z + z * x;
-  };
   // At least 1: a ray's inverse direction that passes FloatSafe then fits a
   // float too (and a ray of unit direction has an origin that does).
   const RayBvhNode& root = nodes_[0];
   bound_ = 1.0;
   for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
-  // A wide node at most for each inner node (and the root): room for them all
-  // at once, of which the pages never written are never taken.
-  wide.reserve((nodes_.size() + 1) / 2);
-  // The wide node for binary node `at` (the root: its one child when a
-  // leaf), its children made depth first after it.
-  const auto make = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
-    std::uint32_t kids[W];
-    // The area of each inner child, -1 for a leaf (which is never opened).
-    double areas[W];
-    int n = 0;
-    const RayBvhNode& top = nodes_[at];
-    const auto openable = [&](std::uint32_t i) {
-      const RayBvhNode& c = nodes_[i];
-      return c.count == 0 ? area(c) : -1.0;
-    };
-    if (top.count != 0) {
-      kids[n++] = at;
-    } else {
-      kids[n] = top.index;
-      areas[n++] = openable(top.index);
-      kids[n] = top.index + 1;
-      areas[n++] = openable(top.index + 1);
-      // Opens the largest inner child, its two children in its place.
-      while (n < W) {
-        int best = -1;
-        double most = -1.0;
-        for (int k = 0; k < n; ++k) {
-          if (areas[k] > most) {
-            most = areas[k];
-            best = k;
-          }
-        }
-        if (best < 0) break;
-        const std::uint32_t first = nodes_[kids[best]].index;
-        for (int k = n; k > best + 1; --k) {
-          kids[k] = kids[k - 1];
-          areas[k] = areas[k - 1];
-        }
-        kids[best] = first;
-        areas[best] = openable(first);
-        kids[best + 1] = first + 1;
-        areas[best + 1] = openable(first + 1);
-        ++n;
-      }
-    }
-    const auto index = static_cast<std::uint32_t>(wide.size());
-    wide.emplace_back();
-    WideNodeOf<W> node;
-    node.Clear();
-    for (int k = 0; k < n; ++k) {
-      const RayBvhNode& c = nodes_[kids[k]];
-      for (int b = 0; b < 6; ++b) node.b[b][k] = c.b[b];
-      if (c.count != 0) {
-        node.ref[k] = c.index;
-        node.count[k] = c.count;
-      }
-    }
-    for (int k = 0; k < n; ++k) {
-      const RayBvhNode& c = nodes_[kids[k]];
-      if (c.count == 0) node.ref[k] = self(self, kids[k]);
-    }
-    wide[index] = node;
-    return index;
+  const RayBvhNode* const nodes = nodes_.data();
+  if (threads <= 1) {
+    // A wide node at most for each inner node (and the root): room for them
+    // all at once, of which the pages never written are never taken.
+    wide.resize((nodes_.size() + 1) / 2);
+    wide.resize(MakeWideBelow<W>(nodes, 0, wide.data(), 0));
+    return;
+  }
+  // The wide nodes of the first levels are planned here, in the order they
+  // take; those below them are counted, then made, each subtree on a thread
+  // where the count puts it.
+  int depth = 1;
+  for (int subtrees = W; subtrees < 4 * threads; subtrees *= W) ++depth;
+  struct Planned {
+    std::uint32_t at = 0;      // the binary node
+    bool below = false;        // its whole subtree, made on a thread
+    int n = 0;                 // or one wide node of these children
+    std::uint32_t kids[W] = {};
+    std::uint32_t kidPlan[W] = {};  // the plan of each inner child
+    std::uint32_t first = 0, count = 1;  // the wide nodes it makes
   };
-  make(make, 0);
+  std::vector<Planned> plan;
+  const auto planAt = [&](const auto& self, std::uint32_t at, int level) -> std::uint32_t {
+    const auto id = static_cast<std::uint32_t>(plan.size());
+    plan.emplace_back();
+    plan[id].at = at;
+    if (level == depth) {
+      plan[id].below = true;
+      return id;
+    }
+    std::uint32_t kids[W];
+    const int n = WideKids<W>(nodes, at, kids);
+    plan[id].n = n;
+    for (int k = 0; k < n; ++k) {
+      plan[id].kids[k] = kids[k];
+      if (nodes[kids[k]].count == 0) plan[id].kidPlan[k] = self(self, kids[k], level + 1);
+    }
+    return id;
+  };
+  planAt(planAt, 0, 0);
+  ParallelFor(plan.size(), threads, [&](std::size_t i) {
+    if (plan[i].below) plan[i].count = CountWideBelow<W>(nodes, plan[i].at);
+  });
+  std::uint32_t total = 0;
+  for (Planned& p : plan) {
+    p.first = total;
+    total += p.count;
+  }
+  wide.resize(total);
+  WideNodeOf<W>* const out = wide.data();
+  ParallelFor(plan.size(), threads, [&](std::size_t i) {
+    const Planned& p = plan[i];
+    if (p.below) {
+      MakeWideBelow<W>(nodes, p.at, out, p.first);
+      return;
+    }
+    WideNodeOf<W>& node = out[p.first];
+    FillWide<W>(nodes, p.kids, p.n, node);
+    for (int k = 0; k < p.n; ++k) {
+      if (nodes[p.kids[k]].count == 0) node.ref[k] = plan[p.kidPlan[k]].first;
+    }
+  });
 }
 
 // On several threads: the prims are made in pieces; then the nodes of many
@@ -498,22 +605,45 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
     RawVector<RayBvhNode>().swap(part.nodes);
   };
   // The items of prims [begin, end) (those of the part) put in the order of
-  // the prims, in place, a cycle of the reordering at a time (each prim's
-  // item is its own place once there).
+  // the prims, in place, a cycle of the reordering at a time. The prims are
+  // done with: their items' places are first packed into the start of their
+  // memory, where the cycles follow them without waiting for memory, the
+  // items some places ahead asked for meanwhile (each place is its own once
+  // its item is there).
   const auto gather = [&](std::uint32_t begin, std::uint32_t end) {
+    // Place k of the part at from + 4 k: written after every prim up to k
+    // is read.
+    unsigned char* const from = reinterpret_cast<unsigned char*>(prims.data() + begin);
+    const auto placeOf = [&](std::uint32_t k) {
+      std::uint32_t v;
+      std::memcpy(&v, from + 4 * std::size_t{k - begin}, sizeof v);
+      return v;
+    };
+    const auto setPlace = [&](std::uint32_t k, std::uint32_t v) {
+      std::memcpy(from + 4 * std::size_t{k - begin}, &v, sizeof v);
+    };
+    for (std::uint32_t k = begin; k < end; ++k) setPlace(k, prims[k].item);
+    constexpr int kAhead = 8;
     for (std::uint32_t k = begin; k < end; ++k) {
-      std::uint32_t from = prims[k].item;
-      if (from == k) continue;
+      std::uint32_t next = placeOf(k);
+      if (next == k) continue;
+      std::uint32_t ahead = next;
+      for (int a = 0; a < kAhead && ahead != k; ++a) {
+        __builtin_prefetch(&items_[ahead]);
+        ahead = placeOf(ahead);
+      }
       const Item held = items_[k];
       std::uint32_t at = k;
-      while (from != k) {
-        items_[at] = items_[from];
-        prims[at].item = at;
-        at = from;
-        from = prims[at].item;
+      while (next != k) {
+        __builtin_prefetch(&items_[ahead]);
+        ahead = placeOf(ahead);
+        items_[at] = items_[next];
+        setPlace(at, at);
+        at = next;
+        next = placeOf(at);
       }
       items_[at] = held;
-      prims[at].item = at;
+      setPlace(at, at);
     }
   };
   const auto makePrims = [&](std::uint32_t piece) {
@@ -569,14 +699,17 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
       case Task::kCopy: copy(task.index); break;
     }
   });
+  // The memory of the prims is taken again by the wide nodes.
+  RawVector<Prim>().swap(prims);
+  RawVector<std::uint8_t>().swap(binAt);
   if (bad) {
     Clear();
     return false;
   }
   if ((width == 8 || width == 0) && Avx2Available()) {
-    MakeWide(wide8_);
+    MakeWide(wide8_, threads);
   } else {
-    MakeWide(wide_);
+    MakeWide(wide_, threads);
   }
   return true;
 }

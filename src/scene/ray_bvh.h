@@ -176,10 +176,11 @@ private:
     }
   }
 
-  // The wide form made from the binary nodes: each node takes the children
-  // of its largest inner children until it has W.
+  // The wide form made from the binary nodes, on up to `threads` threads:
+  // each node takes the children of its largest inner children until it has
+  // W; the nodes depth first, the same for every number of threads.
   template <int W>
-  void MakeWide(RawVector<WideNodeOf<W>>& wide);
+  void MakeWide(RawVector<WideNodeOf<W>>& wide, int threads);
 
   bool Wide() const { return !wide_.empty() || !wide8_.empty(); }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/parallel_for.h"
 #include "geometry/bounding_object.h"
+#include "geometry/hot_inline.h"
 #include "geometry/ray_slabs.h"
 #include "scene/graphic_object.h"
 
@@ -88,15 +89,14 @@ struct Visit {
   GEO_Box nearBox, shadowBox;
 };
 
-// The visit with the node's own box met.
-Visit Entered(Visit visit, const RayHierNode& node) {
+// The node's own box met, in place.
+void Enter(Visit& visit, const RayHierNode& node) {
   if (node.hasBox) {
     const GEO_Box grown = node.Grown();
     visit.nearBox = visit.boxedNear ? Meet(visit.nearBox, grown) : grown;
     visit.shadowBox = visit.boxedShadow ? Meet(visit.shadowBox, node.box) : node.box;
     visit.boxedNear = visit.boxedShadow = true;
   }
-  return visit;
 }
 
 // A piece of the preorder: a node with its entries, or everything below a
@@ -168,7 +168,8 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       continue;
     }
     pieces.push_back({visit, false, rank, nearCount, shadowCount, unboxedCount});
-    const Visit at = Entered(visit, shape.Laid(k));
+    Visit at = visit;
+    Enter(at, shape.Laid(k));
     const std::uint32_t entries = shape.entry[k + 1] - shape.entry[k];
     rank += entries;
     (at.boxedShadow ? shadowCount : unboxedCount) += entries;
@@ -181,10 +182,10 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     }
   }
 
-  // Walks a piece: the first walk (near) lays out its nodes and entries and
-  // writes its items of the nearest hit, checking that the boxes of the items
-  // of both queries hold their entries; the second (!near) writes its items
-  // of shadows and the unboxed ones.
+  // Walks a piece: the first walk (near) writes its items of the nearest
+  // hit, checking that the boxes of the items of both queries hold their
+  // entries; the second (!near) writes its items of shadows and the unboxed
+  // ones.
   RawVector<RayBvh::Item> items;
   std::vector<char> nearSound(pieces.size(), 1), shadowSound(pieces.size(), 1);
   const auto walk = [&](std::size_t p, bool near) {
@@ -194,22 +195,15 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     std::vector<Visit> stack{piece.visit};
     while (!stack.empty()) {
       const std::uint32_t k = stack.back().node;
-      if (near) {
-        nodes_[k] = shape.Laid(k);
-        const GlobalHierNode* tree = shape.order[k];
-        std::uint32_t at = shape.entry[k];
-        for (std::uint32_t i = 0; i < tree->elements.Count(); ++i) {
-          if (tree->elements[i] != nullptr) entries_[at++] = tree->elements[i];
-        }
-      }
       const RayHierNode& node = nodes_[k];
-      const Visit visit = Entered(stack.back(), node);
+      Visit visit = stack.back();
       stack.pop_back();
+      Enter(visit, node);
       for (std::uint32_t i = node.firstEntry; i < node.entryEnd; ++i, ++r) {
         CG_GraphicObjectQZData* entry = entries_[i];
         GEO_Box own;
         int ownKnown = -1;  // not asked yet
-        const auto holds = [&](const GEO_Box& box) {
+        const auto holds = [&](const GEO_Box& box) ZAVO_INLINE_LAMBDA {
           if (ownKnown < 0) ownKnown = QueriedBox(entry, own) ? 1 : 0;
           return ownKnown != 0 && box.Contains(own) != 0;
         };
@@ -244,6 +238,28 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     nearSound[p] = nearHeld;
     shadowSound[p] = shadowHeld;
   };
+  // The nodes laid out and their entries put in place, in the order of the
+  // layout, in blocks: the tree's nodes, their volumes and their elements
+  // asked for some nodes ahead, so that their memory comes in together.
+  constexpr std::size_t kBlock = 4096, kAhead = 8;
+  ParallelFor((count + kBlock - 1) / kBlock, threads, [&](std::size_t b) {
+    const std::size_t begin = b * kBlock, end = std::min(count, begin + kBlock);
+    for (std::size_t k = begin; k < std::min(end, begin + kAhead); ++k) __builtin_prefetch(shape.order[k]);
+    for (std::size_t k = begin; k < end; ++k) {
+      if (k + 2 * kAhead < end) __builtin_prefetch(shape.order[k + 2 * kAhead]);
+      if (k + kAhead < end) {
+        const GlobalHierNode* ahead = shape.order[k + kAhead];
+        __builtin_prefetch(ahead->box);
+        __builtin_prefetch(ahead->elements.Data());
+      }
+      nodes_[k] = shape.Laid(k);
+      const GlobalHierNode* tree = shape.order[k];
+      std::uint32_t at = shape.entry[k];
+      for (std::uint32_t i = 0; i < tree->elements.Count(); ++i) {
+        if (tree->elements[i] != nullptr) entries_[at++] = tree->elements[i];
+      }
+    }
+  });
   items.resize(nearCount);
   ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true); });
   root_ = root;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -18,16 +19,47 @@
 namespace zavo::test {
 namespace {
 
-// Everything a hierarchy of the queries holds, in a form that compares.
+// Everything a hierarchy of the queries holds, in a form that compares; its
+// wide nodes through the leaves the walks reach, in their order, for rays
+// through its box.
 struct BvhContents {
   std::vector<std::vector<double>> nodes;  // box, index, count
   std::vector<CG_GraphicObjectQZData*> entries;
   std::vector<std::uint32_t> ranks;
   std::vector<std::vector<double>> boxes;
+  int wideWidth = 0;
+  std::vector<std::uint32_t> walked;  // each walk's first items, then its end
   bool operator==(const BvhContents&) const = default;
 };
 
 std::vector<double> Values(const GEO_Box& b) { return {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}; }
+
+// The leaves both walks reach for rays from around the root's box to the
+// centres of items.
+std::vector<std::uint32_t> Walked(const RayBvh& bvh) {
+  std::vector<std::uint32_t> walked;
+  const float* b = bvh.Node(0).b;
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int r = 0; r < 200; ++r) {
+    Point3D from;
+    double* v[3] = {&from.x, &from.y, &from.z};
+    for (int a = 0; a < 3; ++a) *v[a] = 0.5 * (double(b[a]) + b[a + 3]) + 2 * (double(b[a + 3]) - b[a]) * unit(gen);
+    const GEO_Box& item = bvh.ItemBox(static_cast<std::uint32_t>(gen() % bvh.Size()));
+    const Ray ray = Ray::FromPoints(from, {0.5 * (item.xmin + item.xmax), 0.5 * (item.ymin + item.ymax),
+                                           0.5 * (item.zmin + item.zmax)});
+    const WideRay wide(ray);
+    double limit = std::numeric_limits<double>::infinity();
+    bvh.Nearest(wide, limit, [&](std::uint32_t first, std::uint32_t) { walked.push_back(first); });
+    walked.push_back(~0u);
+    bvh.Any(wide, limit, [&](std::uint32_t first, std::uint32_t) {
+      walked.push_back(first);
+      return false;
+    });
+    walked.push_back(~0u);
+  }
+  return walked;
+}
 
 BvhContents ContentsOf(const RayBvh* bvh) {
   BvhContents c;
@@ -36,6 +68,8 @@ BvhContents ContentsOf(const RayBvh* bvh) {
     const RayBvhNode& n = bvh->Node(i);
     c.nodes.push_back({n.b[0], n.b[1], n.b[2], n.b[3], n.b[4], n.b[5], double(n.index), double(n.count)});
   }
+  c.wideWidth = bvh->WideWidth();
+  c.walked = Walked(*bvh);
   for (std::uint32_t i = 0; i < bvh->Size(); ++i) {
     c.entries.push_back(bvh->Entry(i));
     c.ranks.push_back(bvh->Rank(i));
@@ -89,14 +123,17 @@ TEST(RayBvhBuild, IsTheSameOnAnyNumberOfThreads) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << n << " items");
       const RawVector<RayBvh::Item> items = Items(kind, n, 11 + kind);
       ASSERT_GE(items.size(), 2 * RayBvh::kPerThread) << "too few for threads";
-      RayBvh one;
-      ASSERT_TRUE(one.Build(items, 1));
-      const BvhContents expected = ContentsOf(&one);
-      ASSERT_EQ(expected.entries.size(), items.size());
-      for (const int threads : {2, 3, 8}) {
-        RayBvh bvh;
-        ASSERT_TRUE(bvh.Build(items, threads));
-        EXPECT_TRUE(ContentsOf(&bvh) == expected) << threads << " threads";
+      for (const int width : {4, 8}) {
+        RayBvh one;
+        ASSERT_TRUE(one.Build(items, 1, width));
+        const BvhContents expected = ContentsOf(&one);
+        ASSERT_EQ(expected.entries.size(), items.size());
+        ASSERT_GT(expected.walked.size(), 1000u) << "the walks reach too few leaves";
+        for (const int threads : {2, 3, 8}) {
+          RayBvh bvh;
+          ASSERT_TRUE(bvh.Build(items, threads, width));
+          EXPECT_TRUE(ContentsOf(&bvh) == expected) << threads << " threads, width " << width;
+        }
       }
     }
   }
