@@ -179,7 +179,9 @@ TEST(HierarchyFile, NumbersTheRecordsInOrder) {
   EXPECT_EQ(lines[0], "1502");
   for (int k = 1; k <= 1501; ++k) {
     ASSERT_EQ(lines[2 + 6 * static_cast<std::size_t>(k - 1)], std::to_string(k)) << k;
-    if (k > 1) EXPECT_EQ(lines[7 + 6 * static_cast<std::size_t>(k - 1)], std::to_string(k - 2) + " ") << k;
+    if (k > 1) {
+      EXPECT_EQ(lines[7 + 6 * static_cast<std::size_t>(k - 1)], std::to_string(k - 2) + " ") << k;
+    }
   }
   delete root;
 }

@@ -111,7 +111,9 @@ protected:
       CG_GraphicObjectQZData* fast = Nearest(ray, false);
       EXPECT_EQ(fast, tree) << "ray " << k;
       if (fast != tree) return hits;
-      if (fast != nullptr) EXPECT_EQ(RecordOf(*fast), treeRecord) << "ray " << k;
+      if (fast != nullptr) {
+        EXPECT_EQ(RecordOf(*fast), treeRecord) << "ray " << k;
+      }
       // Shadows from the hit point, as the shading asks them, or from the origin.
       Point3D from = origin;
       if (tree != nullptr) {
