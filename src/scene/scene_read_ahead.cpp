@@ -162,15 +162,9 @@ std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, std::str
 
 SceneReadAhead::SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, std::streampos origin,
                                const CG_ModelRegistry& registry, GeoInterface* progress)
-    : held_(std::move(text)),
-      text_(held_.get(), size),
-      buffer_(text_, 0),
-      stream_(&buffer_),
-      origin_(origin),
-      registry_(registry),
-      progress_(progress),
-      pieceBytes_(kPieceBytes) {
-  Begin();
+    : SceneReadAhead(std::string_view(text.get(), size), origin, registry, progress) {
+  // The text read is held here from now on; the view above is of it.
+  held_ = std::move(text);
 }
 
 SceneReadAhead::SceneReadAhead(std::string_view text, std::streampos origin, const CG_ModelRegistry& registry,

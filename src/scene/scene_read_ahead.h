@@ -157,7 +157,7 @@ private:
   // reads there (ScannerCursor); false otherwise, the section untouched.
   bool ReadHeldSectionAt(std::size_t start, Modules& modules, AheadSection& section) const;
 
-  const std::unique_ptr<char[]> held_;  // null when the text is held elsewhere
+  std::unique_ptr<char[]> held_;  // null when the text is held elsewhere
   const std::string_view text_;          // in held_, when it is not
   HeldTextBuffer buffer_;
   std::istream stream_;
