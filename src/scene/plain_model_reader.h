@@ -34,7 +34,8 @@ public:
   // The same body read from held characters, standing after the model
   // keyword: the object when every token of the body up to and including
   // its "}" reads there and ReadPlain would give it; null otherwise, the
-  // cursor moved. Without a reader of its own a module gives null.
+  // cursor moved. The object may take the record's name and IDname from it.
+  // Without a reader of its own a module gives null.
   virtual std::unique_ptr<CG_GraphicObject> ReadHeld(ScannerCursor& /*text*/, CG_GraphicObjectCommData& /*data*/,
                                                      GeoInterface* /*progress*/) const {
     return nullptr;

@@ -340,7 +340,12 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   const PlainModelReader* plain = modules.Plain(keyword);
   if (plain == nullptr) return false;
   CG_GraphicObjectCommData data;
-  if (!header.name.empty()) data.name = std::string(header.name).c_str();
+  if (!header.name.empty()) {
+    char* name = new char[header.name.size() + 1];
+    header.name.copy(name, header.name.size());
+    name[header.name.size()] = '\0';
+    data.name = charString(name, 1);
+  }
   std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, progress_);
   if (!object || !t.Special('}') || t.Position() == end) return false;
   auto* uniform = dynamic_cast<GUniformObjectData*>(object.get());

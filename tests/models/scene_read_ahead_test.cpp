@@ -201,6 +201,18 @@ TEST(SceneReadAhead, ErrorsAndOddSectionsAsTheSerialReader) {
       {2500, "{ object name c; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; div 3.9; } }\n"},
       {2500, "{ object name d; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 8e-1; } }\n"},
       {2500, "{ object name e; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 12345678901234567890.5; } }\n"},
+      // The header's lines in other orders, twice, missing, or other words
+      // beginning as the keys do.
+      {2500, "{ object material shiny; name f; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name g; name h; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name g; material shiny; material ground; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object material shiny; name g; material shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name g; mat shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name g; models { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object names g; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object n g; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
   };
   for (const auto& [at, line] : cases) {
     SCOPED_TRACE(std::to_string(at) + ": " + line.substr(0, 80));

@@ -20,6 +20,7 @@
 #include <locale>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "foundation/seq.h"
 #include "scene/comm_data.h"
@@ -63,6 +64,13 @@ protected:
   // Takes name, IDname and toll, and the uniform data (the mapping moves in).
   explicit UniformModelObject(CG_GraphicObjectCommData& data)
       : CG_GraphicObject(data), GUniformObjectData(data) {}
+  // The same, the name and IDname moved out of the record too: for a record
+  // made for this one object alone.
+  explicit UniformModelObject(CG_GraphicObjectCommData&& data) : GUniformObjectData(data) {
+    name = std::move(data.name);
+    IDname = std::move(data.IDname);
+    toll = data.toll;
+  }
 
   // "{ object\n\tname " name ";\n" and the uniform data's lines: the head of
   // every object block, up to its "\tmodel { " line.

@@ -14,6 +14,14 @@ GSphere::GSphere(CG_GraphicObjectCommData& data, const CG_SphereDescription& des
   RenewBounding();
 }
 
+GSphere::GSphere(CG_GraphicObjectCommData&& data, const CG_SphereDescription& description)
+    : UniformModelObject(std::move(data)),
+      shape_{description.center, description.radius},
+      div_(description.div),
+      progress_(description.progress) {
+  RenewBounding();
+}
+
 void GSphere::RenewBounding() {
   const double h = std::sqrt(2.0) * shape_.radius;
   bounding_.box.SetPoint(shape_.center - Point3D{h, h, h});

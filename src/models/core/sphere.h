@@ -41,6 +41,8 @@ public:
   // Name, IDname, toll and the uniform data from the common data (the mapping
   // moves in); centre, radius, div and progress from the description.
   GSphere(CG_GraphicObjectCommData& data, const CG_SphereDescription& description);
+  // The same, the name and IDname moved out of the record too.
+  GSphere(CG_GraphicObjectCommData&& data, const CG_SphereDescription& description);
 
   // The object block: head, "\tmodel { sphere\n\t\tcenter ( x , y , z );\n
   // \t\tradius r;\n\t\tdiv n;\n\t}\n}\n". IDname and toll are not written.

@@ -1,6 +1,7 @@
 // The sphere's text: its reader module and its writer.
 
 #include <ostream>
+#include <utility>
 
 #include "foundation/scanner.h"
 #include "foundation/scanner_cursor.h"
@@ -68,7 +69,7 @@ std::unique_ptr<CG_GraphicObject> ReadHeldSphereBody(zavo::ScannerCursor& t, CG_
     if (t.Special('}')) {
       if (!haveCenter || !haveRadius) return nullptr;
       description.progress = progress;
-      return std::make_unique<GSphere>(data, description);
+      return std::make_unique<GSphere>(std::move(data), description);
     }
     // Each key told from its first character, then from the characters at once.
     if (t.AtSpecial('c') && t.Keyword("center")) {

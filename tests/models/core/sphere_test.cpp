@@ -249,4 +249,39 @@ TEST(SphereObject, CloneCopiesTheShapeButNotIDnameOrToll) {
   EXPECT_EQ(clone->HasMaterialOfClass(CG_MaterialPhong()), 1);
 }
 
+TEST(SphereObject, ARecordMovedInGivesTheSameSphereAsOneCopied) {
+  // name, IDname (null or not), toll, material and mapping, each way
+  CG_NamedMaterial named("m", new CG_MaterialPhong());
+  for (const char* id : {static_cast<const char*>(nullptr), "A"}) {
+    auto record = [&] {
+      auto data = std::make_unique<CG_GraphicObjectCommData>();
+      data->name = "s7";
+      data->IDname = id;
+      data->toll = 0.25;
+      data->material = &named;
+      data->mapping = std::make_unique<CG_SphericalMapping>(Point3D{}, Point3D{1, 0, 0}, Point3D{0, 1, 0}, 1, 1);
+      return data;
+    };
+    CG_SphereDescription d;
+    d.center = {1, 2, 3};
+    d.radius = 4;
+    d.div = 9;
+    const std::unique_ptr<CG_GraphicObjectCommData> copied = record();
+    const std::unique_ptr<CG_GraphicObjectCommData> moved = record();
+    const GSphere a(*copied, d);
+    const GSphere b(std::move(*moved), d);
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.IDname, a.IDname);
+    EXPECT_EQ(b.toll, a.toll);
+    EXPECT_EQ(b.material, a.material);
+    EXPECT_EQ(b.MappingTest(typeid(CG_SphericalMapping)), 1);
+    EXPECT_EQ(Written(b), Written(a));
+    GEO_Box boxA;
+    GEO_Box boxB;
+    ASSERT_EQ(CG_GraphicObject::GetBox(&a, boxA), 1);
+    ASSERT_EQ(CG_GraphicObject::GetBox(&b, boxB), 1);
+    EXPECT_EQ(boxB, boxA);
+  }
+}
+
 }  // namespace
