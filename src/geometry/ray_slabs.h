@@ -102,6 +102,24 @@ public:
 #endif
   }
 
+  // Whether no direction number lies beyond 1e100 in size (nor is NaN). A
+  // ray that meets this and whose WideRay is FloatSafe for a bound of 1 or
+  // more is plain: a product (bound + |o|) |1 / d| below 1e30 with bound + |o|
+  // at least 1 puts |1 / d| below 1e30, so |d| above 1e-150, and, with |1 / d|
+  // at least about 1e-100, |o| below about 1e130; NaN fails FloatSafe.
+  static bool ModestDirection(const Ray& ray) {
+#if defined(__SSE2__)
+    const char* const at = reinterpret_cast<const char*>(&ray);
+    const __m128d sign = _mm_set1_pd(-0.0), most = _mm_set1_pd(1e100);
+    const __m128d dxy = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at + 3 * sizeof(double))));
+    const __m128d dyz = _mm_andnot_pd(sign, _mm_loadu_pd(reinterpret_cast<const double*>(at + 4 * sizeof(double))));
+    return _mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(dxy, most), _mm_cmple_pd(dyz, most))) == 3;
+#else
+    return std::fabs(ray.direction.x) <= 1e100 && std::fabs(ray.direction.y) <= 1e100 &&
+           std::fabs(ray.direction.z) <= 1e100;
+#endif
+  }
+
   // The crossings of the box g beyond 0 as GEO_Box::RayRange counts them (0,
   // 1 when the ray starts inside, 2) and where the ray enters (0 when it
   // starts inside, else the nearer crossing). `scale` is at least the largest

@@ -264,8 +264,10 @@ CG_GraphicObjectQZData* SearchTree(Walk& walk, int method, CG_GraphicObjectQZDat
 // left to the walk). W is not intersected after the others but by an item of
 // the same entry, which gives the same record: the caller reads W's record
 // (a sphere's is set from the crossings of its winning test).
-bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObjectQZData* unbounded,
-                       CG_GraphicObjectQZData*& result) {
+//
+// bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay).
+bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, const zavo::WideRay& bvhRay, bool wide,
+                       CG_GraphicObjectQZData* unbounded, CG_GraphicObjectQZData*& result) {
   double limit = std::numeric_limits<double>::infinity();
   if (unbounded != nullptr) {
     limit = Nearest(unbounded);
@@ -276,7 +278,6 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
   bool tie = false, odd = false;
   // The crossings of the winner when it is a sphere, for its record.
   zavo::SphereCrossings winnerHits;
-  const zavo::WideRay bvhRay(ray);
   // The leaf holds its own copy of the ray: a load nearer for each item.
   bvh.Nearest(bvhRay, limit, [&, ray = ray](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t i = first; i < end; ++i) {
@@ -297,7 +298,7 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, CG_GraphicObject
         odd = true;
       }
     }
-  });
+  }, wide);
   if (odd) return false;
   if (winner == nullptr) {
     result = unbounded;
@@ -382,9 +383,15 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
   // Method 1 ends at once at a root without a volume.
   if (const zavo::RayBvh* bvh = tree.NearestBvh();
       bvh != nullptr && (param_.buildhier == 2 || (param_.buildhier == 1 && tree.Node(0).hasBox)) &&
-      zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
+      !zavo::TreeWalksForced()) {
+    // A plain ray told as the shadow search tells it.
+    const zavo::WideRay bvhRay(ray);
+    const bool wide = bvh->WideFor(bvhRay);
     CG_GraphicObjectQZData* found = nullptr;
-    if (NearestThroughBvh(*bvh, ray, best, found)) return found;
+    if (((wide && zavo::RaySlabs::ModestDirection(ray)) || zavo::RaySlabs::PlainRay(ray)) &&
+        NearestThroughBvh(*bvh, ray, bvhRay, wide, best, found)) {
+      return found;
+    }
   }
   return TreeSearch(tree, ray, param_.buildhier, best, *this);
 }

@@ -75,7 +75,12 @@ public:
   // passed over, one entered at it is not.
   template <class Leaf>
   ZAVO_INLINE void Nearest(const WideRay& ray, double& limit, Leaf&& leaf) const {
-    if (Wide() && ray.FloatSafe(bound_)) {
+    Nearest(ray, limit, leaf, WideFor(ray));
+  }
+  // The same, wide being WideFor(ray) (a caller that asked already).
+  template <class Leaf>
+  ZAVO_INLINE void Nearest(const WideRay& ray, double& limit, Leaf&& leaf, bool wide) const {
+    if (wide) {
       WideWalk<true>(ray, limit, [&](std::uint32_t first, std::uint32_t end) {
         leaf(first, end);
         return false;
@@ -89,9 +94,18 @@ public:
   // until leaf(first, end) answers true; true then.
   template <class Leaf>
   ZAVO_INLINE bool Any(const WideRay& ray, double limit, Leaf&& leaf) const {
-    if (Wide() && ray.FloatSafe(bound_)) return WideWalk<false>(ray, limit, leaf);
+    return Any(ray, limit, leaf, WideFor(ray));
+  }
+  // The same, wide being WideFor(ray) (a caller that asked already).
+  template <class Leaf>
+  ZAVO_INLINE bool Any(const WideRay& ray, double limit, Leaf&& leaf, bool wide) const {
+    if (wide) return WideWalk<false>(ray, limit, leaf);
     return AnyBinary(ray, limit, leaf);
   }
+
+  // Whether Nearest and Any take the ray through the wide nodes, where their
+  // float tests are sound for it; else through the binary ones.
+  bool WideFor(const WideRay& ray) const { return Wide() && ray.FloatSafe(bound_); }
 
   std::size_t WideNodeCount() const { return wide_.size() + wide8_.size(); }
   // The number of children of the wide nodes walked (0: none).

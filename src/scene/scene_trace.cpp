@@ -188,9 +188,12 @@ template <class Test>
 // way. So both find the same set of hits before the lamp, and an entry that
 // stops the search is in one when it is in the other; without one, the hits
 // in the walk's order are the same list.
+//
+// bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay).
 template <class Test>
-ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, const Ray& ray, double distance,
-                     zavo::ShadowHitList& hits, long& count, const Test& test) {
+ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, const Ray& ray,
+                                 const zavo::WideRay& bvhRay, bool wide, double distance, zavo::ShadowHitList& hits,
+                                 long& count, const Test& test) {
   const long from = count;
   thread_local std::vector<std::uint32_t> ranks;
   ranks.clear();
@@ -203,7 +206,6 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
   for (const zavo::RayBvh::Item& item : tree.Unboxed()) {
     if (one(*item.entry, item.rank)) return 1;
   }
-  const zavo::WideRay bvhRay(ray);
   // A sphere the ray misses before the lamp, the common entry of a leaf: told
   // by the sphere's own test, which test would make, from copies of the ray
   // and the distance; it adds nothing, so one is not asked.
@@ -225,7 +227,7 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
     }
     return false;
   };
-  if (bvh.Any(bvhRay, distance, leaf)) return 1;
+  if (bvh.Any(bvhRay, distance, leaf, wide)) return 1;
   const std::size_t n = ranks.size();
   if (n > 1 && !std::is_sorted(ranks.begin(), ranks.end())) {
     thread_local std::vector<std::pair<std::uint32_t, CG_GraphicObjectQZData*>> sorted;
@@ -373,9 +375,14 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
     }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
-  if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr) {
-    if (zavo::RaySlabs::PlainRay(ray) && !zavo::TreeWalksForced()) {
-      return ShadowThroughBvh(tree, *bvh, ray, distance, hits, count, test);
+  if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr && !zavo::TreeWalksForced()) {
+    // The wide walk's own test, with a direction of modest size, tells a
+    // plain ray (the common case) without PlainRay's; the wide ray of one
+    // that is not plain is read by nothing but that test.
+    const zavo::WideRay bvhRay(ray);
+    const bool wide = bvh->WideFor(bvhRay);
+    if ((wide && zavo::RaySlabs::ModestDirection(ray)) || zavo::RaySlabs::PlainRay(ray)) {
+      return ShadowThroughBvh(tree, *bvh, ray, bvhRay, wide, distance, hits, count, test);
     }
   }
   if (tree.NodeCount() == 1 && !zavo::TreeWalksForced()) {

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "geometry/wide_node.h"
+
 namespace {
 
 using zavo::BoxScale;
@@ -267,4 +269,35 @@ TEST(RaySlabs, PlainRayAnswersAsThePreparedRay) {
   }
   EXPECT_GT(plain, 1000);
   EXPECT_LT(plain, static_cast<int>(rays.size()) - 1000);
+}
+
+// The searches take a ray of modest direction whose wide ray is FloatSafe as
+// plain without asking PlainRay: that must never take a ray PlainRay refuses.
+TEST(RaySlabs, ModestDirectionWithFloatSafeMakesAPlainRay) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Ray> rays;
+  for (const Case& c : Cases()) rays.push_back(c.ray);
+  for (const double d : {0.0, 1e-151, 1e-31, -1e-29, 0.3, 1e100, -1.0000001e100, 1e120, 1e151, inf, nan}) {
+    for (const double o : {0.0, -2.5, 1e29, 1e31, -1e130, 1e150, 1e180, inf, nan}) {
+      rays.push_back({{0.5, o, -1.0}, {d, 0.6, -0.8}});
+      rays.push_back({{o, 0.25, 3.0}, {0.6, d, -0.8}});
+      rays.push_back({{1.5, -0.25, o}, {0.6, -0.8, d}});
+    }
+  }
+  int taken = 0;
+  for (const Ray& ray : rays) {
+    const bool modest = std::fabs(ray.direction.x) <= 1e100 && std::fabs(ray.direction.y) <= 1e100 &&
+                        std::fabs(ray.direction.z) <= 1e100;
+    ASSERT_EQ(RaySlabs::ModestDirection(ray), modest)
+        << ray.direction.x << " " << ray.direction.y << " " << ray.direction.z;
+    const zavo::WideRay wide(ray);
+    for (const double bound : {1.0, 1e10, 1e28}) {
+      if (!modest || !wide.FloatSafe(bound)) continue;
+      ++taken;
+      ASSERT_TRUE(RaySlabs::PlainRay(ray))
+          << bound << ": " << ray.origin.x << " " << ray.origin.y << " " << ray.origin.z << " / "
+          << ray.direction.x << " " << ray.direction.y << " " << ray.direction.z;
+    }
+  }
+  EXPECT_GT(taken, 100);
 }
