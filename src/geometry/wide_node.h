@@ -152,7 +152,8 @@ inline constexpr BoxSideTable kBoxSides = MakeBoxSides();
 // children of a node at once, in doubles for one box of six floats.
 class WideRay {
 public:
-  // Only for rays with a direction on every axis (RaySlabs::Plain).
+  // Its box tests hold for rays with a direction on every axis
+  // (RaySlabs::Plain); made for any other ray, only FloatSafe reads it.
   explicit WideRay(const Ray& ray) {
     // The three axes side by side (x and y in one pair, z in the other), in
     // the operations of the scalar steps they stand for: the same numbers.
