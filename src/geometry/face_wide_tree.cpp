@@ -97,17 +97,160 @@ public:
   std::vector<int> parentSlot;
   bool sound = true;
 
-  void Root(const Node* root) {
+  // The collapse of the tree below root; on more than one thread the
+  // subtrees below the first levels are made on the threads, each into
+  // nodes of its own, and put in their places after: the same nodes in the
+  // same order as on one thread.
+  void Root(const Node* root, int threads) {
     std::vector<const Node*>& kids = kids_[0];
     if (root->children.Count() == 0) {
       kids.push_back(root);
     } else {
       Children(root, kids);
     }
+    if (threads > 1) cut_ = kCut;
     Make(0, 0, 0);
+    if (!tasks_.empty()) Spread(threads);
   }
 
 private:
+  // The depth of the subtrees left to the threads: up to W^kCut of them.
+  static constexpr int kCut = 3;
+  // The mark of a ref to a subtree left to a thread, by its number.
+  static constexpr std::uint32_t kTaskRef = 0x80000000u;
+
+  // A subtree below slot `slot` of the first levels' node `parent`: its
+  // kids at depth `depth`, and the nodes and leaves made before it.
+  struct Task {
+    std::vector<const Node*> kids;
+    int depth;
+    std::uint32_t parent;
+    int slot;
+    std::size_t nodesBefore;
+    std::size_t leavesBefore;
+  };
+
+  // The node for the kids gathered in kids_[depth + 1] below slot s of node
+  // index: made at once, or left to a thread below the first levels.
+  ZAVO_INLINE void Below(int depth, std::uint32_t index, int s) {
+    if (depth + 1 >= cut_) {
+      Leave(depth + 1, index, s);
+      return;
+    }
+    nodes_[index].ref[s] = static_cast<std::uint32_t>(nodes_.size());
+    Make(depth + 1, index, s);
+  }
+
+  // The subtree of the kids at depth, below slot s of node index, left to
+  // a thread.
+  void Leave(int depth, std::uint32_t index, int s) {
+    nodes_[index].ref[s] = kTaskRef | static_cast<std::uint32_t>(tasks_.size());
+    tasks_.push_back({kids_[static_cast<std::size_t>(depth)], depth, index, s, nodes_.size(), leaves.size()});
+  }
+
+  // Makes the subtrees of the tasks on the threads and puts their nodes,
+  // parents and leaves in the places of a collapse on one thread. Each is
+  // made twice, its nodes let go at once: first to count them, then to put
+  // them in place; the subtrees' nodes are never all held beside the tree's.
+  void Spread(int threads) {
+    const std::size_t taskCount = tasks_.size();
+    std::vector<std::size_t> nodeSize(taskCount), leafSize(taskCount);
+    std::vector<char> partSound(taskCount);
+    ParallelFor(taskCount, threads, [&](std::size_t n) {
+      const Task& task = tasks_[n];
+      RawVector<WideNodeOf<W>> local;
+      Collapse part(local);
+      part.kids_[static_cast<std::size_t>(task.depth)] = task.kids;
+      part.Make(task.depth, 0, task.slot);
+      nodeSize[n] = local.size();
+      leafSize[n] = part.leaves.size();
+      partSound[n] = part.sound;
+    });
+    for (const char good : partSound) sound = sound && good != 0;
+    if (!sound) return;
+
+    // The places of the first levels' nodes, and where each subtree's nodes
+    // and leaves start, in the order of a collapse on one thread.
+    const std::size_t topNodes = nodes_.size(), topLeaves = leaves.size();
+    std::vector<std::uint32_t> place(topNodes);
+    std::vector<std::size_t> nodeStart(taskCount), leafStart(taskCount);
+    std::size_t at = 0, t = 0;
+    for (std::size_t i = 0; i <= topNodes; ++i) {
+      for (; t < taskCount && tasks_[t].nodesBefore <= i; ++t) {
+        nodeStart[t] = at;
+        at += nodeSize[t];
+      }
+      if (i < topNodes) place[i] = static_cast<std::uint32_t>(at++);
+    }
+    const std::size_t nodeCount = at;
+    RawVector<WideNodeOf<W>> all(nodeCount);
+    std::vector<std::uint32_t> allParent(nodeCount);
+    std::vector<int> allSlot(nodeCount);
+    for (std::size_t i = 0; i < topNodes; ++i) {
+      WideNodeOf<W>& node = all[place[i]];
+      node = nodes_[i];
+      for (std::size_t k = 0; k < kWidth; ++k) {
+        const std::uint32_t r = node.ref[k];
+        if ((r & kTaskRef) != 0) {
+          node.ref[k] = static_cast<std::uint32_t>(nodeStart[r & ~kTaskRef]);
+        } else if (r != 0) {
+          node.ref[k] = place[r];
+        }
+      }
+      allParent[place[i]] = place[parentNode[i]];
+      allSlot[place[i]] = parentSlot[i];
+    }
+    RawVector<WideNodeOf<W>>().swap(nodes_);
+    at = 0;
+    t = 0;
+    std::vector<LeafSlot> allLeaves;
+    for (std::size_t i = 0; i <= topLeaves; ++i) {
+      for (; t < taskCount && tasks_[t].leavesBefore <= i; ++t) {
+        leafStart[t] = at;
+        at += leafSize[t];
+      }
+      if (i < topLeaves) ++at;
+    }
+    allLeaves.resize(at);
+    t = 0;
+    at = 0;
+    for (std::size_t i = 0; i <= topLeaves; ++i) {
+      for (; t < taskCount && tasks_[t].leavesBefore <= i; ++t) at += leafSize[t];
+      if (i < topLeaves) {
+        allLeaves[at] = leaves[i];
+        allLeaves[at].node = place[leaves[i].node];
+        ++at;
+      }
+    }
+    ParallelFor(taskCount, threads, [&](std::size_t n) {
+      Task& task = tasks_[n];
+      RawVector<WideNodeOf<W>> local;
+      Collapse part(local);
+      part.kids_[static_cast<std::size_t>(task.depth)].swap(task.kids);
+      part.Make(task.depth, 0, task.slot);
+      const auto start = static_cast<std::uint32_t>(nodeStart[n]);
+      for (std::size_t j = 0; j < local.size(); ++j) {
+        WideNodeOf<W>& node = all[start + j];
+        node = local[j];
+        for (std::size_t k = 0; k < kWidth; ++k) {
+          if (node.ref[k] != 0) node.ref[k] += start;
+        }
+        allParent[start + j] = j == 0 ? place[task.parent] : start + part.parentNode[j];
+        allSlot[start + j] = part.parentSlot[j];
+      }
+      for (std::size_t j = 0; j < part.leaves.size(); ++j) {
+        LeafSlot& leaf = allLeaves[leafStart[n] + j];
+        leaf = part.leaves[j];
+        leaf.node += start;
+      }
+    });
+    nodes_.swap(all);
+    parentNode.swap(allParent);
+    parentSlot.swap(allSlot);
+    leaves.swap(allLeaves);
+    tasks_.clear();
+  }
+
   // The node's children that are there, each checked to lie in its box,
   // added to out.
   void Children(const Node* node, std::vector<const Node*>& out) {
@@ -178,8 +321,7 @@ private:
       next.clear();
       if (to - from > 1) {
         next.assign(kids.begin() + static_cast<std::ptrdiff_t>(from), kids.begin() + static_cast<std::ptrdiff_t>(to));
-        nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
-        Make(depth + 1, index, s);
+        Below(depth, index, s);
         continue;
       }
       const Node* kid = kids[from];
@@ -189,8 +331,7 @@ private:
       }
       Children(kid, next);
       if (next.empty()) continue;
-      nodes_[index].ref[k] = static_cast<std::uint32_t>(nodes_.size());
-      Make(depth + 1, index, s);
+      Below(depth, index, s);
     }
   }
 
@@ -198,6 +339,10 @@ private:
   // The kids of the node being made at each depth (one more for the
   // deepest one's, which it refuses).
   std::vector<const Node*> kids_[FaceWideTree::kMaxDepth + 1];
+  // The first levels' collapse leaves the subtrees from this depth on to
+  // the threads (never, on one thread).
+  int cut_ = FaceWideTree::kMaxDepth + 1;
+  std::vector<Task> tasks_;
 };
 
 // Whether the face is tested by the wide tree at all: one with a contour of
@@ -331,7 +476,7 @@ template <int W>
 bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
                         int threads) {
   Collapse<W> collapse(nodes);
-  collapse.Root(root_);
+  collapse.Root(root_, threads);
   if (!collapse.sound) return false;
 
   // The faces of each leaf, in order: where each leaf's faces start, from

@@ -265,16 +265,20 @@ TEST(FaceWideTree, QueriesGiveTheWalksAnswers) {
 }
 
 // A tree large enough for its inner boxes to be made a depth at a time on
-// several threads (more nodes a depth than one task takes): on one thread
-// and on eight, its answers are those of the walks.
+// several threads (more nodes a depth than one task takes), and for its
+// collapse to leave subtrees to the threads: on one thread and on eight,
+// its answers are those of the walks, and the same answers (undecided ones
+// too) from as many nodes.
 TEST(FaceWideTree, ALargeTreeMadeOnSeveralThreadsAnswersAsTheWalks) {
   auto mesh = zavo::test::RandomTriangles(60000, 17);
   mesh->BuildHierarchy2Default(nullptr, nullptr);
   ASSERT_NE(mesh->hierarchy, nullptr);
+  const FaceWideTree one(mesh->hierarchy, mesh->faces, mesh->vertices, 1);
   for (const int threads : {1, 8}) {
     const FaceWideTree wide(mesh->hierarchy, mesh->faces, mesh->vertices, threads);
     ASSERT_TRUE(wide.Usable());
     ASSERT_GT(wide.NodeCount(), 4000u);
+    ASSERT_EQ(wide.NodeCount(), one.NodeCount());
     int hits = 0;
     for (const auto& [ray, tmin] : Rays(*mesh, 40)) {
       const Hit walk = WalkNearest(*mesh, 3, ray, tmin);
@@ -282,6 +286,12 @@ TEST(FaceWideTree, ALargeTreeMadeOnSeveralThreadsAnswersAsTheWalks) {
       double t = 0.0;
       int face = -1;
       const FaceWideTree::Answer answer = wide.Nearest(ray, tmin, false, mesh->faces, mesh->vertices, t, face);
+      double oneT = 0.0;
+      int oneFace = -1;
+      ASSERT_EQ(one.Nearest(ray, tmin, false, mesh->faces, mesh->vertices, oneT, oneFace), answer) << threads;
+      if (answer == FaceWideTree::Answer::kHit) {
+        ASSERT_EQ((Hit{1, oneT, oneFace}), (Hit{1, t, face})) << threads;
+      }
       if (answer == FaceWideTree::Answer::kHit) {
         ASSERT_EQ((Hit{1, t, face}), walk) << threads;
       } else if (answer == FaceWideTree::Answer::kNone) {
