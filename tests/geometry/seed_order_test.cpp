@@ -52,6 +52,30 @@ TEST(SeedPicker, ManyEqualAndSpreadKeysOrderAsAStableSortDoes) {
   for (std::size_t p = 0; p < keys.size(); ++p) ASSERT_EQ(static_cast<long>(picker.At(p)), expected[p]) << p;
 }
 
+TEST(SeedPicker, ManyKeysOfEverySignAndSizeOrderAsAStableSortDoes) {
+  // Enough members that the order is made from the keys' digits: both
+  // zeros, both infinities, the least numbers and keys that differ in their
+  // lowest bits only, on one thread and on several.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double special[] = {0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                            -std::numeric_limits<double>::max(), 1.0, std::nextafter(1.0, 2.0)};
+  std::vector<double> keys(9001);
+  std::uint64_t state = 12345;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const double spread = std::ldexp(static_cast<double>(state >> 40), static_cast<int>(state % 61) - 30);
+    keys[i] = i % 3 == 0 ? special[(state >> 20) % 10] : ((state >> 8) & 1) != 0 ? -spread : spread;
+  }
+  const std::vector<long> expected = StableOrder(keys);
+  for (const int threads : {1, 4}) {
+    const zavo::SeedPicker picker(keys, keys.size(), threads);
+    std::size_t wrong = 0;
+    for (std::size_t p = 0; p < keys.size(); ++p) wrong += static_cast<long>(picker.At(p)) != expected[p];
+    EXPECT_EQ(wrong, 0u) << threads << " threads";
+  }
+}
+
 TEST(SeedPicker, TheOrderOnSeveralThreadsIsTheStableSortsOne) {
   // Few distinct keys, so that equals meet across the runs sorted apart;
   // counts that the runs do not divide evenly.
