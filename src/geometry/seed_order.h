@@ -68,10 +68,10 @@ private:
   // Each thread sorts at least this many members.
   static constexpr std::size_t kLeastPerThread = 1024;
   // Fewer members than this are sorted by comparisons, more by their ranks'
-  // digits of this many bits, the lowest first.
-  static constexpr std::size_t kLeastByDigits = 256;
-  static constexpr unsigned kDigitBits = 11;
-  static constexpr unsigned kDigits = (64 + kDigitBits - 1) / kDigitBits;
+  // digits of eleven bits, the lowest first, and from the second count on
+  // by digits of sixteen bits.
+  static constexpr std::size_t kLeastByDigits = 2048;
+  static constexpr std::size_t kLeastByWideDigits = std::size_t{1} << 16;
 
   // A number's bits as an unsigned number in the order of the numbers, -0
   // the same as 0 (the key is not a NaN).
@@ -80,20 +80,29 @@ private:
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
   }
 
-  // The members from `first` to `last` sorted stably by key: by each digit
-  // of their ranks in turn, the lowest first, each pass keeping the order
-  // of equal digits; a digit the same for all needs no pass. `spare` has
+  // The members from `first` to `last` sorted stably by key. `spare` has
   // room for as many members.
   void SortStably(std::size_t* first, std::size_t* last, std::size_t* spare) const {
     const auto n = static_cast<std::size_t>(last - first);
     if (n < kLeastByDigits) {
       std::stable_sort(first, last, [this](std::size_t a, std::size_t b) { return ranks_[a] < ranks_[b]; });
-      return;
+    } else if (n < kLeastByWideDigits) {
+      SortByDigits<11>(first, n, spare);
+    } else {
+      SortByDigits<16>(first, n, spare);
     }
+  }
+
+  // The n members from `first` sorted stably by each digit of their ranks
+  // in turn, the lowest first, each pass keeping the order of equal
+  // digits; a digit the same for all needs no pass.
+  template <unsigned kDigitBits>
+  void SortByDigits(std::size_t* first, std::size_t n, std::size_t* spare) const {
+    constexpr unsigned kDigits = (64 + kDigitBits - 1) / kDigitBits;
     constexpr std::size_t kBins = std::size_t{1} << kDigitBits;
     constexpr std::uint64_t kMask = kBins - 1;
     std::vector<std::uint32_t> counts(kDigits * kBins);
-    for (const std::size_t* p = first; p != last; ++p) {
+    for (const std::size_t* p = first; p != first + n; ++p) {
       const std::uint64_t r = ranks_[*p];
 #pragma GCC unroll 8
       for (unsigned d = 0; d < kDigits; ++d) ++counts[d * kBins + ((r >> (d * kDigitBits)) & kMask)];

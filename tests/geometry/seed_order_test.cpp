@@ -53,14 +53,14 @@ TEST(SeedPicker, ManyEqualAndSpreadKeysOrderAsAStableSortDoes) {
 }
 
 TEST(SeedPicker, ManyKeysOfEverySignAndSizeOrderAsAStableSortDoes) {
-  // Enough members that the order is made from the keys' digits: both
-  // zeros, both infinities, the least numbers and keys that differ in their
-  // lowest bits only, on one thread and on several.
+  // Enough members that the order is made from the keys' digits, wide ones
+  // on one thread and narrower ones on four: both zeros, both infinities,
+  // the least numbers and keys that differ in their lowest bits only.
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const double special[] = {0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::denorm_min(),
                             -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
                             -std::numeric_limits<double>::max(), 1.0, std::nextafter(1.0, 2.0)};
-  std::vector<double> keys(9001);
+  std::vector<double> keys(70001);
   std::uint64_t state = 12345;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     state = state * 6364136223846793005u + 1442695040888963407u;
