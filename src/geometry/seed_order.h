@@ -25,7 +25,7 @@ class SeedPicker {
 public:
   // The first free member each time when keys is empty. The order is made
   // on up to `threads` threads, the same for every count.
-  SeedPicker(std::vector<double> keys, std::size_t count, int threads = 1) : keys_(std::move(keys)), count_(count) {
+  SeedPicker(RawVector<double> keys, std::size_t count, int threads = 1) : keys_(std::move(keys)), count_(count) {
     if (keys_.empty()) return;
     scan_ = std::any_of(keys_.begin(), keys_.end(), [](double k) { return std::isnan(k); });
     if (scan_) return;
@@ -185,7 +185,7 @@ private:
     return lo;
   }
 
-  std::vector<double> keys_;
+  RawVector<double> keys_;
   std::size_t count_;
   bool scan_ = false;
   RawVector<std::size_t> order_;
