@@ -155,7 +155,7 @@ private:
   // The seeds of members with these boxes: by key under modes 1 and 2 when
   // keyed, else the first free one.
   zavo::SeedPicker Seeds(const std::vector<B>& boxes, bool keyed) const {
-    std::vector<double> keys;
+    zavo::RawVector<double> keys;
     if (keyed) {
       keys.resize(boxes.size());
       for (std::size_t i = 0; i < boxes.size(); ++i) keys[i] = SeedKey(boxes[i]);

@@ -8,13 +8,16 @@
 // outright and a later one only with a strictly smaller key.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "foundation/parallel_for.h"
+#include "foundation/raw_vector.h"
 
 namespace zavo {
 
@@ -22,13 +25,16 @@ class SeedPicker {
 public:
   // The first free member each time when keys is empty. The order is made
   // on up to `threads` threads, the same for every count.
-  SeedPicker(std::vector<double> keys, std::size_t count, int threads = 1) : keys_(std::move(keys)), count_(count) {
+  SeedPicker(RawVector<double> keys, std::size_t count, int threads = 1) : keys_(std::move(keys)), count_(count) {
     if (keys_.empty()) return;
     scan_ = std::any_of(keys_.begin(), keys_.end(), [](double k) { return std::isnan(k); });
     if (scan_) return;
     order_.resize(count_);
     std::iota(order_.begin(), order_.end(), std::size_t{0});
+    ranks_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) ranks_[i] = RankOf(keys_[i]);
     SortByKey(threads);
+    ranks_ = {};
   }
 
   // The next seed, or -1 when every member is taken.
@@ -61,6 +67,63 @@ public:
 private:
   // Each thread sorts at least this many members.
   static constexpr std::size_t kLeastPerThread = 1024;
+  // Fewer members than this are sorted by comparisons, more by their ranks'
+  // digits of eleven bits, the lowest first, and from the second count on
+  // by digits of sixteen bits.
+  static constexpr std::size_t kLeastByDigits = 2048;
+  static constexpr std::size_t kLeastByWideDigits = std::size_t{1} << 16;
+
+  // A number's bits as an unsigned number in the order of the numbers, -0
+  // the same as 0 (the key is not a NaN).
+  static std::uint64_t RankOf(double key) {
+    const std::uint64_t bits = key == 0.0 ? 0 : std::bit_cast<std::uint64_t>(key);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+  }
+
+  // The members from `first` to `last` sorted stably by key. `spare` has
+  // room for as many members.
+  void SortStably(std::size_t* first, std::size_t* last, std::size_t* spare) const {
+    const auto n = static_cast<std::size_t>(last - first);
+    if (n < kLeastByDigits) {
+      std::stable_sort(first, last, [this](std::size_t a, std::size_t b) { return ranks_[a] < ranks_[b]; });
+    } else if (n < kLeastByWideDigits) {
+      SortByDigits<11>(first, n, spare);
+    } else {
+      SortByDigits<16>(first, n, spare);
+    }
+  }
+
+  // The n members from `first` sorted stably by each digit of their ranks
+  // in turn, the lowest first, each pass keeping the order of equal
+  // digits; a digit the same for all needs no pass.
+  template <unsigned kDigitBits>
+  void SortByDigits(std::size_t* first, std::size_t n, std::size_t* spare) const {
+    constexpr unsigned kDigits = (64 + kDigitBits - 1) / kDigitBits;
+    constexpr std::size_t kBins = std::size_t{1} << kDigitBits;
+    constexpr std::uint64_t kMask = kBins - 1;
+    std::vector<std::uint32_t> counts(kDigits * kBins);
+    for (const std::size_t* p = first; p != first + n; ++p) {
+      const std::uint64_t r = ranks_[*p];
+#pragma GCC unroll 8
+      for (unsigned d = 0; d < kDigits; ++d) ++counts[d * kBins + ((r >> (d * kDigitBits)) & kMask)];
+    }
+    std::size_t* from = first;
+    std::size_t* to = spare;
+    for (unsigned d = 0; d < kDigits; ++d) {
+      std::uint32_t* c = counts.data() + d * kBins;
+      if (c[(ranks_[*from] >> (d * kDigitBits)) & kMask] == n) continue;
+      std::uint32_t sum = 0;
+      for (std::size_t b = 0; b < kBins; ++b) {
+        const std::uint32_t here = c[b];
+        c[b] = sum;
+        sum += here;
+      }
+      const unsigned shift = d * kDigitBits;
+      for (const std::size_t* p = from; p != from + n; ++p) to[c[(ranks_[*p] >> shift) & kMask]++] = *p;
+      std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + n, first);
+  }
 
   // order_ sorted stably by key: runs of it (a power of two of them, one
   // a thread), each sorted stably, then merged two by two, the members of
@@ -69,21 +132,20 @@ private:
   // threads: each part the stretch of the merged run between two places,
   // the members of each run that fall before a place found by a search.
   void SortByKey(int threads) {
-    const auto less = [this](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; };
+    const auto less = [this](std::size_t a, std::size_t b) { return ranks_[a] < ranks_[b]; };
     std::size_t runs = 1;
     while (2 * runs <= static_cast<std::size_t>(std::max(threads, 1)) && 2 * runs * kLeastPerThread <= count_) {
       runs *= 2;
     }
+    RawVector<std::size_t> work(count_);
     if (runs == 1) {
-      std::stable_sort(order_.begin(), order_.end(), less);
+      SortStably(order_.data(), order_.data() + count_, work.data());
       return;
     }
     const auto bound = [&](std::size_t run) { return count_ * run / runs; };
     ParallelFor(runs, threads, [&](std::size_t p) {
-      std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(bound(p)),
-                       order_.begin() + static_cast<std::ptrdiff_t>(bound(p + 1)), less);
+      SortStably(order_.data() + bound(p), order_.data() + bound(p + 1), work.data() + bound(p));
     });
-    std::vector<std::size_t> work(count_);
     std::size_t* from = order_.data();
     std::size_t* to = work.data();
     for (std::size_t width = 1; width < runs; width *= 2) {
@@ -123,10 +185,11 @@ private:
     return lo;
   }
 
-  std::vector<double> keys_;
+  RawVector<double> keys_;
   std::size_t count_;
   bool scan_ = false;
-  std::vector<std::size_t> order_;
+  RawVector<std::size_t> order_;
+  RawVector<std::uint64_t> ranks_;  // while the order is made
   std::size_t cursor_ = 0;
 };
 

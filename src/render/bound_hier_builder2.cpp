@@ -124,7 +124,7 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
 }
 
 zavo::SeedPicker Builder2::Seeds(const Refs& refs) const {
-  std::vector<double> keys;
+  zavo::RawVector<double> keys;
   const auto n = static_cast<std::uint32_t>(refs.size());
   if (seedOrder_ != 0) {
     keys.resize(n);

@@ -8,10 +8,12 @@
 #include <numeric>
 #include <vector>
 
+#include "foundation/raw_vector.h"
+
 namespace {
 
 // The seeds in the order a stable sort by key gives them.
-std::vector<long> StableOrder(const std::vector<double>& keys) {
+std::vector<long> StableOrder(const zavo::RawVector<double>& keys) {
   std::vector<long> order(keys.size());
   std::iota(order.begin(), order.end(), 0L);
   std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return keys[a] < keys[b]; });
@@ -19,7 +21,7 @@ std::vector<long> StableOrder(const std::vector<double>& keys) {
 }
 
 // Every seed taken as soon as it is given.
-std::vector<long> Seeds(const std::vector<double>& keys) {
+std::vector<long> Seeds(const zavo::RawVector<double>& keys) {
   zavo::SeedPicker picker(keys, keys.size());
   std::vector<char> taken(keys.size(), 0);
   std::vector<long> seeds;
@@ -33,18 +35,18 @@ std::vector<long> Seeds(const std::vector<double>& keys) {
 
 TEST(SeedPicker, KeysOrderAsAStableSortDoes) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  const std::vector<std::vector<double>> cases = {
+  const std::vector<zavo::RawVector<double>> cases = {
       {3.0, 1.0, 2.0, 1.0, 0.5},
       {0.0, -0.0, 0.0, -0.0, -1e-300, 1e-300},        // -0 and 0 are equals
       {kInf, -kInf, 5.0, kInf, -kInf, -2.5, 1e308},  // infinities at both ends
       {-1.0, -2.0, -1.0, -3.0, 4.0, 4.0, 4.0},       // negatives
       {std::numeric_limits<double>::denorm_min(), 0.0, -std::numeric_limits<double>::denorm_min()},
   };
-  for (const std::vector<double>& keys : cases) EXPECT_EQ(Seeds(keys), StableOrder(keys));
+  for (const zavo::RawVector<double>& keys : cases) EXPECT_EQ(Seeds(keys), StableOrder(keys));
 }
 
 TEST(SeedPicker, ManyEqualAndSpreadKeysOrderAsAStableSortDoes) {
-  std::vector<double> keys(5000);
+  zavo::RawVector<double> keys(5000);
   for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = std::ldexp(static_cast<double>((i * 7919) % 37), static_cast<int>(i % 9) - 4);
   const zavo::SeedPicker picker(keys, keys.size());
   const std::vector<long> expected = StableOrder(keys);
@@ -52,11 +54,35 @@ TEST(SeedPicker, ManyEqualAndSpreadKeysOrderAsAStableSortDoes) {
   for (std::size_t p = 0; p < keys.size(); ++p) ASSERT_EQ(static_cast<long>(picker.At(p)), expected[p]) << p;
 }
 
+TEST(SeedPicker, ManyKeysOfEverySignAndSizeOrderAsAStableSortDoes) {
+  // Enough members that the order is made from the keys' digits, wide ones
+  // on one thread and narrower ones on four: both zeros, both infinities,
+  // the least numbers and keys that differ in their lowest bits only.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double special[] = {0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                            -std::numeric_limits<double>::max(), 1.0, std::nextafter(1.0, 2.0)};
+  zavo::RawVector<double> keys(70001);
+  std::uint64_t state = 12345;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const double spread = std::ldexp(static_cast<double>(state >> 40), static_cast<int>(state % 61) - 30);
+    keys[i] = i % 3 == 0 ? special[(state >> 20) % 10] : ((state >> 8) & 1) != 0 ? -spread : spread;
+  }
+  const std::vector<long> expected = StableOrder(keys);
+  for (const int threads : {1, 4}) {
+    const zavo::SeedPicker picker(keys, keys.size(), threads);
+    std::size_t wrong = 0;
+    for (std::size_t p = 0; p < keys.size(); ++p) wrong += static_cast<long>(picker.At(p)) != expected[p];
+    EXPECT_EQ(wrong, 0u) << threads << " threads";
+  }
+}
+
 TEST(SeedPicker, TheOrderOnSeveralThreadsIsTheStableSortsOne) {
   // Few distinct keys, so that equals meet across the runs sorted apart;
   // counts that the runs do not divide evenly.
   for (const std::size_t count : {std::size_t{4095}, std::size_t{5001}, std::size_t{40001}}) {
-    std::vector<double> keys(count);
+    zavo::RawVector<double> keys(count);
     for (std::size_t i = 0; i < count; ++i) keys[i] = static_cast<double>((i * 7919) % 13);
     const std::vector<long> expected = StableOrder(keys);
     for (const int threads : {1, 2, 3, 8}) {
