@@ -201,21 +201,16 @@ private:
       allSlot[place[i]] = parentSlot[i];
     }
     RawVector<WideNodeOf<W>>().swap(nodes_);
+    std::size_t leafCount = topLeaves;
+    for (const std::size_t size : leafSize) leafCount += size;
+    std::vector<LeafSlot> allLeaves(leafCount);
     at = 0;
     t = 0;
-    std::vector<LeafSlot> allLeaves;
     for (std::size_t i = 0; i <= topLeaves; ++i) {
       for (; t < taskCount && tasks_[t].leavesBefore <= i; ++t) {
         leafStart[t] = at;
         at += leafSize[t];
       }
-      if (i < topLeaves) ++at;
-    }
-    allLeaves.resize(at);
-    t = 0;
-    at = 0;
-    for (std::size_t i = 0; i <= topLeaves; ++i) {
-      for (; t < taskCount && tasks_[t].leavesBefore <= i; ++t) at += leafSize[t];
       if (i < topLeaves) {
         allLeaves[at] = leaves[i];
         allLeaves[at].node = place[leaves[i].node];

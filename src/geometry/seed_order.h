@@ -8,7 +8,6 @@
 // outright and a later one only with a strictly smaller key.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 #include "foundation/parallel_for.h"
 #include "foundation/raw_vector.h"
+#include "geometry/key_radix.h"
 
 namespace zavo {
 
@@ -32,7 +32,7 @@ public:
     order_.resize(count_);
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     ranks_.resize(count_);
-    for (std::size_t i = 0; i < count_; ++i) ranks_[i] = RankOf(keys_[i]);
+    for (std::size_t i = 0; i < count_; ++i) ranks_[i] = OrderedBits(keys_[i]);
     SortByKey(threads);
     ranks_ = {};
   }
@@ -72,13 +72,6 @@ private:
   // by digits of sixteen bits.
   static constexpr std::size_t kLeastByDigits = 2048;
   static constexpr std::size_t kLeastByWideDigits = std::size_t{1} << 16;
-
-  // A number's bits as an unsigned number in the order of the numbers, -0
-  // the same as 0 (the key is not a NaN).
-  static std::uint64_t RankOf(double key) {
-    const std::uint64_t bits = key == 0.0 ? 0 : std::bit_cast<std::uint64_t>(key);
-    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
-  }
 
   // The members from `first` to `last` sorted stably by key. `spare` has
   // room for as many members.
