@@ -16,6 +16,7 @@
 #include "foundation/ordered_pieces.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
+#include "foundation/preorder_numbers.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/geo_text.h"
 #include "geometry/real_text.h"
@@ -309,36 +310,22 @@ private:
   std::size_t length_ = 0;
 };
 
-}  // namespace
+// A large tree's text is made in stretches of nodes on the loading threads,
+// the records of a stretch gathered in a buffer that is added to the text
+// whenever what comes next might not fit, and at the end.
+constexpr std::size_t kNodesPerPiece = 512;
+constexpr std::ptrdiff_t kNumberRoom = 21;  // a number and what follows it
+// A record's head and up to 32 of its numbers.
+constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNumberRoom;
+// Some twenty records of a hundred characters; a text this short is copied
+// by the library's word loops.
+constexpr std::size_t kGathered = 2048;
 
-void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
-  // Pre-order: a node, then each child's subtree in child order; a node met
-  // again keeps its first number. Number 0 is the empty entry.
-  std::vector<const Node*> order{nullptr};
-  std::vector<const Node*> pending;
-  if (root != nullptr) pending.push_back(root);
-  // The index made at its size at once: the nodes of a tree are counted
-  // first (the count stops at kMostCounted; the index grows past it).
-  constexpr std::size_t kMostCounted = std::size_t{1} << 21;
-  std::size_t counted = 0;
-  for (std::vector<const Node*> walk = pending; !walk.empty() && counted < kMostCounted; ++counted) {
-    const Node* node = walk.back();
-    walk.pop_back();
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-      if (node->children[c] != nullptr) walk.push_back(node->children[c]);
-    }
-  }
-  AddressNumbers index(counted);
-  order.reserve(counted + 1);
-  while (!pending.empty()) {
-    const Node* node = pending.back();
-    pending.pop_back();
-    if (node == nullptr || !index.Add(node, static_cast<std::uint32_t>(order.size()))) continue;
-    order.push_back(node);
-    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
-  }
-  const auto indexOf = [&index](const Node* node) { return index.Find(node, 0); };
-  const std::size_t n = order.size();
+// Writes the text of the n - 1 numbered nodes: at(i) is node i, next(node)
+// the number of its next link, and children(i) gives the numbers of node
+// i's children one after the other.
+template <class At, class NextOf, class Children>
+void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nextOf, const Children& children) {
   // Each number followed by one character.
   const auto number = [](char* out, long long v, char after) {
     if (static_cast<unsigned long long>(v) < 10) {
@@ -362,16 +349,6 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   std::string header(head, number(head, static_cast<long long>(n), '\n'));
   header += n > 1 ? "1\n" : "0\n";
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
-  // A large tree's text is made in stretches of nodes on the loading
-  // threads, the records of a stretch gathered in a buffer that is added to
-  // the text whenever what comes next might not fit, and at the end.
-  constexpr std::size_t kNodesPerPiece = 512;
-  constexpr std::ptrdiff_t kNumberRoom = 21;  // a number and what follows it
-  // A record's head and up to 32 of its numbers.
-  constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNumberRoom;
-  // Some twenty records of a hundred characters; a text this short is
-  // copied by the library's word loops.
-  constexpr std::size_t kGathered = 2048;
   const std::size_t entries = n - 1;
   FormatInOrder(
       (entries + kNodesPerPiece - 1) / kNodesPerPiece, LoadingThreads(),
@@ -390,7 +367,7 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
             text.append(buffer, static_cast<std::size_t>(p - buffer));
             p = buffer;
           }
-          const Node* node = order[i];
+          const Node* node = at(i);
           std::memcpy(p, index.Text(), CountedText::kRoom);
           p += index.Length();
           *p++ = '\n';
@@ -398,18 +375,19 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
                                    node->box.ymax, node->box.zmin, node->box.zmax};
           p = PutNumberRecord6(p, sides, *reals);
           *p++ = '\n';
-          p = number(p, indexOf(node->next), '\n');
+          p = number(p, nextOf(node->next), '\n');
           const bool inner = node->children.Count() > 0;
           const std::uint32_t count = inner ? node->children.Count() : node->elements.Count();
           *p++ = inner ? '1' : '0';
           *p++ = '\n';
           p = number(p, count, '\n');
+          auto child = children(i);
           for (std::uint32_t c = 0; c < count; ++c) {
             if (p > full) {
               text.append(buffer, static_cast<std::size_t>(p - buffer));
               p = buffer;
             }
-            const long long item = inner ? static_cast<long long>(indexOf(node->children[c]))
+            const long long item = inner ? static_cast<long long>(child(node->children[c]))
                                          : static_cast<long long>(node->elements[c]);
             p = number(p, item, ' ');
           }
@@ -421,6 +399,64 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
         os.write(text.data(), static_cast<std::streamsize>(text.size()));
         return true;
       });
+}
+
+}  // namespace
+
+void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
+  // Pre-order: a node, then each child's subtree in child order; a node met
+  // again keeps its first number. Number 0 is the empty entry.
+  // The nodes met on a walk that does not look for nodes met before are
+  // counted first: as many as there are nodes when the tree is a tree (the
+  // count stops at kMostCounted, and the walk of a cycle reaches it).
+  constexpr std::size_t kMostCounted = std::size_t{1} << 26;
+  std::size_t counted = 0;
+  if (root != nullptr) {
+    for (std::vector<const Node*> walk{root}; !walk.empty() && counted < kMostCounted; ++counted) {
+      const Node* node = walk.back();
+      walk.pop_back();
+      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+        if (node->children[c] != nullptr) walk.push_back(node->children[c]);
+      }
+    }
+  }
+  if (counted < kMostCounted) {
+    // Each node met once: the numbers follow from the subtree sizes.
+    PreorderNumbers<Node> numbers;
+    if (root == nullptr || numbers.Make(root, counted)) {
+      const std::size_t n = root == nullptr ? 1 : numbers.Count();
+      PutRecords(
+          os, n, [&numbers](std::size_t i) { return numbers.At(i); },
+          [&numbers](const Node* next) { return numbers.Find(next); },
+          [&numbers](std::size_t i) {
+            return [&numbers, at = static_cast<std::uint32_t>(i + 1)](const Node* child) mutable {
+              if (child == nullptr) return std::uint32_t{0};
+              const std::uint32_t number = at;
+              at = numbers.After(at);
+              return number;
+            };
+          });
+      return;
+    }
+  }
+  // Nodes met more than once: each numbered through a table of addresses
+  // when first met (the table made at its size at once, up to a bound).
+  constexpr std::size_t kMostReserved = std::size_t{1} << 21;
+  std::vector<const Node*> order{nullptr};
+  std::vector<const Node*> pending{root};
+  AddressNumbers index(std::min(counted, kMostReserved));
+  order.reserve(std::min(counted, kMostReserved) + 1);
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr || !index.Add(node, static_cast<std::uint32_t>(order.size()))) continue;
+    order.push_back(node);
+    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
+  }
+  const auto indexOf = [&index](const Node* node) { return index.Find(node, 0); };
+  PutRecords(
+      os, order.size(), [&order](std::size_t i) { return order[i]; }, indexOf,
+      [&indexOf](std::size_t) { return indexOf; });
 }
 
 HierNode<int, GEO_Box>* LoadHierarchy(std::string_view text, std::uint32_t faceCount, PieceSizes sizes) {

@@ -125,6 +125,53 @@ TEST(HierarchyFile, ANodeReachedAgainKeepsItsFirstNumber) {
   delete outside;
 }
 
+// Null children take no number; next links go forward and back across
+// subtrees, to the node itself and out of the tree.
+TEST(HierarchyFile, NumbersAroundNullChildrenAndFollowsEveryNextLink) {
+  const GEO_Box box{0, 1, 0, 1, 0, 1};
+  Node* outside = Leaf({9}, box);
+  Node* l1 = Leaf({0}, box);
+  Node* l2 = Leaf({1}, box);
+  Node* l3 = Leaf({2}, box);
+  Node* l4 = Leaf({3}, box);
+  Node* c = Parent({l4}, box);
+  Node* b = Parent({l3, c}, box);
+  Node* a = Parent({nullptr, l1, l2}, box);
+  Node* root = Parent({a, nullptr, b}, box);
+  l1->next = l3;
+  l4->next = l2;
+  a->next = b;
+  b->next = outside;
+  c->next = c;
+  const std::string r = "[ 0 , 1 , 0 , 1 , 0 , 1 ]\n";
+  EXPECT_EQ(Save(root), "9\n1\n"
+                        "1\n" + r + "0\n1\n3\n2 0 5 \n"
+                        "2\n" + r + "5\n1\n3\n0 3 4 \n"
+                        "3\n" + r + "6\n0\n1\n0 \n"
+                        "4\n" + r + "0\n0\n1\n1 \n"
+                        "5\n" + r + "0\n1\n2\n6 7 \n"
+                        "6\n" + r + "0\n0\n1\n2 \n"
+                        "7\n" + r + "7\n1\n1\n8 \n"
+                        "8\n" + r + "4\n0\n1\n3 \n");
+  delete root;
+  delete outside;
+}
+
+// A node that is its own descendant is written once, and the link back
+// takes the number it already has.
+TEST(HierarchyFile, WritesACycleOnce) {
+  const GEO_Box box{0, 1, 0, 1, 0, 1};
+  Node* root = Parent({nullptr}, box);
+  Node* inner = Parent({root}, box);
+  root->children[0] = inner;
+  const std::string r = "[ 0 , 1 , 0 , 1 , 0 , 1 ]\n";
+  EXPECT_EQ(Save(root), "3\n1\n"
+                        "1\n" + r + "0\n1\n1\n2 \n"
+                        "2\n" + r + "0\n1\n1\n1 \n");
+  inner->children.SetSize(0);
+  delete root;
+}
+
 // Records longer than any buffer: a root of 150 children, leaves of up to
 // 700 ids of every length (the extremes of int among them), and boxes whose
 // numbers take their longest texts; each record as the format says.

@@ -1,0 +1,161 @@
+#pragma once
+
+// The pre-order numbers of the nodes of a tree (a node, then each child's
+// subtree in child order), from 1, made without a table of addresses: a
+// child's number follows from the subtree sizes of the children before it,
+// and a link to any other node is looked up among the nodes sorted by
+// address. Only for trees: a node reached twice (shared, or on a cycle) is
+// told, and the caller numbers such a graph otherwise.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zavo {
+
+template <class Node>
+class PreorderNumbers {
+public:
+  // Numbers the nodes under root (not null), a walk from which meets
+  // `expected` nodes (a node reached twice counted each time). False, with
+  // nothing kept, when a node is reached twice or the addresses lie too far
+  // apart.
+  bool Make(const Node* root, std::size_t expected) {
+    if (!Walk(root, expected) || !Sort()) {
+      Clear();
+      return false;
+    }
+    MakeEnds();
+    return true;
+  }
+
+  // The nodes by number; number 0 is the empty entry.
+  std::size_t Count() const { return order_.size(); }
+  const Node* At(std::size_t i) const { return order_[i]; }
+  // The first number after the subtree of node i: node i's first child is
+  // i + 1 and each later child follows the subtree of the one before.
+  std::uint32_t After(std::uint32_t i) const { return ends_[i]; }
+  // The number of p; 0 for null and for a node outside the tree.
+  std::uint32_t Find(const void* p) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    if (p == nullptr || a < base_ || ((a - base_) & ((std::uintptr_t{1} << shift_) - 1)) != 0) return 0;
+    const std::uint64_t key = (a - base_) >> shift_;
+    if (key > mostKey_) return 0;
+    const std::size_t b = static_cast<std::size_t>(key >> bucketShift_);
+    for (std::uint32_t k = buckets_[b]; k < buckets_[b + 1]; ++k) {
+      const std::uint64_t at = sorted_[k] >> 32;
+      if (at == key) return static_cast<std::uint32_t>(sorted_[k]);
+      if (at > key) break;
+    }
+    return 0;
+  }
+
+private:
+  bool Walk(const Node* root, std::size_t expected) {
+    if (expected >= (std::size_t{1} << 31)) return false;
+    order_.reserve(expected + 1);
+    order_.assign(1, nullptr);
+    std::vector<const Node*> pending{root};
+    while (!pending.empty()) {
+      const Node* node = pending.back();
+      pending.pop_back();
+      if (order_.size() > expected) return false;
+      order_.push_back(node);
+      for (std::uint32_t c = node->children.Count(); c > 0; --c) {
+        if (node->children[c - 1] != nullptr) pending.push_back(node->children[c - 1]);
+      }
+    }
+    return true;
+  }
+
+  // The nodes by address (each a key: its distance from the lowest address
+  // in steps of the alignment they share) with their numbers, by a radix
+  // sort of the keys' bits; false for a node met twice.
+  bool Sort() {
+    const std::size_t n = order_.size();
+    const auto first = reinterpret_cast<std::uintptr_t>(order_[1]);
+    std::uintptr_t low = first;
+    std::uintptr_t high = first;
+    std::uintptr_t apart = 0;  // the bits in which some address differs from the first
+    for (std::size_t i = 2; i < n; ++i) {
+      const auto a = reinterpret_cast<std::uintptr_t>(order_[i]);
+      low = std::min(low, a);
+      high = std::max(high, a);
+      apart |= a ^ first;
+    }
+    base_ = low;
+    shift_ = apart == 0 ? 0 : std::countr_zero(apart);
+    mostKey_ = (high - low) >> shift_;
+    if (mostKey_ >= (std::uint64_t{1} << 32)) return false;
+    const int bits = static_cast<int>(std::bit_width(mostKey_));
+    // As few passes as digits of up to 12 bits take, the digits even.
+    const int passes = (bits + 11) / 12;
+    const int digit = passes == 0 ? 0 : (bits + passes - 1) / passes;
+    const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
+    std::vector<std::uint32_t> count(std::size_t{1} << digit);
+    sorted_.resize(n - 1);
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(order_[i]) - low) >> shift_;
+      sorted_[i - 1] = key << 32 | i;
+      ++count[key & mask];
+    }
+    if (passes > 0) {
+      std::vector<std::uint64_t> other(n - 1);
+      for (int pass = 0; pass < passes; ++pass) {
+        const int at = 32 + pass * digit;
+        if (pass > 0) {
+          std::fill(count.begin(), count.end(), 0);
+          for (const std::uint64_t v : sorted_) ++count[(v >> at) & mask];
+        }
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) sum += std::exchange(c, sum);
+        for (const std::uint64_t v : sorted_) other[count[(v >> at) & mask]++] = v;
+        sorted_.swap(other);
+      }
+    }
+    for (std::size_t k = 1; k < sorted_.size(); ++k) {
+      if ((sorted_[k] >> 32) == (sorted_[k - 1] >> 32)) return false;
+    }
+    // Where the keys of each run of top bits start: about one node a run.
+    const int tableBits = std::max(1, static_cast<int>(std::bit_width(n)) - 1);
+    bucketShift_ = std::max(0, bits - tableBits);
+    const std::size_t runs = static_cast<std::size_t>(mostKey_ >> bucketShift_) + 1;
+    buckets_.assign(runs + 1, 0);
+    for (const std::uint64_t v : sorted_) ++buckets_[((v >> 32) >> bucketShift_) + 1];
+    for (std::size_t b = 1; b <= runs; ++b) buckets_[b] += buckets_[b - 1];
+    return true;
+  }
+
+  void MakeEnds() {
+    const auto n = static_cast<std::uint32_t>(order_.size());
+    ends_.resize(n);
+    for (std::uint32_t i = n - 1; i > 0; --i) {
+      const Node* node = order_[i];
+      std::uint32_t next = i + 1;
+      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+        if (node->children[c] != nullptr) next = ends_[next];
+      }
+      ends_[i] = next;
+    }
+  }
+
+  void Clear() {
+    order_ = {};
+    sorted_ = {};
+    buckets_ = {};
+    ends_ = {};
+  }
+
+  std::vector<const Node*> order_;
+  std::vector<std::uint64_t> sorted_;  // each node's key << 32 | its number, by key
+  std::vector<std::uint32_t> buckets_;
+  std::vector<std::uint32_t> ends_;
+  std::uintptr_t base_ = 0;
+  int shift_ = 0;
+  int bucketShift_ = 0;
+  std::uint64_t mostKey_ = 0;
+};
+
+}  // namespace zavo
