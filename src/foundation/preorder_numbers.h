@@ -44,12 +44,11 @@ public:
     const std::uint64_t key = (a - base_) >> shift_;
     if (key > mostKey_) return 0;
     const std::size_t b = static_cast<std::size_t>(key >> bucketShift_);
-    for (std::uint32_t k = buckets_[b]; k < buckets_[b + 1]; ++k) {
-      const std::uint64_t at = sorted_[k] >> 32;
-      if (at == key) return static_cast<std::uint32_t>(sorted_[k]);
-      if (at > key) break;
-    }
-    return 0;
+    // The nodes may lie in a few far apart places: a run can be long.
+    const std::uint64_t* const first = sorted_.data() + buckets_[b];
+    const std::uint64_t* const last = sorted_.data() + buckets_[b + 1];
+    const std::uint64_t* const at = std::lower_bound(first, last, key << 32);
+    return at != last && (*at >> 32) == key ? static_cast<std::uint32_t>(*at) : 0;
   }
 
 private:
@@ -57,15 +56,23 @@ private:
     if (expected >= (std::size_t{1} << 31)) return false;
     order_.reserve(expected + 1);
     order_.assign(1, nullptr);
+    // Each node's count of children, until MakeEnds puts its end there.
+    ends_.reserve(expected + 1);
+    ends_.assign(1, 0);
     std::vector<const Node*> pending{root};
     while (!pending.empty()) {
       const Node* node = pending.back();
       pending.pop_back();
       if (order_.size() > expected) return false;
       order_.push_back(node);
+      std::uint32_t children = 0;
       for (std::uint32_t c = node->children.Count(); c > 0; --c) {
-        if (node->children[c - 1] != nullptr) pending.push_back(node->children[c - 1]);
+        if (node->children[c - 1] != nullptr) {
+          pending.push_back(node->children[c - 1]);
+          ++children;
+        }
       }
+      ends_.push_back(children);
     }
     return true;
   }
@@ -94,49 +101,50 @@ private:
     const int passes = (bits + 11) / 12;
     const int digit = passes == 0 ? 0 : (bits + passes - 1) / passes;
     const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
-    std::vector<std::uint32_t> count(std::size_t{1} << digit);
+    const std::size_t digits = std::size_t{1} << digit;
+    // The counts of every pass's digits, taken as the keys are made.
+    std::vector<std::uint32_t> count(static_cast<std::size_t>(std::max(passes, 1)) * digits);
     sorted_.resize(n - 1);
     for (std::size_t i = 1; i < n; ++i) {
       const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(order_[i]) - low) >> shift_;
       sorted_[i - 1] = key << 32 | i;
-      ++count[key & mask];
+      // Keys of up to 32 bits in digits of up to 12: three passes at most.
+      if (passes > 0) ++count[key & mask];
+      if (passes > 1) ++count[digits + ((key >> digit) & mask)];
+      if (passes > 2) ++count[2 * digits + ((key >> (2 * digit)) & mask)];
     }
     if (passes > 0) {
       std::vector<std::uint64_t> other(n - 1);
       for (int pass = 0; pass < passes; ++pass) {
         const int at = 32 + pass * digit;
-        if (pass > 0) {
-          std::fill(count.begin(), count.end(), 0);
-          for (const std::uint64_t v : sorted_) ++count[(v >> at) & mask];
-        }
+        std::uint32_t* const place = count.data() + pass * digits;
         std::uint32_t sum = 0;
-        for (std::uint32_t& c : count) sum += std::exchange(c, sum);
-        for (const std::uint64_t v : sorted_) other[count[(v >> at) & mask]++] = v;
+        for (std::size_t d = 0; d < digits; ++d) sum += std::exchange(place[d], sum);
+        for (const std::uint64_t v : sorted_) other[place[(v >> at) & mask]++] = v;
         sorted_.swap(other);
       }
-    }
-    for (std::size_t k = 1; k < sorted_.size(); ++k) {
-      if ((sorted_[k] >> 32) == (sorted_[k - 1] >> 32)) return false;
     }
     // Where the keys of each run of top bits start: about one node a run.
     const int tableBits = std::max(1, static_cast<int>(std::bit_width(n)) - 1);
     bucketShift_ = std::max(0, bits - tableBits);
     const std::size_t runs = static_cast<std::size_t>(mostKey_ >> bucketShift_) + 1;
     buckets_.assign(runs + 1, 0);
-    for (const std::uint64_t v : sorted_) ++buckets_[((v >> 32) >> bucketShift_) + 1];
+    std::uint64_t before = std::uint64_t{1} << 32;  // no key
+    for (const std::uint64_t v : sorted_) {
+      const std::uint64_t key = v >> 32;
+      if (key == before) return false;
+      before = key;
+      ++buckets_[(key >> bucketShift_) + 1];
+    }
     for (std::size_t b = 1; b <= runs; ++b) buckets_[b] += buckets_[b - 1];
     return true;
   }
 
   void MakeEnds() {
     const auto n = static_cast<std::uint32_t>(order_.size());
-    ends_.resize(n);
     for (std::uint32_t i = n - 1; i > 0; --i) {
-      const Node* node = order_[i];
       std::uint32_t next = i + 1;
-      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-        if (node->children[c] != nullptr) next = ends_[next];
-      }
+      for (std::uint32_t c = ends_[i]; c > 0; --c) next = ends_[next];
       ends_[i] = next;
     }
   }
