@@ -155,6 +155,10 @@ TEST(HierarchyFile, NumbersAroundNullChildrenAndFollowsEveryNextLink) {
                         "8\n" + r + "4\n0\n1\n3 \n");
   delete root;
   delete outside;
+  Node* alone = Leaf({5}, box);
+  alone->next = alone;
+  EXPECT_EQ(Save(alone), "2\n1\n1\n" + r + "1\n0\n1\n5 \n");
+  delete alone;
 }
 
 // A node that is its own descendant is written once, and the link back
