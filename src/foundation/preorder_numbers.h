@@ -18,18 +18,26 @@ namespace zavo {
 template <class Node>
 class PreorderNumbers {
 public:
-  // Numbers the nodes under root (not null), a walk from which meets
-  // `expected` nodes (a node reached twice counted each time). False, with
-  // nothing kept, when a node is reached twice or the addresses lie too far
-  // apart.
-  bool Make(const Node* root, std::size_t expected) {
-    if (!Walk(root, expected) || !Sort()) {
+  // Numbers the nodes under root (not null). False, with nothing kept, when
+  // a node is reached twice, the tree is deeper than kMostDepth or has
+  // kMostNodes nodes or more, or the addresses lie too far apart; Walked()
+  // then tells how many nodes the walk met.
+  bool Make(const Node* root) {
+    const bool made = Walk(root) && Sort();
+    walked_ = order_.size() - 1;
+    if (!made) {
       Clear();
       return false;
     }
     MakeEnds();
     return true;
   }
+  std::size_t Walked() const { return walked_; }
+
+  // A cycle makes the walk ever deeper, nodes shared again and again ever
+  // longer: it stops at these.
+  static constexpr std::uint32_t kMostDepth = 1u << 16;
+  static constexpr std::size_t kMostNodes = std::size_t{1} << 26;
 
   // The nodes by number; number 0 is the empty entry.
   std::size_t Count() const { return order_.size(); }
@@ -37,10 +45,14 @@ public:
   // The first number after the subtree of node i: node i's first child is
   // i + 1 and each later child follows the subtree of the one before.
   std::uint32_t After(std::uint32_t i) const { return ends_[i]; }
-  // The number of p; 0 for null and for a node outside the tree.
+  // The number of a node's next link p; 0 for null and for a node outside
+  // the tree.
   std::uint32_t Find(const void* p) const {
     const auto a = reinterpret_cast<std::uintptr_t>(p);
-    if (p == nullptr || a < base_ || ((a - base_) & ((std::uintptr_t{1} << shift_) - 1)) != 0) return 0;
+    // Without next links (a tree whose builder leaves them null) no node is
+    // looked up, and the table to look them up in is not made.
+    if (p == nullptr || buckets_.empty() || a < base_) return 0;
+    if (((a - base_) & ((std::uintptr_t{1} << shift_) - 1)) != 0) return 0;
     const std::uint64_t key = (a - base_) >> shift_;
     if (key > mostKey_) return 0;
     const std::size_t b = static_cast<std::size_t>(key >> bucketShift_);
@@ -52,27 +64,34 @@ public:
   }
 
 private:
-  bool Walk(const Node* root, std::size_t expected) {
-    if (expected >= (std::size_t{1} << 31)) return false;
-    order_.reserve(expected + 1);
+  bool Walk(const Node* root) {
     order_.assign(1, nullptr);
     // Each node's count of children, until MakeEnds puts its end there.
-    ends_.reserve(expected + 1);
     ends_.assign(1, 0);
-    std::vector<const Node*> pending{root};
+    struct Pending {
+      const Node* node;
+      std::uint32_t depth;
+    };
+    std::vector<Pending> pending{{root, 1}};
     while (!pending.empty()) {
-      const Node* node = pending.back();
+      const Pending at = pending.back();
       pending.pop_back();
-      if (order_.size() > expected) return false;
-      order_.push_back(node);
+      if (at.depth > kMostDepth || order_.size() >= kMostNodes) return false;
+      order_.push_back(at.node);
+      links_ = links_ || at.node->next != nullptr;
       std::uint32_t children = 0;
-      for (std::uint32_t c = node->children.Count(); c > 0; --c) {
-        if (node->children[c - 1] != nullptr) {
-          pending.push_back(node->children[c - 1]);
+      for (std::uint32_t c = at.node->children.Count(); c > 0; --c) {
+        if (at.node->children[c - 1] != nullptr) {
+          pending.push_back({at.node->children[c - 1], at.depth + 1});
           ++children;
         }
       }
       ends_.push_back(children);
+    }
+    // No more room kept than the tables need.
+    if (order_.capacity() > order_.size() + order_.size() / 8) {
+      order_.shrink_to_fit();
+      ends_.shrink_to_fit();
     }
     return true;
   }
@@ -124,12 +143,20 @@ private:
         sorted_.swap(other);
       }
     }
+    std::uint64_t before = std::uint64_t{1} << 32;  // no key
+    if (!links_) {
+      for (const std::uint64_t v : sorted_) {
+        if ((v >> 32) == before) return false;
+        before = v >> 32;
+      }
+      sorted_ = {};
+      return true;
+    }
     // Where the keys of each run of top bits start: about one node a run.
     const int tableBits = std::max(1, static_cast<int>(std::bit_width(n)) - 1);
     bucketShift_ = std::max(0, bits - tableBits);
     const std::size_t runs = static_cast<std::size_t>(mostKey_ >> bucketShift_) + 1;
     buckets_.assign(runs + 1, 0);
-    std::uint64_t before = std::uint64_t{1} << 32;  // no key
     for (const std::uint64_t v : sorted_) {
       const std::uint64_t key = v >> 32;
       if (key == before) return false;
@@ -160,6 +187,8 @@ private:
   std::vector<std::uint64_t> sorted_;  // each node's key << 32 | its number, by key
   std::vector<std::uint32_t> buckets_;
   std::vector<std::uint32_t> ends_;
+  std::size_t walked_ = 0;
+  bool links_ = false;  // whether some node has a next link
   std::uintptr_t base_ = 0;
   int shift_ = 0;
   int bucketShift_ = 0;

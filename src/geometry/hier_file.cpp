@@ -406,46 +406,32 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
 void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   // Pre-order: a node, then each child's subtree in child order; a node met
   // again keeps its first number. Number 0 is the empty entry.
-  // The nodes met on a walk that does not look for nodes met before are
-  // counted first: as many as there are nodes when the tree is a tree (the
-  // count stops at kMostCounted, and the walk of a cycle reaches it).
-  constexpr std::size_t kMostCounted = std::size_t{1} << 26;
-  std::size_t counted = 0;
-  if (root != nullptr) {
-    for (std::vector<const Node*> walk{root}; !walk.empty() && counted < kMostCounted; ++counted) {
-      const Node* node = walk.back();
-      walk.pop_back();
-      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-        if (node->children[c] != nullptr) walk.push_back(node->children[c]);
-      }
-    }
-  }
-  if (counted < kMostCounted) {
-    // Each node met once: the numbers follow from the subtree sizes.
-    PreorderNumbers<Node> numbers;
-    if (root == nullptr || numbers.Make(root, counted)) {
-      const std::size_t n = root == nullptr ? 1 : numbers.Count();
-      PutRecords(
-          os, n, [&numbers](std::size_t i) { return numbers.At(i); },
-          [&numbers](const Node* next) { return numbers.Find(next); },
-          [&numbers](std::size_t i) {
-            return [&numbers, at = static_cast<std::uint32_t>(i + 1)](const Node* child) mutable {
-              if (child == nullptr) return std::uint32_t{0};
-              const std::uint32_t number = at;
-              at = numbers.After(at);
-              return number;
-            };
-          });
-      return;
-    }
+  // A tree (each node met once) is numbered from its subtree sizes.
+  PreorderNumbers<Node> numbers;
+  if (root == nullptr || numbers.Make(root)) {
+    const std::size_t n = root == nullptr ? 1 : numbers.Count();
+    PutRecords(
+        os, n, [&numbers](std::size_t i) { return numbers.At(i); },
+        [&numbers](const Node* next) { return numbers.Find(next); },
+        [&numbers](std::size_t i) {
+          return [&numbers, at = static_cast<std::uint32_t>(i + 1)](const Node* child) mutable {
+            if (child == nullptr) return std::uint32_t{0};
+            const std::uint32_t number = at;
+            at = numbers.After(at);
+            return number;
+          };
+        });
+    return;
   }
   // Nodes met more than once: each numbered through a table of addresses
-  // when first met (the table made at its size at once, up to a bound).
+  // when first met (the table made at once at the size of the walk, up to a
+  // bound).
   constexpr std::size_t kMostReserved = std::size_t{1} << 21;
+  const std::size_t reserved = std::min(numbers.Walked(), kMostReserved);
   std::vector<const Node*> order{nullptr};
   std::vector<const Node*> pending{root};
-  AddressNumbers index(std::min(counted, kMostReserved));
-  order.reserve(std::min(counted, kMostReserved) + 1);
+  AddressNumbers index(reserved);
+  order.reserve(reserved + 1);
   while (!pending.empty()) {
     const Node* node = pending.back();
     pending.pop_back();

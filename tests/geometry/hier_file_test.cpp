@@ -120,6 +120,15 @@ TEST(HierarchyFile, ANodeReachedAgainKeepsItsFirstNumber) {
             "2\n[ 0 , 3 , 0 , 1 , 0 , 1 ]\n0\n1\n2\n3 4 \n"
             "3\n[ 2 , 3.5 , 0 , 1 , 0 , 1 ]\n4\n0\n1\n2 \n"
             "4\n[ 0 , 2 , 0 , 1 , 0 , 1 ]\n0\n0\n2\n0 1 \n");
+  // The same without next links.
+  first->next = nullptr;
+  shared->next = nullptr;
+  EXPECT_EQ(Save(root),
+            "5\n1\n"
+            "1\n[ 0 , 3 , 0 , 1 , 0 , 1 ]\n0\n1\n2\n2 3 \n"
+            "2\n[ 0 , 3 , 0 , 1 , 0 , 1 ]\n0\n1\n2\n3 4 \n"
+            "3\n[ 2 , 3.5 , 0 , 1 , 0 , 1 ]\n0\n0\n1\n2 \n"
+            "4\n[ 0 , 2 , 0 , 1 , 0 , 1 ]\n0\n0\n2\n0 1 \n");
   root->children.Resize(1);  // the shared leaf is inner's to delete
   delete root;
   delete outside;
