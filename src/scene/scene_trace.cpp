@@ -376,12 +376,16 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
   if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr && !zavo::TreeWalksForced()) {
-    // The wide walk's own test, with a direction of modest size, tells a
-    // plain ray (the common case) without PlainRay's; the wide ray of one
-    // that is not plain is read by nothing but that test.
+    // The wide walk's own test tells a plain ray (the common case) without
+    // PlainRay's: the direction FromPoints makes is of modest size wherever
+    // it is a number on every axis (each coordinate not beyond 2^26 in size:
+    // d / |d| where |d|, of a square sum that neither overflows nor falls to
+    // 0, is near the largest |d| or at least 2^-537), and FloatSafe refuses
+    // one that is not. The wide ray of a ray that is not plain is read by
+    // nothing but that test.
     const zavo::WideRay bvhRay(ray);
     const bool wide = bvh->WideFor(bvhRay);
-    if ((wide && zavo::RaySlabs::ModestDirection(ray)) || zavo::RaySlabs::PlainRay(ray)) {
+    if (wide || zavo::RaySlabs::PlainRay(ray)) {
       return ShadowThroughBvh(tree, *bvh, ray, bvhRay, wide, distance, hits, count, test);
     }
   }
