@@ -362,16 +362,17 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
   if (GetRayHierarchy() == nullptr) LayOutHierarchy();
   const zavo::RayHierarchy& tree = *GetRayHierarchy();
   const auto test = [&](CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
-    // Spheres, most of the entries of many scenes, without the call.
-    if (const zavo::SphereShape* sphere = entry.Sphere()) {
-      return SphereShadowTest(*this, entry, *sphere, ray, distance, hits, count, stop, opaqueStops);
-    }
     // An opaque box where opaque stops: its test without the calls, and its
-    // record, which the test leaves as it is, looked up only for a hit.
+    // record, which the test leaves as it is, looked up only for a hit. Asked
+    // first: the leaves of the bvh tell most spheres without this test.
     if (const GEO_Box* box = entry.OpaqueBox(); box != nullptr && opaqueStops) {
       if (!box->CrossedBefore(ray, entry.object->toll, distance)) return false;
       CG_GraphicObjectIntrInfo* const slot = entry.Record();
       return slot != nullptr && ShadowHit(*this, entry, *slot, ray, hits, count, stop, true);
+    }
+    // Spheres, most of the entries of many scenes, without the call.
+    if (const zavo::SphereShape* sphere = entry.Sphere()) {
+      return SphereShadowTest(*this, entry, *sphere, ray, distance, hits, count, stop, opaqueStops);
     }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
