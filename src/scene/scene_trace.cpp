@@ -192,8 +192,8 @@ template <class Test>
 // bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay).
 template <class Test>
 ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, const Ray& ray,
-                                 const zavo::WideRay& bvhRay, bool wide, double distance, zavo::ShadowHitList& hits,
-                                 long& count, const Test& test) {
+                                 const zavo::WideRay& bvhRay, bool wide, double distance, bool opaqueStops,
+                                 zavo::ShadowHitList& hits, long& count, const Test& test) {
   const long from = count;
   thread_local std::vector<std::uint32_t> ranks;
   ranks.clear();
@@ -208,13 +208,17 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
   }
   // A sphere the ray misses before the lamp, the common entry of a leaf: told
   // by the sphere's own test, which test would make, from copies of the ray
-  // and the distance; it adds nothing, so one is not asked.
-  const auto misses = [origin = ray.origin, direction = ray.direction, distance](
-                          const CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
+  // and the distance; it adds nothing, so one is not asked. And so an opaque
+  // box where opaque stops that the ray crosses nowhere before the lamp, as
+  // test tells it.
+  const auto misses = [ray = ray, distance, opaqueStops](const CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
     const zavo::SphereShape* const sphere = entry.Sphere();
-    if (sphere == nullptr) return false;
+    if (sphere == nullptr) {
+      const GEO_Box* const box = entry.OpaqueBox();
+      return box != nullptr && opaqueStops && !box->CrossedBefore(ray, entry.object->toll, distance);
+    }
     zavo::SphereCrossings crossings;
-    return zavo::IntersectSphere(*sphere, entry.object->toll, Ray{origin, direction}, crossings) == 0 ||
+    return zavo::IntersectSphere(*sphere, entry.object->toll, ray, crossings) == 0 ||
            !(crossings.t[0] < distance);
   };
   // The leaf holds its own copies of one and misses: what they refer to is a
@@ -387,7 +391,7 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
     const zavo::WideRay bvhRay(ray);
     const bool wide = bvh->WideFor(bvhRay);
     if (wide || zavo::RaySlabs::PlainRay(ray)) {
-      return ShadowThroughBvh(tree, *bvh, ray, bvhRay, wide, distance, hits, count, test);
+      return ShadowThroughBvh(tree, *bvh, ray, bvhRay, wide, distance, opaqueStops, hits, count, test);
     }
   }
   if (tree.NodeCount() == 1 && !zavo::TreeWalksForced()) {
