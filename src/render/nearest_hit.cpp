@@ -273,32 +273,40 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, const zavo::Wide
     limit = Nearest(unbounded);
     if (!(limit > 0.0)) return false;
   }
-  CG_GraphicObjectQZData* winner = nullptr;
-  std::uint32_t winnerItem = 0;
-  bool tie = false, odd = false;
-  // The crossings of the winner when it is a sphere, for its record.
-  zavo::SphereCrossings winnerHits;
+  // What the leaves find, in one place the leaf reaches through one
+  // reference: the winner, its item, and the crossings of a winner that is a
+  // sphere, for its record.
+  struct Found {
+    CG_GraphicObjectQZData* winner = nullptr;
+    std::uint32_t winnerItem = 0;
+    bool tie = false, odd = false;
+    zavo::SphereCrossings winnerHits;
+  } found;
   // The leaf holds its own copy of the ray: a load nearer for each item.
-  bvh.Nearest(bvhRay, limit, [&, ray = ray](std::uint32_t first, std::uint32_t end) {
+  bvh.Nearest(bvhRay, limit, [&found, &limit, &bvh, ray = ray](std::uint32_t first, std::uint32_t end) {
     for (std::uint32_t i = first; i < end; ++i) {
       CG_GraphicObjectQZData* entry = bvh.Entry(i);
       double t;
       zavo::SphereCrossings sphereHits;
       if (!HitAt(entry, ray, t, sphereHits)) continue;
       if (t < limit) {
-        odd = odd || !(t > 0.0);
+        found.odd = found.odd || !(t > 0.0);
         limit = t;
-        winner = entry;
-        winnerItem = i;
-        winnerHits = sphereHits;
-        tie = false;
+        found.winner = entry;
+        found.winnerItem = i;
+        found.winnerHits = sphereHits;
+        found.tie = false;
       } else if (t == limit) {
-        tie = tie || (winner != nullptr && entry != winner);
+        found.tie = found.tie || (found.winner != nullptr && entry != found.winner);
       } else if (t != t) {
-        odd = true;
+        found.odd = true;
       }
     }
   }, wide);
+  const bool odd = found.odd, tie = found.tie;
+  CG_GraphicObjectQZData* const winner = found.winner;
+  const std::uint32_t winnerItem = found.winnerItem;
+  const zavo::SphereCrossings& winnerHits = found.winnerHits;
   if (odd) return false;
   if (winner == nullptr) {
     result = unbounded;

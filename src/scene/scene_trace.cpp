@@ -192,8 +192,8 @@ template <class Test>
 // bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay).
 template <class Test>
 ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, const Ray& ray,
-                                 const zavo::WideRay& bvhRay, bool wide, double distance, zavo::ShadowHitList& hits,
-                                 long& count, const Test& test) {
+                                 const zavo::WideRay& bvhRay, bool wide, double distance, bool opaqueStops,
+                                 zavo::ShadowHitList& hits, long& count, const Test& test) {
   const long from = count;
   thread_local std::vector<std::uint32_t> ranks;
   ranks.clear();
@@ -208,13 +208,17 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
   }
   // A sphere the ray misses before the lamp, the common entry of a leaf: told
   // by the sphere's own test, which test would make, from copies of the ray
-  // and the distance; it adds nothing, so one is not asked.
-  const auto misses = [origin = ray.origin, direction = ray.direction, distance](
-                          const CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
+  // and the distance; it adds nothing, so one is not asked. And so an opaque
+  // box where opaque stops that the ray crosses nowhere before the lamp, as
+  // test tells it.
+  const auto misses = [ray = ray, distance, opaqueStops](const CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
     const zavo::SphereShape* const sphere = entry.Sphere();
-    if (sphere == nullptr) return false;
+    if (sphere == nullptr) {
+      const GEO_Box* const box = entry.OpaqueBox();
+      return box != nullptr && opaqueStops && !box->CrossedBefore(ray, entry.object->toll, distance);
+    }
     zavo::SphereCrossings crossings;
-    return zavo::IntersectSphere(*sphere, entry.object->toll, Ray{origin, direction}, crossings) == 0 ||
+    return zavo::IntersectSphere(*sphere, entry.object->toll, ray, crossings) == 0 ||
            !(crossings.t[0] < distance);
   };
   // The leaf holds its own copies of one and misses: what they refer to is a
@@ -362,27 +366,32 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
   if (GetRayHierarchy() == nullptr) LayOutHierarchy();
   const zavo::RayHierarchy& tree = *GetRayHierarchy();
   const auto test = [&](CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
-    // Spheres, most of the entries of many scenes, without the call.
-    if (const zavo::SphereShape* sphere = entry.Sphere()) {
-      return SphereShadowTest(*this, entry, *sphere, ray, distance, hits, count, stop, opaqueStops);
-    }
     // An opaque box where opaque stops: its test without the calls, and its
-    // record, which the test leaves as it is, looked up only for a hit.
+    // record, which the test leaves as it is, looked up only for a hit. Asked
+    // first: the leaves of the bvh tell most spheres without this test.
     if (const GEO_Box* box = entry.OpaqueBox(); box != nullptr && opaqueStops) {
       if (!box->CrossedBefore(ray, entry.object->toll, distance)) return false;
       CG_GraphicObjectIntrInfo* const slot = entry.Record();
       return slot != nullptr && ShadowHit(*this, entry, *slot, ray, hits, count, stop, true);
     }
+    // Spheres, most of the entries of many scenes, without the call.
+    if (const zavo::SphereShape* sphere = entry.Sphere()) {
+      return SphereShadowTest(*this, entry, *sphere, ray, distance, hits, count, stop, opaqueStops);
+    }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
   if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr && !zavo::TreeWalksForced()) {
-    // The wide walk's own test, with a direction of modest size, tells a
-    // plain ray (the common case) without PlainRay's; the wide ray of one
-    // that is not plain is read by nothing but that test.
+    // The wide walk's own test tells a plain ray (the common case) without
+    // PlainRay's: the direction FromPoints makes is of modest size wherever
+    // it is a number on every axis (each coordinate not beyond 2^26 in size:
+    // d / |d| where |d|, of a square sum that neither overflows nor falls to
+    // 0, is near the largest |d| or at least 2^-537), and FloatSafe refuses
+    // one that is not. The wide ray of a ray that is not plain is read by
+    // nothing but that test.
     const zavo::WideRay bvhRay(ray);
     const bool wide = bvh->WideFor(bvhRay);
-    if ((wide && zavo::RaySlabs::ModestDirection(ray)) || zavo::RaySlabs::PlainRay(ray)) {
-      return ShadowThroughBvh(tree, *bvh, ray, bvhRay, wide, distance, hits, count, test);
+    if (wide || zavo::RaySlabs::PlainRay(ray)) {
+      return ShadowThroughBvh(tree, *bvh, ray, bvhRay, wide, distance, opaqueStops, hits, count, test);
     }
   }
   if (tree.NodeCount() == 1 && !zavo::TreeWalksForced()) {

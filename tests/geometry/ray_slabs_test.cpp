@@ -301,3 +301,42 @@ TEST(RaySlabs, ModestDirectionWithFloatSafeMakesAPlainRay) {
   }
   EXPECT_GT(taken, 100);
 }
+
+// The shadow search takes a ray that Ray::FromPoints made, and whose wide ray
+// is FloatSafe, as plain without asking ModestDirection: the direction it
+// makes is of modest size on every axis that is a number, and FloatSafe
+// refuses a direction that is not a number on some axis.
+TEST(RaySlabs, FromPointsMakesAModestDirectionWhereItIsANumber) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double denorm = std::numeric_limits<double>::denorm_min(), least = std::numeric_limits<double>::min();
+  const double most = std::numeric_limits<double>::max();
+  const double values[] = {0.0,   -0.0,   denorm,     -3 * denorm, least,    1e-160, -1e-154, 1e-30, 0.5,
+                           -2.5,  1e100,  -1.3e154,   1e155,       1e200,    most,   -most,   inf,   -inf, nan};
+  int taken = 0;
+  for (const double a : values) {
+    for (const double b : values) {
+      for (const double c : {0.0, denorm, 1e-200, 0.75, -1e160, 1e300}) {
+        const Point3D p{0.0, 0.0, 0.0};
+        for (const Point3D& q : {Point3D{a, b, c}, Point3D{c, a, b}, Point3D{b, c, a}}) {
+          double distance = 0.0;
+          const Ray ray = Ray::FromPoints(p, q, distance);
+          const Point3D& d = ray.direction;
+          const bool number = d.x == d.x && d.y == d.y && d.z == d.z;
+          if (number) {
+            ASSERT_TRUE(RaySlabs::ModestDirection(ray)) << d.x << " " << d.y << " " << d.z;
+            ASSERT_LE(std::fabs(d.x), 0x1p26);
+            ASSERT_LE(std::fabs(d.y), 0x1p26);
+            ASSERT_LE(std::fabs(d.z), 0x1p26);
+          }
+          for (const double bound : {1.0, 1e10, 1e28}) {
+            if (!zavo::WideRay(ray).FloatSafe(bound)) continue;
+            ++taken;
+            ASSERT_TRUE(number) << q.x << " " << q.y << " " << q.z;
+            ASSERT_TRUE(RaySlabs::PlainRay(ray)) << q.x << " " << q.y << " " << q.z;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 20);
+}

@@ -19,6 +19,11 @@ constexpr int kEdges[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
 
 bool InRange(int i, int count) { return i >= 0 && i < count; }
 
+// The outward unit normals of the sides 0 to 5 (xmin, xmax, ymin, ymax, zmin,
+// zmax), as GEO_Box::SideNormal gives them.
+constexpr double kSideNormals[6][3] = {{-1.0, 0.0, 0.0}, {1.0, 0.0, 0.0},  {0.0, -1.0, 0.0},
+                                       {0.0, 1.0, 0.0},  {0.0, 0.0, -1.0}, {0.0, 0.0, 1.0}};
+
 GEO_Box BoxOfCorners(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax) {
   GEO_Box box;
   box.SetPoint({xmin, ymin, zmin});
@@ -75,16 +80,37 @@ void GBox::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int inde
   EvalTexture(point, normal);
 }
 
+namespace {
+
+// HitGeometry of a box with the uniform data `data`, at the crossing hit.
+[[gnu::noinline]] const CG_Material* BoxHitGeometry(const GUniformObjectData& data, const GEO_Box& box,
+                                                    const Ray& ray, const BoxHitRecord& hit, Point3D& point,
+                                                    Point3D& normal) {
+  const CG_Material* held = data.HeldMaterial();
+  if (held == nullptr) return nullptr;
+  point = ray.PointAt(hit.t);
+  normal = box.SideNormal(hit);
+  data.EvalTexture(point, normal);
+  return held;
+}
+
+}  // namespace
+
 const CG_Material* GBox::HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
                                      Point3D& normal) const {
-  const CG_Material* held = HeldMaterial();
-  if (held == nullptr) return nullptr;
   // The crossing Value (index) reads.
   const BoxHitRecord& hit = static_cast<const CG_BoxIntrInfo&>(record).hits[index == 1 ? 1 : 0];
-  point = ray.PointAt(hit.t);
-  normal = box_.SideNormal(hit);
-  EvalTexture(point, normal);
-  return held;
+  // The common box, without a call: the material's model held as it is (no
+  // texture), no bump texture to bend the normal, the normal of a side read
+  // where it is kept.
+  if (texture == nullptr && material != nullptr && material->model != nullptr && bump == nullptr &&
+      InRange(hit.side, 6)) {
+    point = ray.PointAt(hit.t);
+    const double(&n)[3] = kSideNormals[hit.side];
+    normal = {n[0], n[1], n[2]};
+    return material->model;
+  }
+  return BoxHitGeometry(*this, box_, ray, hit, point, normal);
 }
 
 Point3D GBox::Corner(int n) const {

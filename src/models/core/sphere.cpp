@@ -56,14 +56,34 @@ void GSphere::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int i
   EvalTexture(point, normal);
 }
 
-const CG_Material* GSphere::HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
-                                        Point3D& normal) const {
-  const CG_Material* held = HeldMaterial();
+namespace {
+
+// HitGeometry of a sphere with the uniform data `data`, at the crossing t.
+[[gnu::noinline]] const CG_Material* SphereHitGeometry(const GUniformObjectData& data,
+                                                       const zavo::SphereShape& shape, const Ray& ray,
+                                                       const CG_GraphicObjectIntrInfo& record, int index,
+                                                       Point3D& point, Point3D& normal) {
+  const CG_Material* held = data.HeldMaterial();
   if (held == nullptr) return nullptr;
   point = ray.PointAt(record.Value(index));
-  normal = (point - shape_.center) * (1.0 / shape_.radius);
-  EvalTexture(point, normal);
+  normal = (point - shape.center) * (1.0 / shape.radius);
+  data.EvalTexture(point, normal);
   return held;
+}
+
+}  // namespace
+
+const CG_Material* GSphere::HitGeometry(const Ray& ray, CG_GraphicObjectIntrInfo& record, int index, Point3D& point,
+                                        Point3D& normal) const {
+  // The common sphere, without a call: the material's model held as it is
+  // (no texture), no bump texture to bend the normal, the crossing read from
+  // the sphere's own record (as Intersect fills it).
+  if (texture == nullptr && material != nullptr && material->model != nullptr && bump == nullptr) {
+    point = ray.PointAt(static_cast<const CG_SphereIntrInfo&>(record).Value(index));
+    normal = (point - shape_.center) * (1.0 / shape_.radius);
+    return material->model;
+  }
+  return SphereHitGeometry(*this, shape_, ray, record, index, point, normal);
 }
 
 int GSphere::DeclassToFaced(zavo::DeclassedParts& parts, int) { return Tessellate(parts); }

@@ -232,9 +232,11 @@ TEST(BoxObject, PlainBoxForTheBoxItselfAndItsOpaqueEntry) {
 TEST(BoxGeometry, HitGeometryIsHitDetailsWithoutTheCopy) {
   zavo::test::ExpectHitGeometryIsHitDetails(
       [](CG_GraphicObjectCommData& data) { return std::make_unique<GBox>(data, GEO_Box{-1, 1, -1, 1, -1, 1}); },
+      // Every side, from outside (two crossings) and from inside (one).
       {Ray::FromDirection({-5, 0.25, 0.5}, {1, 0, 0}),
                       Ray::FromDirection({0.3, 7, -0.2}, Point3D{0.01, -1, 0.02}),
-                      Ray::FromDirection({0.1, 0.2, 0.3}, {0, 0, -1})});
+                      Ray::FromDirection({0.1, 0.2, 0.3}, {0, 0, -1}),
+                      Ray::FromDirection({0.1, 0.2, 0.3}, {0, 0, 1})});
 }
 
 TEST(BoxGeometry, HitsAtExactlyTollDoNotCount) {
