@@ -37,11 +37,11 @@ public:
       waiting_ += group->count;
       start = Reserve(waiting_);
     }
-    if (group->count == 1) {
-      work_.notify_one();
-    } else {
-      work_.notify_all();
-    }
+    // One sleeping thread is woken here; each thread that takes a task
+    // wakes the next ones while tasks wait (Work): waking a thread costs
+    // the waker, and the submitting thread, often the only one of a step
+    // that cannot be shared out, pays for one.
+    work_.notify_one();
     if (start == 0) return;
     try {
       Spawn(start);
@@ -128,7 +128,11 @@ private:
       --waiting_;
       if (group->next == group->count) queue_.pop_front();
       ++busy_;
+      // Tasks still waiting: two more threads wake, and each of them two
+      // more, so that the threads of a group start within a few wakes.
+      const std::size_t wake = std::min<std::size_t>(waiting_, 2);
       lock.unlock();
+      for (std::size_t k = 0; k < wake; ++k) work_.notify_one();
       group->task(index);
       lock.lock();
       // Free again before the group hears of it, so that work submitted

@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "foundation/task_group.h"
@@ -47,24 +49,39 @@ struct Counts {
   }
 };
 
-// The rows done so far, shared by the workers and the calling thread.
+// The rows done so far, shared by the workers and the calling thread. The
+// calling thread sleeps until a run of rows is done, not a single one: a
+// worker wakes it only when the rows done from the first one on reach what
+// it waits for, so that the workers seldom pay for waking it and it seldom
+// takes a worker's processor.
 class SharedRows : public RowSink {
 public:
   explicit SharedRows(int rows) : done_(static_cast<std::size_t>(rows), 0) {}
 
   bool Done(int row) override {
+    bool wake = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       done_[static_cast<std::size_t>(row)] = 1;
+      while (ready_ < done_.size() && done_[ready_] != 0) ++ready_;
+      wake = ready_ >= wanted_;
     }
-    changed_.notify_one();
+    if (wake) changed_.notify_one();
     return !stop_.load(std::memory_order_relaxed);
   }
-  // Waits until the row is done or no worker runs any more; true when done.
-  bool WaitFor(int row) {
+  // Waits until rows 0 .. until-1 are done, or no worker runs any more;
+  // returns how many rows from the first one on are done.
+  std::size_t WaitFor(std::size_t until) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return done_[static_cast<std::size_t>(row)] != 0 || running_ == 0; });
-    return done_[static_cast<std::size_t>(row)] != 0;
+    wanted_ = until;
+    changed_.wait(lock, [&] { return ready_ >= until || running_ == 0; });
+    wanted_ = kNoWait;
+    return ready_;
+  }
+  // How many rows from the first one on are done now.
+  std::size_t Ready() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_;
   }
   // The ray statistics of the calling thread, which the workers' counts join.
   void SetCounters() {
@@ -82,6 +99,8 @@ public:
       if (error && !error_) error_ = error;
     }
     if (error) Stop();
+    // The calling thread waits for a run of rows that a stopped worker
+    // may never finish.
     changed_.notify_one();
   }
   void SetRunning(int workers) { running_ = workers; }
@@ -93,15 +112,58 @@ public:
   }
 
 private:
+  static constexpr std::size_t kNoWait = static_cast<std::size_t>(-1);
+
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::uint8_t> done_;
+  std::size_t ready_ = 0;         // rows done from the first one on
+  std::size_t wanted_ = kNoWait;  // what the calling thread waits for
   int running_ = 0;
   std::exception_ptr error_;
   std::atomic<bool> stop_{false};
   std::uint64_t* boxTests_ = nullptr;
   std::uint64_t* boxHitTests_ = nullptr;
   std::uint64_t* faceTests_ = nullptr;
+};
+
+// The rows of the calling thread, itself a worker: each one it finished is
+// marked done, then the rows done so far are delivered.
+class CallerRows : public RowSink {
+public:
+  CallerRows(SharedRows& shared, std::function<bool()> deliverReady)
+      : shared_(shared), deliverReady_(std::move(deliverReady)) {}
+  bool Done(int row) override { return shared_.Done(row) && deliverReady_(); }
+
+private:
+  SharedRows& shared_;
+  std::function<bool()> deliverReady_;
+};
+
+// The calling thread traces as a worker while the scope lasts, and as
+// worker 0 again after.
+struct TraceWorkerScope {
+  explicit TraceWorkerScope(int worker) { SetTraceWorker(worker); }
+  ~TraceWorkerScope() { SetTraceWorker(0); }
+  TraceWorkerScope(const TraceWorkerScope&) = delete;
+  TraceWorkerScope& operator=(const TraceWorkerScope&) = delete;
+};
+
+// Delivering, the calling thread is worker 0, as outside the render; the
+// worker it was comes back with its bound state after.
+class TraceWorkerPause {
+public:
+  TraceWorkerPause() : worker_(traceWorker), records_(traceWorkerRecords) { SetTraceWorker(0); }
+  ~TraceWorkerPause() {
+    traceWorker = worker_;
+    traceWorkerRecords = records_;
+  }
+  TraceWorkerPause(const TraceWorkerPause&) = delete;
+  TraceWorkerPause& operator=(const TraceWorkerPause&) = delete;
+
+private:
+  int worker_;
+  std::unique_ptr<CG_GraphicObjectIntrInfo>* records_;
 };
 
 }  // namespace
@@ -120,30 +182,37 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
     return 1;
   }
 
+  // The calling thread is the last worker: it takes bands as the others do
+  // and hands the finished rows over between its own, so that the render
+  // keeps one thread a processor busy and seldom waits for a worker to wake
+  // it. Worker 0's state is the scene's own: it stays unused, and the
+  // workers, numbered from 1, write nothing that it or they share.
+  const int caller = threads;
   SharedRows shared(rows);
-  shared.SetRunning(threads);
+  shared.SetRunning(threads - 1);
   shared.SetCounters();
   std::atomic<int> nextBand{0};
-  // Worker 0's state is the scene's own: it stays with the calling thread, and
-  // the workers, numbered from 1, write nothing that it or they share.
-  TaskGroup workers(static_cast<std::size_t>(threads), [&](std::size_t index) {
+  auto takeBands = [&](int w, RowSink& sink) {
+    while (!shared.Stopped()) {
+      const int b = nextBand.fetch_add(1);
+      if (b >= bands) break;
+      work(w, b * band, std::min(rows, (b + 1) * band), sink);
+    }
+  };
+  TaskGroup workers(static_cast<std::size_t>(threads - 1), [&](std::size_t index) {
     const int w = static_cast<int>(index) + 1;
     const Counts before;
     std::exception_ptr error;
     try {
       SetTraceWorker(w);
-      while (!shared.Stopped()) {
-        const int b = nextBand.fetch_add(1);
-        if (b >= bands) break;
-        work(w, b * band, std::min(rows, (b + 1) * band), shared);
-      }
+      takeBands(w, shared);
     } catch (...) {
       error = std::current_exception();
     }
     SetTraceWorker(0);
     shared.WorkerEnded(Counts() - before, error);
   });
-  // However the delivery ends, the workers stop before the call returns.
+  // However the render ends, the workers stop before the call returns.
   struct StopWorkers {
     SharedRows& shared;
     TaskGroup& workers;
@@ -152,18 +221,41 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
       workers.Wait();
     }
   };
+  const std::size_t all = static_cast<std::size_t>(rows);
+  std::size_t delivered = 0;
   int result = 1;
+  // Delivers the rows done from the next one on, up to ready; false once a
+  // delivery stopped the render. Each row is delivered as it always was,
+  // the calling thread outside the workers.
+  auto deliverUpTo = [&](std::size_t ready) {
+    if (delivered >= ready) return result != 0;
+    const TraceWorkerPause pause;
+    for (; result != 0 && delivered < ready; ++delivered) {
+      if (deliver(static_cast<int>(delivered)) == 0) result = 0;
+    }
+    return result != 0;
+  };
   {
     const StopWorkers stop{shared, workers};
-    for (int row = 0; row < rows; ++row) {
-      if (!shared.WaitFor(row)) {
+    {
+      CallerRows sink(shared, [&] {
+        if (deliverUpTo(shared.Ready())) return true;
+        shared.Stop();
+        return false;
+      });
+      const TraceWorkerScope scope(caller);
+      takeBands(caller, sink);
+    }
+    // Then the rows of the other workers, in runs of about one a worker, so
+    // that the last ones wake the calling thread a few times, not at each row.
+    const std::size_t run = static_cast<std::size_t>(threads);
+    while (result != 0 && delivered < all) {
+      const std::size_t ready = shared.WaitFor(std::min(all, delivered + run));
+      if (ready <= delivered) {
         result = 0;
         break;
       }
-      if (deliver(row) == 0) {
-        result = 0;
-        break;
-      }
+      deliverUpTo(ready);
     }
   }
   if (std::exception_ptr error = shared.Error()) std::rethrow_exception(error);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The rows of an image shared out among threads: each worker takes the next
-// band of rows, while the calling thread hands every finished row, in row
-// order, to the one who reports and draws it, and decides on a break.
+// band of rows, and the calling thread, one of them, hands every finished
+// row, in row order, to the one who reports and draws it, and decides on a
+// break.
 
 #include <algorithm>
 #include <cstddef>
@@ -28,12 +29,14 @@ using RowWork = std::function<void(int worker, int first, int end, RowSink& sink
 using RowDelivery = std::function<int(int row)>;
 
 // Runs work over rows 0 .. rows-1 in bands of `band` rows on `threads`
-// threads (each marked as tracing worker 1, 2, ..., threads), delivering each
-// row in order once it and every row before it are done. With one thread
+// threads, the calling thread among them (each marked as tracing worker 1,
+// 2, ..., threads, the calling thread the last), delivering each row in
+// order once it and every row before it are done; the calling thread
+// delivers between its own bands' rows, as worker 0. With one thread
 // everything runs on the calling thread as worker 0, each row delivered as
-// soon as it is done. 1 when
-// every row was delivered, 0 when a delivery stopped the render; an exception
-// of a worker comes out of the call after every worker ended.
+// soon as it is done. 1 when every row was delivered, 0 when a delivery
+// stopped the render; an exception of a worker comes out of the call after
+// every worker ended.
 int RunRows(int rows, int band, int threads, const RowWork& work, const RowDelivery& deliver);
 
 // The rows a render has finished and not yet delivered, each in a buffer of

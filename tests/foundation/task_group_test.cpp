@@ -66,6 +66,31 @@ TEST(TaskGroup, TheTasksOfAGroupRunAtOnce) {
   }
 }
 
+// Groups of every size handed over at once from several threads, while the
+// kept threads sleep between them: each group still gets a thread for each
+// of its tasks at the same time (a thread that is never woken hangs this).
+TEST(TaskGroup, GroupsFromSeveralThreadsEachRunAtOnce) {
+  std::vector<std::thread> submitters;
+  std::atomic<int> finished{0};
+  for (int t = 0; t < 4; ++t) {
+    submitters.emplace_back([&, t] {
+      for (int round = 0; round < 60; ++round) {
+        const std::size_t count = static_cast<std::size_t>((round + t) % 6 + 1);
+        std::atomic<std::size_t> begun{0};
+        TaskGroup group(count, [&](std::size_t) {
+          ++begun;
+          while (begun.load() < count) std::this_thread::yield();
+        });
+        group.Wait();
+        if (round % 7 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ++finished;
+    });
+  }
+  for (std::thread& submitter : submitters) submitter.join();
+  EXPECT_EQ(finished.load(), 4);
+}
+
 // The threads of this process now.
 std::set<pid_t> LiveThreads() {
   std::set<pid_t> ids;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -26,20 +28,35 @@ TEST(RunRows, DeliversEveryRowOnceInOrderOnTheCallingThread) {
   const Shape shapes[] = {{1, 1, 1}, {7, 1, 1}, {7, 7, 1}, {13, 1, 4}, {13, 3, 4}, {5, 2, 8}, {29, 8, 3}};
   for (const Shape& s : shapes) {
     SCOPED_TRACE(testing::Message() << s.rows << " rows, band " << s.band << ", " << s.threads << " threads");
+    // No more threads than bands.
+    const int threads = std::min(s.threads, (s.rows - 1) / s.band + 1);
     std::vector<std::atomic<int>> computed(static_cast<std::size_t>(s.rows));
     std::atomic<int> maxWorker{0};
     const std::thread::id caller = std::this_thread::get_id();
+    // Each worker binds record slots of its own as a band begins, as the
+    // scene binds its workers.
+    std::vector<std::unique_ptr<CG_GraphicObjectIntrInfo>> slots(static_cast<std::size_t>(threads) + 1);
     auto work = [&](int worker, int first, int end, RowSink& sink) {
       EXPECT_EQ(TraceWorker(), worker);
+      // The calling thread, when it works, is the last worker.
+      if (std::this_thread::get_id() == caller) { EXPECT_EQ(worker, threads == 1 ? 0 : threads); }
       if (worker > maxWorker) maxWorker = worker;
+      std::unique_ptr<CG_GraphicObjectIntrInfo>* const bound = worker == 0 ? nullptr : &slots[static_cast<std::size_t>(worker)];
+      traceWorkerRecords = bound;
       for (int y = first; y < end; ++y) {
         ++computed[static_cast<std::size_t>(y)];
         if (!sink.Done(y)) return;
+        // A delivery in between leaves the worker as it was.
+        EXPECT_EQ(TraceWorker(), worker);
+        EXPECT_EQ(traceWorkerRecords, bound);
       }
     };
     std::vector<int> delivered;
     auto deliver = [&](int y) {
       EXPECT_EQ(std::this_thread::get_id(), caller);
+      // Delivering, the calling thread is no worker.
+      EXPECT_EQ(TraceWorker(), 0);
+      EXPECT_EQ(traceWorkerRecords, nullptr);
       EXPECT_EQ(computed[static_cast<std::size_t>(y)].load(), 1);
       delivered.push_back(y);
       return 1;
@@ -48,8 +65,8 @@ TEST(RunRows, DeliversEveryRowOnceInOrderOnTheCallingThread) {
     ASSERT_EQ(delivered.size(), static_cast<std::size_t>(s.rows));
     for (int y = 0; y < s.rows; ++y) EXPECT_EQ(delivered[static_cast<std::size_t>(y)], y);
     // One thread runs as worker 0; several as workers 1 .. threads.
-    EXPECT_EQ(maxWorker.load() == 0, std::min(s.threads, (s.rows - 1) / s.band + 1) == 1);
-    EXPECT_LE(maxWorker.load(), s.threads);
+    EXPECT_EQ(maxWorker.load() == 0, threads == 1);
+    EXPECT_LE(maxWorker.load(), threads);
     EXPECT_EQ(TraceWorker(), 0);
   }
 }
@@ -102,6 +119,27 @@ TEST(RunRows, AWorkersExceptionComesOutAfterEveryWorkerEnded) {
     EXPECT_THROW(RunRows(40, 1, threads, work, deliver), std::runtime_error);
     EXPECT_LE(delivered, 5);
   }
+}
+
+TEST(RunRows, TheCallersOwnExceptionComesOutAfterEveryWorkerEnded) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> inside{0};
+  auto work = [&](int, int first, int end, RowSink& sink) {
+    ++inside;
+    for (int y = first; y < end; ++y) {
+      if (std::this_thread::get_id() == caller) {
+        --inside;
+        throw std::runtime_error("caller");
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (!sink.Done(y)) break;
+    }
+    --inside;
+  };
+  EXPECT_THROW(RunRows(200, 1, 4, work, [](int) { return 1; }), std::runtime_error);
+  EXPECT_EQ(inside.load(), 0);
+  EXPECT_EQ(TraceWorker(), 0);
+  EXPECT_EQ(traceWorkerRecords, nullptr);
 }
 
 // The box tests counted by the workers join the calling thread's count, once
