@@ -21,11 +21,20 @@ struct RayHierarchy::Shape {
   std::vector<std::uint8_t> flags;  // kBoxed, kLeaf
   static constexpr std::uint8_t kBoxed = 1, kLeaf = 2;
 
-  // Breadth first: the children of each node are laid out together.
+  // Breadth first: the children of each node are laid out together. The
+  // nodes some places ahead in the order are asked for, then their arrays of
+  // children and elements, so that their memory comes in meanwhile.
   explicit Shape(const GlobalHierNode* root) {
     order.push_back(root);
     std::uint32_t entries = 0;
+    constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k + 2 * kAhead < order.size()) __builtin_prefetch(order[k + 2 * kAhead]);
+      if (k + kAhead < order.size()) {
+        const GlobalHierNode* ahead = order[k + kAhead];
+        __builtin_prefetch(ahead->children.Data());
+        __builtin_prefetch(ahead->elements.Data());
+      }
       const GlobalHierNode* node = order[k];
       child.push_back(static_cast<std::uint32_t>(order.size()));
       entry.push_back(entries);
@@ -98,6 +107,17 @@ void Enter(Visit& visit, const RayHierNode& node) {
     visit.boxedNear = visit.boxedShadow = true;
   }
 }
+
+// A check of the first walk of a piece: that the entry's own box is held by
+// the box of its shadow item (when shadow) and by that of its item of the
+// nearest hit (when near is not null).
+struct Check {
+  CG_GraphicObjectQZData* entry;
+  const CG_GraphicObject* object;  // entry->object, once asked for
+  bool shadow;
+  const GEO_Box* near;
+  GEO_Box shadowBox;
+};
 
 // A piece of the preorder: a node with its entries, or everything below a
 // node, with the rank of its first entry and where its first items go.
@@ -185,13 +205,49 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   // Walks a piece: the first walk (near) writes its items of the nearest
   // hit, checking that the boxes of the items of both queries hold their
   // entries; the second (!near) writes its items of shadows and the unboxed
-  // ones.
+  // ones. The checks are made some entries after their entries are met: the
+  // entry's record, its object and the object's volume are asked for
+  // meanwhile, each some entries before it is read.
   RawVector<RayBvh::Item> items;
   std::vector<char> nearSound(pieces.size(), 1), shadowSound(pieces.size(), 1);
   const auto walk = [&](std::size_t p, bool near) {
     const Piece& piece = pieces[p];
     std::uint32_t r = piece.rank, nearAt = piece.near, shadowAt = piece.shadow, unboxedAt = piece.unboxed;
     bool nearHeld = true, shadowHeld = true;
+    constexpr std::uint32_t kChecks = 16, kObjectAt = 5, kVolumeAt = 10;
+    Check checks[kChecks];
+    std::uint32_t met = 0, checked = 0;
+    const auto check = [&](const Check& c) {
+      GEO_Box own;
+      int ownKnown = -1;  // not asked yet
+      const auto holds = [&](const GEO_Box& box) ZAVO_INLINE_LAMBDA {
+        if (ownKnown < 0) ownKnown = QueriedBox(c.entry, own) ? 1 : 0;
+        return ownKnown != 0 && box.Contains(own) != 0;
+      };
+      if (c.shadow) shadowHeld = shadowHeld && holds(c.shadowBox);
+      if (c.near != nullptr) nearHeld = nearHeld && holds(*c.near);
+    };
+    const auto meet = [&](CG_GraphicObjectQZData* entry, bool shadow, const GEO_Box& shadowBox,
+                          const GEO_Box* nearBox) {
+      if (met - checked == kChecks) check(checks[checked++ % kChecks]);
+      Check& c = checks[met % kChecks];
+      c.entry = entry;
+      c.object = nullptr;
+      c.shadow = shadow;
+      c.near = nearBox;
+      if (shadow) c.shadowBox = shadowBox;
+      __builtin_prefetch(entry);
+      if (met >= kObjectAt) {
+        Check& ahead = checks[(met - kObjectAt) % kChecks];
+        ahead.object = ahead.entry->object;
+        __builtin_prefetch(ahead.object);
+      }
+      if (met >= kVolumeAt) {
+        const Check& ahead = checks[(met - kVolumeAt) % kChecks];
+        if (ahead.object != nullptr) __builtin_prefetch(ahead.object->GetBoundingObject());
+      }
+      ++met;
+    };
     std::vector<Visit> stack{piece.visit};
     while (!stack.empty()) {
       const std::uint32_t k = stack.back().node;
@@ -201,31 +257,23 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       Enter(visit, node);
       for (std::uint32_t i = node.firstEntry; i < node.entryEnd; ++i, ++r) {
         CG_GraphicObjectQZData* entry = entries_[i];
-        GEO_Box own;
-        int ownKnown = -1;  // not asked yet
-        const auto holds = [&](const GEO_Box& box) ZAVO_INLINE_LAMBDA {
-          if (ownKnown < 0) ownKnown = QueriedBox(entry, own) ? 1 : 0;
-          return ownKnown != 0 && box.Contains(own) != 0;
-        };
         if (!visit.boxedShadow) {
           if (!near) unboxed_[unboxedAt] = {GEO_Box{}, entry, r};
           ++unboxedAt;
         } else {
-          if (near) {
-            shadowHeld = shadowHeld && holds(visit.shadowBox);
-          } else {
-            items[shadowAt] = {visit.shadowBox, entry, r};
-          }
+          if (!near) items[shadowAt] = {visit.shadowBox, entry, r};
           ++shadowAt;
         }
+        const GEO_Box* nearBox = nullptr;
         if (node.leaf && visit.reached) {
           if (!visit.boxedNear) {
             nearHeld = false;  // a leaf root without a box: nothing to hold its entries
           } else if (near) {
-            nearHeld = nearHeld && holds(visit.nearBox);
-            items[nearAt++] = {visit.nearBox, entry, r};
+            items[nearAt] = {visit.nearBox, entry, r};
+            nearBox = &items[nearAt++].box;
           }
         }
+        if (near && (visit.boxedShadow || nearBox != nullptr)) meet(entry, visit.boxedShadow, visit.shadowBox, nearBox);
       }
       if (!piece.whole) break;
       for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) {
@@ -235,6 +283,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
         stack.push_back(child);
       }
     }
+    while (checked != met) check(checks[checked++ % kChecks]);
     nearSound[p] = nearHeld;
     shadowSound[p] = shadowHeld;
   };

@@ -196,6 +196,49 @@ TEST_F(HandMadeTree, AnswersAsTheTreeWalks) {
   EXPECT_GT(Compare(3000, 3), 50);
 }
 
+// A root over leaves of one entry each, each leaf's box the entry's own but
+// that of leaf `narrow` (none if out of range), which is cut to half its width:
+// an entry that its path's boxes do not hold leaves both queries to the tree's
+// walks, wherever it comes in the walk's order.
+TEST_F(HandMadeTree, AnEntryItsBoxesDoNotHoldLeavesTheQueriesToTheTree) {
+  ASSERT_EQ(fixture.Load(RandomScene(120, 78)), 1);
+  scene.PrepareTraceData();
+  std::vector<std::pair<CG_GraphicObjectQZData*, GEO_Box>> boxed;
+  for (CG_GraphicObjectQZData& entry : scene.GetTraceList()) {
+    GEO_Box b;
+    if (entry.object != nullptr && entry.object->toll >= 0.0 && CG_GraphicObject::GetBox(entry.object, b) &&
+        b.xmin < b.xmax) {
+      boxed.emplace_back(&entry, b);
+    }
+  }
+  ASSERT_GE(boxed.size(), 40u);
+  boxed.resize(40);
+  for (const std::size_t narrow : {std::size_t{40}, std::size_t{0}, std::size_t{17}, std::size_t{39}}) {
+    SCOPED_TRACE(narrow);
+    auto* root = new GlobalHierNode();
+    GEO_Box all = boxed[0].second;
+    root->children.SetSize(static_cast<std::uint32_t>(boxed.size()));
+    for (std::size_t i = 0; i < boxed.size(); ++i) {
+      GEO_Box b = boxed[i].second;
+      all = {std::min(all.xmin, b.xmin), std::max(all.xmax, b.xmax), std::min(all.ymin, b.ymin),
+             std::max(all.ymax, b.ymax), std::min(all.zmin, b.zmin), std::max(all.zmax, b.zmax)};
+      if (i == narrow) b.xmax = 0.5 * (b.xmin + b.xmax);
+      auto* leaf = new GlobalHierNode();
+      leaf->box = new BoundingBox(b);
+      leaf->elements.SetSize(1);
+      leaf->elements[0] = boxed[i].first;
+      root->children[static_cast<std::uint32_t>(i)] = leaf;
+    }
+    root->box = new BoundingBox(all);
+    scene.SetHierarchyRoot(GlobalHierarchyPtr(root));
+    const RayHierarchy& tree = *scene.GetRayHierarchy();
+    ASSERT_EQ(tree.EntryCount(), boxed.size());
+    const bool held = narrow >= boxed.size();
+    EXPECT_EQ(tree.NearestBvh() != nullptr, held);
+    EXPECT_EQ(tree.ShadowBvh() != nullptr, held);
+  }
+}
+
 // The image bytes of the scene rendered fast or by the tree's walks.
 std::string RenderedBytes(const std::string& text, int threads, bool tree) {
   RenderScene f;

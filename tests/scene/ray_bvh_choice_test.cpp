@@ -90,5 +90,16 @@ TEST(RayBvhChoice, IsAsItWas) {
   }
 }
 
+// Enough items that the nodes at the top are made on several threads, each
+// of many items: the same hierarchy as on one.
+TEST(RayBvhChoice, IsAsItWasOnManyThreads) {
+  constexpr std::uint64_t kHash = 17711385902101021493ull;
+  for (const int threads : {1, 8}) {
+    RayBvh bvh;
+    ASSERT_TRUE(bvh.Build(Items(150000, 6), threads, 4));
+    EXPECT_EQ(HashOf(bvh), kHash) << threads << " threads";
+  }
+}
+
 }  // namespace
 }  // namespace zavo::test
