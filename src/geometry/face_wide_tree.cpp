@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -279,25 +280,51 @@ private:
       return;
     }
     std::vector<const Node*>& kids = kids_[static_cast<std::size_t>(depth)];
-    // Open the largest inner kid while its children fit in its place.
-    while (kids.size() < kWidth) {
-      int best = -1;
-      double most = -1.0;
-      for (std::size_t k = 0; k < kids.size(); ++k) {
-        if (!Inner(kids[k]) || !Fits(kids[k], kids.size() - 1)) continue;
-        const double area = Area(kids[k]->box);
-        if (area > most) {
-          most = area;
-          best = static_cast<int>(k);
-        }
+    // Open the largest inner kid while its children fit in its place: the
+    // kids taken into a list of at most W (an opened kid's children fit in
+    // the room it leaves), each inner one with its area beside it.
+    if (kids.size() < kWidth) {
+      const Node* list[kWidth];
+      double areas[kWidth];
+      std::size_t count = kids.size();
+      for (std::size_t k = 0; k < count; ++k) {
+        list[k] = kids[k];
+        areas[k] = Inner(list[k]) ? Area(list[k]->box) : 0.0;
       }
-      if (best < 0) break;
-      const Node* opened = kids[static_cast<std::size_t>(best)];
-      const std::size_t before = kids.size();
-      // The opened kid's children in its place.
-      Children(opened, kids);
-      kids.erase(kids.begin() + best);
-      std::rotate(kids.begin() + best, kids.begin() + static_cast<std::ptrdiff_t>(before) - 1, kids.end());
+      bool opening = false;
+      while (count < kWidth) {
+        int best = -1;
+        double most = -1.0;
+        for (std::size_t k = 0; k < count; ++k) {
+          if (!Inner(list[k]) || !Fits(list[k], count - 1)) continue;
+          if (areas[k] > most) {
+            most = areas[k];
+            best = static_cast<int>(k);
+          }
+        }
+        if (best < 0) break;
+        opening = true;
+        const auto at = static_cast<std::size_t>(best);
+        const Node* opened = list[at];
+        // The opened kid's children in its place, the kids after it moved up.
+        const Node* got[kWidth];
+        std::size_t added = 0;
+        for (std::uint32_t i = 0; i < opened->children.Count(); ++i) {
+          const Node* child = opened->children[i];
+          if (child == nullptr) continue;
+          if (!opened->box.Contains(child->box)) sound = false;
+          got[added++] = child;
+        }
+        const std::size_t after = count - at - 1;
+        std::memmove(list + at + added, list + at + 1, after * sizeof(list[0]));
+        std::memmove(areas + at + added, areas + at + 1, after * sizeof(areas[0]));
+        for (std::size_t k = 0; k < added; ++k) {
+          list[at + k] = got[k];
+          areas[at + k] = Inner(got[k]) ? Area(got[k]->box) : 0.0;
+        }
+        count = count - 1 + added;
+      }
+      if (opening) kids.assign(list, list + count);
     }
     const auto index = static_cast<std::uint32_t>(nodes_.size());
     nodes_.emplace_back();
