@@ -284,8 +284,10 @@ private:
     // kids taken into a list of at most W (an opened kid's children fit in
     // the room it leaves), each inner one with its area beside it.
     if (kids.size() < kWidth) {
-      const Node* list[kWidth];
-      double areas[kWidth];
+      // Room for W more past the list, so that its tail moves as a block of
+      // W whatever its length.
+      const Node* list[2 * kWidth];
+      double areas[2 * kWidth];
       std::size_t count = kids.size();
       for (std::size_t k = 0; k < count; ++k) {
         list[k] = kids[k];
@@ -315,9 +317,14 @@ private:
           if (!opened->box.Contains(child->box)) sound = false;
           got[added++] = child;
         }
-        const std::size_t after = count - at - 1;
-        std::memmove(list + at + added, list + at + 1, after * sizeof(list[0]));
-        std::memmove(areas + at + added, areas + at + 1, after * sizeof(areas[0]));
+        if (added != 1) {
+          const Node* tail[kWidth];
+          double tailAreas[kWidth];
+          std::memcpy(tail, list + at + 1, sizeof tail);
+          std::memcpy(tailAreas, areas + at + 1, sizeof tailAreas);
+          std::memcpy(list + at + added, tail, sizeof tail);
+          std::memcpy(areas + at + added, tailAreas, sizeof tailAreas);
+        }
         for (std::size_t k = 0; k < added; ++k) {
           list[at + k] = got[k];
           areas[at + k] = Inner(got[k]) ? Area(got[k]->box) : 0.0;
