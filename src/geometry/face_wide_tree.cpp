@@ -282,11 +282,14 @@ private:
     std::vector<const Node*>& kids = kids_[static_cast<std::size_t>(depth)];
     // Open the largest inner kid while its children fit in its place: the
     // kids taken into a list of at most W (an opened kid's children fit in
-    // the room it leaves), each inner one with its area beside it.
-    if (kids.size() < kWidth) {
-      // Room for W more past the list, so that its tail moves as a block of
-      // W whatever its length.
-      const Node* list[2 * kWidth];
+    // the room it leaves), each inner one with its area beside it; room for
+    // W more past the list, so that its tail moves as a block of W whatever
+    // its length.
+    const Node* list[2 * kWidth];
+    // The kids the node is made for: the list once a kid is opened.
+    const Node* const* made = kids.data();
+    std::size_t size = kids.size();
+    if (size < kWidth) {
       double areas[2 * kWidth];
       std::size_t count = kids.size();
       for (std::size_t k = 0; k < count; ++k) {
@@ -331,7 +334,10 @@ private:
         }
         count = count - 1 + added;
       }
-      if (opening) kids.assign(list, list + count);
+      if (opening) {
+        made = list;
+        size = count;
+      }
     }
     const auto index = static_cast<std::uint32_t>(nodes_.size());
     nodes_.emplace_back();
@@ -340,7 +346,6 @@ private:
     parentSlot.push_back(slot);
     // More than W: shared out in W runs, each a node of its own; else one
     // run for each kid.
-    const std::size_t size = kids.size();
     const std::size_t runs = size > kWidth ? kWidth : size;
     std::vector<const Node*>& next = kids_[static_cast<std::size_t>(depth) + 1];
     for (std::size_t k = 0; k < runs; ++k) {
@@ -349,11 +354,11 @@ private:
       const std::size_t to = size > kWidth ? size * (k + 1) / kWidth : k + 1;
       next.clear();
       if (to - from > 1) {
-        next.assign(kids.begin() + static_cast<std::ptrdiff_t>(from), kids.begin() + static_cast<std::ptrdiff_t>(to));
+        next.assign(made + from, made + to);
         Below(depth, index, s);
         continue;
       }
-      const Node* kid = kids[from];
+      const Node* kid = made[from];
       if (!Inner(kid)) {
         leaves.push_back({index, s, kid});
         continue;
