@@ -98,6 +98,13 @@ public:
   std::vector<int> parentSlot;
   bool sound = true;
 
+  // Room for nodes (besides the sequence of nodes given) and leaves.
+  void Reserve(std::size_t nodes, std::size_t leafCount) {
+    parentNode.reserve(nodes);
+    parentSlot.reserve(nodes);
+    leaves.reserve(leafCount);
+  }
+
   // The collapse of the tree below root; on more than one thread the
   // subtrees below the first levels are made on the threads, each into
   // nodes of its own, and put in their places after: the same nodes in the
@@ -510,6 +517,15 @@ template <int W>
 bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
                         int threads) {
   Collapse<W> collapse(nodes);
+  if (threads <= 1) {
+    // Room for the nodes and leaves of a tree of a few faces a leaf (about
+    // one node for sixteen faces, a leaf for four), taken at once: a
+    // sequence grown step by step would copy them and touch new memory at
+    // every step. Only what is filled is touched.
+    const std::size_t count = faces.Count();
+    nodes.reserve(count / 12 + 16);
+    collapse.Reserve(count / 12 + 16, count / 3 + 16);
+  }
   collapse.Root(root_, threads);
   if (!collapse.sound) return false;
 
