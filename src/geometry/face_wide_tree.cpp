@@ -298,18 +298,21 @@ private:
     std::size_t size = kids.size();
     if (size < kWidth) {
       double areas[2 * kWidth];
+      // A leaf's: never above the least area looked for.
+      constexpr double kNoArea = -1.0;
       std::size_t count = kids.size();
       for (std::size_t k = 0; k < count; ++k) {
         list[k] = kids[k];
-        areas[k] = Inner(list[k]) ? Area(list[k]->box) : 0.0;
+        areas[k] = Inner(list[k]) ? Area(list[k]->box) : kNoArea;
       }
       bool opening = false;
       while (count < kWidth) {
         int best = -1;
-        double most = -1.0;
+        double most = kNoArea;
         for (std::size_t k = 0; k < count; ++k) {
-          if (!Inner(list[k]) || !Fits(list[k], count - 1)) continue;
-          if (areas[k] > most) {
+          // A kid no larger than the largest yet is passed by at once (a
+          // leaf among them).
+          if (areas[k] > most && Fits(list[k], count - 1)) {
             most = areas[k];
             best = static_cast<int>(k);
           }
@@ -337,7 +340,7 @@ private:
         }
         for (std::size_t k = 0; k < added; ++k) {
           list[at + k] = got[k];
-          areas[at + k] = Inner(got[k]) ? Area(got[k]->box) : 0.0;
+          areas[at + k] = Inner(got[k]) ? Area(got[k]->box) : kNoArea;
         }
         count = count - 1 + added;
       }
