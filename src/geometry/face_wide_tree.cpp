@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -96,6 +97,13 @@ public:
   std::vector<std::uint32_t> parentNode;
   std::vector<int> parentSlot;
   bool sound = true;
+
+  // Room for nodes (besides the sequence of nodes given) and leaves.
+  void Reserve(std::size_t nodes, std::size_t leafCount) {
+    parentNode.reserve(nodes);
+    parentSlot.reserve(nodes);
+    leaves.reserve(leafCount);
+  }
 
   // The collapse of the tree below root; on more than one thread the
   // subtrees below the first levels are made on the threads, each into
@@ -279,25 +287,67 @@ private:
       return;
     }
     std::vector<const Node*>& kids = kids_[static_cast<std::size_t>(depth)];
-    // Open the largest inner kid while its children fit in its place.
-    while (kids.size() < kWidth) {
-      int best = -1;
-      double most = -1.0;
-      for (std::size_t k = 0; k < kids.size(); ++k) {
-        if (!Inner(kids[k]) || !Fits(kids[k], kids.size() - 1)) continue;
-        const double area = Area(kids[k]->box);
-        if (area > most) {
-          most = area;
-          best = static_cast<int>(k);
-        }
+    // Open the largest inner kid while its children fit in its place: the
+    // kids taken into a list of at most W (an opened kid's children fit in
+    // the room it leaves), each inner one with its area beside it; room for
+    // W more past the list, so that its tail moves as a block of W whatever
+    // its length.
+    const Node* list[2 * kWidth];
+    // The kids the node is made for: the list once a kid is opened.
+    const Node* const* made = kids.data();
+    std::size_t size = kids.size();
+    if (size < kWidth) {
+      double areas[2 * kWidth];
+      // A leaf's: never above the least area looked for.
+      constexpr double kNoArea = -1.0;
+      std::size_t count = kids.size();
+      for (std::size_t k = 0; k < count; ++k) {
+        list[k] = kids[k];
+        areas[k] = Inner(list[k]) ? Area(list[k]->box) : kNoArea;
       }
-      if (best < 0) break;
-      const Node* opened = kids[static_cast<std::size_t>(best)];
-      const std::size_t before = kids.size();
-      // The opened kid's children in its place.
-      Children(opened, kids);
-      kids.erase(kids.begin() + best);
-      std::rotate(kids.begin() + best, kids.begin() + static_cast<std::ptrdiff_t>(before) - 1, kids.end());
+      bool opening = false;
+      while (count < kWidth) {
+        int best = -1;
+        double most = kNoArea;
+        for (std::size_t k = 0; k < count; ++k) {
+          // A kid no larger than the largest yet is passed by at once (a
+          // leaf among them).
+          if (areas[k] > most && Fits(list[k], count - 1)) {
+            most = areas[k];
+            best = static_cast<int>(k);
+          }
+        }
+        if (best < 0) break;
+        opening = true;
+        const auto at = static_cast<std::size_t>(best);
+        const Node* opened = list[at];
+        // The opened kid's children in its place, the kids after it moved up.
+        const Node* got[kWidth];
+        std::size_t added = 0;
+        for (std::uint32_t i = 0; i < opened->children.Count(); ++i) {
+          const Node* child = opened->children[i];
+          if (child == nullptr) continue;
+          if (!opened->box.Contains(child->box)) sound = false;
+          got[added++] = child;
+        }
+        if (added != 1) {
+          const Node* tail[kWidth];
+          double tailAreas[kWidth];
+          std::memcpy(tail, list + at + 1, sizeof tail);
+          std::memcpy(tailAreas, areas + at + 1, sizeof tailAreas);
+          std::memcpy(list + at + added, tail, sizeof tail);
+          std::memcpy(areas + at + added, tailAreas, sizeof tailAreas);
+        }
+        for (std::size_t k = 0; k < added; ++k) {
+          list[at + k] = got[k];
+          areas[at + k] = Inner(got[k]) ? Area(got[k]->box) : kNoArea;
+        }
+        count = count - 1 + added;
+      }
+      if (opening) {
+        made = list;
+        size = count;
+      }
     }
     const auto index = static_cast<std::uint32_t>(nodes_.size());
     nodes_.emplace_back();
@@ -306,7 +356,6 @@ private:
     parentSlot.push_back(slot);
     // More than W: shared out in W runs, each a node of its own; else one
     // run for each kid.
-    const std::size_t size = kids.size();
     const std::size_t runs = size > kWidth ? kWidth : size;
     std::vector<const Node*>& next = kids_[static_cast<std::size_t>(depth) + 1];
     for (std::size_t k = 0; k < runs; ++k) {
@@ -315,11 +364,11 @@ private:
       const std::size_t to = size > kWidth ? size * (k + 1) / kWidth : k + 1;
       next.clear();
       if (to - from > 1) {
-        next.assign(kids.begin() + static_cast<std::ptrdiff_t>(from), kids.begin() + static_cast<std::ptrdiff_t>(to));
+        next.assign(made + from, made + to);
         Below(depth, index, s);
         continue;
       }
-      const Node* kid = kids[from];
+      const Node* kid = made[from];
       if (!Inner(kid)) {
         leaves.push_back({index, s, kid});
         continue;
@@ -471,6 +520,15 @@ template <int W>
 bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
                         int threads) {
   Collapse<W> collapse(nodes);
+  if (threads <= 1) {
+    // Room for the nodes and leaves of a tree of a few faces a leaf (about
+    // one node for sixteen faces, a leaf for four), taken at once: a
+    // sequence grown step by step would copy them and touch new memory at
+    // every step. Only what is filled is touched.
+    const std::size_t count = faces.Count();
+    nodes.reserve(count / 12 + 16);
+    collapse.Reserve(count / 12 + 16, count / 3 + 16);
+  }
   collapse.Root(root_, threads);
   if (!collapse.sound) return false;
 
