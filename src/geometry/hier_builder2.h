@@ -193,7 +193,10 @@ private:
     // For each ranked axis, each node's elements ordered by rank (equal
     // ranks in any order) in the node's stretch: a node at depth d finds
     // them in byRank[d % 2] and leaves its children's in the other list,
-    // split stably from its own.
+    // split stably from its own. On the axis a node's run was ordered by,
+    // its children's are their own runs in at: that list is not made unless
+    // a child orders its run otherwise and has children of its own to split
+    // it for (the child then copies its run there first).
     zavo::RawVector<std::uint32_t> byRank[2][3];
     // Where each element stands in at: set at the start and kept by the
     // orderings of the runs that split lists (one ordered otherwise sets it
@@ -358,8 +361,9 @@ private:
   static void OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis, std::uint32_t depth);
   // The children's elements ordered by rank on each ranked axis, split from
   // the node's: the first h places of the ordered stretch go to the first
-  // child. sortedAxis: the ranked axis the stretch is ordered by, if any (-1);
-  // placed: whether each element's place is set. On up to `threads` threads.
+  // child. sortedAxis: the ranked axis the stretch is ordered by, if any (-1),
+  // whose lists are the children's runs themselves (not made); placed:
+  // whether each element's place is set. On up to `threads` threads.
   static void SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h, int sortedAxis,
                           bool placed, std::uint32_t depth, int threads);
   // A run left for later: where its node goes, its positions and depth.
@@ -368,21 +372,24 @@ private:
     std::uint32_t first, n, depth;
   };
   // The median build of the n positions from at[first] on, a node at depth
-  // `depth`; stop: the break of the thread that builds it.
-  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop);
+  // `depth`; stop: the break of the thread that builds it; runAxis: as
+  // MedianSplit takes it.
+  Node* MedianNode(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
+                   int runAxis = -1);
   // The same, except that the runs below shorter than kLeastListed, which
   // never read the lists by rank, are left in later (their slots null)
   // instead of being built; without later, MedianNode.
   Node* MedianNodeLeaving(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth,
-                          zavo::BuildBreak& stop, std::vector<LaterRun>* later);
+                          zavo::BuildBreak& stop, std::vector<LaterRun>* later, int runAxis);
   // Drops the lists by rank and the places, then builds the runs left for
   // later, on up to `threads` threads (stop: the break of one thread).
   void BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads, zavo::BuildBreak& stop);
   // A node of the median build made: its box, and its elements (a leaf,
   // true) or its run ordered for the split (its keys on up to sortThreads
-  // threads).
+  // threads). runAxis: the ranked axis whose list by rank for this node is
+  // its run in at (-1: none), on return the one of its children.
   bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
-                   Node* node, int sortThreads = 1);
+                   Node* node, int& runAxis, int sortThreads = 1);
   // The median build of the run's ids (the others fields empty).
   Node* BuildRun(MedianRun& run, std::uint32_t n);
   // The median build of the whole run on up to `threads` threads: the runs
@@ -503,7 +510,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
   std::vector<LaterRun> later;
   std::vector<LaterRun>* const leave = run.ranked[0] || run.ranked[1] || run.ranked[2] ? &later : nullptr;
   if (threads <= 1 || n < 2 * kTaskLeast) {
-    Node* root = MedianNodeLeaving(run, 0, n, 0, stop_, leave);
+    Node* root = MedianNodeLeaving(run, 0, n, 0, stop_, leave, -1);
     BuildLater(run, later, 1, stop_);
     return root;
   }
@@ -511,10 +518,11 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
   struct Task {
     Node** slot;
     std::uint32_t first, n, depth;
+    int runAxis;
   };
   Node* root = nullptr;
   zavo::TaskQueue<Task> queue;
-  queue.Push({&root, 0, n, 0});
+  queue.Push({&root, 0, n, 0, -1});
   queue.Run(threads, [&](Task task) {
     // Each task asks for the user's break itself: a broken build is thrown
     // away whatever its shape.
@@ -522,7 +530,8 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
     for (;;) {
       if (task.n < kTaskLeast) {
         std::vector<LaterRun> own;
-        *task.slot = MedianNodeLeaving(run, task.first, task.n, task.depth, stop, leave != nullptr ? &own : nullptr);
+        *task.slot = MedianNodeLeaving(run, task.first, task.n, task.depth, stop, leave != nullptr ? &own : nullptr,
+                                       task.runAxis);
         const std::lock_guard<std::mutex> lock(laterMutex);
         later.insert(later.end(), own.begin(), own.end());
         return;
@@ -533,13 +542,13 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
       // and split their lists on their share of the threads.
       const int sortThreads =
           std::max(1, static_cast<int>(static_cast<std::uint64_t>(threads) * task.n / n));
-      if (MedianSplit(run, task.first, task.n, task.depth, stop, node, sortThreads)) return;
+      if (MedianSplit(run, task.first, task.n, task.depth, stop, node, task.runAxis, sortThreads)) return;
       const std::uint32_t h = task.n / 2;
       node->children.SetSize(2);
       node->children[0] = nullptr;
       node->children[1] = nullptr;
-      queue.Push({&node->children[1], task.first + h, task.n - h, task.depth + 1});
-      task = {&node->children[0], task.first, h, task.depth + 1};
+      queue.Push({&node->children[1], task.first + h, task.n - h, task.depth + 1, task.runAxis});
+      task = {&node->children[0], task.first, h, task.depth + 1, task.runAxis};
     }
   });
   zavo::BuildBreak stop;
@@ -573,7 +582,7 @@ void HierBuilder2<E, S, B, CM>::BuildLater(MedianRun& run, const std::vector<Lat
 template <class E, class S, class B, class CM>
 bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n,
                                             std::uint32_t depth, zavo::BuildBreak& stop, Node* node,
-                                            int sortThreads) {
+                                            int& runAxis, int sortThreads) {
   if (n == 0) return true;
   const std::uint32_t* at = run.at.data() + first;
 
@@ -611,18 +620,32 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   // kLeastListed and more (shorter ones order their few ranks directly).
   const std::uint32_t h = n / 2;
   const bool lists = n - h >= kLeastListed;
+  // The list by rank that is this run is made before the run is ordered on
+  // another axis, where the children split it.
+  const int ownAxis = runAxis;
+  const auto keepRunList = [&] {
+    if (lists && ownAxis >= 0) {
+      std::copy(at, at + n, run.byRank[depth % 2][ownAxis].data() + first);
+    }
+  };
+  runAxis = -1;
   if (run.ranked[axis]) {
     // A run already in order (its node split on the same axis as the one
     // above it) is left as the swap loop leaves it: as it is. A run of
-    // kLeastListed and more is so when it is its list by rank, which its
-    // parent copied from its own run if that was ordered on this axis (a run
-    // in order whose equal ranks stand otherwise than in its list is ordered
-    // into itself).
+    // kLeastListed and more is so when it is its list by rank, as it is on
+    // the axis its parent ordered its run by (a run in order whose equal
+    // ranks stand otherwise than in its list is ordered into itself).
     const std::uint32_t* const rank = run.rank[axis].data();
     if (n >= kLeastListed) {
-      const std::uint32_t* const byRank = run.byRank[depth % 2][axis].data() + first;
-      if (!std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
-      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
+      if (axis != ownAxis) {
+        keepRunList();
+        const std::uint32_t* const byRank = run.byRank[depth % 2][axis].data() + first;
+        if (!std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
+      }
+      if (lists) {
+        SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
+        runAxis = axis;
+      }
       return false;
     }
     std::uint32_t i = 1;
@@ -639,6 +662,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
     }
     return false;
   }
+  keepRunList();
   double* keys = run.keys.data() + first;
   for (std::uint32_t i = 0; i < n; ++i) keys[i] = CM::Min(run.boxes[at[i]], axis);
   std::uint32_t* const ids = run.at.data() + first;
@@ -970,12 +994,10 @@ void HierBuilder2<E, S, B, CM>::SplitByRank(MedianRun& run, std::uint32_t first,
   }
   const auto axisLists = [&](std::size_t axis) {
     if (!run.ranked[axis]) return;
+    // The stretch is in rank order on its own axis: the children's lists on
+    // it are their runs.
+    if (static_cast<int>(axis) == sortedAxis) return;
     std::uint32_t* const to = run.byRank[(depth + 1) % 2][axis].data() + first;
-    // The stretch is in rank order on its own axis.
-    if (static_cast<int>(axis) == sortedAxis) {
-      std::copy(ids, ids + n, to);
-      return;
-    }
     const std::uint32_t* const from = run.byRank[depth % 2][axis].data() + first;
     zavo::SplitStably(from, to, place, n, h, first + h);
   };
@@ -991,30 +1013,31 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNode(
                                                                                 std::uint32_t first,
                                                                                 std::uint32_t n,
                                                                                 std::uint32_t depth,
-                                                                                zavo::BuildBreak& stop) {
+                                                                                zavo::BuildBreak& stop,
+                                                                                int runAxis) {
   Node* node = new Node;
-  if (MedianSplit(run, first, n, depth, stop, node)) return node;
+  if (MedianSplit(run, first, n, depth, stop, node, runAxis)) return node;
   const std::uint32_t h = n / 2;
   node->children.SetSize(2);
-  node->children[0] = MedianNode(run, first, h, depth + 1, stop);
-  node->children[1] = MedianNode(run, first + h, n - h, depth + 1, stop);
+  node->children[0] = MedianNode(run, first, h, depth + 1, stop, runAxis);
+  node->children[1] = MedianNode(run, first + h, n - h, depth + 1, stop, runAxis);
   return node;
 }
 
 template <class E, class S, class B, class CM>
 typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNodeLeaving(
     MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
-    std::vector<LaterRun>* later) {
-  if (later == nullptr) return MedianNode(run, first, n, depth, stop);
+    std::vector<LaterRun>* later, int runAxis) {
+  if (later == nullptr) return MedianNode(run, first, n, depth, stop, runAxis);
   Node* node = new Node;
-  if (MedianSplit(run, first, n, depth, stop, node)) return node;
+  if (MedianSplit(run, first, n, depth, stop, node, runAxis)) return node;
   const std::uint32_t h = n / 2;
   node->children.SetSize(2);
   const auto child = [&](std::uint32_t c, std::uint32_t at, std::uint32_t size) {
     if (size < kLeastListed) {
       later->push_back({&node->children[c], at, size, depth + 1});
     } else {
-      node->children[c] = MedianNodeLeaving(run, at, size, depth + 1, stop, later);
+      node->children[c] = MedianNodeLeaving(run, at, size, depth + 1, stop, later, runAxis);
     }
   };
   child(0, first, h);
