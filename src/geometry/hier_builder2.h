@@ -366,10 +366,12 @@ private:
   // whether each element's place is set. On up to `threads` threads.
   static void SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h, int sortedAxis,
                           bool placed, std::uint32_t depth, int threads);
-  // A run left for later: where its node goes, its positions and depth.
+  // A run left for later: where its node goes, its positions and depth, and
+  // the ranked axis it is in order on (-1: none known).
   struct LaterRun {
     Node** slot;
     std::uint32_t first, n, depth;
+    int runAxis;
   };
   // The median build of the n positions from at[first] on, a node at depth
   // `depth`; stop: the break of the thread that builds it; runAxis: as
@@ -386,8 +388,9 @@ private:
   void BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads, zavo::BuildBreak& stop);
   // A node of the median build made: its box, and its elements (a leaf,
   // true) or its run ordered for the split (its keys on up to sortThreads
-  // threads). runAxis: the ranked axis whose list by rank for this node is
-  // its run in at (-1: none), on return the one of its children.
+  // threads). runAxis: the ranked axis its run is in order on, whose list by
+  // rank for this node is its run in at (-1: none), on return the one of its
+  // children.
   bool MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t depth, zavo::BuildBreak& stop,
                    Node* node, int& runAxis, int sortThreads = 1);
   // The median build of the run's ids (the others fields empty).
@@ -565,7 +568,7 @@ void HierBuilder2<E, S, B, CM>::BuildLater(MedianRun& run, const std::vector<Lat
   }
   zavo::RawVector<std::uint32_t>().swap(run.place);
   if (threads <= 1) {
-    for (const LaterRun& r : later) *r.slot = MedianNode(run, r.first, r.n, r.depth, stop);
+    for (const LaterRun& r : later) *r.slot = MedianNode(run, r.first, r.n, r.depth, stop, r.runAxis);
     return;
   }
   constexpr std::size_t kBlock = 1024;
@@ -574,7 +577,7 @@ void HierBuilder2<E, S, B, CM>::BuildLater(MedianRun& run, const std::vector<Lat
     const std::size_t end = std::min(later.size(), (block + 1) * kBlock);
     for (std::size_t k = block * kBlock; k < end; ++k) {
       const LaterRun& r = later[k];
-      *r.slot = MedianNode(run, r.first, r.n, r.depth, own);
+      *r.slot = MedianNode(run, r.first, r.n, r.depth, own, r.runAxis);
     }
   });
 }
@@ -642,12 +645,13 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
         const std::uint32_t* const byRank = run.byRank[depth % 2][axis].data() + first;
         if (!std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
       }
-      if (lists) {
-        SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
-        runAxis = axis;
-      }
+      if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
+      runAxis = axis;
       return false;
     }
+    // Its children's runs are in order on the axis, however it comes.
+    runAxis = axis;
+    if (axis == ownAxis) return false;
     std::uint32_t i = 1;
     while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
     if (i == n) return false;
@@ -1035,7 +1039,7 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianNodeL
   node->children.SetSize(2);
   const auto child = [&](std::uint32_t c, std::uint32_t at, std::uint32_t size) {
     if (size < kLeastListed) {
-      later->push_back({&node->children[c], at, size, depth + 1});
+      later->push_back({&node->children[c], at, size, depth + 1, runAxis});
     } else {
       node->children[c] = MedianNodeLeaving(run, at, size, depth + 1, stop, later, runAxis);
     }
