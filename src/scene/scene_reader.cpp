@@ -293,9 +293,12 @@ int CG_GraphicScene::ReadObjectSection(ScannerMemo& s) {
 void CG_GraphicScene::AddSectionObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash) {
   CG_GraphicObject* added = object.get();
   // A name already in the scene keeps the first object (unless the options
-  // rename the new one); reading goes on.
-  if (AddReadObject(std::move(object), nameHash) && param_.CameraInUse.Text() != nullptr &&
-      param_.CameraInUse == added->name) {
+  // rename the new one); reading goes on. The camera's name is compared only
+  // past its first character.
+  if (!AddReadObject(std::move(object), nameHash)) return;
+  const char* const camera = param_.CameraInUse.Text();
+  const char* const name = added->name.Text();
+  if (camera != nullptr && name != nullptr && *name == *camera && param_.CameraInUse == name) {
     currentCamera_ = added;
   }
 }
