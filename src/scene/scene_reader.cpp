@@ -310,9 +310,14 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   zavo::AheadSection* section = readAhead_->At(at);
   if (section == nullptr || !section->object) return 0;
   // The name index's slot of a section a little further on is fetched while
-  // this one is added.
+  // this one is added, and so is its object.
   constexpr std::size_t kPrefetchSections = 4;
-  if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) readingIndex_.Prefetch(later->nameHash);
+  if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) {
+    readingIndex_.Prefetch(later->nameHash);
+    // And the head of its object, which the section's taking writes (its
+    // material, its links in the list).
+    if (later->object) __builtin_prefetch(later->object.get(), 1);
+  }
   // First what would make the section fail, with nothing changed yet.
   CG_NamedMaterial* material = nullptr;
   if (!section->material.empty()) {
