@@ -363,6 +363,15 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
 }
 
 AheadSection* SceneReadAhead::At(std::size_t offset) {
+  // The commonest: the section after the one given last, in the same piece.
+  if (lastAsked_ != nullptr) {
+    Piece& last = *lastAsked_;
+    const std::size_t next = last.cursor + 1;
+    if (next < last.sections.size() && last.sections[next].start == offset) {
+      last.cursor = next;
+      return &last.sections[next];
+    }
+  }
   const std::size_t k = offset / pieceBytes_;
   if (k >= pieces_.size()) return nullptr;
   Piece& piece = *pieces_[k];

@@ -167,7 +167,7 @@ private:
   std::size_t pieceBytes_ = 0;
   std::vector<std::unique_ptr<Piece>> pieces_;
   std::atomic<std::size_t> nextPiece_{0};
-  const Piece* lastAsked_ = nullptr;  // the piece of the section At gave last
+  Piece* lastAsked_ = nullptr;  // the piece of the section At gave last
   std::atomic<bool> stop_{false};
   std::unique_ptr<TaskGroup> group_;  // null: every piece is read when asked for
 };

@@ -293,9 +293,12 @@ int CG_GraphicScene::ReadObjectSection(ScannerMemo& s) {
 void CG_GraphicScene::AddSectionObject(std::unique_ptr<CG_GraphicObject> object, const std::uint64_t* nameHash) {
   CG_GraphicObject* added = object.get();
   // A name already in the scene keeps the first object (unless the options
-  // rename the new one); reading goes on.
-  if (AddReadObject(std::move(object), nameHash) && param_.CameraInUse.Text() != nullptr &&
-      param_.CameraInUse == added->name) {
+  // rename the new one); reading goes on. The camera's name is compared only
+  // past its first character.
+  if (!AddReadObject(std::move(object), nameHash)) return;
+  const char* const camera = param_.CameraInUse.Text();
+  const char* const name = added->name.Text();
+  if (camera != nullptr && name != nullptr && *name == *camera && param_.CameraInUse == name) {
     currentCamera_ = added;
   }
 }
@@ -307,9 +310,14 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   zavo::AheadSection* section = readAhead_->At(at);
   if (section == nullptr || !section->object) return 0;
   // The name index's slot of a section a little further on is fetched while
-  // this one is added.
+  // this one is added, and so is its object.
   constexpr std::size_t kPrefetchSections = 4;
-  if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) readingIndex_.Prefetch(later->nameHash);
+  if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) {
+    readingIndex_.Prefetch(later->nameHash);
+    // And the head of its object, which the section's taking writes (its
+    // material, its links in the list).
+    if (later->object) __builtin_prefetch(later->object.get(), 1);
+  }
   // First what would make the section fail, with nothing changed yet.
   CG_NamedMaterial* material = nullptr;
   if (!section->material.empty()) {

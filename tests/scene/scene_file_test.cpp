@@ -326,7 +326,9 @@ TEST_F(SceneFileTest, HeaderEntriesComeInAnyOrderAndTheLastWins) {
 TEST_F(SceneFileTest, AnObjectNamedAsTheCameraInUseBecomesTheCurrentCamera) {
   ASSERT_EQ(Get("{ param CameraInUse eye; }\n"
                 "{ object name other; model { camera vrc { vrc } } }\n"
-                "{ object name eye; model { camera vrc { vrc vrp (0,0,9); } } }\n."),
+                "{ object name eye; model { camera vrc { vrc vrp (0,0,9); } } }\n"
+                "{ object name ey; model { camera vrc { vrc } } }\n"
+                "{ object name eyes; model { camera vrc { vrc } } }\n."),
             1)
       << scene.GetErrorMessage();
   EXPECT_EQ(scene.GetCurrentCamera(), scene.FindObject("eye"));
