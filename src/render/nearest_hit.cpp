@@ -376,7 +376,7 @@ CG_GraphicObjectQZData* OneNodeBestFirst(const zavo::RayHierarchy& tree, const R
 
 }  // namespace
 
-CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
+CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray, bool madeUnit) {
   if (param_.buildhier == 0 || (!hierarchyRoot_ && unboundedObjects_.IsEmpty())) {
     return SearchAll(traceList_, ray, [](CG_GraphicObjectQZData& entry) {
       return entry.object != nullptr && entry.record ? &entry : nullptr;
@@ -392,11 +392,13 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
   if (const zavo::RayBvh* bvh = tree.NearestBvh();
       bvh != nullptr && (param_.buildhier == 2 || (param_.buildhier == 1 && tree.Node(0).hasBox)) &&
       !zavo::TreeWalksForced()) {
-    // A plain ray told as the shadow search tells it.
+    // A plain ray told as the shadow search tells it: a direction that
+    // FromDirection or FromPoints made is of modest size wherever it is a
+    // number, and FloatSafe refuses one that is not.
     const zavo::WideRay bvhRay(ray);
     const bool wide = bvh->WideFor(bvhRay);
     CG_GraphicObjectQZData* found = nullptr;
-    if (((wide && zavo::RaySlabs::ModestDirection(ray)) || zavo::RaySlabs::PlainRay(ray)) &&
+    if (((wide && (madeUnit || zavo::RaySlabs::ModestDirection(ray))) || zavo::RaySlabs::PlainRay(ray)) &&
         NearestThroughBvh(*bvh, ray, bvhRay, wide, best, found)) {
       return found;
     }
