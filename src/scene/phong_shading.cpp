@@ -63,17 +63,17 @@ Point3D PhongSum(CG_GraphicScene& scene, const PhongTerms& m, const Point3D& P, 
   Point3D S = m.Ka * Times(scene.GetParam().ambientcolor, m.Od);
   const Point3D V = UnitOrZero(scene.GetEyePoint() - P);
   FragmentedSeq<CG_LightSourceBase*, long>& lamps = scene.GetLampSequence();
-  const std::vector<PlainLamp>& plainLamps = scene.GetPlainLamps();
-  for (long i = 0; i < lamps.Size(); ++i) {
+  // Read once: shading changes neither the lamp sequence nor its plain lamps.
+  const long lampCount = lamps.Size();
+  const PlainLamp* const plainLamps = scene.GetPlainLamps().data();
+  const long plainCount = static_cast<long>(scene.GetPlainLamps().size());
+  for (long i = 0; i < lampCount; ++i) {
     const CG_LightSourceBase* lamp = lamps[i];
     if (lamp == nullptr) continue;
     // The lamp as it answered when the sequence was filled, while it is still
     // the lamp there.
     const PlainLamp* plain = nullptr;
-    if (static_cast<std::size_t>(i) < plainLamps.size() && plainLamps[static_cast<std::size_t>(i)].lamp == lamp &&
-        plainLamps[static_cast<std::size_t>(i)].position != nullptr) {
-      plain = &plainLamps[static_cast<std::size_t>(i)];
-    }
+    if (i < plainCount && plainLamps[i].lamp == lamp && plainLamps[i].position != nullptr) plain = &plainLamps[i];
     Point3D T{1, 1, 1};
     Point3D position;
     if (lightFactor(*lamp, plain, T, position)) continue;
