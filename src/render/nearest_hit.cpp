@@ -59,6 +59,23 @@ inline double WinnerScale(const GEO_Box& box, const Point3D& o, const Point3D& p
 #endif
 }
 
+// zavo::WellInside (p, box, margin), an axis a step: lo + margin < p and
+// p < hi - margin are told as (lo, -hi) + margin < (p, -p), since m - hi is
+// -(hi - m) exactly and negation keeps the order; NaN fails either way.
+inline bool WinnerWellInside(const Point3D& p, const GEO_Box& box, double margin) {
+#if defined(__SSE2__)
+  const __m128d flip = _mm_set_pd(-0.0, 0.0), m = _mm_set1_pd(margin);
+  const auto axis = [&](const double* lohi, double v) {
+    const __m128d bounds = _mm_add_pd(_mm_xor_pd(_mm_loadu_pd(lohi), flip), m);
+    return _mm_cmplt_pd(bounds, _mm_xor_pd(_mm_set1_pd(v), flip));
+  };
+  const __m128d in = _mm_and_pd(_mm_and_pd(axis(&box.xmin, p.x), axis(&box.ymin, p.y)), axis(&box.zmin, p.z));
+  return _mm_movemask_pd(in) == 3;
+#else
+  return zavo::WellInside(p, box, margin);
+#endif
+}
+
 // Intersects the entry: 1 when it has a hit, t then the nearest (Hits, then
 // Nearest). A sphere is intersected straight, its crossings kept in
 // sphereHits (for the record of the entry that wins), its record left as it
@@ -315,7 +332,7 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, const zavo::Wide
   if (tie) return false;
   const Point3D p = ray.PointAt(limit);
   const GEO_Box& box = bvh.ItemBox(winnerItem);
-  if (!zavo::WellInside(p, box, 1e-11 * WinnerScale(box, ray.origin, p))) return false;
+  if (!WinnerWellInside(p, box, 1e-11 * WinnerScale(box, ray.origin, p))) return false;
   // The winner's record as its own test would have left it.
   if (winner->Sphere() != nullptr) static_cast<zavo::SphereHits&>(*winner->Record()).Set(winnerHits);
   result = winner;
