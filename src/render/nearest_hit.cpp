@@ -59,6 +59,23 @@ inline double WinnerScale(const GEO_Box& box, const Point3D& o, const Point3D& p
 #endif
 }
 
+// zavo::WellInside (p, box, margin), an axis a step: lo + margin < p and
+// p < hi - margin are told as (lo, -hi) + margin < (p, -p), since m - hi is
+// -(hi - m) exactly and negation keeps the order; NaN fails either way.
+inline bool WinnerWellInside(const Point3D& p, const GEO_Box& box, double margin) {
+#if defined(__SSE2__)
+  const __m128d flip = _mm_set_pd(-0.0, 0.0), m = _mm_set1_pd(margin);
+  const auto axis = [&](const double* lohi, double v) {
+    const __m128d bounds = _mm_add_pd(_mm_xor_pd(_mm_loadu_pd(lohi), flip), m);
+    return _mm_cmplt_pd(bounds, _mm_xor_pd(_mm_set1_pd(v), flip));
+  };
+  const __m128d in = _mm_and_pd(_mm_and_pd(axis(&box.xmin, p.x), axis(&box.ymin, p.y)), axis(&box.zmin, p.z));
+  return _mm_movemask_pd(in) == 3;
+#else
+  return zavo::WellInside(p, box, margin);
+#endif
+}
+
 // Intersects the entry: 1 when it has a hit, t then the nearest (Hits, then
 // Nearest). A sphere is intersected straight, its crossings kept in
 // sphereHits (for the record of the entry that wins), its record left as it
@@ -315,7 +332,7 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, const zavo::Wide
   if (tie) return false;
   const Point3D p = ray.PointAt(limit);
   const GEO_Box& box = bvh.ItemBox(winnerItem);
-  if (!zavo::WellInside(p, box, 1e-11 * WinnerScale(box, ray.origin, p))) return false;
+  if (!WinnerWellInside(p, box, 1e-11 * WinnerScale(box, ray.origin, p))) return false;
   // The winner's record as its own test would have left it.
   if (winner->Sphere() != nullptr) static_cast<zavo::SphereHits&>(*winner->Record()).Set(winnerHits);
   result = winner;
@@ -376,7 +393,7 @@ CG_GraphicObjectQZData* OneNodeBestFirst(const zavo::RayHierarchy& tree, const R
 
 }  // namespace
 
-CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
+CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray, bool madeUnit) {
   if (param_.buildhier == 0 || (!hierarchyRoot_ && unboundedObjects_.IsEmpty())) {
     return SearchAll(traceList_, ray, [](CG_GraphicObjectQZData& entry) {
       return entry.object != nullptr && entry.record ? &entry : nullptr;
@@ -392,11 +409,13 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray) {
   if (const zavo::RayBvh* bvh = tree.NearestBvh();
       bvh != nullptr && (param_.buildhier == 2 || (param_.buildhier == 1 && tree.Node(0).hasBox)) &&
       !zavo::TreeWalksForced()) {
-    // A plain ray told as the shadow search tells it.
+    // A plain ray told as the shadow search tells it: a direction that
+    // FromDirection or FromPoints made is of modest size wherever it is a
+    // number, and FloatSafe refuses one that is not.
     const zavo::WideRay bvhRay(ray);
     const bool wide = bvh->WideFor(bvhRay);
     CG_GraphicObjectQZData* found = nullptr;
-    if (((wide && zavo::RaySlabs::ModestDirection(ray)) || zavo::RaySlabs::PlainRay(ray)) &&
+    if (((wide && (madeUnit || zavo::RaySlabs::ModestDirection(ray))) || zavo::RaySlabs::PlainRay(ray)) &&
         NearestThroughBvh(*bvh, ray, bvhRay, wide, best, found)) {
       return found;
     }

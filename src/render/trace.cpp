@@ -24,7 +24,7 @@ Point3D CG_GraphicScene::Trace(const Ray& ray, int depth, double weight) {
   // Every 16th ray of a thread asks (the pixel loops ask for every pixel too).
   thread_local unsigned rays = 0;
   if ((++rays & 15u) == 0 && zavo::BreakRequested()) return Point3D{};
-  CG_GraphicObjectQZData* hit = FirstIntersection(ray);
+  CG_GraphicObjectQZData* hit = FirstIntersection(ray, true);
   if (hit == nullptr) return Background();
 
   // Outside an image (a caller tracing single rays) the working material is

@@ -14,7 +14,18 @@
 class CG_GraphicScene;
 class CG_LightSourceModule;
 class CG_Material;
+class CG_LightSourceBase;
 class ScannerMemo;
+
+// Where a lamp that works out no light itself, and sends one colour to every
+// point, keeps its position and its colour (members of the lamp, so they
+// follow its changes): the shading reads them in place of Position and
+// ColourAt. position is null for every other lamp.
+struct PlainLamp {
+  const CG_LightSourceBase* lamp = nullptr;
+  const Point3D* position = nullptr;
+  const Point3D* colour = nullptr;
+};
 
 // The lamp interface. A lamp of the lamp list and a scene object that emits
 // light (see CG_GraphicObject::IsLightSource) both answer it.
@@ -38,6 +49,9 @@ public:
   // whose ComputesLightItself answers 1; black by default.
   virtual Point3D LightReachingPoint(CG_GraphicScene& scene, const Point3D& point,
                                      const Point3D& direction, CG_Material& material) const;
+  // This lamp and, for a lamp as PlainLamp describes, where it keeps its
+  // Position and its ColourAt answer; by default no position.
+  virtual PlainLamp Plain() const { return {this, nullptr, nullptr}; }
 
 protected:
   CG_LightSourceBase() = default;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 #include "foundation/runtime_error_box.h"
 #include "geometry/ray.h"
@@ -53,25 +54,34 @@ double Highlight(double cs, const PhongTerms& m) {
   return std::pow(cs, m.n);
 }
 
-// The Phong sum. lightFactor (lamp, T, position) answers 1 when the lamp is
-// hidden, else 0 with its light factor in T and its Position in position.
+// The Phong sum. lightFactor (lamp, plain, T, position) answers 1 when the
+// lamp is hidden, else 0 with its light factor in T and its Position in
+// position; plain is null or where a plain lamp keeps its position and colour.
 template <class LightFactor>
 Point3D PhongSum(CG_GraphicScene& scene, const PhongTerms& m, const Point3D& P, const Point3D& N,
                  LightFactor&& lightFactor) {
   Point3D S = m.Ka * Times(scene.GetParam().ambientcolor, m.Od);
   const Point3D V = UnitOrZero(scene.GetEyePoint() - P);
   FragmentedSeq<CG_LightSourceBase*, long>& lamps = scene.GetLampSequence();
-  for (long i = 0; i < lamps.Size(); ++i) {
+  // Read once: shading changes neither the lamp sequence nor its plain lamps.
+  const long lampCount = lamps.Size();
+  const PlainLamp* const plainLamps = scene.GetPlainLamps().data();
+  const long plainCount = static_cast<long>(scene.GetPlainLamps().size());
+  for (long i = 0; i < lampCount; ++i) {
     const CG_LightSourceBase* lamp = lamps[i];
     if (lamp == nullptr) continue;
+    // The lamp as it answered when the sequence was filled, while it is still
+    // the lamp there.
+    const PlainLamp* plain = nullptr;
+    if (i < plainCount && plainLamps[i].lamp == lamp && plainLamps[i].position != nullptr) plain = &plainLamps[i];
     Point3D T{1, 1, 1};
     Point3D position;
-    if (lightFactor(*lamp, T, position)) continue;
+    if (lightFactor(*lamp, plain, T, position)) continue;
     const Point3D L = UnitOrZero(position - P);
     const Point3D R = ReflectVector(N, L);
     const double cd = Facing(Dot(N, R), m.doubleside);
     const double cs = Facing(Dot(R, V), m.doubleside);
-    const Point3D I = lamp->ColourAt(P, L);
+    const Point3D I = plain != nullptr ? *plain->colour : lamp->ColourAt(P, L);
     const double diff = m.Kd * cd;
     // No highlight without a cosine, whatever the exponent: pow (0, n) is
     // infinite for a negative n and 1 for n = 0.
@@ -93,8 +103,8 @@ WorkerShadowStorage& WorkerStorage() {
   return storage;
 }
 
-int FullStrength(const CG_LightSourceBase& lamp, Point3D&, Point3D& position) {
-  position = lamp.Position();
+int FullStrength(const CG_LightSourceBase& lamp, const PlainLamp* plain, Point3D&, Point3D& position) {
+  position = plain != nullptr ? *plain->position : lamp.Position();
   return 0;
 }
 
@@ -140,17 +150,20 @@ std::unique_ptr<CG_Material> GPhongShading::NewMaterial() const {
 
 // Made where Shade asks for it: a call a lamp less.
 [[gnu::always_inline]] inline int GPhongShading::InShadow(CG_GraphicScene& scene, const Point3D& P,
-                                                          const CG_LightSourceBase& lamp, Point3D& T,
-                                                          Point3D& position) {
-  if (lamp.ComputesLightItself()) {
+                                                          const CG_LightSourceBase& lamp, const PlainLamp* plain,
+                                                          Point3D& T, Point3D& position) {
+  if (plain != nullptr) {
+    position = *plain->position;
+  } else if (lamp.ComputesLightItself()) {
     CG_MaterialPhong material;
     T = lamp.LightReachingPoint(scene, P, Point3D{1, 0, 0}, material);
     // Read after the lamp's own work, which may move where it stands.
     position = lamp.Position();
     return 0;
+  } else {
+    // Nothing below moves a lamp that works out no light itself.
+    position = lamp.Position();
   }
-  // Nothing below moves a lamp that works out no light itself.
-  position = lamp.Position();
 
   T = {1, 1, 1};
   Ray ray;
@@ -174,9 +187,10 @@ Point3D GPhongShading::Shade(CG_GraphicScene& scene, const CG_Material& material
                              const Point3D& N) {
   const PhongTerms terms = TermsOf(material, "GPhongShading::Shade");
   if (terms.shadows == 0) return PhongSum(scene, terms, P, N, FullStrength);
-  return PhongSum(scene, terms, P, N, [&](const CG_LightSourceBase& lamp, Point3D& T, Point3D& position) {
-    return InShadow(scene, P, lamp, T, position);
-  });
+  return PhongSum(scene, terms, P, N,
+                  [&](const CG_LightSourceBase& lamp, const PlainLamp* plain, Point3D& T, Point3D& position) {
+                    return InShadow(scene, P, lamp, plain, T, position);
+                  });
 }
 
 Point3D GPhongShading::ShadeWithoutShadows(CG_GraphicScene& scene, const CG_Material& material,

@@ -75,8 +75,9 @@ public:
 private:
   // The shadow test toward one lamp: 1 when the lamp is hidden; else 0 with
   // the light factor in T and the lamp's Position, read once, in position.
-  int InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_LightSourceBase& lamp, Point3D& T,
-               Point3D& position);
+  // plain is null or where the lamp, a plain one, keeps its position.
+  int InShadow(CG_GraphicScene& scene, const Point3D& P, const CG_LightSourceBase& lamp, const PlainLamp* plain,
+               Point3D& T, Point3D& position);
 
   zavo::ShadowHitList shadowCandidates_;  // filled by the shadow search
   CG_MaterialPhong scratch_;              // each transparent occluder's material at its crossing

@@ -180,6 +180,7 @@ void CG_GraphicScene::ReleaseTraceData() {
   traceList_.Clear();
   traceEntries_ = 0;
   lampSequence_.SetSize(0);
+  plainLamps_.clear();
 }
 
 void CG_GraphicScene::ReleaseHierarchy() {

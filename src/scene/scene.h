@@ -385,6 +385,9 @@ public:
   // PrepareTraceData, by any removal of objects or lamps, by Clear and by the
   // destructor.
   FragmentedSeq<CG_LightSourceBase*, long>& GetLampSequence() { return lampSequence_; }
+  // Each lamp of the lamp sequence as it answered Plain when the sequence was
+  // filled, by the same index.
+  const std::vector<PlainLamp>& GetPlainLamps() const { return plainLamps_; }
   List<CG_GraphicObjectQZData>& GetTraceList() { return traceList_; }
   const Point3D& GetEyePoint() const { return eyePoint_; }
   void SetEyePoint(const Point3D& eye) { eyePoint_ = eye; }
@@ -481,10 +484,12 @@ public:
   // the top-left corner, y downwards; pixel centres at +0.5.
   Point3D PixelRay(double x, double y) const;
   // The trace entry of the ray's nearest hit, or null. Every entry it tested
-  // keeps this ray's hits in its record until the next search.
-  CG_GraphicObjectQZData* FirstIntersection(const Ray& ray);
+  // keeps this ray's hits in its record until the next search. madeUnit: the
+  // ray's direction is one that Ray::FromDirection or FromPoints made.
+  CG_GraphicObjectQZData* FirstIntersection(const Ray& ray, bool madeUnit = false);
   // The colour seen along the ray, with depth levels of reflection and
-  // refraction left and the weight of the ray.
+  // refraction left and the weight of the ray. The ray's direction is one
+  // that Ray::FromDirection or FromPoints made.
   Point3D Trace(const Ray& ray, int depth, double weight);
   Point3D TraceReflected(const Point3D& P, const Point3D& N, const Point3D& V, int depth,
                          double weight, double spread);
@@ -617,6 +622,7 @@ private:
   unsigned char viewSection_ = 0;
   CG_GraphicObject* currentCamera_ = nullptr;
   FragmentedSeq<CG_LightSourceBase*, long> lampSequence_;
+  std::vector<PlainLamp> plainLamps_;
   std::unique_ptr<zavo::GlobalHierarchyObject> globalHierarchy_;
   List<CG_GraphicObjectQZData> traceList_;
   Point3D eyePoint_;

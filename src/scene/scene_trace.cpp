@@ -99,6 +99,8 @@ void CG_GraphicScene::PrepareTraceData() {
     }
     zavo::ReleaseDeclassedParts(parts);
   }
+  plainLamps_.reserve(static_cast<std::size_t>(lampSequence_.Size()));
+  for (long i = 0; i < lampSequence_.Size(); ++i) plainLamps_.push_back(lampSequence_[i]->Plain());
 }
 
 namespace {

@@ -207,6 +207,36 @@ TEST_F(ShadingScene, OffAxisGeometryAndTheLampsDirectionArgument) {
   ExpectColour(probe.seenDirection, {0.6, 0, 0.8});
 }
 
+// A plain lamp is read where it keeps its position and colour, so a change
+// made after the lamp sequence was filled is seen; a lamp put in its place in
+// the sequence is asked itself.
+TEST_F(ShadingScene, APlainLampIsReadWhereItKeepsItsPositionAndColour) {
+  struct KeptLamp : FakeLamp {
+    using FakeLamp::FakeLamp;
+    PlainLamp Plain() const override { return {this, &position, &colour}; }
+  };
+  auto lamp = std::make_unique<KeptLamp>("plain", Point3D{0, 0, 9}, Point3D{0, 0, 0});
+  KeptLamp& plain = *lamp;
+  scene.AddLight(std::move(lamp));
+  scene.PrepareTraceData();
+  plain.position = {3, 0, 4};
+  plain.colour = {1, 0.5, 0};
+  CG_MaterialPhong material;
+  material.n = 2;
+  // As OffAxisGeometryAndTheLampsDirectionArgument.
+  const double lit = 0.5 * (0.6 * 0.8 + 0.2 * 0.64);
+  for (const char* method : {"phong", "noshadowphong"}) {
+    SCOPED_TRACE(method);
+    ExpectColour(Method(method).Shade(scene, material, {}, {0, 0, 1}), {0.1 + lit, 0.1 + 0.5 * lit, 0.1});
+  }
+  FakeLamp other("other", {3, 0, 4}, {0, 1, 0});
+  scene.GetLampSequence()[0] = &other;
+  for (const char* method : {"phong", "noshadowphong"}) {
+    SCOPED_TRACE(method);
+    ExpectColour(Method(method).Shade(scene, material, {}, {0, 0, 1}), {0.1, 0.1 + lit, 0.1});
+  }
+}
+
 TEST_F(ShadingScene, ALampThatComputesItsLightIsAskedInsteadOfAShadowRay) {
   struct Self : FakeLightObject {
     using FakeLightObject::FakeLightObject;

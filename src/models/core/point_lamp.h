@@ -55,6 +55,7 @@ public:
   // The colour, whatever the point and the direction.
   Point3D ColourAt(const Point3D& point, const Point3D& toLamp) const override;
   Point3D Position() const override { return pos_; }
+  PlainLamp Plain() const override { return {this, &pos_, &color_}; }
 
   void GetName(charString& out) const override { out = name; }
   void SetName(const char* text) override { name = text; }
@@ -122,6 +123,7 @@ public:
   Point3D ColourAt(const Point3D& point, const Point3D& toLamp) const override;
   // The centre.
   Point3D Position() const override;
+  PlainLamp Plain() const override { return {this, &Center(), &color_}; }
 
   // Copy centre, radius, div, progress and colour out and in. SetDescription
   // also renews the bounding volume.

@@ -407,6 +407,40 @@ TEST(PointLampLight, TheColourIgnoresDistanceAndDirection) {
   EXPECT_EQ(scene.FindObject("P")->ColourAt({}, {0, 0, 1}), (Point3D{0.25, 0.5, 2}));
 }
 
+// Both forms are plain lamps: the shading reads their position and colour
+// where Plain says, and those places follow a new description.
+TEST(PointLampLight, BothFormsTellWhereTheyKeepPositionAndColour) {
+  auto section = MakeLamp("S", {1, 2, 3}, {1, 0.5, 0});
+  CG_GraphicObjectCommData data;
+  data.name = "P";
+  CG_XPointLampDescription objectForm;
+  objectForm.center = {4, 5, 6};
+  objectForm.color = {0.25, 0.5, 2};
+  GXPointLamp object(data, objectForm);
+  const PlainLamp fromSection = section->Plain();
+  const PlainLamp fromObject = object.Plain();
+  for (const PlainLamp& plain : {fromSection, fromObject}) {
+    ASSERT_NE(plain.position, nullptr);
+    ASSERT_NE(plain.colour, nullptr);
+    EXPECT_EQ(*plain.position, plain.lamp->Position());
+    EXPECT_EQ(*plain.colour, plain.lamp->ColourAt({}, {0, 0, 1}));
+  }
+  EXPECT_EQ(fromSection.lamp, static_cast<const CG_LightSourceBase*>(section.get()));
+  EXPECT_EQ(fromObject.lamp, static_cast<const CG_LightSourceBase*>(&object));
+
+  CG_PointLampDescription sectionForm;
+  sectionForm.pos = {-1, -2, -3};
+  sectionForm.color = {0, 1, 0};
+  section->SetDescription(sectionForm);
+  objectForm.center = {-4, -5, -6};
+  objectForm.color = {0, 0, 1};
+  object.SetDescription(objectForm);
+  EXPECT_EQ(*fromSection.position, (Point3D{-1, -2, -3}));
+  EXPECT_EQ(*fromSection.colour, (Point3D{0, 1, 0}));
+  EXPECT_EQ(*fromObject.position, (Point3D{-4, -5, -6}));
+  EXPECT_EQ(*fromObject.colour, (Point3D{0, 0, 1}));
+}
+
 TEST(PointLampLight, ShadesAPointAtDistanceOneAsAtDistanceAThousand) {
   auto shade = [](double distance) {
     CG_GraphicScene scene(Registry());
