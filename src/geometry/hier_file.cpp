@@ -372,8 +372,9 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
         char buffer[kGathered + kRoom];
         char* const full = buffer + kGathered;
         char* p = buffer;
-        // A box shares sides with its parent's, written a little before.
-        const auto reals = std::make_unique<RealTextMemo>();
+        // A box shares sides with its parent's, written a little before (the
+        // memo kept by the thread from stretch to stretch).
+        thread_local RealTextMemo reals;
         // The nodes' numbers follow one another.
         CountedText index(first);
         for (std::size_t i = first; i < last; ++i, index.Next()) {
@@ -385,7 +386,7 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
           std::memcpy(p, index.Text(), CountedText::kRoom);
           p += index.Length();
           *p++ = '\n';
-          p = PutBoxRecord(p, node->box, *reals);
+          p = PutBoxRecord(p, node->box, reals);
           *p++ = '\n';
           p = number(p, nextOf(node->next), '\n');
           const bool inner = node->children.Count() > 0;
@@ -393,15 +394,26 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
           *p++ = inner ? '1' : '0';
           *p++ = '\n';
           p = number(p, count, '\n');
-          auto child = children(i);
-          for (std::uint32_t c = 0; c < count; ++c) {
-            if (p > full) {
+          // Up to 32 numbers fit in the room left after the head; a longer
+          // record empties the buffer as it goes.
+          const bool longer = count > 32;
+          const auto roomFor = [&] {
+            if (longer && p > full) {
               text.append(buffer, static_cast<std::size_t>(p - buffer));
               p = buffer;
             }
-            const long long item = inner ? static_cast<long long>(child(node->children[c]))
-                                         : static_cast<long long>(node->elements[c]);
-            p = number(p, item, ' ');
+          };
+          if (inner) {
+            auto child = children(i);
+            for (std::uint32_t c = 0; c < count; ++c) {
+              roomFor();
+              p = number(p, static_cast<long long>(child(node->children[c])), ' ');
+            }
+          } else {
+            for (std::uint32_t c = 0; c < count; ++c) {
+              roomFor();
+              p = number(p, static_cast<long long>(node->elements[c]), ' ');
+            }
           }
           *p++ = '\n';
         }
