@@ -98,7 +98,8 @@ private:
 
   // The nodes by address (each a key: its distance from the lowest address
   // in steps of the alignment they share) with their numbers, by a radix
-  // sort of the keys' bits; false for a node met twice.
+  // sort of the keys' bits (or, when no node is looked up and the keys are
+  // few enough, only marked in a map); false for a node met twice.
   bool Sort() {
     const std::size_t n = order_.size();
     const auto first = reinterpret_cast<std::uintptr_t>(order_[1]);
@@ -115,6 +116,19 @@ private:
     shift_ = apart == 0 ? 0 : std::countr_zero(apart);
     mostKey_ = (high - low) >> shift_;
     if (mostKey_ >= (std::uint64_t{1} << 32)) return false;
+    if (!links_ && (mostKey_ >> 6) < n) {
+      // Nothing is looked up: a node met twice is found among the keys
+      // marked in a map of bits, a word a node at most.
+      std::vector<std::uint64_t> met(static_cast<std::size_t>(mostKey_ >> 6) + 1);
+      for (std::size_t i = 1; i < n; ++i) {
+        const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(order_[i]) - low) >> shift_;
+        std::uint64_t& word = met[static_cast<std::size_t>(key >> 6)];
+        const std::uint64_t bit = std::uint64_t{1} << (key & 63);
+        if ((word & bit) != 0) return false;
+        word |= bit;
+      }
+      return true;
+    }
     const int bits = static_cast<int>(std::bit_width(mostKey_));
     // As few passes as digits of up to 12 bits take, the digits even.
     const int passes = (bits + 11) / 12;

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "foundation/address_numbers.h"
-#include "foundation/digit_runs.h"
 #include "foundation/number_text.h"
 #include "foundation/ordered_pieces.h"
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/preorder_numbers.h"
 #include "geometry/geo_scanner.h"
+#include "geometry/digit_words.h"
 #include "geometry/geo_text.h"
 #include "geometry/real_text.h"
 
@@ -321,6 +321,20 @@ constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNu
 // by the library's word loops.
 constexpr std::size_t kGathered = 2048;
 
+// The box's sides as PutNumberRecord6 writes them (xmin, xmax, ymin, ymax,
+// zmin, zmax), made in line: a record a node.
+inline char* PutBoxRecord(char* out, const GEO_Box& box, RealTextMemo& reals) {
+  std::memcpy(out, "[ ", 2);
+  out = reals.Put(out + 2, box.xmin);
+  // " , " written with one more character, which the real takes.
+  for (const double side : {box.xmax, box.ymin, box.ymax, box.zmin, box.zmax}) {
+    std::memcpy(out, " , ", 4);
+    out = reals.Put(out + 3, side);
+  }
+  std::memcpy(out, " ]", 2);
+  return out + 2;
+}
+
 // Writes the text of the n - 1 numbered nodes: at(i) is node i, next(node)
 // the number of its next link, and children(i) gives the numbers of node
 // i's children one after the other.
@@ -334,9 +348,9 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
       out[1] = after;
       return out + 2;
     }
-    if constexpr (kDigitRuns) {
-      if (v > 0 && v < 100000000) {
-        out = PutDigitRun(out, static_cast<std::uint32_t>(v));
+    if constexpr (kDigitWords) {
+      if (v > 0 && v < 1000000000) {
+        out = PutDigitWords(out, static_cast<std::uint32_t>(v));
         *out = after;
         return out + 1;
       }
@@ -358,8 +372,9 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
         char buffer[kGathered + kRoom];
         char* const full = buffer + kGathered;
         char* p = buffer;
-        // A box shares sides with its parent's, written a little before.
-        const auto reals = std::make_unique<RealTextMemo>();
+        // A box shares sides with its parent's, written a little before (the
+        // memo kept by the thread from stretch to stretch).
+        thread_local RealTextMemo reals;
         // The nodes' numbers follow one another.
         CountedText index(first);
         for (std::size_t i = first; i < last; ++i, index.Next()) {
@@ -371,9 +386,7 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
           std::memcpy(p, index.Text(), CountedText::kRoom);
           p += index.Length();
           *p++ = '\n';
-          const double sides[6] = {node->box.xmin, node->box.xmax, node->box.ymin,
-                                   node->box.ymax, node->box.zmin, node->box.zmax};
-          p = PutNumberRecord6(p, sides, *reals);
+          p = PutBoxRecord(p, node->box, reals);
           *p++ = '\n';
           p = number(p, nextOf(node->next), '\n');
           const bool inner = node->children.Count() > 0;
@@ -381,15 +394,26 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
           *p++ = inner ? '1' : '0';
           *p++ = '\n';
           p = number(p, count, '\n');
-          auto child = children(i);
-          for (std::uint32_t c = 0; c < count; ++c) {
-            if (p > full) {
+          // Up to 32 numbers fit in the room left after the head; a longer
+          // record empties the buffer as it goes.
+          const bool longer = count > 32;
+          const auto roomFor = [&] {
+            if (longer && p > full) {
               text.append(buffer, static_cast<std::size_t>(p - buffer));
               p = buffer;
             }
-            const long long item = inner ? static_cast<long long>(child(node->children[c]))
-                                         : static_cast<long long>(node->elements[c]);
-            p = number(p, item, ' ');
+          };
+          if (inner) {
+            auto child = children(i);
+            for (std::uint32_t c = 0; c < count; ++c) {
+              roomFor();
+              p = number(p, static_cast<long long>(child(node->children[c])), ' ');
+            }
+          } else {
+            for (std::uint32_t c = 0; c < count; ++c) {
+              roomFor();
+              p = number(p, static_cast<long long>(node->elements[c]), ' ');
+            }
           }
           *p++ = '\n';
         }

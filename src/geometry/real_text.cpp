@@ -1,6 +1,5 @@
 #include "geometry/real_text.h"
 
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/number_text.h"
+#include "geometry/digit_words.h"
 
 namespace zavo {
 namespace {
@@ -24,7 +24,7 @@ double Scaled(double v, int k) { return k >= 0 ? v * kPowersOfTen[k] : v / kPowe
 // 1e-9 for s < 1e7, so whenever s lies farther than kMargin from a half (or
 // from the bounds of the range of x) it rounds as the exact value does.
 // False otherwise (ties among them): the general conversion decides then.
-bool SixDigits(double v, std::uint32_t& m, int& x) {
+[[gnu::always_inline]] inline bool SixDigits(double v, std::uint32_t& m, int& x) {
   constexpr double kMargin = 1e-8;
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
@@ -50,32 +50,10 @@ bool SixDigits(double v, std::uint32_t& m, int& x) {
   return true;
 }
 
-// "000" to "999", three characters each.
-constexpr auto kThreeDigits = [] {
-  std::array<char, 3000> t{};
-  for (int i = 0; i < 1000; ++i) {
-    t[3 * i] = static_cast<char>('0' + i / 100);
-    t[3 * i + 1] = static_cast<char>('0' + i / 10 % 10);
-    t[3 * i + 2] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
-// The same three digits as the low bytes of a little endian word.
-constexpr auto kThreeDigitWords = [] {
-  std::array<std::uint32_t, 1000> t{};
-  for (int i = 0; i < 1000; ++i) {
-    t[i] = static_cast<std::uint32_t>(static_cast<unsigned char>(kThreeDigits[3 * i])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(kThreeDigits[3 * i + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(kThreeDigits[3 * i + 2])) << 16;
-  }
-  return t;
-}();
-
 // The text of m (six digits, the first one at exponent x) as %g writes it.
 // out has room for kRealTextMax characters: some are written beyond the end
 // of the text.
-char* PutSixDigits(char* out, std::uint32_t m, int x) {
+[[gnu::always_inline]] inline char* PutSixDigits(char* out, std::uint32_t m, int x) {
   char d[8] = {};  // the digits (big endian machines)
   int count = 6;   // the digits left after the trailing zeros
   // Little endian: the six digits as the low bytes of a word, zeros above.
@@ -129,9 +107,8 @@ char* PutSixDigits(char* out, std::uint32_t m, int x) {
   return out + 1 - x + count;
 }
 
-}  // namespace
-
-char* PutReal(char* out, double v) {
+// PutReal's text, made in line where it is asked for.
+[[gnu::always_inline]] inline char* PutRealInLine(char* out, double v) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
   // A '-' is written, and passed only for a negative value.
@@ -151,6 +128,10 @@ char* PutReal(char* out, double v) {
   return std::to_chars(out, out + kRealTextMax, v, std::chars_format::general, 6).ptr;
 }
 
+}  // namespace
+
+char* PutReal(char* out, double v) { return PutRealInLine(out, v); }
+
 RealTextMemo::RealTextMemo() {
   // The text of 0 (PutReal's).
   for (Entry& entry : entries_) {
@@ -161,8 +142,10 @@ RealTextMemo::RealTextMemo() {
 }
 
 void RealTextMemo::Keep(Entry& entry, double v) {
+  char text[kRealTextMax];
   entry.bits = std::bit_cast<std::uint64_t>(v);
-  entry.length = static_cast<std::uint32_t>(PutReal(entry.text, v) - entry.text);
+  entry.length = static_cast<std::uint64_t>(PutRealInLine(text, v) - text);
+  std::memcpy(entry.text, text, sizeof entry.text);
 }
 
 std::string RealText(double v) {

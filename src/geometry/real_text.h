@@ -37,15 +37,16 @@ public:
     const auto bits = std::bit_cast<std::uint64_t>(v);
     Entry& entry = entries_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
     if (entry.bits != bits) Keep(entry, v);
-    std::memcpy(out, entry.text, kRealTextMax);
+    std::memcpy(out, entry.text, sizeof entry.text);
     return out + entry.length;
   }
 
 private:
+  // A text of PutReal takes at most 13 characters ("-1.23457e-308").
   struct Entry {
     std::uint64_t bits;
-    std::uint32_t length;
-    char text[kRealTextMax];
+    char text[16];
+    std::uint64_t length;
   };
   static constexpr int kSlotBits = 9;
   static void Keep(Entry& entry, double v);

@@ -7,15 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/digit_runs.h"
+#include "geometry/digit_words.h"
 
 namespace zavo {
 
 // Room for a count and the character after it.
 inline constexpr std::size_t kCountTextMax = 24;
 
-// The decimal text of value and one character after it at out; eight
-// characters of room past out are always written to (kCountTextMax in all).
+// The decimal text of value and one character after it at out; up to
+// kCountTextMax characters of room past out are written to.
 // The end of the text.
 inline char* PutCount(char* out, std::size_t value, char after) {
   if (value < 10) {
@@ -24,9 +24,9 @@ inline char* PutCount(char* out, std::size_t value, char after) {
     out[1] = after;
     return out + 2;
   }
-  if constexpr (kDigitRuns) {
-    if (value < 100000000) {
-      out = PutDigitRun(out, static_cast<std::uint32_t>(value));
+  if constexpr (kDigitWords) {
+    if (value < 1000000000) {
+      out = PutDigitWords(out, static_cast<std::uint32_t>(value));
       *out++ = after;
       return out;
     }

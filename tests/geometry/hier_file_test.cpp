@@ -134,6 +134,37 @@ TEST(HierarchyFile, ANodeReachedAgainKeepsItsFirstNumber) {
   delete outside;
 }
 
+// Nodes that lie far from one another (many others made between them), no
+// next links: a node reached twice is still written once under its first
+// number, and a tree is numbered as always.
+TEST(HierarchyFile, NodesFarFromOneAnotherAreNumberedAsAnyOthers) {
+  const GEO_Box box{0, 1, 0, 1, 0, 1};
+  std::vector<Node*> made;
+  for (int k = 0; k < 100000; ++k) made.push_back(Leaf({k}, box));
+  Node* a = made.front();
+  Node* b = made[50000];
+  Node* c = made.back();
+  made.front() = made[50000] = made.back() = nullptr;
+  for (Node* node : made) delete node;
+  const std::string r = "[ 0 , 1 , 0 , 1 , 0 , 1 ]\n";
+  Node* tree = Parent({a, Parent({b}, box), c}, box);
+  EXPECT_EQ(Save(tree), "6\n1\n"
+                        "1\n" + r + "0\n1\n3\n2 3 5 \n"
+                        "2\n" + r + "0\n0\n1\n0 \n"
+                        "3\n" + r + "0\n1\n1\n4 \n"
+                        "4\n" + r + "0\n0\n1\n50000 \n"
+                        "5\n" + r + "0\n0\n1\n99999 \n");
+  Node* inner = tree->children[1];
+  inner->children[0] = c;  // c reached twice
+  EXPECT_EQ(Save(tree), "5\n1\n"
+                        "1\n" + r + "0\n1\n3\n2 3 4 \n"
+                        "2\n" + r + "0\n0\n1\n0 \n"
+                        "3\n" + r + "0\n1\n1\n4 \n"
+                        "4\n" + r + "0\n0\n1\n99999 \n");
+  inner->children[0] = b;
+  delete tree;
+}
+
 // Null children take no number; next links go forward and back across
 // subtrees, to the node itself and out of the tree.
 TEST(HierarchyFile, NumbersAroundNullChildrenAndFollowsEveryNextLink) {

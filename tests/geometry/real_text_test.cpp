@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <random>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "geometry/box.h"
+#include "geometry/digit_words.h"
 #include "geometry/geo_text.h"
 #include "geometry/real_text.h"
 
@@ -149,6 +151,28 @@ TEST(RealText, WritersIgnoreAGlobalDecimalCommaLocale) {
   EXPECT_EQ(os.str(),
             "( 1234.5 , 2.5 , -0.125 ) [ 0.5 , 1 , 2 , 3 , 4 , 5.25 ] \t{ box\n\t\txmin 0.5;\n\t\txmax 1;\n"
             "\t\tymin 2;\n\t\tymax 3;\n\t\tzmin 4;\n\t\tzmax 5.25;\n\t}\n");
+}
+
+// Every count of digits up to nine, at and around its bounds, and random
+// values of each size: PutDigitWords writes what std::to_chars writes and
+// nothing beyond its eleven characters.
+TEST(DigitWords, WritesCountsAsToChars) {
+  if constexpr (!zavo::kDigitWords) GTEST_SKIP() << "no digit words on this machine";
+  std::vector<std::uint32_t> values{0, 999999999};
+  std::mt19937 gen(5);
+  for (std::uint32_t power = 1; power <= 100000000; power *= 10) {
+    for (std::uint32_t v : {power - 1, power, power + 1, 2 * power - 1, 5 * power, 10 * power - 1}) values.push_back(v);
+    for (int i = 0; i < 2000; ++i) values.push_back(power + gen() % (9 * power));
+  }
+  for (const std::uint32_t v : values) {
+    char expected[16];
+    char* const end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+    char written[12];
+    std::memset(written, 'x', sizeof written);
+    char* const to = zavo::PutDigitWords(written, v);
+    ASSERT_EQ(std::string(written, to), std::string(expected, end)) << v;
+    EXPECT_EQ(written[11], 'x') << v;
+  }
 }
 
 }  // namespace
