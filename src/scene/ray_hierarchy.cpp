@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "foundation/parallel_for.h"
@@ -148,7 +149,11 @@ void RayHierarchy::Clear() {
 void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   Clear();
   if (root == nullptr) return;
-  const Shape shape(root);
+  // The shape and the counts below each node are dropped once the nodes are
+  // laid out, before the queries' hierarchies are built, which then reuse
+  // their memory.
+  std::optional<Shape> made(std::in_place, root);
+  const Shape& shape = *made;
   const std::size_t count = shape.order.size();
   const std::size_t work = count + shape.entry[count];
   threads = static_cast<int>(std::clamp<std::size_t>(work / kPerThread, 1, std::max(threads, 1)));
@@ -201,6 +206,8 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       pending.push_back(child);
     }
   }
+  RawVector<std::uint32_t>().swap(below);
+  RawVector<std::uint32_t>().swap(nearBelow);
 
   // Walks a piece: the first walk (near) writes its items of the nearest
   // hit, checking that the boxes of the items of both queries hold their
@@ -279,7 +286,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) {
         Visit child = visit;
         child.node = i - 1;
-        child.reached = visit.reached && shape.Boxed(i - 1);
+        child.reached = visit.reached && nodes_[i - 1].hasBox;
         stack.push_back(child);
       }
     }
@@ -309,6 +316,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       }
     }
   });
+  made.reset();
   items.resize(nearCount);
   ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true); });
   root_ = root;
