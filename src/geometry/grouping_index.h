@@ -411,6 +411,7 @@ private:
       }
     });
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
+    RawVector<Centre>().swap(centre_);  // read by the build only
   }
 
   // Node k's region: its parent's, bounded by the parent's split on the

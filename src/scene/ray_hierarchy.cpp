@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "foundation/parallel_for.h"
@@ -131,8 +132,11 @@ struct Piece {
 
 void RayHierarchy::Clear() {
   root_ = nullptr;
+  top_ = RayHierNode{};
+  nodeCount_ = entryCount_ = 0;
   nodes_.clear();
   entries_.clear();
+  laid_.store(true, std::memory_order_relaxed);
   nearest_.Clear();
   shadow_.Clear();
   unboxed_.clear();
@@ -148,12 +152,18 @@ void RayHierarchy::Clear() {
 void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   Clear();
   if (root == nullptr) return;
-  const Shape shape(root);
+  // The shape and the counts below each node are dropped once the nodes are
+  // laid out, before the queries' hierarchies are built, which then reuse
+  // their memory.
+  std::optional<Shape> made(std::in_place, root);
+  const Shape& shape = *made;
   const std::size_t count = shape.order.size();
   const std::size_t work = count + shape.entry[count];
   threads = static_cast<int>(std::clamp<std::size_t>(work / kPerThread, 1, std::max(threads, 1)));
+  nodeCount_ = count;
+  entryCount_ = shape.entry[count];
   nodes_.resize(count);
-  entries_.resize(shape.entry[count]);
+  entries_.resize(entryCount_);
 
   // Below each node: its entries, and the items of the nearest hit among
   // them when the node is reached.
@@ -201,6 +211,8 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       pending.push_back(child);
     }
   }
+  RawVector<std::uint32_t>().swap(below);
+  RawVector<std::uint32_t>().swap(nearBelow);
 
   // Walks a piece: the first walk (near) writes its items of the nearest
   // hit, checking that the boxes of the items of both queries hold their
@@ -279,7 +291,7 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       for (std::uint32_t i = node.childEnd; i > node.firstChild; --i) {
         Visit child = visit;
         child.node = i - 1;
-        child.reached = visit.reached && shape.Boxed(i - 1);
+        child.reached = visit.reached && nodes_[i - 1].hasBox;
         stack.push_back(child);
       }
     }
@@ -287,10 +299,55 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
     nearSound[p] = nearHeld;
     shadowSound[p] = shadowHeld;
   };
+  LayOut(shape, threads);
+  top_ = nodes_[0];
+  made.reset();
+  items.resize(nearCount);
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true); });
+  root_ = root;
+
+  // A tree of a few entries (a mesh on a ground, whose faces have their own
+  // hierarchy) is walked as fast as a hierarchy of its own would be.
+  constexpr std::size_t kFewest = 8;
+  if (entryCount_ < kFewest) return;
+  const bool nearHeld = std::find(nearSound.begin(), nearSound.end(), 0) == nearSound.end();
+  const bool shadowHeld = std::find(shadowSound.begin(), shadowSound.end(), 0) == shadowSound.end();
+  // Both queries about to have the one hierarchy, which the root's box lets
+  // the nearest hit of either method use: the nodes and entries are dropped
+  // before it is built, and laid out again only if it cannot be.
+  if (nearHeld && nearCount != 0 && shadowHeld && unboxedCount == 0 && nearCount == shadowCount && top_.hasBox) {
+    RawVector<RayHierNode>().swap(nodes_);
+    RawVector<CG_GraphicObjectQZData*>().swap(entries_);
+    laid_.store(false, std::memory_order_relaxed);
+  }
+  if (nearHeld && nearCount != 0 && !nearest_.Build(std::move(items), threads)) nearest_.Clear();
+  if (!shadowHeld) return;
+  // Where both have the same items (every entry in a leaf below boxed nodes
+  // only, as the builders make them), the shadows use the nearest hit's
+  // hierarchy: its boxes hold those of the shadow items, and the items come
+  // in the same order with the same ranks.
+  if (!nearest_.Empty() && unboxedCount == 0 && nearCount == shadowCount) {
+    shadowOn_ = true;
+    shadowShared_ = true;
+    return;
+  }
+  Walkable();
+  items = RawVector<RayBvh::Item>(shadowCount);
+  unboxed_.resize(unboxedCount);
+  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false); });
+  shadowOn_ = shadow_.Build(std::move(items), threads);
+  if (!shadowOn_) {
+    shadow_.Clear();
+    unboxed_.clear();
+  }
+}
+
+void RayHierarchy::LayOut(const Shape& shape, int threads) {
   // The nodes laid out and their entries put in place, in the order of the
   // layout, in blocks: the tree's nodes, their volumes and their elements
   // asked for some nodes ahead, so that their memory comes in together.
   constexpr std::size_t kBlock = 4096, kAhead = 8;
+  const std::size_t count = shape.order.size();
   ParallelFor((count + kBlock - 1) / kBlock, threads, [&](std::size_t b) {
     const std::size_t begin = b * kBlock, end = std::min(count, begin + kBlock);
     for (std::size_t k = begin; k < std::min(end, begin + kAhead); ++k) __builtin_prefetch(shape.order[k]);
@@ -309,35 +366,17 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
       }
     }
   });
-  items.resize(nearCount);
-  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, true); });
-  root_ = root;
+}
 
-  // A tree of a few entries (a mesh on a ground, whose faces have their own
-  // hierarchy) is walked as fast as a hierarchy of its own would be.
-  constexpr std::size_t kFewest = 8;
-  if (entries_.size() < kFewest) return;
-  const bool nearHeld = std::find(nearSound.begin(), nearSound.end(), 0) == nearSound.end();
-  const bool shadowHeld = std::find(shadowSound.begin(), shadowSound.end(), 0) == shadowSound.end();
-  if (nearHeld && nearCount != 0 && !nearest_.Build(std::move(items), threads)) nearest_.Clear();
-  if (!shadowHeld) return;
-  // Where both have the same items (every entry in a leaf below boxed nodes
-  // only, as the builders make them), the shadows use the nearest hit's
-  // hierarchy: its boxes hold those of the shadow items, and the items come
-  // in the same order with the same ranks.
-  if (!nearest_.Empty() && unboxedCount == 0 && nearCount == shadowCount) {
-    shadowOn_ = true;
-    shadowShared_ = true;
-    return;
-  }
-  items = RawVector<RayBvh::Item>(shadowCount);
-  unboxed_.resize(unboxedCount);
-  ParallelFor(pieces.size(), threads, [&](std::size_t p) { walk(p, false); });
-  shadowOn_ = shadow_.Build(std::move(items), threads);
-  if (!shadowOn_) {
-    shadow_.Clear();
-    unboxed_.clear();
-  }
+void RayHierarchy::LayOutAgain() const {
+  const std::lock_guard<std::mutex> lock(layingOut_);
+  if (laid_.load(std::memory_order_relaxed)) return;
+  auto& self = const_cast<RayHierarchy&>(*this);
+  const Shape shape(root_);
+  self.nodes_.resize(nodeCount_);
+  self.entries_.resize(entryCount_);
+  self.LayOut(shape, 1);
+  laid_.store(true, std::memory_order_release);
 }
 
 }  // namespace zavo

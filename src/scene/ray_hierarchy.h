@@ -6,7 +6,9 @@
 // Made from the tree whenever the scene gets a new one; the tree (and what is
 // written of it) stays as it is.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "foundation/raw_vector.h"
@@ -50,12 +52,23 @@ public:
   void Make(const GlobalHierNode* root, int threads);
   void Clear();
   // Whether the layout is that of the tree below root.
-  bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && !nodes_.empty(); }
+  bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && nodeCount_ != 0; }
 
-  const RayHierNode& Node(std::uint32_t i) const { return nodes_[i]; }
-  CG_GraphicObjectQZData* Entry(std::uint32_t i) const { return entries_[i]; }
-  std::size_t NodeCount() const { return nodes_.size(); }
-  std::size_t EntryCount() const { return entries_.size(); }
+  // Where both queries have hierarchies of their own, the nodes below the
+  // root and the entries are dropped once those are made: the walks of the
+  // tree, which only the rays those hierarchies leave to them take, lay them
+  // out again (the same) when they first ask for them, on any thread.
+  const RayHierNode& Node(std::uint32_t i) const {
+    if (i == 0) return top_;
+    Walkable();
+    return nodes_[i];
+  }
+  CG_GraphicObjectQZData* Entry(std::uint32_t i) const {
+    Walkable();
+    return entries_[i];
+  }
+  std::size_t NodeCount() const { return nodeCount_; }
+  std::size_t EntryCount() const { return entryCount_; }
 
   // The hierarchies of the ray queries' own (see ray_bvh.h), null where the
   // tree's walks answer: for the nearest hit by the ordered walks (methods 1
@@ -72,9 +85,22 @@ public:
 private:
   struct Shape;
 
+  // The nodes and the entries of the shape put in place, on up to `threads`
+  // threads.
+  void LayOut(const Shape& shape, int threads);
+  void Walkable() const {
+    if (!laid_.load(std::memory_order_acquire)) LayOutAgain();
+  }
+  // The nodes and entries dropped laid out again, once.
+  void LayOutAgain() const;
+
   const GlobalHierNode* root_ = nullptr;
+  RayHierNode top_;  // node 0, kept when the others are dropped
+  std::size_t nodeCount_ = 0, entryCount_ = 0;
   RawVector<RayHierNode> nodes_;
   RawVector<CG_GraphicObjectQZData*> entries_;
+  mutable std::atomic<bool> laid_{true};  // nodes_ and entries_ hold the layout
+  mutable std::mutex layingOut_;
   RayBvh nearest_;
   RayBvh shadow_;
   std::vector<RayBvh::Item> unboxed_;
