@@ -542,6 +542,10 @@ private:
   // added as ReadSection and ReadObjectSection would. 0, having changed
   // nothing, for any other section: it is read as usual.
   int TakeHeldSection(ScannerMemo& scanner);
+  // While reading, gives the name index room at once for the names still to
+  // come, guessed from those in the text up to offset `at` of `size`
+  // characters, where it would grow step by step.
+  void ReserveReadingNames(std::size_t at, std::size_t size);
   // The plain reader of the model keyword; null when its module has none.
   const zavo::PlainModelReader* HeldPlainReader(const char* keyword);
   // The material of that name for a held or read-ahead section; null when
@@ -675,6 +679,10 @@ private:
     const char* operator()(const CG_GraphicObject* object) const { return object->name.Text(); }
   };
   NameIndex<CG_GraphicObject, ObjectName> readingIndex_;
+  // The names readingIndex_ has room for; the first guess is made once it
+  // holds this many, from their density in the text.
+  std::size_t readingReserved_ = 0;
+  static constexpr std::size_t kFirstReadingReserve = 1024;
   bool reading_ = false;
   charString texturePath_;
   charString modelPath_;

@@ -152,6 +152,7 @@ int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
       s.recordedErrors_.clear();
       s.readRenames_.clear();
       s.readingIndex_.Clear();
+      s.readingReserved_ = kFirstReadingReserve;
       s.tessellationVertices_ = 0;
       for (CG_GraphicObject& object : s.objects_) {
         if (object.name.Text() != nullptr) s.readingIndex_.Insert(&object);
@@ -334,8 +335,21 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   section->uniform->material = material;
   tessellationVertices_ += vertices;
   readAheadScanner_->SkipToNext(section->end, section->lineFeeds);
+  if (section->named && readingIndex_.Size() >= readingReserved_) {
+    ReserveReadingNames(section->end, readAhead_->Buffer().Size());
+  }
   AddSectionObject(std::move(object), &section->nameHash);
   return 1;
+}
+
+void CG_GraphicScene::ReserveReadingNames(std::size_t at, std::size_t size) {
+  // As many names again in the rest of the text as in the part read, for as
+  // many characters, and a margin; guessed again should they run out.
+  const std::size_t names = readingIndex_.Size();
+  const double rest = static_cast<double>(size - at) / static_cast<double>(at);
+  const std::size_t ahead = static_cast<std::size_t>(static_cast<double>(names) * rest);
+  readingReserved_ = names + ahead + ahead / 8 + 64;
+  readingIndex_.Reserve(readingReserved_);
 }
 
 int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
@@ -380,6 +394,10 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   tessellationVertices_ += vertices;
   // The look-ahead's own line feed was counted when it was read.
   heldScanner_->SkipHeldToNext(t.Position(), t.LineFeeds() - (*from == '\n' ? 1 : 0));
+  if (header.named && readingIndex_.Size() >= readingReserved_ && !heldWhole_.empty() &&
+      heldWhole_.data() < from && t.Position() <= heldWhole_.data() + heldWhole_.size()) {
+    ReserveReadingNames(static_cast<std::size_t>(t.Position() - heldWhole_.data()), heldWhole_.size());
+  }
   AddSectionObject(std::move(object));
   return 1;
 }
