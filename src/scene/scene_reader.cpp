@@ -192,8 +192,11 @@ int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
 
 int CG_GraphicScene::ReadSection(ScannerMemo& s) {
   viewSection_ = 0;
-  for (;;) {
-    if (interface_->UserBreak() || zavo::BreakRequested()) return 0;
+  // The program's break (a clock read) is asked for at the first section and
+  // at every 64th after it: a few microseconds of sections between.
+  constexpr unsigned kSectionsPerBreakCheck = 64;
+  for (unsigned section = 0;; ++section) {
+    if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) return 0;
     if (TokenIs(s, ".")) {
       s.Next();
       return 1;
