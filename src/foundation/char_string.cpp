@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 #include <ostream>
-#include <utility>
 
 #include "foundation/runtime_error_box.h"
 
@@ -34,8 +33,6 @@ charString::charString(const char* s, int take) {
 
 charString::charString(const charString& other) { *this = other.text_; }
 
-charString::charString(charString&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
-
 charString::~charString() { delete[] text_; }
 
 charString& charString::operator=(const char* s) {
@@ -56,13 +53,7 @@ charString& charString::operator=(const char* s) {
 
 charString& charString::operator=(const charString& other) { return *this = other.text_; }
 
-charString& charString::operator=(charString&& other) noexcept {
-  if (this != &other) {
-    delete[] text_;
-    text_ = std::exchange(other.text_, nullptr);
-  }
-  return *this;
-}
+void charString::Release(char* text) { delete[] text; }
 
 char* charString::Dup() const { return text_ ? CopyOf(text_, std::strlen(text_)) : nullptr; }
 

@@ -18,7 +18,7 @@ public:
   // take == 0: starts null and stores a copy of s.
   charString(const char* s, int take = 0);
   charString(const charString& other);
-  charString(charString&& other) noexcept;
+  charString(charString&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
   ~charString();
 
   // Stores a fresh copy (null gives null); the copy is made before the old text
@@ -26,7 +26,14 @@ public:
   // cannot be allocated the string is left null and std::bad_alloc propagates.
   charString& operator=(const char* s);
   charString& operator=(const charString& other);
-  charString& operator=(charString&& other) noexcept;
+  charString& operator=(charString&& other) noexcept {
+    if (this != &other) {
+      if (text_ != nullptr) Release(text_);
+      text_ = other.text_;
+      other.text_ = nullptr;
+    }
+    return *this;
+  }
 
   // The text, or null.
   const char* Text() const { return text_; }
@@ -76,6 +83,8 @@ private:
   // Negative, 0 or positive; null orders before every text.
   int Compare(const char* other) const;
   static int NotEqual(const char* a, const char* b);
+  // delete[] of a text, kept out of line.
+  static void Release(char* text);
 
   char* text_ = nullptr;
 };

@@ -83,6 +83,12 @@ public:
     entries_[i] = Entry{};
     --count_;
   }
+  // Makes room for `count` items in all without growing the table on the way.
+  void Reserve(std::size_t count) {
+    std::size_t c = capacity() == 0 ? 64 : capacity();
+    while (count * 4 > c * 3) c *= 2;
+    if (c > capacity()) Rehash(c);
+  }
   // Empties the index and releases its table.
   void Clear() {
     entries_.reset();
@@ -105,9 +111,9 @@ private:
 
   std::size_t capacity() const { return entries_ ? mask_ + 1 : 0; }
   std::size_t Home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_) & mask_; }
-  void Grow() {
+  void Grow() { Rehash(capacity() == 0 ? 64 : capacity() * 2); }
+  void Rehash(std::size_t newCapacity) {
     const std::size_t oldCapacity = capacity();
-    const std::size_t newCapacity = oldCapacity == 0 ? 64 : oldCapacity * 2;
     std::unique_ptr<Entry[]> old = std::move(entries_);
     entries_ = std::make_unique<Entry[]>(newCapacity);
     mask_ = newCapacity - 1;

@@ -547,6 +547,10 @@ private:
   // added as ReadSection and ReadObjectSection would. 0, having changed
   // nothing, for any other section: it is read as usual.
   int TakeHeldSection(ScannerMemo& scanner);
+  // While reading, gives the name index room at once for the names still to
+  // come (at most `most` of them), guessed from those in the text up to
+  // offset `at` of `size` characters, where it would grow step by step.
+  void ReserveReadingNames(std::size_t at, std::size_t size, std::size_t most = ~std::size_t{0});
   // The plain reader of the model keyword; null when its module has none.
   const zavo::PlainModelReader* HeldPlainReader(const char* keyword);
   // The material of that name for a held or read-ahead section; null when
@@ -681,6 +685,13 @@ private:
     const char* operator()(const CG_GraphicObject* object) const { return object->name.Text(); }
   };
   NameIndex<CG_GraphicObject, ObjectName> readingIndex_;
+  // The names readingIndex_ has room for; the first guess is made once it
+  // holds this many, from their density in the text.
+  std::size_t readingReserved_ = 0;
+  static constexpr std::size_t kFirstReadingReserve = 1024;
+  // The length of the text of the outermost read from a stream that is not
+  // held, from where it began; 0 when not known.
+  std::size_t readLength_ = 0;
   bool reading_ = false;
   charString texturePath_;
   charString modelPath_;

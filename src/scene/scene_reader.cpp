@@ -98,6 +98,7 @@ int CG_GraphicScene::Get(std::istream& in) {
   errorToken_.clear();
   // A large text of the outermost read is read ahead on the loading threads.
   std::unique_ptr<zavo::SceneReadAhead> ahead;
+  if (!reading_) readLength_ = 0;
   if (!reading_) ahead = zavo::SceneReadAhead::Start(in, heldWhole_, *registry_, interface_);
   // The outermost read takes plain object sections from the characters held.
   struct Held {
@@ -115,6 +116,16 @@ int CG_GraphicScene::Get(std::istream& in) {
     const bool outermost;
   };
   if (!ahead) {
+    // The length of the text, for the name index's room.
+    if (std::streambuf* source = in.rdbuf(); !reading_ && heldWhole_.empty() && source != nullptr) {
+      const std::streampos origin = source->pubseekoff(0, std::ios::cur, std::ios::in);
+      if (origin != std::streampos(-1)) {
+        const std::streampos last = source->pubseekoff(0, std::ios::end, std::ios::in);
+        if (source->pubseekpos(origin, std::ios::in) == origin && last != std::streampos(-1) && last > origin) {
+          readLength_ = static_cast<std::size_t>(last - origin);
+        }
+      }
+    }
     CGScanner scanner(in);
     const Held held(*this, scanner);
     return ReadText(scanner);
@@ -152,6 +163,7 @@ int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
       s.recordedErrors_.clear();
       s.readRenames_.clear();
       s.readingIndex_.Clear();
+      s.readingReserved_ = kFirstReadingReserve;
       s.tessellationVertices_ = 0;
       for (CG_GraphicObject& object : s.objects_) {
         if (object.name.Text() != nullptr) s.readingIndex_.Insert(&object);
@@ -191,8 +203,11 @@ int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
 
 int CG_GraphicScene::ReadSection(ScannerMemo& s) {
   viewSection_ = 0;
-  for (;;) {
-    if (interface_->UserBreak() || zavo::BreakRequested()) return 0;
+  // The program's break (a clock read) is asked for at the first section and
+  // at every 64th after it: a few microseconds of sections between.
+  constexpr unsigned kSectionsPerBreakCheck = 64;
+  for (unsigned section = 0;; ++section) {
+    if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) return 0;
     if (TokenIs(s, ".")) {
       s.Next();
       return 1;
@@ -334,8 +349,22 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
   section->uniform->material = material;
   tessellationVertices_ += vertices;
   readAheadScanner_->SkipToNext(section->end, section->lineFeeds);
+  if (section->named && readingIndex_.Size() >= readingReserved_) {
+    ReserveReadingNames(section->end, readAhead_->Buffer().Size());
+  }
   AddSectionObject(std::move(object), &section->nameHash);
   return 1;
+}
+
+void CG_GraphicScene::ReserveReadingNames(std::size_t at, std::size_t size, std::size_t most) {
+  // As many names again in the rest of the text as in the part read, for as
+  // many characters, and a margin; guessed again should they run out.
+  const std::size_t names = readingIndex_.Size();
+  const double rest = static_cast<double>(size - at) / static_cast<double>(at);
+  std::size_t ahead = static_cast<std::size_t>(static_cast<double>(names) * rest);
+  if (ahead > most) ahead = most;
+  readingReserved_ = names + ahead + ahead / 8 + 64;
+  readingIndex_.Reserve(readingReserved_);
 }
 
 int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
@@ -380,6 +409,19 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   tessellationVertices_ += vertices;
   // The look-ahead's own line feed was counted when it was read.
   heldScanner_->SkipHeldToNext(t.Position(), t.LineFeeds() - (*from == '\n' ? 1 : 0));
+  if (header.named && readingIndex_.Size() >= readingReserved_) {
+    if (!heldWhole_.empty() && heldWhole_.data() < from && t.Position() <= heldWhole_.data() + heldWhole_.size()) {
+      ReserveReadingNames(static_cast<std::size_t>(t.Position() - heldWhole_.data()), heldWhole_.size());
+    } else if (readLength_ != 0) {
+      // Where the text stands is not known here: taken as if every name so
+      // far had a section of this one's length, and the guess kept to a
+      // step of at most 16 times the names so far.
+      const auto length = static_cast<std::size_t>(t.Position() - from) + 1;
+      const std::size_t names = readingIndex_.Size();
+      const std::size_t at = names * length < readLength_ ? names * length : readLength_;
+      ReserveReadingNames(at, readLength_, 16 * names);
+    }
+  }
   AddSectionObject(std::move(object));
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,27 @@ TEST(CharString, TakeFlagAdoptsThePointer) {
   EXPECT_TRUE(copied == "abc");
   charString null(nullptr, 1);
   EXPECT_EQ(null.Text(), nullptr);
+}
+
+// A move hands the text itself over and leaves the source null; moving a
+// string onto itself keeps its text.
+TEST(CharString, MovesHandTheTextOver) {
+  char* p = new char[3]{'x', 'y', '\0'};
+  charString a(p, 1);
+  charString b(std::move(a));
+  EXPECT_EQ(b.Text(), p);
+  EXPECT_EQ(a.Text(), nullptr);
+  charString c("old");
+  c = std::move(b);
+  EXPECT_EQ(c.Text(), p);
+  EXPECT_EQ(b.Text(), nullptr);
+  charString& same = c;
+  c = std::move(same);
+  EXPECT_EQ(c.Text(), p);
+  c = std::move(a);  // a null text
+  EXPECT_EQ(c.Text(), nullptr);
+  charString d(std::move(c));
+  EXPECT_EQ(d.Text(), nullptr);
 }
 
 TEST(CharString, DupConcatenateAndSub) {

@@ -98,4 +98,30 @@ TEST(NameIndex, AHashWorkedOutElsewhereFilesTheNameAsInsertDoes) {
   EXPECT_EQ(index.Size(), 3000u);
 }
 
+// Room reserved on an empty index, on one holding names, and less than it
+// holds already: every name entered before and after is found, a second of a
+// name refused, and the table still grows past what was reserved.
+TEST(NameIndex, ReservedRoomKeepsEveryNameFindable) {
+  struct Case {
+    int before;   // names entered before the reserve
+    int reserve;  // the count reserved
+    int after;    // names entered after it
+  };
+  for (const Case c : {Case{0, 1000, 1500}, Case{100, 5000, 200}, Case{700, 10, 300}, Case{50, 0, 3000}}) {
+    Index index;
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < c.before + c.after; ++i) items.push_back(std::make_unique<Item>(Item{"o" + std::to_string(i)}));
+    for (int i = 0; i < c.before; ++i) EXPECT_TRUE(index.Insert(items[static_cast<std::size_t>(i)].get()));
+    index.Reserve(static_cast<std::size_t>(c.reserve));
+    for (int i = c.before; i < c.before + c.after; ++i) EXPECT_TRUE(index.Insert(items[static_cast<std::size_t>(i)].get()));
+    ASSERT_EQ(index.Size(), static_cast<std::size_t>(c.before + c.after)) << c.reserve;
+    for (int i = 0; i < c.before + c.after; ++i) {
+      Item again{"o" + std::to_string(i)};
+      EXPECT_EQ(index.Find(again.name.c_str()), items[static_cast<std::size_t>(i)].get()) << c.reserve;
+      EXPECT_FALSE(index.Insert(&again));
+    }
+    EXPECT_EQ(index.Find("o-1"), nullptr);
+  }
+}
+
 }  // namespace

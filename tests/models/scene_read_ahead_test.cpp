@@ -234,6 +234,24 @@ TEST(SceneReadAhead, ErrorsAndOddSectionsAsTheSerialReader) {
   ExpectSameAtOneAndEight(clash, false, before);
 }
 
+// The names far denser later on in the text than at its start, or denser,
+// then sparser, then denser again, with a clash near the end: the reader
+// finds every name and every clash as it does on one thread.
+TEST(SceneReadAhead, NamesDenserOrSparserLaterOn) {
+  const std::string comment = "// " + std::string(2000, '-') + "\n";
+  // The spheres [from, to) come each after a long comment.
+  const std::vector<std::pair<int, int>> layouts = {{0, 1200}, {1100, 2300}};
+  for (const auto& [from, to] : layouts) {
+    SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
+    const std::string text = Text(21000, [&](int i, std::string s) {
+      if (i == 20990) return Sphere(7);
+      return i >= from && i < to ? comment + s : s;
+    });
+    ExpectSameAtOneAndEight(text);
+    ExpectSameAtOneAndEight(text, true);
+  }
+}
+
 TEST(SceneReadAhead, CommentsLayoutAndOtherSectionsBetween) {
   const std::string fake = "{ object name fake; material shiny; model { sphere center ( 0 , 0 , 0 ); radius 1; } }";
   const std::string child = "{ object name child; material shiny; model { sphere center ( 0 , 0 , 0 ); radius 1; } }";
