@@ -11,8 +11,19 @@
 #include <vector>
 
 #include "render/render_fixtures.h"
+#include "scene/ray_hierarchy.h"
 
 namespace zavo::test {
+
+inline std::vector<double> Values(const GEO_Box& b) { return {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}; }
+
+// What a laid-out node holds but its volume, in a form that compares.
+inline std::vector<double> Values(const RayHierNode& n) {
+  std::vector<double> v = Values(n.box);
+  v.insert(v.end(), {n.scale, n.grownScale, double(n.firstChild), double(n.childEnd), double(n.firstEntry),
+                     double(n.entryEnd), double(n.hasBox), double(n.plainBox), double(n.leaf)});
+  return v;
+}
 
 inline std::string Number(double v) {
   std::ostringstream os;

@@ -32,8 +32,6 @@ struct BvhContents {
   bool operator==(const BvhContents&) const = default;
 };
 
-std::vector<double> Values(const GEO_Box& b) { return {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}; }
-
 // The leaves both walks reach for rays from around the root's box to the
 // centres of items.
 std::vector<std::uint32_t> Walked(const RayBvh& bvh) {
@@ -165,10 +163,7 @@ LayoutContents ContentsOf(const RayHierarchy& tree) {
   LayoutContents c;
   for (std::uint32_t i = 0; i < tree.NodeCount(); ++i) {
     const RayHierNode& n = tree.Node(i);
-    std::vector<double> v = Values(n.box);
-    v.insert(v.end(), {n.scale, n.grownScale, double(n.firstChild), double(n.childEnd), double(n.firstEntry),
-                       double(n.entryEnd), double(n.hasBox), double(n.plainBox), double(n.leaf)});
-    c.nodes.push_back(v);
+    c.nodes.push_back(Values(n));
     c.volumes.push_back(n.volume);
   }
   for (std::uint32_t i = 0; i < tree.EntryCount(); ++i) c.entries.push_back(tree.Entry(i));

@@ -15,8 +15,6 @@
 namespace zavo::test {
 namespace {
 
-std::vector<double> Values(const GEO_Box& b) { return {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}; }
-
 // Every node and entry of the layout, read through Node and Entry.
 struct Read {
   std::vector<std::vector<double>> nodes;
@@ -28,10 +26,7 @@ Read ReadAll(const RayHierarchy& tree) {
   Read read;
   for (std::uint32_t i = 0; i < tree.NodeCount(); ++i) {
     const RayHierNode& n = tree.Node(i);
-    std::vector<double> v = Values(n.box);
-    v.insert(v.end(), {n.scale, n.grownScale, double(n.firstChild), double(n.childEnd), double(n.firstEntry),
-                       double(n.entryEnd), double(n.hasBox), double(n.plainBox), double(n.leaf)});
-    read.nodes.push_back(v);
+    read.nodes.push_back(Values(n));
     read.pointers.push_back(n.volume);
   }
   for (std::uint32_t i = 0; i < tree.EntryCount(); ++i) read.pointers.push_back(tree.Entry(i));
@@ -63,7 +58,9 @@ void ExpectTheTreeBreadthFirst(const RayHierarchy& tree, const GlobalHierNode* r
     ASSERT_EQ(laid.childEnd, order.size());
     ASSERT_EQ(laid.firstEntry, entries);
     for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-      if (node->elements[i] != nullptr) ASSERT_EQ(tree.Entry(entries++), node->elements[i]);
+      if (node->elements[i] != nullptr) {
+        ASSERT_EQ(tree.Entry(entries++), node->elements[i]);
+      }
     }
     ASSERT_EQ(laid.entryEnd, entries);
   }
