@@ -241,7 +241,8 @@ TEST(SceneReadAhead, NamesDenserOrSparserLaterOn) {
   const std::string comment = "// " + std::string(2000, '-') + "\n";
   // The spheres [from, to) come each after a long comment.
   const std::vector<std::pair<int, int>> layouts = {{0, 1200}, {1100, 2300}};
-  for (const auto& [from, to] : layouts) {
+  for (const auto& layout : layouts) {
+    const int from = layout.first, to = layout.second;
     SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
     const std::string text = Text(21000, [&](int i, std::string s) {
       if (i == 20990) return Sphere(7);
