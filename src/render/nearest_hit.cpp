@@ -282,9 +282,18 @@ CG_GraphicObjectQZData* SearchTree(Walk& walk, int method, CG_GraphicObjectQZDat
 // the same entry, which gives the same record: the caller reads W's record
 // (a sphere's is set from the crossings of its winning test).
 //
-// bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay).
+// The item's box is that intersection M, or (MakeFromOwnBoxes) the box G of
+// W's object grown for rays, which lies within M. The margin of the check is
+// taken at least at the scale of the root's grown box, which holds M (the
+// root is on every path): it is then not below the margin M itself would
+// give, and a point well inside G by it is well inside M by M's margin. (A
+// root without a box has the grownScale 1, not above any WinnerScale: the
+// margin is then M's own.)
+//
+// bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay); rootScale the
+// grownScale of the tree's root.
 bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, const zavo::WideRay& bvhRay, bool wide,
-                       CG_GraphicObjectQZData* unbounded, CG_GraphicObjectQZData*& result) {
+                       double rootScale, CG_GraphicObjectQZData* unbounded, CG_GraphicObjectQZData*& result) {
   double limit = std::numeric_limits<double>::infinity();
   if (unbounded != nullptr) {
     limit = Nearest(unbounded);
@@ -332,7 +341,7 @@ bool NearestThroughBvh(const zavo::RayBvh& bvh, const Ray& ray, const zavo::Wide
   if (tie) return false;
   const Point3D p = ray.PointAt(limit);
   const GEO_Box& box = bvh.ItemBox(winnerItem);
-  if (!WinnerWellInside(p, box, 1e-11 * WinnerScale(box, ray.origin, p))) return false;
+  if (!WinnerWellInside(p, box, 1e-11 * std::max(WinnerScale(box, ray.origin, p), rootScale))) return false;
   // The winner's record as its own test would have left it.
   if (winner->Sphere() != nullptr) static_cast<zavo::SphereHits&>(*winner->Record()).Set(winnerHits);
   result = winner;
@@ -416,7 +425,7 @@ CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray, bool 
     const bool wide = bvh->WideFor(bvhRay);
     CG_GraphicObjectQZData* found = nullptr;
     if (((wide && (madeUnit || zavo::RaySlabs::ModestDirection(ray))) || zavo::RaySlabs::PlainRay(ray)) &&
-        NearestThroughBvh(*bvh, ray, bvhRay, wide, best, found)) {
+        NearestThroughBvh(*bvh, ray, bvhRay, wide, tree.Node(0).grownScale, best, found)) {
       return found;
     }
   }

@@ -128,7 +128,195 @@ struct Piece {
   std::uint32_t rank, near, shadow, unboxed;
 };
 
+// Whether the box has min <= max on every axis.
+bool Proper(const GEO_Box& b) { return b.xmin <= b.xmax && b.ymin <= b.ymax && b.zmin <= b.zmax; }
+
+// A node to walk, with its volume's box.
+struct Boxed {
+  const GlobalHierNode* node;
+  GEO_Box box;
+};
+
+// Whether the node's children (those that are there) all have a volume whose
+// box lies within box; each pushed with its box when so. The children, then
+// their volumes, are asked for before they are read.
+template <class Push>
+bool ChildrenHeld(const GlobalHierNode* node, const GEO_Box& box, Push&& push) {
+  const std::uint32_t count = node->children.Count();
+  for (std::uint32_t i = 0; i < count; ++i) __builtin_prefetch(node->children[i]);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const GlobalHierNode* child = node->children[i];
+    if (child != nullptr) __builtin_prefetch(child->box);
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const GlobalHierNode* child = node->children[i];
+    if (child == nullptr) continue;
+    if (child->box == nullptr) return false;
+    const GEO_Box childBox = child->box->GetBox();
+    if (!box.Contains(childBox)) return false;
+    push(Boxed{child, childBox});
+  }
+  return true;
+}
+
+// The entries below a subtree in the shadow walk's order, each with the box
+// of its leaf.
+struct Gathered {
+  RawVector<CG_GraphicObjectQZData*> entries;
+  RawVector<std::uint32_t> leaf;  // the entry's leaf in leafBoxes
+  std::vector<GEO_Box> leafBoxes;
+  std::size_t nodes = 0;
+  bool held = true;
+};
+
+// Walks the subtree below top depth first, the children in order: false
+// when a node is not as MakeFromOwnBoxes needs it.
+bool Gather(const Boxed& top, Gathered& out) {
+  std::vector<Boxed> stack{top}, children;
+  while (!stack.empty()) {
+    const Boxed at = stack.back();
+    stack.pop_back();
+    ++out.nodes;
+    const GlobalHierNode* node = at.node;
+    if (node->children.Count() != 0) {
+      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+        if (node->elements[i] != nullptr) return false;
+      }
+      children.clear();
+      if (!ChildrenHeld(node, at.box, [&](const Boxed& child) { children.push_back(child); })) return false;
+      stack.insert(stack.end(), children.rbegin(), children.rend());
+      continue;
+    }
+    const auto leaf = static_cast<std::uint32_t>(out.leafBoxes.size());
+    out.leafBoxes.push_back(at.box);
+    for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+      if (CG_GraphicObjectQZData* entry = node->elements[i]) {
+        out.entries.push_back(entry);
+        out.leaf.push_back(leaf);
+      }
+    }
+  }
+  return true;
+}
+
+// The items of the gathered entries, ranks from `first` on, written from
+// `items`: false when an entry's queried box is not a proper one within its
+// leaf's. The entry, its object and the object's volume are asked for some
+// entries before they are read.
+bool ItemsOf(const Gathered& gathered, std::uint32_t first, RayBvh::Item* items) {
+  constexpr std::size_t kEntryAt = 12, kObjectAt = 8, kVolumeAt = 4;
+  const std::size_t n = gathered.entries.size();
+  CG_GraphicObjectQZData* const* entries = gathered.entries.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kEntryAt < n) __builtin_prefetch(entries[i + kEntryAt]);
+    if (i + kObjectAt < n) __builtin_prefetch(entries[i + kObjectAt]->object);
+    if (i + kVolumeAt < n) {
+      if (const CG_GraphicObject* object = entries[i + kVolumeAt]->object) {
+        __builtin_prefetch(object->GetBoundingObject());
+      }
+    }
+    CG_GraphicObjectQZData* entry = entries[i];
+    GEO_Box own;
+    if (!QueriedBox(entry, own) || !Proper(own) || !gathered.leafBoxes[gathered.leaf[i]].Contains(own)) {
+      return false;
+    }
+    items[i] = {GrownForRays(own), entry, first + static_cast<std::uint32_t>(i)};
+  }
+  return true;
+}
+
 }  // namespace
+
+// The tree as the builders make it: every node with a volume, whose box lies
+// within its parent's, the entries in the leaves only, each with a proper
+// queried box (QueriedBox) within its leaf's. Then the entry's own box lies
+// within every box on its path, the grown boxes (GrownForRays) included: an
+// own box o within b has BoxScale(o) <= BoxScale(b), so the pad of o is not
+// beyond that of b, and the rounded subtraction and addition keep the order.
+// Each entry is an item of both queries, with its own box grown for rays:
+// it holds every hit of the entry, and lies within the intersection of the
+// grown boxes on the entry's path, the box the items of Make below are
+// given, so that what holds of those (see NearestThroughBvh and
+// ShadowThroughBvh) holds of these. The ranks are the places in the shadow
+// walk's preorder, the entries of the leaves in the order of a depth-first
+// walk with the children in order. The tree's top levels are cut in
+// subtrees, in that order, each gathered on its own, then their items made;
+// false where the tree is not such a tree, or has fewer entries than a
+// hierarchy of their own is worth (Make then clears what was made).
+bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads) {
+  if (root->box == nullptr) return false;
+  const GEO_Box rootBox = root->box->GetBox();
+  threads = std::max(threads, 1);
+  std::vector<Boxed> cut{{root, rootBox}};
+  std::size_t topNodes = 0;  // the nodes cut in their children
+  const std::size_t enough = threads <= 1 ? 1 : 32 * static_cast<std::size_t>(threads);
+  for (bool deeper = true; deeper && cut.size() < enough;) {
+    deeper = false;
+    std::vector<Boxed> next;
+    next.reserve(cut.size() * 4);
+    for (const Boxed& at : cut) {
+      const GlobalHierNode* node = at.node;
+      if (node->children.Count() == 0) {
+        next.push_back(at);
+        continue;
+      }
+      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+        if (node->elements[i] != nullptr) return false;
+      }
+      if (!ChildrenHeld(node, at.box, [&](const Boxed& child) { next.push_back(child); })) return false;
+      ++topNodes;
+      deeper = true;
+    }
+    cut.swap(next);
+  }
+
+  std::vector<Gathered> gathered(cut.size());
+  ParallelFor(cut.size(), threads, [&](std::size_t c) { gathered[c].held = Gather(cut[c], gathered[c]); });
+  std::vector<std::size_t> at(cut.size() + 1, 0);
+  std::size_t nodes = topNodes;
+  for (std::size_t c = 0; c < cut.size(); ++c) {
+    if (!gathered[c].held) return false;
+    at[c + 1] = at[c] + gathered[c].entries.size();
+    nodes += gathered[c].nodes;
+  }
+  const std::size_t entries = at[cut.size()];
+  constexpr std::size_t kFewest = 8;
+  if (entries < kFewest || entries > std::numeric_limits<std::uint32_t>::max()) return false;
+  RawVector<RayBvh::Item> items(entries);
+  std::vector<char> held(cut.size(), 1);
+  ParallelFor(cut.size(), threads, [&](std::size_t c) {
+    held[c] = ItemsOf(gathered[c], static_cast<std::uint32_t>(at[c]), items.data() + at[c]);
+    gathered[c] = Gathered{};
+  });
+  if (std::find(held.begin(), held.end(), 0) != held.end()) return false;
+  std::vector<Gathered>().swap(gathered);
+  if (!nearest_.Build(std::move(items), threads)) return false;
+
+  // Node 0 as the layout makes it: its children nodes 1 on, its entries
+  // first; the rest laid out when a walk first asks.
+  RayHierNode& top = top_;
+  top.volume = root->box;
+  top.hasBox = true;
+  top.plainBox = typeid(*root->box) == typeid(BoundingBox);
+  top.box = rootBox;
+  top.scale = BoxScale(rootBox);
+  top.grownScale = BoxScale(top.Grown());
+  top.leaf = root->children.Count() == 0;
+  std::uint32_t children = 0, rootEntries = 0;
+  for (std::uint32_t i = 0; i < root->children.Count(); ++i) children += root->children[i] != nullptr;
+  for (std::uint32_t i = 0; i < root->elements.Count(); ++i) rootEntries += root->elements[i] != nullptr;
+  top.firstChild = 1;
+  top.childEnd = 1 + children;
+  top.firstEntry = 0;
+  top.entryEnd = rootEntries;
+  nodeCount_ = nodes;
+  entryCount_ = entries;
+  root_ = root;
+  laid_.store(false, std::memory_order_relaxed);
+  shadowOn_ = true;
+  shadowShared_ = true;
+  return true;
+}
 
 void RayHierarchy::Clear() {
   root_ = nullptr;
@@ -152,6 +340,8 @@ void RayHierarchy::Clear() {
 void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
   Clear();
   if (root == nullptr) return;
+  if (MakeFromOwnBoxes(root, threads)) return;
+  Clear();
   // The shape and the counts below each node are dropped once the nodes are
   // laid out, before the queries' hierarchies are built, which then reuse
   // their memory.

@@ -77,7 +77,10 @@ public:
   // none), each with the intersection of the grown boxes on its path. Items
   // of shadows: every entry of every node, with its rank in the shadow walk's
   // order and the intersection of the boxes on its path; those without any
-  // box on their path are kept apart (Unboxed).
+  // box on their path are kept apart (Unboxed). In a tree as the builders
+  // make it (boxes within their parents', entries in the leaves only, each
+  // within its leaf's box) both share the items of every entry with its own
+  // box grown for rays, which lies within those intersections.
   const RayBvh* NearestBvh() const { return nearest_.Empty() ? nullptr : &nearest_; }
   const RayBvh* ShadowBvh() const { return !shadowOn_ ? nullptr : shadowShared_ ? &nearest_ : &shadow_; }
   const std::vector<RayBvh::Item>& Unboxed() const { return unboxed_; }
@@ -85,6 +88,10 @@ public:
 private:
   struct Shape;
 
+  // Both queries' hierarchy from the entries' own boxes, where the tree
+  // shows they may have it (see the definition); false and nothing kept
+  // where it does not.
+  bool MakeFromOwnBoxes(const GlobalHierNode* root, int threads);
   // The nodes and the entries of the shape put in place, on up to `threads`
   // threads.
   void LayOut(const Shape& shape, int threads);

@@ -1,8 +1,8 @@
 // The ray queries' own hierarchy against the tree's walks: on random scenes
 // (spheres, boxes, a ground box, duplicates, equal boxes, groups, transforms,
-// transparent materials) and every hierarchy method, the nearest hit and the
-// shadow search answer the same for thousands of rays, and images come out
-// the same byte for byte.
+// transparent materials; glass heaped in a small room; trees made by hand)
+// and every hierarchy method, the nearest hit and the shadow search answer
+// the same for thousands of rays, and images come out the same byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -141,10 +141,43 @@ protected:
   CG_GraphicScene& scene = fixture.scene;
 };
 
+// Glass spheres and boxes heaped in a small room above RandomScene's
+// ground, about a third of them twice at one place: shadow rays cross several
+// each, to be told in the tree walk's order, and nearest hits tie.
+std::string GlassHeap(int n, std::uint32_t seed) {
+  std::string text = RandomScene(0, seed);
+  text.resize(text.size() - 2);  // the closing ".\n"
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> pos(-2, 2), size(0.3, 1.2), unit(0, 1);
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "g" + std::to_string(i);
+    const double x = pos(gen), y = pos(gen), z = pos(gen), s = size(gen);
+    const bool sphere = unit(gen) < 0.5;
+    const bool twice = unit(gen) < 0.35;
+    for (int copy = 0; copy < (twice ? 2 : 1); ++copy) {
+      const std::string named = name + (copy != 0 ? "c" : "");
+      text += sphere ? Sphere(named, "glass", x, y, z, 0.5 * s) : Box(named, "glass", x, y, z, s, s, 0.7 * s);
+    }
+  }
+  return text + ".\n";
+}
+
+// Whether every item of the nearest hit's hierarchy has its entry's own box
+// grown for rays.
+bool ItemsOfOwnBoxes(const RayBvh& bvh) {
+  for (std::uint32_t i = 0; i < bvh.Size(); ++i) {
+    GEO_Box own;
+    if (!CG_GraphicObject::GetBox(bvh.Entry(i)->object, own)) return false;
+    if (Values(bvh.ItemBox(i)) != Values(GrownForRays(own))) return false;
+  }
+  return true;
+}
+
 class BvhQueries : public QueryComparison, public ::testing::TestWithParam<Method> {
 protected:
-  void Make(int n, std::uint32_t seed) {
-    ASSERT_EQ(fixture.Load(RandomScene(n, seed)), 1);
+  void Make(int n, std::uint32_t seed) { MakeOf(RandomScene(n, seed)); }
+  void MakeOf(const std::string& text) {
+    ASSERT_EQ(fixture.Load(text), 1);
     scene.GetParam()._general_optimiz = GetParam().optimiz;
     scene.GetParam().buildhier = GetParam().buildhier;
     scene.PrepareTraceData();
@@ -161,6 +194,18 @@ TEST_P(BvhQueries, AnswerAsTheTreeWalksOnRandomScenes) {
     ASSERT_NE(scene.GetRayHierarchy()->NearestBvh(), nullptr);
     ASSERT_NE(scene.GetRayHierarchy()->ShadowBvh(), nullptr);
     EXPECT_GT(Compare(n < 100 ? 1500 : 3000, 7 + n), 300);
+  }
+}
+
+TEST_P(BvhQueries, AnswerAsTheTreeWalksThroughHeapedGlass) {
+  for (const int n : {30, 250}) {
+    SCOPED_TRACE(n);
+    MakeOf(GlassHeap(n, 500 + n));
+    const RayHierarchy& tree = *scene.GetRayHierarchy();
+    ASSERT_NE(tree.NearestBvh(), nullptr);
+    ASSERT_EQ(tree.ShadowBvh(), tree.NearestBvh());
+    EXPECT_TRUE(ItemsOfOwnBoxes(*tree.NearestBvh()));
+    EXPECT_GT(Compare(2000, 11 + n), 300);
   }
 }
 
@@ -194,6 +239,91 @@ TEST_F(HandMadeTree, AnswersAsTheTreeWalks) {
   EXPECT_FALSE(tree.Unboxed().empty());
   scene.GetParam().buildhier = 2;  // method 1 ends at a root without a box
   EXPECT_GT(Compare(3000, 3), 50);
+}
+
+// A tree as the builders make it, by hand: every node with the box of the
+// entries below it, the entries (shuffled) in leaves of one to four, the
+// children of a node in no order of place. Its queries take the entries' own
+// boxes; with one node's box grown past its parent's or an entry in an inner
+// node, the intersections of the boxes on the entries' paths. Either way they answer as the tree's walks.
+TEST_F(HandMadeTree, OfTheBuildersShapeAnswersAsTheTreeWalks) {
+  ASSERT_EQ(fixture.Load(GlassHeap(150, 79)), 1);
+  scene.PrepareTraceData();
+  std::vector<CG_GraphicObjectQZData*> entries;
+  for (CG_GraphicObjectQZData& entry : scene.GetTraceList()) entries.push_back(&entry);
+  std::shuffle(entries.begin(), entries.end(), gen);
+  enum class Change { kNone, kParentCut, kInnerEntry };
+  for (const Change change : {Change::kNone, Change::kParentCut, Change::kInnerEntry}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    std::vector<GlobalHierNode*> level;
+    std::vector<GEO_Box> boxes;
+    const auto add = [&](GlobalHierNode* node, const GEO_Box& box) {
+      node->box = new BoundingBox(box);
+      level.push_back(node);
+      boxes.push_back(box);
+    };
+    const auto join = [](const GEO_Box& a, const GEO_Box& b) {
+      return GEO_Box{std::min(a.xmin, b.xmin), std::max(a.xmax, b.xmax), std::min(a.ymin, b.ymin),
+                     std::max(a.ymax, b.ymax), std::min(a.zmin, b.zmin), std::max(a.zmax, b.zmax)};
+    };
+    for (std::size_t i = 0; i < entries.size();) {
+      const std::size_t n = std::min<std::size_t>(entries.size() - i, 1 + gen() % 4);
+      auto* leaf = new GlobalHierNode();
+      leaf->elements.SetSize(static_cast<std::uint32_t>(n));
+      GEO_Box box;
+      for (std::size_t k = 0; k < n; ++k) {
+        GEO_Box own;
+        ASSERT_EQ(CG_GraphicObject::GetBox(entries[i + k]->object, own), 1);
+        box = k == 0 ? own : join(box, own);
+        leaf->elements[static_cast<std::uint32_t>(k)] = entries[i + k];
+      }
+      add(leaf, box);
+      i += n;
+    }
+    while (level.size() > 1) {
+      std::vector<GlobalHierNode*> below;
+      std::vector<GEO_Box> belowBoxes;
+      below.swap(level);
+      belowBoxes.swap(boxes);
+      for (std::size_t i = 0; i < below.size();) {
+        const std::size_t n = std::min<std::size_t>(below.size() - i, 2 + gen() % 3);
+        auto* node = new GlobalHierNode();
+        node->children.SetSize(static_cast<std::uint32_t>(n));
+        GEO_Box box = belowBoxes[i];
+        for (std::size_t k = 0; k < n; ++k) {
+          node->children[static_cast<std::uint32_t>(k)] = below[i + k];
+          box = join(box, belowBoxes[i + k]);
+        }
+        add(node, box);
+        i += n;
+      }
+    }
+    GlobalHierNode* root = level[0];
+    if (change == Change::kParentCut) {
+      // The root's first child grown past the root on one side.
+      GlobalHierNode* child = root->children[0];
+      GEO_Box box = child->box->GetBox();
+      box.xmin -= 1.0;
+      delete child->box;
+      child->box = new BoundingBox(box);
+    } else if (change == Change::kInnerEntry) {
+      // An entry of a leaf moved up to the root.
+      GlobalHierNode* leaf = root;
+      while (leaf->children.Count() != 0) leaf = leaf->children[leaf->children.Count() - 1];
+      root->elements.SetSize(1);
+      root->elements[0] = leaf->elements[0];
+      leaf->elements[0] = nullptr;
+    }
+    scene.SetHierarchyRoot(GlobalHierarchyPtr(root));
+    const RayHierarchy& tree = *scene.GetRayHierarchy();
+    ASSERT_NE(tree.NearestBvh(), nullptr);
+    ASSERT_NE(tree.ShadowBvh(), nullptr);
+    EXPECT_EQ(ItemsOfOwnBoxes(*tree.NearestBvh()), change == Change::kNone);
+    for (const int method : {1, 2}) {
+      scene.GetParam().buildhier = method;
+      EXPECT_GT(Compare(1500, 5 + method), 200);
+    }
+  }
 }
 
 // A root over leaves of one entry each, each leaf's box the entry's own but
