@@ -114,7 +114,9 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
   level_ = 0;
   stop_ = {};
   Level level = BuildLeaves(factor);
-  refs_.clear();
+  // The elements' volumes give their memory back at once: the next levels'
+  // bounds take it again, where they would have taken fresh memory.
+  Refs().swap(refs_);
   WriteGridLog(level);
   while (level.size() > 1) {
     Status("hierarchy level " + std::to_string(level_ + 1));
