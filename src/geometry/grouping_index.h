@@ -140,10 +140,8 @@ public:
     n_ = n;
     free_.assign(n, 1);
     cells_ = cells;
-    indexed_ = true;
-    for (std::uint32_t i = 0; i < n && indexed_; ++i) indexed_ = P::Bounded(items[i]);
     stale_.clear();
-    if (indexed_) BuildTree(threads);
+    indexed_ = BuildTree(threads);
   }
 
   // Whether the searches use the tree (every member bounded).
@@ -353,22 +351,32 @@ private:
   // every node's members are contiguous: node k (1 the root) has children 2k
   // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1. A split only orders its
   // own run of members: the subtrees below the top levels are made on
-  // several threads as they would be on one.
-  void BuildTree(int threads) {
-    leaves_ = 1;
-    while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
-    order_.resize(n_);
+  // several threads as they would be on one. Whether every member is
+  // bounded is asked as the members are first read, on those threads too:
+  // when one is not, no tree is made (false).
+  bool BuildTree(int threads) {
     // The doubled centre of every member's box on each axis, beside its
     // number: the splits order these records, reading them in place.
     centre_.resize(n_);
     constexpr std::uint32_t kBlock = 16384;
-    ParallelFor((n_ + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    std::vector<std::uint8_t> unbounded((n_ + kBlock - 1) / kBlock, 0);
+    ParallelFor(unbounded.size(), threads, [&](std::size_t block) {
       const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(n_, (block + 1) * kBlock));
+      bool bounded = true;
       for (auto i = static_cast<std::uint32_t>(block * kBlock); i < end; ++i) {
+        bounded = P::Bounded(items_[i]) && bounded;
         const GEO_Box b = P::BoxOf(items_[i]);
         centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
       }
+      unbounded[block] = bounded ? 0 : 1;
     });
+    if (std::find(unbounded.begin(), unbounded.end(), 1) != unbounded.end()) {
+      RawVector<Centre>().swap(centre_);
+      return false;
+    }
+    leaves_ = 1;
+    while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
+    order_.resize(n_);
     leafStart_.resize(leaves_ + 1);
     leafOf_.resize(n_);
     slotItems_.resize(n_);
@@ -426,6 +434,7 @@ private:
     });
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
     RawVector<Centre>().swap(centre_);  // read by the build only
+    return true;
   }
 
   // Node k's region: its parent's, bounded by the parent's split on the
