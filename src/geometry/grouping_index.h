@@ -93,6 +93,17 @@ struct CellBox {
     }
     return c;
   }
+  // The cells of the least box holding two boxes of finite limits, min <=
+  // max on every axis, given theirs: a cell's number only grows with the
+  // coordinate, so the least first and the greatest last cells.
+  static CellBox Spanning(const CellBox& a, const CellBox& b) {
+    CellBox c;
+    for (int axis = 0; axis < 3; ++axis) {
+      c.first[axis] = std::min(a.first[axis], b.first[axis]);
+      c.last[axis] = std::max(a.last[axis], b.last[axis]);
+    }
+    return c;
+  }
   bool Meets(const CellBox& o) const {
     return std::max(first[0], o.first[0]) <= std::min(last[0], o.last[0]) &&
            std::max(first[1], o.first[1]) <= std::min(last[1], o.last[1]) &&
