@@ -214,4 +214,27 @@ TEST(GroupingIndex, SearchesInCellsAnswerAsTheScanUpToTheLargestGrid) {
   }
 }
 
+// The cells of two boxes' union taken from theirs are the cells of the union
+// box itself, on grids of a few sizes, for boxes within the grid, across its
+// edges and beyond it.
+TEST(GroupingIndex, CellsOfAUnionComeFromTheCellsOfItsBoxes) {
+  const std::vector<GEO_Box> boxes = ScatteredBoxes(400);
+  const GEO_Box grid = {5, 30, 5, 30, 2, 6};
+  for (const int dimension : {2, 7, 30, kGridMaxDimension}) {
+    SCOPED_TRACE(dimension);
+    const GridSpan span(dimension, grid);
+    for (std::size_t i = 0; i + 1 < boxes.size(); i += 2) {
+      GEO_Box both;
+      BoxContMan2::Union(boxes[i], both, boxes[i + 1]);
+      const zavo::CellBox expected = zavo::CellBox::Of(span, both);
+      const zavo::CellBox got =
+          zavo::CellBox::Spanning(zavo::CellBox::Of(span, boxes[i]), zavo::CellBox::Of(span, boxes[i + 1]));
+      for (int a = 0; a < 3; ++a) {
+        ASSERT_EQ(got.first[a], expected.first[a]) << i;
+        ASSERT_EQ(got.last[a], expected.last[a]) << i;
+      }
+    }
+  }
+}
+
 }  // namespace
