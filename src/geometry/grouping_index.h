@@ -647,7 +647,7 @@ private:
         if (!Away(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
       }
     }
-    SortByKey(query, out);
+    if (out.size() > 1) SortByKey(query, out);  // most pairs have no joiner
   }
 
   // The tie key of member i under a query.
