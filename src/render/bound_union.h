@@ -47,7 +47,7 @@ inline GEO_Box UnionOfBoxes(const GEO_Box& a, const GEO_Box& b) {
   return out;
 }
 // The volume of a.
-double VolumeOf(const BoundRef& a);
+inline double VolumeOf(const BoundRef& a) { return a.plain ? a.box.Volume() : a.volume->Volume(); }
 // The volume of a.Union(b) through the boxes' operations or the volumes'.
 double UnionVolumeSlow(const BoundRef& a, const BoundRef& b);
 
@@ -94,5 +94,10 @@ private:
   GEO_Box box_;                              // while plain
   std::unique_ptr<BoundingObject> volume_;   // otherwise
 };
+
+inline BoundRef BoundUnion::Ref() const {
+  if (plain_) return BoundRef::OfBox(box_);
+  return BoundRef::Of(*volume_);
+}
 
 }  // namespace zavo
