@@ -49,7 +49,12 @@
 // The policy P gives: Item, the member type; static GEO_Box BoxOf(const Item&);
 // static double UnionVolume(const Item& with, const Item& member), the volume
 // weighed (called with the seed or the pair first, as the scan would); static
-// bool Bounded(const Item&), whether the bound above holds for the item.
+// bool Bounded(const Item&), whether the bound above holds for the item;
+// Slot, what the tree keeps of a bounded member beside its leaf (perhaps
+// less than the item: the searches read these in turn), with static Slot
+// SlotOf(const Item&), static GEO_Box BoxOfSlot(const Slot&) and static
+// double UnionVolumeWithSlot(const Item& with, const Slot& member), the same
+// volume as UnionVolume(with, item) for the item the slot was made of.
 
 #include <algorithm>
 #include <cmath>
@@ -70,14 +75,33 @@
 
 namespace zavo {
 
-// The cells of a grid a box is listed in: first .. last on each axis.
+// The cells of a grid a box is listed in: first .. last on each axis. A
+// grid has at most kGridMaxDimension cells an axis, so a cell's number takes
+// a byte: the members' cells are held six bytes a member.
 struct CellBox {
-  int first[3] = {0, 0, 0};
-  int last[3] = {-1, -1, -1};
+  static_assert(kGridMaxDimension <= 128);
+  std::int8_t first[3] = {0, 0, 0};
+  std::int8_t last[3] = {-1, -1, -1};
 
   static CellBox Of(const GridSpan& span, const GEO_Box& box) {
     CellBox c;
-    for (int a = 0; a < 3; ++a) span.CellRange(box, a, c.first[a], c.last[a]);
+    for (int a = 0; a < 3; ++a) {
+      int first = 0, last = 0;
+      span.CellRange(box, a, first, last);
+      c.first[a] = static_cast<std::int8_t>(first);
+      c.last[a] = static_cast<std::int8_t>(last);
+    }
+    return c;
+  }
+  // The cells of the least box holding two boxes of finite limits, min <=
+  // max on every axis, given theirs: a cell's number only grows with the
+  // coordinate, so the least first and the greatest last cells.
+  static CellBox Spanning(const CellBox& a, const CellBox& b) {
+    CellBox c;
+    for (int axis = 0; axis < 3; ++axis) {
+      c.first[axis] = std::min(a.first[axis], b.first[axis]);
+      c.last[axis] = std::max(a.last[axis], b.last[axis]);
+    }
     return c;
   }
   bool Meets(const CellBox& o) const {
@@ -111,6 +135,7 @@ template <class P>
 class GroupingIndex {
 public:
   using Item = typename P::Item;
+  using Slot = typename P::Slot;
 
   GroupingIndex() = default;
   // Reset(items, n, cells).
@@ -126,10 +151,8 @@ public:
     n_ = n;
     free_.assign(n, 1);
     cells_ = cells;
-    indexed_ = true;
-    for (std::uint32_t i = 0; i < n && indexed_; ++i) indexed_ = P::Bounded(items[i]);
     stale_.clear();
-    if (indexed_) BuildTree(threads);
+    indexed_ = BuildTree(threads);
   }
 
   // Whether the searches use the tree (every member bounded).
@@ -233,8 +256,8 @@ private:
     double loMax[3];   // the greatest box minimum
     double hiMin[3];   // the least box maximum
     double extMin[3];  // the least extent
-    int cellMin[3];    // the least first cell
-    int cellMax[3];    // the greatest last cell
+    std::int8_t cellMin[3];  // the least first cell
+    std::int8_t cellMax[3];  // the greatest last cell
     std::uint32_t minNumber;
     std::uint32_t maxNumber;
     std::uint32_t count;
@@ -249,8 +272,8 @@ private:
       s.loMax[a] = -kInf;
       s.hiMin[a] = kInf;
       s.extMin[a] = kInf;
-      s.cellMin[a] = std::numeric_limits<int>::max();
-      s.cellMax[a] = std::numeric_limits<int>::min();
+      s.cellMin[a] = std::numeric_limits<std::int8_t>::max();
+      s.cellMax[a] = std::numeric_limits<std::int8_t>::min();
     }
     s.minNumber = std::numeric_limits<std::uint32_t>::max();
     s.maxNumber = 0;
@@ -261,7 +284,7 @@ private:
   // Adds the member in slot p (kCells: whether the members have cells).
   template <bool kCells>
   ZAVO_INLINE void Add(Summary& s, std::uint32_t p) const {
-    const GEO_Box b = P::BoxOf(slotItems_[p]);
+    const GEO_Box b = P::BoxOfSlot(slotItems_[p]);
     // Axis by axis, written out: the axes' limits are the box's fields.
     s.loMax[0] = std::max(s.loMax[0], b.xmin);
     s.hiMin[0] = std::min(s.hiMin[0], b.xmax);
@@ -339,22 +362,32 @@ private:
   // every node's members are contiguous: node k (1 the root) has children 2k
   // and 2k + 1, leaves are leaves_ .. 2 leaves_ - 1. A split only orders its
   // own run of members: the subtrees below the top levels are made on
-  // several threads as they would be on one.
-  void BuildTree(int threads) {
-    leaves_ = 1;
-    while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
-    order_.resize(n_);
+  // several threads as they would be on one. Whether every member is
+  // bounded is asked as the members are first read, on those threads too:
+  // when one is not, no tree is made (false).
+  bool BuildTree(int threads) {
     // The doubled centre of every member's box on each axis, beside its
     // number: the splits order these records, reading them in place.
     centre_.resize(n_);
     constexpr std::uint32_t kBlock = 16384;
-    ParallelFor((n_ + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    std::vector<std::uint8_t> unbounded((n_ + kBlock - 1) / kBlock, 0);
+    ParallelFor(unbounded.size(), threads, [&](std::size_t block) {
       const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(n_, (block + 1) * kBlock));
+      bool bounded = true;
       for (auto i = static_cast<std::uint32_t>(block * kBlock); i < end; ++i) {
+        bounded = P::Bounded(items_[i]) && bounded;
         const GEO_Box b = P::BoxOf(items_[i]);
         centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
       }
+      unbounded[block] = bounded ? 0 : 1;
     });
+    if (std::find(unbounded.begin(), unbounded.end(), 1) != unbounded.end()) {
+      RawVector<Centre>().swap(centre_);
+      return false;
+    }
+    leaves_ = 1;
+    while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
+    order_.resize(n_);
     leafStart_.resize(leaves_ + 1);
     leafOf_.resize(n_);
     slotItems_.resize(n_);
@@ -399,7 +432,7 @@ private:
         for (std::uint32_t p = leafStart_[leaf]; p < end; ++p) {
           const std::uint32_t i = order_[p];
           leafOf_[i] = static_cast<std::uint32_t>(leaves_ + leaf);
-          slotItems_[p] = items_[i];
+          slotItems_[p] = P::SlotOf(items_[i]);
           itemSlot_[i] = p;
           if (cells_ != nullptr) slotCells_[p] = cells_[i];
         }
@@ -412,6 +445,7 @@ private:
     });
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
     RawVector<Centre>().swap(centre_);  // read by the build only
+    return true;
   }
 
   // Node k's region: its parent's, bounded by the parent's split on the
@@ -613,7 +647,7 @@ private:
         if (!Away(q, k ^ 1)) CollectJoiners<kCells>(q, k ^ 1, out);
       }
     }
-    SortByKey(query, out);
+    if (out.size() > 1) SortByKey(query, out);  // most pairs have no joiner
   }
 
   // The tie key of member i under a query.
@@ -710,7 +744,7 @@ private:
       bool better = false;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
         if (slotFree_[p] == 0) continue;
-        const double v = P::UnionVolume(*q.with, slotItems_[p]);
+        const double v = P::UnionVolumeWithSlot(*q.with, slotItems_[p]);
         // Beaten whatever its key: the key is not made.
         if (v > q.best || !AdmitsFreeSlot<kCells>(q, p)) continue;
         const std::uint64_t key = SlotKey<kCells>(q, p);
@@ -757,7 +791,8 @@ private:
     if (k >= leaves_) {
       const std::size_t leaf = k - leaves_;
       for (std::uint32_t p = leafStart_[leaf]; p < leafStart_[leaf + 1]; ++p) {
-        if (slotFree_[p] != 0 && P::UnionVolume(*q.with, slotItems_[p]) < q.limit && AdmitsFreeSlot<kCells>(q, p)) {
+        if (slotFree_[p] != 0 && P::UnionVolumeWithSlot(*q.with, slotItems_[p]) < q.limit &&
+            AdmitsFreeSlot<kCells>(q, p)) {
           out.push_back(order_[p]);
         }
       }
@@ -819,9 +854,9 @@ private:
     double hi[3];
   };
   RawVector<Region> regions_;
-  // By slot (the members in tree order): a copy of the member, its cells,
+  // By slot (the members in tree order): the member's slot copy, its cells,
   // whether it is free; and the slot of each member.
-  RawVector<Item> slotItems_;
+  RawVector<Slot> slotItems_;
   RawVector<CellBox> slotCells_;
   std::vector<std::uint8_t> slotFree_;
   RawVector<std::uint32_t> itemSlot_;
@@ -840,11 +875,15 @@ private:
 template <class B, class CM>
 struct BoxGrouping {
   using Item = B;
+  using Slot = B;
   static GEO_Box BoxOf(const B& b) {
     return {CM::Min(b, 0), CM::Max(b, 0), CM::Min(b, 1), CM::Max(b, 1), CM::Min(b, 2), CM::Max(b, 2)};
   }
   static double UnionVolume(const B& with, const B& member) { return CM::UnionVolume(with, member); }
   static bool Bounded(const B& b) { return std::is_base_of_v<BoxContMan, CM> && BoundedBox(BoxOf(b)); }
+  static const B& SlotOf(const B& b) { return b; }
+  static GEO_Box BoxOfSlot(const B& b) { return BoxOf(b); }
+  static double UnionVolumeWithSlot(const B& with, const B& member) { return CM::UnionVolume(with, member); }
 };
 
 }  // namespace zavo

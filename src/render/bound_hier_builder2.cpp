@@ -114,7 +114,9 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
   level_ = 0;
   stop_ = {};
   Level level = BuildLeaves(factor);
-  refs_.clear();
+  // The elements' volumes give their memory back at once: the next levels'
+  // bounds take it again, where they would have taken fresh memory.
+  Refs().swap(refs_);
   WriteGridLog(level);
   while (level.size() > 1) {
     Status("hierarchy level " + std::to_string(level_ + 1));
@@ -197,7 +199,10 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
     members_.clear();
     members_.push_back(seed);
     members_.push_back(p);
-    const zavo::CellBox pairCells = zavo::CellBox::Of(span, pairRef.box);
+    // The cells of a pair of indexed members (plain proper boxes of finite
+    // limits: the pair's box holds their limits) from theirs.
+    const zavo::CellBox pairCells = index.Indexed() ? zavo::CellBox::Spanning(cells[seed], cells[p])
+                                                    : zavo::CellBox::Of(span, pairRef.box);
     query.cells = &pairCells;
     index.Joiners(pairRef, limit, query, joining_, seed);
     for (const std::uint32_t k : joining_) {

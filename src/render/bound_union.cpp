@@ -31,8 +31,6 @@ BoundRef BoundRef::Of(const BoundingObject& volume) {
   return ref;
 }
 
-double VolumeOf(const BoundRef& a) { return a.plain ? a.box.Volume() : a.volume->Volume(); }
-
 double UnionVolumeSlow(const BoundRef& a, const BoundRef& b) {
   if (a.plain && b.plain) return UnionOfBoxes(a.box, b.box).Volume();
   return UnionVolumeObject(a, b)->Volume();
@@ -58,11 +56,6 @@ void BoundUnion::Add(const BoundRef& other) {
   // From here on the bound is asked through its operations.
   volume_ = UnionVolumeObject(Ref(), other);
   plain_ = false;
-}
-
-BoundRef BoundUnion::Ref() const {
-  if (plain_) return BoundRef::OfBox(box_);
-  return BoundRef::Of(*volume_);
 }
 
 std::unique_ptr<BoundingObject> BoundUnion::Take() {

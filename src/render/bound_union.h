@@ -47,7 +47,7 @@ inline GEO_Box UnionOfBoxes(const GEO_Box& a, const GEO_Box& b) {
   return out;
 }
 // The volume of a.
-double VolumeOf(const BoundRef& a);
+inline double VolumeOf(const BoundRef& a) { return a.plain ? a.box.Volume() : a.volume->Volume(); }
 // The volume of a.Union(b) through the boxes' operations or the volumes'.
 double UnionVolumeSlow(const BoundRef& a, const BoundRef& b);
 
@@ -55,16 +55,21 @@ double UnionVolumeSlow(const BoundRef& a, const BoundRef& b);
 // the other gives the least and greatest limits on every axis, so the volume
 // is taken from those directly (a zero may come out with the other sign,
 // which no comparison sees).
+inline double UnionVolumeOfProper(const GEO_Box& p, const GEO_Box& q) {
+  const double ex = (p.xmax > q.xmax ? p.xmax : q.xmax) - (p.xmin < q.xmin ? p.xmin : q.xmin);
+  const double ey = (p.ymax > q.ymax ? p.ymax : q.ymax) - (p.ymin < q.ymin ? p.ymin : q.ymin);
+  const double ez = (p.zmax > q.zmax ? p.zmax : q.zmax) - (p.zmin < q.zmin ? p.zmin : q.zmin);
+  return ex * ey * ez;
+}
 inline double UnionVolume(const BoundRef& a, const BoundRef& b) {
-  if (a.proper && b.proper) {
-    const GEO_Box& p = a.box;
-    const GEO_Box& q = b.box;
-    const double ex = (p.xmax > q.xmax ? p.xmax : q.xmax) - (p.xmin < q.xmin ? p.xmin : q.xmin);
-    const double ey = (p.ymax > q.ymax ? p.ymax : q.ymax) - (p.ymin < q.ymin ? p.ymin : q.ymin);
-    const double ez = (p.zmax > q.zmax ? p.zmax : q.zmax) - (p.zmin < q.zmin ? p.zmin : q.zmin);
-    return ex * ey * ez;
-  }
+  if (a.proper && b.proper) return UnionVolumeOfProper(a.box, b.box);
   return UnionVolumeSlow(a, b);
+}
+// The same for b a plain box volume of a proper box (its volume not needed:
+// a plain box is all its box).
+inline double UnionVolumeWithBox(const BoundRef& a, const GEO_Box& box) {
+  if (a.proper) return UnionVolumeOfProper(a.box, box);
+  return UnionVolumeSlow(a, BoundRef::OfBox(box));
 }
 
 // A bound being grown: started as a clone of one volume or as the union of
@@ -89,5 +94,10 @@ private:
   GEO_Box box_;                              // while plain
   std::unique_ptr<BoundingObject> volume_;   // otherwise
 };
+
+inline BoundRef BoundUnion::Ref() const {
+  if (plain_) return BoundRef::OfBox(box_);
+  return BoundRef::Of(*volume_);
+}
 
 }  // namespace zavo

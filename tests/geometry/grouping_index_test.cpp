@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "geometry/box.h"
 #include "geometry/box_cont_man.h"
+#include "geometry/grid.h"
 
 namespace {
 
@@ -120,6 +123,116 @@ TEST(GroupingIndex, SearchesAfterTakesAndRefreshesAnswerAsTheScan) {
       index.Joiners(pair, limit, query, joiners, seed);
       ASSERT_EQ(joiners, ScanJoiners(boxes, taken, pair, limit, query.after)) << seed;
       for (const std::uint32_t k : joiners) take(k);
+    }
+  }
+}
+
+// The tie key of a member under a query limited to cells: the first of the
+// query's cells (x, then y, then z) the member is met in, then its number.
+std::tuple<int, int, int, std::uint32_t> CellKey(const zavo::CellBox& member, const zavo::CellBox& query,
+                                                 std::uint32_t i) {
+  return {std::max(member.first[0], query.first[0]), std::max(member.first[1], query.first[1]),
+          std::max(member.first[2], query.first[2]), i};
+}
+
+// The free members whose cells meet the query's (on every axis), in key
+// order.
+std::vector<std::uint32_t> ScanInCells(const std::vector<zavo::CellBox>& cells, const std::vector<char>& taken,
+                                       const zavo::CellBox& query) {
+  const auto meets = [&](const zavo::CellBox& c) {
+    for (int a = 0; a < 3; ++a) {
+      if (c.last[a] < query.first[a] || c.first[a] > query.last[a]) return false;
+    }
+    return true;
+  };
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t i = 0; i < cells.size(); ++i) {
+    if (taken[i] == 0 && meets(cells[i])) out.push_back(i);
+  }
+  std::sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return CellKey(cells[a], query, a) < CellKey(cells[b], query, b);
+  });
+  return out;
+}
+
+// Searches limited to cells, over grids of a few sizes up to the largest
+// (made over the box of the first members only, so that the others lie in
+// the grid's last and first cells): every search answers as the scan over
+// the free members listed in those cells, in their key order.
+TEST(GroupingIndex, SearchesInCellsAnswerAsTheScanUpToTheLargestGrid) {
+  const std::uint32_t n = 3000;
+  const std::vector<GEO_Box> boxes = LatticeBoxes(n);
+  GEO_Box part = boxes[0];
+  for (std::uint32_t i = 1; i < n / 2; ++i) BoxContMan2::Union(part, part, boxes[i]);
+  for (const int dimension : {2, 30, kGridMaxDimension}) {
+    SCOPED_TRACE(dimension);
+    const GridSpan span(dimension, part);
+    std::vector<zavo::CellBox> cells(n);
+    int greatest = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      cells[i] = zavo::CellBox::Of(span, boxes[i]);
+      greatest = std::max<int>(greatest, cells[i].last[2]);
+    }
+    ASSERT_EQ(greatest, dimension - 1);
+    Index index(boxes.data(), n, cells.data());
+    ASSERT_TRUE(index.Indexed());
+    std::vector<char> taken(n, 0);
+    std::vector<std::uint32_t> joiners;
+    for (std::uint32_t seed = 0; seed < n; ++seed) {
+      if (taken[seed] != 0) continue;
+      taken[seed] = 1;
+      index.Take(seed);
+      zavo::GroupQuery query;
+      query.cells = &cells[seed];
+      long expected = -1;
+      for (const std::uint32_t i : ScanInCells(cells, taken, cells[seed])) {
+        if (expected < 0 || BoxContMan2::UnionVolume(boxes[seed], boxes[i]) <
+                                BoxContMan2::UnionVolume(boxes[seed], boxes[static_cast<std::size_t>(expected)])) {
+          expected = i;
+        }
+      }
+      ASSERT_EQ(index.Partner(boxes[seed], query, seed), expected) << seed;
+      if (expected < 0) continue;
+      taken[static_cast<std::size_t>(expected)] = 1;
+      index.Take(static_cast<std::uint32_t>(expected));
+      GEO_Box pair;
+      BoxContMan2::Union(boxes[seed], pair, boxes[static_cast<std::size_t>(expected)]);
+      const zavo::CellBox pairCells = zavo::CellBox::Of(span, pair);
+      query.cells = &pairCells;
+      const double limit = 3.0 * BoxContMan2::Volume(pair);
+      std::vector<std::uint32_t> scan;
+      for (const std::uint32_t i : ScanInCells(cells, taken, pairCells)) {
+        if (BoxContMan2::UnionVolume(pair, boxes[i]) < limit) scan.push_back(i);
+      }
+      index.Joiners(pair, limit, query, joiners, seed);
+      ASSERT_EQ(joiners, scan) << seed;
+      for (const std::uint32_t k : joiners) {
+        taken[k] = 1;
+        index.Take(k);
+      }
+    }
+  }
+}
+
+// The cells of two boxes' union taken from theirs are the cells of the union
+// box itself, on grids of a few sizes, for boxes within the grid, across its
+// edges and beyond it.
+TEST(GroupingIndex, CellsOfAUnionComeFromTheCellsOfItsBoxes) {
+  const std::vector<GEO_Box> boxes = ScatteredBoxes(400);
+  const GEO_Box grid = {5, 30, 5, 30, 2, 6};
+  for (const int dimension : {2, 7, 30, kGridMaxDimension}) {
+    SCOPED_TRACE(dimension);
+    const GridSpan span(dimension, grid);
+    for (std::size_t i = 0; i + 1 < boxes.size(); i += 2) {
+      GEO_Box both;
+      BoxContMan2::Union(boxes[i], both, boxes[i + 1]);
+      const zavo::CellBox expected = zavo::CellBox::Of(span, both);
+      const zavo::CellBox got =
+          zavo::CellBox::Spanning(zavo::CellBox::Of(span, boxes[i]), zavo::CellBox::Of(span, boxes[i + 1]));
+      for (int a = 0; a < 3; ++a) {
+        ASSERT_EQ(got.first[a], expected.first[a]) << i;
+        ASSERT_EQ(got.last[a], expected.last[a]) << i;
+      }
     }
   }
 }
