@@ -209,16 +209,20 @@ int SaveTo(const Builder& builder, const char* file, const Node* root, Reporter&
   reporter.Status(std::string("Saving hierarchy ") + file);
   if (zavo::MeshCachesAside::Active() && zavo::LoadingThreads() > 1) {
     // Off the way to the first pixel: the tree stays as it is until
-    // FreeHierarchy, which finishes the write.
+    // FreeHierarchy, which finishes the write. Its text goes out one piece
+    // after the other, which half the loading threads format as fast as it
+    // goes; the others are left to the work that goes on meanwhile (the
+    // layout of the tree, the render).
     static NullGeoInterface quiet;
+    const int threads = (zavo::LoadingThreads() + 1) / 2;
     {
       const std::lock_guard<std::mutex> lock(savingMutex);
       SavingAside()[file] = root;
     }
     return zavo::WriteCacheAside(
                root, std::filesystem::path(file),
-               [root](std::ostream& os) {
-                 zavo::SaveHierarchy(os, root);  // what every builder's Save writes
+               [root, threads](std::ostream& os) {
+                 zavo::SaveHierarchy(os, root, threads);  // what every builder's Save writes
                  return true;
                },
                progress != nullptr ? *progress : quiet)

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <sstream>
@@ -352,6 +353,34 @@ private:
     }
 #endif
   }
+  // The boxes of a stretch that UnionInStretches unites on one thread: runs
+  // of two stretches and more are united so when their node has threads.
+  static constexpr std::uint32_t kUnionStretch = std::uint32_t{1} << 16;
+  // UnionOfOrdinary of a long run on up to `threads` threads: each stretch
+  // united from its own first box, then the stretches' boxes in order, of
+  // equal bounds the earlier kept, as the forward loop keeps it (the same
+  // box, to the bit).
+  static void UnionInStretches(const GEO_Box* boxes, const std::uint32_t* at, std::uint32_t n, GEO_Box& box,
+                               int threads) {
+    const std::uint32_t count = (n + kUnionStretch - 1) / kUnionStretch;
+    std::vector<GEO_Box> parts(count);
+    zavo::ParallelFor(count, threads, [&](std::size_t k) {
+      const auto begin = static_cast<std::uint32_t>(k) * kUnionStretch;
+      GEO_Box part = boxes[at[begin]];
+      UnionOfOrdinary(boxes, at + begin, std::min(kUnionStretch, n - begin), part);
+      parts[k] = part;
+    });
+    box = parts[0];
+    for (std::uint32_t k = 1; k < count; ++k) {
+      const GEO_Box& b = parts[k];
+      box.xmin = b.xmin < box.xmin ? b.xmin : box.xmin;
+      box.xmax = b.xmax > box.xmax ? b.xmax : box.xmax;
+      box.ymin = b.ymin < box.ymin ? b.ymin : box.ymin;
+      box.ymax = b.ymax > box.ymax ? b.ymax : box.ymax;
+      box.zmin = b.zmin < box.zmin ? b.zmin : box.zmin;
+      box.zmax = b.zmax > box.zmax ? b.zmax : box.zmax;
+    }
+  }
   // The ranks of the run's elements on the three axes, and the root's
   // elements ordered by rank on each ranked axis.
   static void RankMinimums(MedianRun& run, int threads);
@@ -525,7 +554,28 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
   };
   Node* root = nullptr;
   zavo::TaskQueue<Task> queue;
-  queue.Push({&root, 0, n, 0, -1});
+  // The long runs near the root, which few tasks share, order their keys and
+  // split their lists on their share of the threads: they are split here,
+  // the two halves of each on threads of their own, while the other threads
+  // are free to take part; the runs below them are the queue's tasks.
+  const std::function<void(Task, int)> top = [&](Task task, int share) {
+    if (task.n < kTaskLeast || share < 2) {
+      queue.Push(task);
+      return;
+    }
+    zavo::BuildBreak stop;
+    Node* node = new Node;
+    *task.slot = node;
+    if (MedianSplit(run, task.first, task.n, task.depth, stop, node, task.runAxis, share)) return;
+    const std::uint32_t h = task.n / 2;
+    node->children.SetSize(2);
+    node->children[0] = nullptr;
+    node->children[1] = nullptr;
+    const Task halves[2] = {{&node->children[0], task.first, h, task.depth + 1, task.runAxis},
+                            {&node->children[1], task.first + h, task.n - h, task.depth + 1, task.runAxis}};
+    zavo::ParallelFor(2, 2, [&](std::size_t half) { top(halves[half], share / 2); });
+  };
+  top({&root, 0, n, 0, -1}, threads);
   queue.Run(threads, [&](Task task) {
     // Each task asks for the user's break itself: a broken build is thrown
     // away whatever its shape.
@@ -592,7 +642,11 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   B box = run.boxes[at[0]];
   if constexpr (std::is_base_of_v<BoxContMan, CM>) {
     if (run.ordinary) {
-      UnionOfOrdinary(run.boxes.data(), at, n, box);
+      if (n >= 2 * kUnionStretch && sortThreads > 1) {
+        UnionInStretches(run.boxes.data(), at, n, box, sortThreads);
+      } else {
+        UnionOfOrdinary(run.boxes.data(), at, n, box);
+      }
     } else {
       for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
     }

@@ -339,7 +339,8 @@ inline char* PutBoxRecord(char* out, const GEO_Box& box, RealTextMemo& reals) {
 // the number of its next link, and children(i) gives the numbers of node
 // i's children one after the other.
 template <class At, class NextOf, class Children>
-void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nextOf, const Children& children) {
+void PutRecords(std::ostream& os, std::size_t n, int threads, const At& at, const NextOf& nextOf,
+                const Children& children) {
   // Each number followed by one character.
   const auto number = [](char* out, long long v, char after) {
     if (static_cast<unsigned long long>(v) < 10) {
@@ -365,7 +366,7 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
   const std::size_t entries = n - 1;
   FormatInOrder(
-      (entries + kNodesPerPiece - 1) / kNodesPerPiece, LoadingThreads(),
+      (entries + kNodesPerPiece - 1) / kNodesPerPiece, threads,
       [&](std::size_t piece, std::string& text) {
         const std::size_t first = 1 + piece * kNodesPerPiece;
         const std::size_t last = std::min(n, first + kNodesPerPiece);
@@ -428,6 +429,10 @@ void PutRecords(std::ostream& os, std::size_t n, const At& at, const NextOf& nex
 }  // namespace
 
 void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
+  SaveHierarchy(os, root, LoadingThreads());
+}
+
+void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root, int threads) {
   // Pre-order: a node, then each child's subtree in child order; a node met
   // again keeps its first number. Number 0 is the empty entry.
   // A tree (each node met once) is numbered from its subtree sizes.
@@ -435,7 +440,7 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   if (root == nullptr || numbers.Make(root)) {
     const std::size_t n = root == nullptr ? 1 : numbers.Count();
     PutRecords(
-        os, n, [&numbers](std::size_t i) { return numbers.At(i); },
+        os, n, threads, [&numbers](std::size_t i) { return numbers.At(i); },
         [&numbers](const Node* next) { return numbers.Find(next); },
         [&numbers](std::size_t i) {
           return [&numbers, at = static_cast<std::uint32_t>(i + 1)](const Node* child) mutable {
@@ -465,7 +470,7 @@ void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root) {
   }
   const auto indexOf = [&index](const Node* node) { return index.Find(node, 0); };
   PutRecords(
-      os, order.size(), [&order](std::size_t i) { return order[i]; }, indexOf,
+      os, order.size(), threads, [&order](std::size_t i) { return order[i]; }, indexOf,
       [&indexOf](std::size_t) { return indexOf; });
 }
 

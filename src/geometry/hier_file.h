@@ -39,6 +39,8 @@ inline constexpr int kMaxHierarchyDepth = 1000;
 // threads). The node table starts with the empty entry, 0. A next link to a
 // node outside the tree is written as 0.
 void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root);
+// The same, its text made on up to `threads` threads.
+void SaveHierarchy(std::ostream& os, const HierNode<int, GEO_Box>* root, int threads);
 
 // Reads a hierarchy file over faces 0 .. faceCount - 1 with a GeoScanner
 // (text in the writer's layout is read without it, in pieces on the loading

@@ -182,6 +182,20 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
     near[i].ymax = y + 3.0 + 0.001 * static_cast<double>(i % 1009);
   }
   meshes.emplace_back("minimums a few bits apart", near);
+  // A run long enough to be united in stretches on the threads, whose least
+  // x and greatest y are zeros of either sign in every stretch: of equal
+  // bounds the first in order wins (here 0 and -0, which the file shows).
+  std::vector<GEO_Box> zeros;
+  for (int i = 0; i < 150000; ++i) {
+    const double x = 0.25 + (i % 977) * 0.001, y = -1.0 - (i % 983) * 0.001, z = (i % 4001) * 0.01;
+    zeros.push_back({x, x + 0.5, y, -0.25 - (i % 991) * 0.0001, z, z + 0.3});
+    if (i % 1024 == 0) {
+      const bool negative = i / 1024 % 3 != 0;
+      zeros.back().xmin = negative ? -0.0 : 0.0;
+      zeros.back().ymax = negative ? 0.0 : -0.0;
+    }
+  }
+  meshes.emplace_back("zeros of either sign in every stretch", zeros);
   const int before = zavo::LoadingThreads();
   for (const auto& [what, boxes] : meshes) {
     BoxSeq seq(boxes);
