@@ -1,6 +1,7 @@
 // Reading scene texts: the section loop, the object and lamp headers, the
 // model dispatch by keyword, the lamp conversion and the error record.
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -56,6 +57,10 @@ charString ReadHeaderName(ScannerMemo& s) {
 // Candidates for the camera of a "{ vrc" section: "camera", then "camera_1"
 // up to "camera_999999".
 constexpr int kLastCameraNumber = 999999;
+
+// The program's break (a clock read) is asked for at the first section and
+// at every 64th after it: a few microseconds of sections between.
+constexpr unsigned kSectionsPerBreakCheck = 64;
 
 // How deep model blocks may nest inside each other.
 constexpr int kMaxModelDepth = 200;
@@ -203,9 +208,6 @@ int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
 
 int CG_GraphicScene::ReadSection(ScannerMemo& s) {
   viewSection_ = 0;
-  // The program's break (a clock read) is asked for at the first section and
-  // at every 64th after it: a few microseconds of sections between.
-  constexpr unsigned kSectionsPerBreakCheck = 64;
   for (unsigned section = 0;; ++section) {
     if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) return 0;
     if (TokenIs(s, ".")) {
@@ -213,7 +215,13 @@ int CG_GraphicScene::ReadSection(ScannerMemo& s) {
       return 1;
     }
     if (!Expect(s, '{')) return 0;
-    if (readAhead_ != nullptr && TakeReadAheadSection(s)) continue;
+    if (readAhead_ != nullptr) {
+      // Sections taken after this one ask for the break themselves: -1 when
+      // one came.
+      const int taken = TakeReadAheadSection(s, section);
+      if (taken < 0) return 0;
+      if (taken != 0) continue;
+    }
     if (TakeHeldSection(s)) continue;
     s.Next();
     interface_->Status(s.Text());
@@ -318,42 +326,103 @@ void CG_GraphicScene::AddSectionObject(std::unique_ptr<CG_GraphicObject> object,
   }
 }
 
-int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
+int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s, unsigned& section) {
   if (&s != readAheadScanner_) return 0;
   const std::size_t at = readAheadScanner_->SingleTokenOffset();
   if (at == std::string::npos) return 0;
-  zavo::AheadSection* section = readAhead_->At(at);
-  if (section == nullptr || !section->object) return 0;
-  // The name index's slot of a section a little further on is fetched while
-  // this one is added, and so is its object.
-  constexpr std::size_t kPrefetchSections = 4;
-  if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) {
-    readingIndex_.Prefetch(later->nameHash);
-    // And the head of its object, which the section's taking writes (its
-    // material, its links in the list).
-    if (later->object) __builtin_prefetch(later->object.get(), 1);
-  }
+  zavo::AheadSection* ahead = readAhead_->At(at);
+  if (ahead == nullptr || !ahead->object) return 0;
   // First what would make the section fail, with nothing changed yet.
   CG_NamedMaterial* material = nullptr;
-  if (!section->material.empty()) {
-    material = HeldMaterial(section->material);
-    if (material == nullptr) return 0;
+  std::int64_t vertices = 0;
+  if (!AheadSectionFits(*ahead, material, vertices)) return 0;
+  // The sections that follow in the same piece of text, with nothing but
+  // blanks before each one's "{", are taken in the same go: the scanner is
+  // set once, after the last one, as section after section would have left
+  // it, and the break is asked for before each one as ReadSection asks.
+  const char* const text = readAhead_->Buffer().Begin();
+  const std::size_t size = readAhead_->Buffer().Size();
+  // The end of the last section taken, and the line feeds of text[at + 2, end);
+  // the same for the one before it (none yet: npos).
+  std::size_t end = at;
+  int lineFeeds = 0;
+  std::size_t before = std::string::npos;
+  int lineFeedsBefore = 0;
+  int lastLineFeeds = 0;  // those of the last section taken, after its "{" and the character after
+  // The scanner after the last section taken. With two taken or more, the
+  // "{" after the one before it is placed first, so that the scanner's ring
+  // holds the same two tokens as after the sections one by one.
+  auto leave = [&] {
+    if (before != std::string::npos) {
+      readAheadScanner_->SkipToNext(before, lineFeedsBefore);
+      readAheadScanner_->SkipToNext(end, lastLineFeeds);
+    } else {
+      readAheadScanner_->SkipToNext(end, lineFeeds);
+    }
+  };
+  int taken = 1;
+  try {
+    for (;;) {
+      // The name index's slot of a section a little further on is fetched
+      // while this one is added, and so is its object.
+      constexpr std::size_t kPrefetchSections = 4;
+      if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) {
+        readingIndex_.Prefetch(later->nameHash);
+        // And the head of its object, which the section's taking writes (its
+        // material, its links in the list).
+        if (later->object) __builtin_prefetch(later->object.get(), 1);
+      }
+      // What ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
+      std::unique_ptr<CG_GraphicObject> object = std::move(ahead->object);
+      interface_->Status("object");
+      if (ahead->named) ShowStatus(*interface_, "object ", object->name.Text());
+      ahead->uniform->material = material;
+      tessellationVertices_ += vertices;
+      if (end != at) {
+        before = end;
+        lineFeedsBefore = lineFeeds;
+        // The blanks before its "{" and the character after that.
+        lineFeeds += static_cast<int>(std::count(text + end, text + ahead->start + 2, '\n'));
+      }
+      end = ahead->end;
+      lastLineFeeds = ahead->lineFeeds;
+      lineFeeds += lastLineFeeds;
+      if (ahead->named && readingIndex_.Size() >= readingReserved_) ReserveReadingNames(end, size);
+      AddSectionObject(std::move(object), &ahead->nameHash);
+      // The next section, when only blanks stand between, and it has a
+      // character after its "{" (which the scanner takes as its look-ahead).
+      const zavo::AheadSection* next = readAhead_->Later(1);
+      if (next == nullptr || !next->object || next->start + 2 > size) break;
+      const char* p = text + end;
+      const char* const brace = text + next->start;
+      while (p < brace && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t')) ++p;
+      if (p != brace) break;
+      if (!AheadSectionFits(*next, material, vertices)) break;
+      ++section;
+      if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) {
+        taken = -1;
+        break;
+      }
+      ahead = readAhead_->At(next->start);
+    }
+  } catch (...) {
+    leave();
+    throw;
   }
-  if (modelDepth_ >= kMaxModelDepth) return 0;
-  const std::int64_t vertices = section->object->TessellationVertices();
-  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return 0;
-  // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
-  std::unique_ptr<CG_GraphicObject> object = std::move(section->object);
-  interface_->Status("object");
-  if (section->named) ShowStatus(*interface_, "object ", object->name.Text());
-  section->uniform->material = material;
-  tessellationVertices_ += vertices;
-  readAheadScanner_->SkipToNext(section->end, section->lineFeeds);
-  if (section->named && readingIndex_.Size() >= readingReserved_) {
-    ReserveReadingNames(section->end, readAhead_->Buffer().Size());
+  leave();
+  return taken;
+}
+
+bool CG_GraphicScene::AheadSectionFits(const zavo::AheadSection& ahead, CG_NamedMaterial*& material,
+                                       std::int64_t& vertices) {
+  material = nullptr;
+  if (!ahead.material.empty()) {
+    material = HeldMaterial(ahead.material);
+    if (material == nullptr) return false;
   }
-  AddSectionObject(std::move(object), &section->nameHash);
-  return 1;
+  if (modelDepth_ >= kMaxModelDepth) return false;
+  vertices = ahead.object->TessellationVertices();
+  return tessellationVertices_ + vertices <= zavo::kMaxSceneTessellationVertices;
 }
 
 void CG_GraphicScene::ReserveReadingNames(std::size_t at, std::size_t size, std::size_t most) {
