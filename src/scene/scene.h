@@ -48,6 +48,7 @@ class HeldTextScanner;
 class PlainModelReader;
 class SceneReadAhead;
 struct AheadSection;
+class ScannerCursor;
 }
 
 namespace zavo {
@@ -550,7 +551,14 @@ private:
   // buffer holds whole: read from the characters, without the scanner, and
   // added as ReadSection and ReadObjectSection would. 0, having changed
   // nothing, for any other section: it is read as usual.
-  int TakeHeldSection(ScannerMemo& scanner);
+  // The sections of plain tokens that follow it are added too, when no
+  // sections are read ahead, as TakeReadAheadSection adds them.
+  int TakeHeldSection(ScannerMemo& scanner, unsigned& section);
+  // The object section held from the cursor on (after its "{"), read whole
+  // with nothing changed: its object, whether its header has a "name" line
+  // and its tessellation's vertices; null when it is not taken so.
+  std::unique_ptr<CG_GraphicObject> ReadHeldSection(zavo::ScannerCursor& cursor, const char* end, bool& named,
+                                                    std::int64_t& vertices);
   // Whether the object read ahead can go in as read; its material and its
   // tessellation's vertices then.
   bool AheadSectionFits(const zavo::AheadSection& ahead, CG_NamedMaterial*& material, std::int64_t& vertices);

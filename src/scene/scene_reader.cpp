@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -222,7 +223,10 @@ int CG_GraphicScene::ReadSection(ScannerMemo& s) {
       if (taken < 0) return 0;
       if (taken != 0) continue;
     }
-    if (TakeHeldSection(s)) continue;
+    if (const int taken = TakeHeldSection(s, section); taken != 0) {
+      if (taken < 0) return 0;
+      continue;
+    }
     s.Next();
     interface_->Status(s.Text());
     int ok = 0;
@@ -436,15 +440,94 @@ void CG_GraphicScene::ReserveReadingNames(std::size_t at, std::size_t size, std:
   readingIndex_.Reserve(readingReserved_);
 }
 
-int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
+int CG_GraphicScene::TakeHeldSection(ScannerMemo& s, unsigned& section) {
   if (&s != heldScanner_ || modelDepth_ >= kMaxModelDepth) return 0;
   const char* from = nullptr;
   const char* end = nullptr;
   if (!heldScanner_->HeldFromLookAhead(from, end)) return 0;
   // First the whole section, with nothing changed yet.
-  zavo::ScannerCursor t(from, end, zavo::kStandardScannerConfig.classTable);
+  std::optional<zavo::ScannerCursor> t(std::in_place, from, end, zavo::kStandardScannerConfig.classTable);
+  bool named = false;
+  std::int64_t vertices = 0;
+  std::unique_ptr<CG_GraphicObject> object = ReadHeldSection(*t, end, named, vertices);
+  if (!object) return 0;
+  // Without sections read ahead, the sections that follow, with nothing but
+  // blanks before each one's "{", are taken in the same go, as
+  // TakeReadAheadSection takes them: the scanner is set once, after the last
+  // one, and the break is asked for before each one as ReadSection asks.
+  // The end of the last section taken, and the line feeds after its
+  // look-ahead (the character after its "{"); the end of the one before it
+  // (none yet: null), and the line feeds after the first one's look-ahead up
+  // to there; the same up to the end of the last one.
+  const char* last = nullptr;
+  int lastLineFeeds = 0;
+  const char* before = nullptr;
+  int lineFeedsBefore = 0;
+  int lineFeeds = 0;
+  // The look-ahead of the section being taken.
+  const char* lookAhead = from;
+  auto leave = [&] {
+    // The look-ahead's own line feed was counted when it was read. With two
+    // taken or more, the "{" after the one before the last is placed first,
+    // so that the scanner's ring holds the same two tokens as after the
+    // sections one by one.
+    if (before != nullptr) heldScanner_->SkipHeldToNext(before, lineFeedsBefore);
+    heldScanner_->SkipHeldToNext(last, lastLineFeeds);
+  };
+  int taken = 1;
+  try {
+    for (;;) {
+      // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
+      interface_->Status("object");
+      if (named) ShowStatus(*interface_, "object ", object->name.Text());
+      tessellationVertices_ += vertices;
+      last = t->Position();
+      lastLineFeeds = t->LineFeeds() - (*lookAhead == '\n' ? 1 : 0);
+      lineFeeds += lastLineFeeds;
+      if (named && readingIndex_.Size() >= readingReserved_) {
+        if (!heldWhole_.empty() && heldWhole_.data() < lookAhead && last <= heldWhole_.data() + heldWhole_.size()) {
+          ReserveReadingNames(static_cast<std::size_t>(last - heldWhole_.data()), heldWhole_.size());
+        } else if (readLength_ != 0) {
+          // Where the text stands is not known here: taken as if every name so
+          // far had a section of this one's length, and the guess kept to a
+          // step of at most 16 times the names so far.
+          const auto length = static_cast<std::size_t>(last - lookAhead) + 1;
+          const std::size_t names = readingIndex_.Size();
+          const std::size_t at = names * length < readLength_ ? names * length : readLength_;
+          ReserveReadingNames(at, readLength_, 16 * names);
+        }
+      }
+      AddSectionObject(std::move(object));
+      if (readAhead_ != nullptr) break;
+      // The next section: blanks, its "{" and a character after it.
+      zavo::ScannerCursor blanks(last, end, zavo::kStandardScannerConfig.classTable);
+      if (!blanks.Special('{') || blanks.Position() == end) break;
+      const char* const next = blanks.Position();
+      t.emplace(next, end, zavo::kStandardScannerConfig.classTable);
+      object = ReadHeldSection(*t, end, named, vertices);
+      if (!object) break;
+      ++section;
+      if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) {
+        taken = -1;
+        break;
+      }
+      before = last;
+      lineFeedsBefore = lineFeeds;
+      lineFeeds += blanks.LineFeeds() + (*next == '\n' ? 1 : 0);
+      lookAhead = next;
+    }
+  } catch (...) {
+    leave();
+    throw;
+  }
+  leave();
+  return taken;
+}
+
+std::unique_ptr<CG_GraphicObject> CG_GraphicScene::ReadHeldSection(zavo::ScannerCursor& t, const char* end, bool& named,
+                                                                  std::int64_t& vertices) {
   zavo::HeldObjectHeader header;
-  if (!zavo::ReadHeldObjectHeader(t, header)) return 0;
+  if (!zavo::ReadHeldObjectHeader(t, header)) return nullptr;
   // The texts are at most a few hundred characters (the cursor takes no longer token).
   char text[256];
   auto terminated = [&text](std::string_view word) {
@@ -456,11 +539,11 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   CG_GraphicObjectCommData data;
   if (!header.material.empty()) {
     data.material = HeldMaterial(header.material);
-    if (data.material == nullptr) return 0;
+    if (data.material == nullptr) return nullptr;
   }
-  if (!terminated(header.model)) return 0;
+  if (!terminated(header.model)) return nullptr;
   const zavo::PlainModelReader* plain = HeldPlainReader(text);
-  if (plain == nullptr) return 0;
+  if (plain == nullptr) return nullptr;
   if (!header.name.empty()) {
     char* name = new char[header.name.size() + 1];
     header.name.copy(name, header.name.size());
@@ -469,30 +552,11 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   }
   std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, interface_);
   // The section's "}", and the character after it, the scanner's look-ahead then.
-  if (!object || !t.Special('}') || t.Position() == end) return 0;
-  const std::int64_t vertices = object->TessellationVertices();
-  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return 0;
-  // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
-  interface_->Status("object");
-  if (header.named) ShowStatus(*interface_, "object ", object->name.Text());
-  tessellationVertices_ += vertices;
-  // The look-ahead's own line feed was counted when it was read.
-  heldScanner_->SkipHeldToNext(t.Position(), t.LineFeeds() - (*from == '\n' ? 1 : 0));
-  if (header.named && readingIndex_.Size() >= readingReserved_) {
-    if (!heldWhole_.empty() && heldWhole_.data() < from && t.Position() <= heldWhole_.data() + heldWhole_.size()) {
-      ReserveReadingNames(static_cast<std::size_t>(t.Position() - heldWhole_.data()), heldWhole_.size());
-    } else if (readLength_ != 0) {
-      // Where the text stands is not known here: taken as if every name so
-      // far had a section of this one's length, and the guess kept to a
-      // step of at most 16 times the names so far.
-      const auto length = static_cast<std::size_t>(t.Position() - from) + 1;
-      const std::size_t names = readingIndex_.Size();
-      const std::size_t at = names * length < readLength_ ? names * length : readLength_;
-      ReserveReadingNames(at, readLength_, 16 * names);
-    }
-  }
-  AddSectionObject(std::move(object));
-  return 1;
+  if (!object || !t.Special('}') || t.Position() == end) return nullptr;
+  vertices = object->TessellationVertices();
+  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return nullptr;
+  named = header.named;
+  return object;
 }
 
 const zavo::PlainModelReader* CG_GraphicScene::HeldPlainReader(const char* keyword) {

@@ -331,16 +331,17 @@ TEST(SceneReadAhead, MaterialsResolvedWhenTheSectionIsTaken) {
 }
 
 // The user's break asked for at one section or another of a long run of
-// sections read ahead: the read stops at the same section, on the same line,
-// with the same objects and status texts, as on one thread; and the question
-// is asked as often.
+// sections read ahead or held: the read stops at the same section, on the
+// same line, with the same objects and status texts, as when each token is
+// scanned; and the question is asked as often.
 TEST(SceneReadAhead, BreakInARunOfSectionsReadAhead) {
   const std::string plain = Text(kSpheres, [](int, std::string s) { return s; });
   for (const int breakAt : {1, 2, 6, 7, 70, 71, 1000, 2999, 3003, 3004}) {
     SCOPED_TRACE(breakAt);
     const Outcome one = Read(plain, 1, false, {}, false, false, breakAt);
     if (breakAt < 3000) EXPECT_EQ(one.ok, 0);
-    for (const Outcome& other : {Read(plain, 8, false, {}, false, false, breakAt),
+    for (const Outcome& other : {Read(plain, 1, false, {}, true, false, breakAt),
+                                 Read(plain, 8, false, {}, false, false, breakAt),
                                  Read(plain, 8, false, {}, false, true, breakAt)}) {
       EXPECT_EQ(one.ok, other.ok);
       EXPECT_EQ(one.line, other.line);
