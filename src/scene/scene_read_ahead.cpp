@@ -387,9 +387,13 @@ AheadSection* SceneReadAhead::At(std::size_t offset) {
   return &piece.sections[piece.cursor];
 }
 
-const AheadSection* SceneReadAhead::Later(std::size_t count) const {
-  if (lastAsked_ == nullptr || lastAsked_->sections.size() - lastAsked_->cursor <= count) return nullptr;
-  return &lastAsked_->sections[lastAsked_->cursor + count];
+std::span<AheadSection> SceneReadAhead::Following() {
+  if (lastAsked_ == nullptr) return {};
+  return std::span<AheadSection>(lastAsked_->sections).subspan(lastAsked_->cursor + 1);
+}
+
+void SceneReadAhead::Advance(std::size_t count) {
+  if (lastAsked_ != nullptr) lastAsked_->cursor += count;
 }
 
 void SceneReadAhead::Leave(std::istream& in) const {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -131,9 +132,11 @@ public:
   // it lies in is done (read here when no loading thread has begun it); null
   // when none was. The offsets asked must not decrease.
   AheadSection* At(std::size_t offset);
-  // The section `count` places after the one At gave last, when its piece is
-  // done and holds it; null otherwise.
-  const AheadSection* Later(std::size_t count) const;
+  // The sections after the one At gave last, in its piece, as far as it
+  // holds them (none when At gave none); Advance(n) then makes the n-th of
+  // them (from 1) the one given last.
+  std::span<AheadSection> Following();
+  void Advance(std::size_t count);
   // Leaves the original stream just after what the scanner took of the held text.
   void Leave(std::istream& in) const;
 

@@ -356,7 +356,11 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s, unsigned& section) {
   // The scanner after the last section taken. With two taken or more, the
   // "{" after the one before it is placed first, so that the scanner's ring
   // holds the same two tokens as after the sections one by one.
+  // The sections after it in its piece; those taken of them.
+  const std::span<zavo::AheadSection> following = readAhead_->Following();
+  std::size_t followed = 0;
   auto leave = [&] {
+    readAhead_->Advance(followed);
     if (before != std::string::npos) {
       readAheadScanner_->SkipToNext(before, lineFeedsBefore);
       readAheadScanner_->SkipToNext(end, lastLineFeeds);
@@ -370,7 +374,8 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s, unsigned& section) {
       // The name index's slot of a section a little further on is fetched
       // while this one is added, and so is its object.
       constexpr std::size_t kPrefetchSections = 4;
-      if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) {
+      if (followed + kPrefetchSections <= following.size()) {
+        const zavo::AheadSection* later = &following[followed + kPrefetchSections - 1];
         readingIndex_.Prefetch(later->nameHash);
         // And the head of its object, which the section's taking writes (its
         // material, its links in the list).
@@ -395,8 +400,9 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s, unsigned& section) {
       AddSectionObject(std::move(object), &ahead->nameHash);
       // The next section, when only blanks stand between, and it has a
       // character after its "{" (which the scanner takes as its look-ahead).
-      const zavo::AheadSection* next = readAhead_->Later(1);
-      if (next == nullptr || !next->object || next->start + 2 > size) break;
+      if (followed == following.size()) break;
+      zavo::AheadSection* const next = &following[followed];
+      if (!next->object || next->start + 2 > size) break;
       const char* p = text + end;
       const char* const brace = text + next->start;
       while (p < brace && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t')) ++p;
@@ -407,7 +413,8 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s, unsigned& section) {
         taken = -1;
         break;
       }
-      ahead = readAhead_->At(next->start);
+      ahead = next;
+      ++followed;
     }
   } catch (...) {
     leave();
