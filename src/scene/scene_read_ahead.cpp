@@ -10,6 +10,7 @@
 #include "foundation/scanner_cursor.h"
 #include "foundation/task_group.h"
 #include "scene/comm_data.h"
+#include "scene/plain_model_reader.h"
 #include "scene/registry.h"
 #include "scene/uniform_object_data.h"
 
@@ -36,6 +37,10 @@ bool MayBeginObjectSection(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
+
+GUniformObjectData* PlainModelReader::UniformOf(CG_GraphicObject& object) const {
+  return dynamic_cast<GUniformObjectData*>(&object);
+}
 
 bool ReadHeldObjectHeader(ScannerCursor& t, HeldObjectHeader& header) {
   if (!t.Keyword("object")) return false;
@@ -314,7 +319,7 @@ bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Mod
   s.Next();
   std::unique_ptr<CG_GraphicObject> object = plain->ReadPlain(s, data, progress_);
   if (!object) return false;
-  auto* uniform = dynamic_cast<GUniformObjectData*>(object.get());
+  GUniformObjectData* uniform = plain->UniformOf(*object);
   if (uniform == nullptr || uniform->material != nullptr || !TokenIs(s, "}")) return false;
   const std::size_t end = s.AfterToken();
   if (end == std::string::npos || end < start + 2) return false;
@@ -348,7 +353,7 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   }
   std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, progress_);
   if (!object || !t.Special('}') || t.Position() == end) return false;
-  auto* uniform = dynamic_cast<GUniformObjectData*>(object.get());
+  GUniformObjectData* uniform = plain->UniformOf(*object);
   if (uniform == nullptr || uniform->material != nullptr) return false;
   section.start = start;
   section.end = static_cast<std::size_t>(t.Position() - text);
