@@ -265,6 +265,8 @@ const PlainModelReader* SceneReadAhead::Modules::Plain(const char* keyword) {
   if (module != last) {
     last = module;
     plain = dynamic_cast<const PlainModelReader*>(module);
+    const char* const own = module != nullptr ? module->Keyword() : nullptr;
+    this->keyword = own != nullptr ? std::string_view(own) : std::string_view();
   }
   return plain;
 }
@@ -338,11 +340,15 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   ScannerCursor t(text + start + 1, end, kStandardScannerConfig.classTable);
   HeldObjectHeader header;
   if (!ReadHeldObjectHeader(t, header)) return false;
-  char keyword[256];
-  if (header.model.size() >= sizeof keyword) return false;
-  header.model.copy(keyword, header.model.size());
-  keyword[header.model.size()] = '\0';
-  const PlainModelReader* plain = modules.Plain(keyword);
+  // The module found last, when the keyword is its own; else looked for.
+  const PlainModelReader* plain = modules.plain;
+  if (modules.keyword.empty() || header.model != modules.keyword) {
+    char keyword[256];
+    if (header.model.size() >= sizeof keyword) return false;
+    header.model.copy(keyword, header.model.size());
+    keyword[header.model.size()] = '\0';
+    plain = modules.Plain(keyword);
+  }
   if (plain == nullptr) return false;
   CG_GraphicObjectCommData data;
   if (!header.name.empty()) {

@@ -147,6 +147,7 @@ private:
     const CG_ModelRegistry& registry;
     const CG_GraphicObjectModule* last = nullptr;
     const PlainModelReader* plain = nullptr;
+    std::string_view keyword;  // the last one's keyword; empty: none
     const PlainModelReader* Plain(const char* keyword);
   };
   // Reads the first piece no thread has begun: false when there is none.
