@@ -9,6 +9,7 @@
 class CG_GraphicObject;
 class CG_GraphicObjectCommData;
 class GeoInterface;
+class GUniformObjectData;
 class ScannerMemo;
 
 namespace zavo {
@@ -40,6 +41,10 @@ public:
                                                      GeoInterface* /*progress*/) const {
     return nullptr;
   }
+  // The material holder of an object that ReadPlain or ReadHeld made: what a
+  // dynamic_cast to GUniformObjectData gives (null when it has none), told
+  // without one by a reader that knows the class of the objects it makes.
+  virtual GUniformObjectData* UniformOf(CG_GraphicObject& object) const;
 };
 
 }  // namespace zavo

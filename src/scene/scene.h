@@ -47,6 +47,8 @@ class DepthRange;
 class HeldTextScanner;
 class PlainModelReader;
 class SceneReadAhead;
+struct AheadSection;
+class ScannerCursor;
 }
 
 namespace zavo {
@@ -541,12 +543,25 @@ private:
   // leaves the scanner after the section: 1. 0, having changed nothing, when
   // no object was read ahead there or it cannot go in as read (a material
   // not in the scene, a tessellation too large): the section is read as usual.
-  int TakeReadAheadSection(ScannerMemo& scanner);
+  // The sections read ahead that follow it are added too, as ReadSection
+  // would add them, `section` (ReadSection's count) counting each: -1 when
+  // the break came before one of them, the scanner left on its "{".
+  int TakeReadAheadSection(ScannerMemo& scanner, unsigned& section);
   // The same for an object section of plain tokens that the scanner's stream
   // buffer holds whole: read from the characters, without the scanner, and
   // added as ReadSection and ReadObjectSection would. 0, having changed
   // nothing, for any other section: it is read as usual.
-  int TakeHeldSection(ScannerMemo& scanner);
+  // The sections of plain tokens that follow it are added too, when no
+  // sections are read ahead, as TakeReadAheadSection adds them.
+  int TakeHeldSection(ScannerMemo& scanner, unsigned& section);
+  // The object section held from the cursor on (after its "{"), read whole
+  // with nothing changed: its object, whether its header has a "name" line
+  // and its tessellation's vertices; null when it is not taken so.
+  std::unique_ptr<CG_GraphicObject> ReadHeldSection(zavo::ScannerCursor& cursor, const char* end, bool& named,
+                                                    std::int64_t& vertices);
+  // Whether the object read ahead can go in as read; its material and its
+  // tessellation's vertices then.
+  bool AheadSectionFits(const zavo::AheadSection& ahead, CG_NamedMaterial*& material, std::int64_t& vertices);
   // While reading, gives the name index room at once for the names still to
   // come (at most `most` of them), guessed from those in the text up to
   // offset `at` of `size` characters, where it would grow step by step.

@@ -10,6 +10,7 @@
 #include "foundation/scanner_cursor.h"
 #include "foundation/task_group.h"
 #include "scene/comm_data.h"
+#include "scene/plain_model_reader.h"
 #include "scene/registry.h"
 #include "scene/uniform_object_data.h"
 
@@ -36,6 +37,10 @@ bool MayBeginObjectSection(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
+
+GUniformObjectData* PlainModelReader::UniformOf(CG_GraphicObject& object) const {
+  return dynamic_cast<GUniformObjectData*>(&object);
+}
 
 bool ReadHeldObjectHeader(ScannerCursor& t, HeldObjectHeader& header) {
   if (!t.Keyword("object")) return false;
@@ -260,6 +265,8 @@ const PlainModelReader* SceneReadAhead::Modules::Plain(const char* keyword) {
   if (module != last) {
     last = module;
     plain = dynamic_cast<const PlainModelReader*>(module);
+    const char* const own = module != nullptr ? module->Keyword() : nullptr;
+    this->keyword = own != nullptr ? std::string_view(own) : std::string_view();
   }
   return plain;
 }
@@ -314,7 +321,7 @@ bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Mod
   s.Next();
   std::unique_ptr<CG_GraphicObject> object = plain->ReadPlain(s, data, progress_);
   if (!object) return false;
-  auto* uniform = dynamic_cast<GUniformObjectData*>(object.get());
+  GUniformObjectData* uniform = plain->UniformOf(*object);
   if (uniform == nullptr || uniform->material != nullptr || !TokenIs(s, "}")) return false;
   const std::size_t end = s.AfterToken();
   if (end == std::string::npos || end < start + 2) return false;
@@ -333,11 +340,15 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   ScannerCursor t(text + start + 1, end, kStandardScannerConfig.classTable);
   HeldObjectHeader header;
   if (!ReadHeldObjectHeader(t, header)) return false;
-  char keyword[256];
-  if (header.model.size() >= sizeof keyword) return false;
-  header.model.copy(keyword, header.model.size());
-  keyword[header.model.size()] = '\0';
-  const PlainModelReader* plain = modules.Plain(keyword);
+  // The module found last, when the keyword is its own; else looked for.
+  const PlainModelReader* plain = modules.plain;
+  if (modules.keyword.empty() || header.model != modules.keyword) {
+    char keyword[256];
+    if (header.model.size() >= sizeof keyword) return false;
+    header.model.copy(keyword, header.model.size());
+    keyword[header.model.size()] = '\0';
+    plain = modules.Plain(keyword);
+  }
   if (plain == nullptr) return false;
   CG_GraphicObjectCommData data;
   if (!header.name.empty()) {
@@ -348,7 +359,7 @@ bool SceneReadAhead::ReadHeldSectionAt(std::size_t start, Modules& modules, Ahea
   }
   std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, progress_);
   if (!object || !t.Special('}') || t.Position() == end) return false;
-  auto* uniform = dynamic_cast<GUniformObjectData*>(object.get());
+  GUniformObjectData* uniform = plain->UniformOf(*object);
   if (uniform == nullptr || uniform->material != nullptr) return false;
   section.start = start;
   section.end = static_cast<std::size_t>(t.Position() - text);
@@ -387,9 +398,13 @@ AheadSection* SceneReadAhead::At(std::size_t offset) {
   return &piece.sections[piece.cursor];
 }
 
-const AheadSection* SceneReadAhead::Later(std::size_t count) const {
-  if (lastAsked_ == nullptr || lastAsked_->sections.size() - lastAsked_->cursor <= count) return nullptr;
-  return &lastAsked_->sections[lastAsked_->cursor + count];
+std::span<AheadSection> SceneReadAhead::Following() {
+  if (lastAsked_ == nullptr) return {};
+  return std::span<AheadSection>(lastAsked_->sections).subspan(lastAsked_->cursor + 1);
+}
+
+void SceneReadAhead::Advance(std::size_t count) {
+  if (lastAsked_ != nullptr) lastAsked_->cursor += count;
 }
 
 void SceneReadAhead::Leave(std::istream& in) const {

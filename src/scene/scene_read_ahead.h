@@ -22,6 +22,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -131,9 +132,11 @@ public:
   // it lies in is done (read here when no loading thread has begun it); null
   // when none was. The offsets asked must not decrease.
   AheadSection* At(std::size_t offset);
-  // The section `count` places after the one At gave last, when its piece is
-  // done and holds it; null otherwise.
-  const AheadSection* Later(std::size_t count) const;
+  // The sections after the one At gave last, in its piece, as far as it
+  // holds them (none when At gave none); Advance(n) then makes the n-th of
+  // them (from 1) the one given last.
+  std::span<AheadSection> Following();
+  void Advance(std::size_t count);
   // Leaves the original stream just after what the scanner took of the held text.
   void Leave(std::istream& in) const;
 
@@ -144,6 +147,7 @@ private:
     const CG_ModelRegistry& registry;
     const CG_GraphicObjectModule* last = nullptr;
     const PlainModelReader* plain = nullptr;
+    std::string_view keyword;  // the last one's keyword; empty: none
     const PlainModelReader* Plain(const char* keyword);
   };
   // Reads the first piece no thread has begun: false when there is none.

@@ -1,8 +1,10 @@
 // Reading scene texts: the section loop, the object and lamp headers, the
 // model dispatch by keyword, the lamp conversion and the error record.
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -56,6 +58,10 @@ charString ReadHeaderName(ScannerMemo& s) {
 // Candidates for the camera of a "{ vrc" section: "camera", then "camera_1"
 // up to "camera_999999".
 constexpr int kLastCameraNumber = 999999;
+
+// The program's break (a clock read) is asked for at the first section and
+// at every 64th after it: a few microseconds of sections between.
+constexpr unsigned kSectionsPerBreakCheck = 64;
 
 // How deep model blocks may nest inside each other.
 constexpr int kMaxModelDepth = 200;
@@ -203,9 +209,6 @@ int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
 
 int CG_GraphicScene::ReadSection(ScannerMemo& s) {
   viewSection_ = 0;
-  // The program's break (a clock read) is asked for at the first section and
-  // at every 64th after it: a few microseconds of sections between.
-  constexpr unsigned kSectionsPerBreakCheck = 64;
   for (unsigned section = 0;; ++section) {
     if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) return 0;
     if (TokenIs(s, ".")) {
@@ -213,8 +216,17 @@ int CG_GraphicScene::ReadSection(ScannerMemo& s) {
       return 1;
     }
     if (!Expect(s, '{')) return 0;
-    if (readAhead_ != nullptr && TakeReadAheadSection(s)) continue;
-    if (TakeHeldSection(s)) continue;
+    if (readAhead_ != nullptr) {
+      // Sections taken after this one ask for the break themselves: -1 when
+      // one came.
+      const int taken = TakeReadAheadSection(s, section);
+      if (taken < 0) return 0;
+      if (taken != 0) continue;
+    }
+    if (const int taken = TakeHeldSection(s, section); taken != 0) {
+      if (taken < 0) return 0;
+      continue;
+    }
     s.Next();
     interface_->Status(s.Text());
     int ok = 0;
@@ -318,42 +330,110 @@ void CG_GraphicScene::AddSectionObject(std::unique_ptr<CG_GraphicObject> object,
   }
 }
 
-int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s) {
+int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s, unsigned& section) {
   if (&s != readAheadScanner_) return 0;
   const std::size_t at = readAheadScanner_->SingleTokenOffset();
   if (at == std::string::npos) return 0;
-  zavo::AheadSection* section = readAhead_->At(at);
-  if (section == nullptr || !section->object) return 0;
-  // The name index's slot of a section a little further on is fetched while
-  // this one is added, and so is its object.
-  constexpr std::size_t kPrefetchSections = 4;
-  if (const zavo::AheadSection* later = readAhead_->Later(kPrefetchSections)) {
-    readingIndex_.Prefetch(later->nameHash);
-    // And the head of its object, which the section's taking writes (its
-    // material, its links in the list).
-    if (later->object) __builtin_prefetch(later->object.get(), 1);
-  }
+  zavo::AheadSection* ahead = readAhead_->At(at);
+  if (ahead == nullptr || !ahead->object) return 0;
   // First what would make the section fail, with nothing changed yet.
   CG_NamedMaterial* material = nullptr;
-  if (!section->material.empty()) {
-    material = HeldMaterial(section->material);
-    if (material == nullptr) return 0;
+  std::int64_t vertices = 0;
+  if (!AheadSectionFits(*ahead, material, vertices)) return 0;
+  // The sections that follow in the same piece of text, with nothing but
+  // blanks before each one's "{", are taken in the same go: the scanner is
+  // set once, after the last one, as section after section would have left
+  // it, and the break is asked for before each one as ReadSection asks.
+  const char* const text = readAhead_->Buffer().Begin();
+  const std::size_t size = readAhead_->Buffer().Size();
+  // The end of the last section taken, and the line feeds of text[at + 2, end);
+  // the same for the one before it (none yet: npos).
+  std::size_t end = at;
+  int lineFeeds = 0;
+  std::size_t before = std::string::npos;
+  int lineFeedsBefore = 0;
+  int lastLineFeeds = 0;  // those of the last section taken, after its "{" and the character after
+  // The scanner after the last section taken. With two taken or more, the
+  // "{" after the one before it is placed first, so that the scanner's ring
+  // holds the same two tokens as after the sections one by one.
+  // The sections after it in its piece; those taken of them.
+  const std::span<zavo::AheadSection> following = readAhead_->Following();
+  std::size_t followed = 0;
+  auto leave = [&] {
+    readAhead_->Advance(followed);
+    if (before != std::string::npos) {
+      readAheadScanner_->SkipToNext(before, lineFeedsBefore);
+      readAheadScanner_->SkipToNext(end, lastLineFeeds);
+    } else {
+      readAheadScanner_->SkipToNext(end, lineFeeds);
+    }
+  };
+  int taken = 1;
+  try {
+    for (;;) {
+      // The name index's slot of a section a little further on is fetched
+      // while this one is added, and so is its object.
+      constexpr std::size_t kPrefetchSections = 4;
+      if (followed + kPrefetchSections <= following.size()) {
+        const zavo::AheadSection* later = &following[followed + kPrefetchSections - 1];
+        readingIndex_.Prefetch(later->nameHash);
+        // And the head of its object, which the section's taking writes (its
+        // material, its links in the list).
+        if (later->object) __builtin_prefetch(later->object.get(), 1);
+      }
+      // What ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
+      std::unique_ptr<CG_GraphicObject> object = std::move(ahead->object);
+      interface_->Status("object");
+      if (ahead->named) ShowStatus(*interface_, "object ", object->name.Text());
+      ahead->uniform->material = material;
+      tessellationVertices_ += vertices;
+      if (end != at) {
+        before = end;
+        lineFeedsBefore = lineFeeds;
+        // The blanks before its "{" and the character after that.
+        lineFeeds += static_cast<int>(std::count(text + end, text + ahead->start + 2, '\n'));
+      }
+      end = ahead->end;
+      lastLineFeeds = ahead->lineFeeds;
+      lineFeeds += lastLineFeeds;
+      if (ahead->named && readingIndex_.Size() >= readingReserved_) ReserveReadingNames(end, size);
+      AddSectionObject(std::move(object), &ahead->nameHash);
+      // The next section, when only blanks stand between, and it has a
+      // character after its "{" (which the scanner takes as its look-ahead).
+      if (followed == following.size()) break;
+      zavo::AheadSection* const next = &following[followed];
+      if (!next->object || next->start + 2 > size) break;
+      const char* p = text + end;
+      const char* const brace = text + next->start;
+      while (p < brace && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t')) ++p;
+      if (p != brace) break;
+      if (!AheadSectionFits(*next, material, vertices)) break;
+      ++section;
+      if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) {
+        taken = -1;
+        break;
+      }
+      ahead = next;
+      ++followed;
+    }
+  } catch (...) {
+    leave();
+    throw;
   }
-  if (modelDepth_ >= kMaxModelDepth) return 0;
-  const std::int64_t vertices = section->object->TessellationVertices();
-  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return 0;
-  // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
-  std::unique_ptr<CG_GraphicObject> object = std::move(section->object);
-  interface_->Status("object");
-  if (section->named) ShowStatus(*interface_, "object ", object->name.Text());
-  section->uniform->material = material;
-  tessellationVertices_ += vertices;
-  readAheadScanner_->SkipToNext(section->end, section->lineFeeds);
-  if (section->named && readingIndex_.Size() >= readingReserved_) {
-    ReserveReadingNames(section->end, readAhead_->Buffer().Size());
+  leave();
+  return taken;
+}
+
+bool CG_GraphicScene::AheadSectionFits(const zavo::AheadSection& ahead, CG_NamedMaterial*& material,
+                                       std::int64_t& vertices) {
+  material = nullptr;
+  if (!ahead.material.empty()) {
+    material = HeldMaterial(ahead.material);
+    if (material == nullptr) return false;
   }
-  AddSectionObject(std::move(object), &section->nameHash);
-  return 1;
+  if (modelDepth_ >= kMaxModelDepth) return false;
+  vertices = ahead.object->TessellationVertices();
+  return tessellationVertices_ + vertices <= zavo::kMaxSceneTessellationVertices;
 }
 
 void CG_GraphicScene::ReserveReadingNames(std::size_t at, std::size_t size, std::size_t most) {
@@ -367,15 +447,94 @@ void CG_GraphicScene::ReserveReadingNames(std::size_t at, std::size_t size, std:
   readingIndex_.Reserve(readingReserved_);
 }
 
-int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
+int CG_GraphicScene::TakeHeldSection(ScannerMemo& s, unsigned& section) {
   if (&s != heldScanner_ || modelDepth_ >= kMaxModelDepth) return 0;
   const char* from = nullptr;
   const char* end = nullptr;
   if (!heldScanner_->HeldFromLookAhead(from, end)) return 0;
   // First the whole section, with nothing changed yet.
-  zavo::ScannerCursor t(from, end, zavo::kStandardScannerConfig.classTable);
+  std::optional<zavo::ScannerCursor> t(std::in_place, from, end, zavo::kStandardScannerConfig.classTable);
+  bool named = false;
+  std::int64_t vertices = 0;
+  std::unique_ptr<CG_GraphicObject> object = ReadHeldSection(*t, end, named, vertices);
+  if (!object) return 0;
+  // Without sections read ahead, the sections that follow, with nothing but
+  // blanks before each one's "{", are taken in the same go, as
+  // TakeReadAheadSection takes them: the scanner is set once, after the last
+  // one, and the break is asked for before each one as ReadSection asks.
+  // The end of the last section taken, and the line feeds after its
+  // look-ahead (the character after its "{"); the end of the one before it
+  // (none yet: null), and the line feeds after the first one's look-ahead up
+  // to there; the same up to the end of the last one.
+  const char* last = nullptr;
+  int lastLineFeeds = 0;
+  const char* before = nullptr;
+  int lineFeedsBefore = 0;
+  int lineFeeds = 0;
+  // The look-ahead of the section being taken.
+  const char* lookAhead = from;
+  auto leave = [&] {
+    // The look-ahead's own line feed was counted when it was read. With two
+    // taken or more, the "{" after the one before the last is placed first,
+    // so that the scanner's ring holds the same two tokens as after the
+    // sections one by one.
+    if (before != nullptr) heldScanner_->SkipHeldToNext(before, lineFeedsBefore);
+    heldScanner_->SkipHeldToNext(last, lastLineFeeds);
+  };
+  int taken = 1;
+  try {
+    for (;;) {
+      // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
+      interface_->Status("object");
+      if (named) ShowStatus(*interface_, "object ", object->name.Text());
+      tessellationVertices_ += vertices;
+      last = t->Position();
+      lastLineFeeds = t->LineFeeds() - (*lookAhead == '\n' ? 1 : 0);
+      lineFeeds += lastLineFeeds;
+      if (named && readingIndex_.Size() >= readingReserved_) {
+        if (!heldWhole_.empty() && heldWhole_.data() < lookAhead && last <= heldWhole_.data() + heldWhole_.size()) {
+          ReserveReadingNames(static_cast<std::size_t>(last - heldWhole_.data()), heldWhole_.size());
+        } else if (readLength_ != 0) {
+          // Where the text stands is not known here: taken as if every name so
+          // far had a section of this one's length, and the guess kept to a
+          // step of at most 16 times the names so far.
+          const auto length = static_cast<std::size_t>(last - lookAhead) + 1;
+          const std::size_t names = readingIndex_.Size();
+          const std::size_t at = names * length < readLength_ ? names * length : readLength_;
+          ReserveReadingNames(at, readLength_, 16 * names);
+        }
+      }
+      AddSectionObject(std::move(object));
+      if (readAhead_ != nullptr) break;
+      // The next section: blanks, its "{" and a character after it.
+      zavo::ScannerCursor blanks(last, end, zavo::kStandardScannerConfig.classTable);
+      if (!blanks.Special('{') || blanks.Position() == end) break;
+      const char* const next = blanks.Position();
+      t.emplace(next, end, zavo::kStandardScannerConfig.classTable);
+      object = ReadHeldSection(*t, end, named, vertices);
+      if (!object) break;
+      ++section;
+      if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) {
+        taken = -1;
+        break;
+      }
+      before = last;
+      lineFeedsBefore = lineFeeds;
+      lineFeeds += blanks.LineFeeds() + (*next == '\n' ? 1 : 0);
+      lookAhead = next;
+    }
+  } catch (...) {
+    leave();
+    throw;
+  }
+  leave();
+  return taken;
+}
+
+std::unique_ptr<CG_GraphicObject> CG_GraphicScene::ReadHeldSection(zavo::ScannerCursor& t, const char* end, bool& named,
+                                                                  std::int64_t& vertices) {
   zavo::HeldObjectHeader header;
-  if (!zavo::ReadHeldObjectHeader(t, header)) return 0;
+  if (!zavo::ReadHeldObjectHeader(t, header)) return nullptr;
   // The texts are at most a few hundred characters (the cursor takes no longer token).
   char text[256];
   auto terminated = [&text](std::string_view word) {
@@ -387,11 +546,11 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   CG_GraphicObjectCommData data;
   if (!header.material.empty()) {
     data.material = HeldMaterial(header.material);
-    if (data.material == nullptr) return 0;
+    if (data.material == nullptr) return nullptr;
   }
-  if (!terminated(header.model)) return 0;
+  if (!terminated(header.model)) return nullptr;
   const zavo::PlainModelReader* plain = HeldPlainReader(text);
-  if (plain == nullptr) return 0;
+  if (plain == nullptr) return nullptr;
   if (!header.name.empty()) {
     char* name = new char[header.name.size() + 1];
     header.name.copy(name, header.name.size());
@@ -400,30 +559,11 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s) {
   }
   std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, interface_);
   // The section's "}", and the character after it, the scanner's look-ahead then.
-  if (!object || !t.Special('}') || t.Position() == end) return 0;
-  const std::int64_t vertices = object->TessellationVertices();
-  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return 0;
-  // Then what ReadSection, ReadObjectHeader, ReadModel and ReadObjectSection do.
-  interface_->Status("object");
-  if (header.named) ShowStatus(*interface_, "object ", object->name.Text());
-  tessellationVertices_ += vertices;
-  // The look-ahead's own line feed was counted when it was read.
-  heldScanner_->SkipHeldToNext(t.Position(), t.LineFeeds() - (*from == '\n' ? 1 : 0));
-  if (header.named && readingIndex_.Size() >= readingReserved_) {
-    if (!heldWhole_.empty() && heldWhole_.data() < from && t.Position() <= heldWhole_.data() + heldWhole_.size()) {
-      ReserveReadingNames(static_cast<std::size_t>(t.Position() - heldWhole_.data()), heldWhole_.size());
-    } else if (readLength_ != 0) {
-      // Where the text stands is not known here: taken as if every name so
-      // far had a section of this one's length, and the guess kept to a
-      // step of at most 16 times the names so far.
-      const auto length = static_cast<std::size_t>(t.Position() - from) + 1;
-      const std::size_t names = readingIndex_.Size();
-      const std::size_t at = names * length < readLength_ ? names * length : readLength_;
-      ReserveReadingNames(at, readLength_, 16 * names);
-    }
-  }
-  AddSectionObject(std::move(object));
-  return 1;
+  if (!object || !t.Special('}') || t.Position() == end) return nullptr;
+  vertices = object->TessellationVertices();
+  if (tessellationVertices_ + vertices > zavo::kMaxSceneTessellationVertices) return nullptr;
+  named = header.named;
+  return object;
 }
 
 const zavo::PlainModelReader* CG_GraphicScene::HeldPlainReader(const char* keyword) {

@@ -25,7 +25,10 @@ class StatusRecorder : public CG_GraphicSystemInterface {
 public:
   void Status(const char* text) override { shown.emplace_back(text != nullptr ? text : "(null)"); }
   void Message(const char* text) override { shown.emplace_back(std::string("message ") + text); }
-  std::int32_t UserBreak() override { return 0; }
+  // From the breakAt-th question on (counted from 1), the user's break came; never with 0.
+  std::int32_t UserBreak() override { return breakAt > 0 && ++asked >= breakAt ? 1 : 0; }
+  int breakAt = 0;
+  int asked = 0;
   void PlotPixel(int, int, double, double, double) override {}
   std::vector<std::string> shown;
 };
@@ -71,12 +74,14 @@ struct Outcome {
 
 // Reads `first` (when not empty), then `text` into the same scene;
 // inMemory: with the text also held in memory, as a mapped file's is.
+// breakAt: the user's break asked for from the breakAt-th question on (0: never).
 Outcome Read(const std::string& text, int threads, bool renameClashes = false, const std::string& first = {},
-             bool oneChar = false, bool inMemory = false) {
+             bool oneChar = false, bool inMemory = false, int breakAt = 0) {
   zavo::SetLoadingThreads(threads);
   CG_ModelRegistry registry;
   BuildRegistry(registry);
   StatusRecorder recorder;
+  recorder.breakAt = breakAt;
   CG_GraphicScene scene(registry);
   scene.SetInterface(&recorder);
   zavo::SceneReadOptions options;
@@ -323,6 +328,30 @@ TEST(SceneReadAhead, MaterialsResolvedWhenTheSectionIsTaken) {
   std::string halfway = Text(kSpheres, [&](int i, std::string s) { return i == 1500 ? late + s : naming(i, s); });
   ExpectSameAtOneAndEight(halfway);
   ExpectSameAtOneAndEight(Text(kSpheres, [&](int i, std::string s) { return i == 0 ? late + naming(i, s) : naming(i, s); }));
+}
+
+// The user's break asked for at one section or another of a long run of
+// sections read ahead or held: the read stops at the same section, on the
+// same line, with the same objects and status texts, as when each token is
+// scanned; and the question is asked as often.
+TEST(SceneReadAhead, BreakInARunOfSectionsReadAhead) {
+  const std::string plain = Text(kSpheres, [](int, std::string s) { return s; });
+  for (const int breakAt : {1, 2, 6, 7, 70, 71, 1000, 2999, 3003, 3004}) {
+    SCOPED_TRACE(breakAt);
+    const Outcome one = Read(plain, 1, false, {}, false, false, breakAt);
+    if (breakAt < 3000) EXPECT_EQ(one.ok, 0);
+    for (const Outcome& other : {Read(plain, 1, false, {}, true, false, breakAt),
+                                 Read(plain, 8, false, {}, false, false, breakAt),
+                                 Read(plain, 8, false, {}, false, true, breakAt)}) {
+      EXPECT_EQ(one.ok, other.ok);
+      EXPECT_EQ(one.line, other.line);
+      EXPECT_EQ(one.message, other.message);
+      EXPECT_EQ(one.token, other.token);
+      EXPECT_EQ(one.written, other.written);
+      EXPECT_EQ(one.shown, other.shown);
+      EXPECT_EQ(one.left, other.left);
+    }
+  }
 }
 
 TEST(SceneReadAhead, EndsOfTheText) {

@@ -86,3 +86,5 @@ std::unique_ptr<CG_GraphicObject> CG_BoxModule::ReadHeld(zavo::ScannerCursor& te
                                                          GeoInterface*) const {
   return ReadHeldBoxBody(text, data);
 }
+
+GUniformObjectData* CG_BoxModule::UniformOf(CG_GraphicObject& object) const { return &static_cast<GBox&>(object); }

@@ -107,4 +107,6 @@ public:
                                               GeoInterface* progress) const override;
   std::unique_ptr<CG_GraphicObject> ReadHeld(zavo::ScannerCursor& text, CG_GraphicObjectCommData& data,
                                              GeoInterface* progress) const override;
+  // The object, a GSphere, as its material holder.
+  GUniformObjectData* UniformOf(CG_GraphicObject& object) const override;
 };

@@ -107,3 +107,5 @@ std::unique_ptr<CG_GraphicObject> CG_SphereModule::ReadHeld(zavo::ScannerCursor&
                                                             GeoInterface* progress) const {
   return ReadHeldSphereBody(text, data, progress);
 }
+
+GUniformObjectData* CG_SphereModule::UniformOf(CG_GraphicObject& object) const { return &static_cast<GSphere&>(object); }
