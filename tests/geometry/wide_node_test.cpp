@@ -56,6 +56,46 @@ ZAVO_AVX2 int CrossWide8(const WideRay& ray, const WideNode8& node, double limit
 }
 #endif
 
+#if defined(ZAVO_WIDE8)
+// a * b - c and a * b + c of the fused steps, lane by lane, into out.
+ZAVO_AVX2 void Fused(const float (&a)[8], const float (&b)[8], const float (&c)[8], float (&sub)[8],
+                     float (&add)[8]) {
+  const __m256 va = _mm256_loadu_ps(a), vb = _mm256_loadu_ps(b), vc = _mm256_loadu_ps(c);
+  _mm256_storeu_ps(sub, FusedMulSub8(va, vb, vc));
+  _mm256_storeu_ps(add, FusedMulAdd8(va, vb, vc));
+}
+
+// The fused steps of the box tests round once, as fmaf does, in every lane:
+// for products whose float is off by more than the sum's rounding, of either
+// sign, with zeros, infinities and numbers below the normal floats.
+TEST(WideNode, FusedStepsRoundOnce) {
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2 and FMA";
+  const float inf = std::numeric_limits<float>::infinity(), tiny = std::numeric_limits<float>::denorm_min();
+  const float e = 0x1p-13f;
+  const float a[][8] = {{1 + e, 1 - e, -(1 + e), 3.0f, 0.0f, 1e30f, 0x1p-70f, 2.0f},
+                        {1 + 3 * e, 7.0f, -0.5f, inf, -0.0f, 1e-20f, tiny, -1.0f}};
+  const float b[][8] = {{1 + e, 1 + e, 1 + e, 1.0f / 3, 5.0f, 1e8f, 0x1p-70f, -inf},
+                        {1 - 5 * e, 1.0f / 7, 3.0f, 2.0f, 1.0f, 1e-20f, 0.5f, -1.0f}};
+  const float c[][8] = {{1.0f, 1.0f, -1.0f, 1.0f, -0.0f, 3e37f, 0x1p-140f, 1.0f},
+                        {1.0f, 1.0f, 0.25f, 1.0f, 0.0f, -1e-40f, tiny, 1.0f}};
+  int differ = 0;
+  for (int row = 0; row < 2; ++row) {
+    float sub[8], add[8];
+    Fused(a[row], b[row], c[row], sub, add);
+    for (int k = 0; k < 8; ++k) {
+      const float wantSub = std::fmaf(a[row][k], b[row][k], -c[row][k]);
+      const float wantAdd = std::fmaf(a[row][k], b[row][k], c[row][k]);
+      EXPECT_EQ(std::memcmp(&sub[k], &wantSub, sizeof wantSub), 0) << "row " << row << " lane " << k;
+      EXPECT_EQ(std::memcmp(&add[k], &wantAdd, sizeof wantAdd), 0) << "row " << row << " lane " << k;
+      // Lanes where the two roundings of an unfused step answer otherwise.
+      const volatile float product = a[row][k] * b[row][k];
+      if (product - c[row][k] != wantSub) ++differ;
+    }
+  }
+  EXPECT_GE(differ, 3);
+}
+#endif
+
 TEST(WideNode, OutwardRoundingsAsNextafter) {
   const double inf = std::numeric_limits<double>::infinity();
   const double fmax = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
