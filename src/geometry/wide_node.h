@@ -518,6 +518,20 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
     const Node& node = nodes[at];
     typename Node::Floats entries;
     int hits = cross(node, entries);
+    // One child met, the common case below the first levels: taken at once,
+    // as the steps below take it (no leaf has lowered the limit since the
+    // test, which answers no child beyond it).
+    if (hits != 0 && (hits & (hits - 1)) == 0) {
+      const int k = __builtin_ctz(static_cast<unsigned>(hits));
+      const std::uint32_t ref = node.ref[k], count = node.count[k];
+      if (count == 0) {
+        at = ref;
+        continue;
+      }
+      if (leaf(ref, ref + count)) return true;
+      if (const int taken = takeWaiting(); taken >= 0) return taken == 1;
+      continue;
+    }
     // The children met, nearest last (to be taken first).
     Pending met[kWidth];
     int n = 0;

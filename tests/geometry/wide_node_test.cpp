@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -375,6 +376,87 @@ void CheckUnorderedWalks(int rounds) {
 TEST(WideNode, UnorderedWalkTakesLeavesAsAStackOfEveryChildMet) {
   CheckUnorderedWalks<4>(400);
   CheckUnorderedWalks<8>(400);
+}
+
+// The ordered walk over the same trees, where the test answers only the
+// children entered not beyond the limit at that moment (as the box tests
+// do), against a walk that sorts the children met: at each node the nearest
+// first (of equal entries the last met), the others stacked and taken later
+// while not beyond the limit, which the leaves lower.
+template <int W>
+void CheckOrderedWalks(int rounds) {
+  std::mt19937 gen(23 + W);
+  int single = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const WalkCase<W> tree(gen);
+    const auto cross = [&tree](const double& limit, const WideNodeOf<W>& node, typename WideNodeOf<W>::Floats& out) {
+      int bits = tree.Cross(node, out);
+      for (int k = 0; k < W; ++k) {
+        if (static_cast<double>(out[k]) > limit) bits &= ~(1 << k);
+      }
+      return bits;
+    };
+    struct Pending {
+      std::uint32_t ref, count;
+      float entry;
+    };
+    LeafLog expected;
+    std::vector<Pending> stack;
+    std::uint32_t at = 0;
+    for (bool more = true; more;) {
+      typename WideNodeOf<W>::Floats out;
+      const int bits = cross(expected.limit, tree.nodes[at], out);
+      std::vector<Pending> met;
+      for (int k = 0; k < W; ++k) {
+        if ((bits >> k & 1) != 0) met.push_back({tree.nodes[at].ref[k], tree.nodes[at].count[k], out[k]});
+      }
+      single += met.size() == 1 ? 1 : 0;
+      std::stable_sort(met.begin(), met.end(), [](const Pending& a, const Pending& b) { return a.entry > b.entry; });
+      bool inner = false;
+      while (!met.empty() && !inner) {
+        const Pending p = met.back();
+        met.pop_back();
+        if (static_cast<double>(p.entry) > expected.limit) continue;
+        if (p.count != 0) {
+          expected.Take(p.ref, p.ref + p.count);
+          continue;
+        }
+        stack.insert(stack.end(), met.begin(), met.end());
+        at = p.ref;
+        inner = true;
+      }
+      while (!inner) {
+        if (stack.empty()) {
+          more = false;
+          break;
+        }
+        const Pending p = stack.back();
+        stack.pop_back();
+        if (static_cast<double>(p.entry) > expected.limit) continue;
+        if (p.count != 0) {
+          expected.Take(p.ref, p.ref + p.count);
+          continue;
+        }
+        at = p.ref;
+        inner = true;
+      }
+    }
+    LeafLog got;
+    WalkWideNodes<true, 64>(
+        tree.nodes.data(), got.limit,
+        [&](const WideNodeOf<W>& node, typename WideNodeOf<W>::Floats& out) { return cross(got.limit, node, out); },
+        [&](std::uint32_t first, std::uint32_t end) { return got.Take(first, end); });
+    ASSERT_EQ(got.met, expected.met) << "round " << round;
+    ASSERT_EQ(got.limit, expected.limit) << "round " << round;
+  }
+  EXPECT_GT(single, rounds / 4);
+}
+
+// The ordered walk takes the leaves nearest first, a node with one child met
+// as one with several.
+TEST(WideNode, OrderedWalkTakesTheNearestChildFirst) {
+  CheckOrderedWalks<4>(400);
+  CheckOrderedWalks<8>(400);
 }
 
 }  // namespace
