@@ -535,6 +535,17 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
     // The children met, nearest last (to be taken first).
     Pending met[kWidth];
     int n = 0;
+    if (const int rest = hits & (hits - 1); rest != 0 && (rest & (rest - 1)) == 0) {
+      // Two, ranked as the steps below rank them: of equal entries the one
+      // met last is taken first.
+      const int k0 = __builtin_ctz(static_cast<unsigned>(hits)), k1 = __builtin_ctz(static_cast<unsigned>(rest));
+      const Pending p0{node.ref[k0], node.count[k0], entries[k0]}, p1{node.ref[k1], node.count[k1], entries[k1]};
+      const bool swap = p0.entry < p1.entry;
+      met[0] = swap ? p1 : p0;
+      met[1] = swap ? p0 : p1;
+      n = 2;
+      hits = 0;
+    }
     while (hits != 0) {
       const int k = __builtin_ctz(static_cast<unsigned>(hits));
       hits &= hits - 1;
