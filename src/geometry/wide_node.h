@@ -182,7 +182,6 @@ public:
     std::memcpy(inv_ + 2, &iz, sizeof iz);
     octant_ = Negative(ixy) | Negative(iz) << 2;
     // Zeros of either sign become +0 (as f + 0 does).
-    fo_ = __builtin_convertvector(WideD4{oxy[0], oxy[1], oz[0], 0.0}, WideF4) + 0.0f;
     finv_ = __builtin_convertvector(WideD4{ixy[0], ixy[1], iz[0], 0.0}, WideF4) + 0.0f;
     // o / d, as the product of the origin and the inverse, in floats.
     const WideD2 pxy = oxy * ixy, pz = oz * iz;
@@ -203,13 +202,14 @@ public:
     const double reach = std::max(std::max(std::max(0.0, rxy[0]), rxy[1]), rz[0]);
     const double inverse = std::max(std::max(std::max(0.0, axy[0]), axy[1]), az[0]);
 #endif
-    // The slab values in floats: the origin rounded to a float moves each by
-    // at most u |o / d| (u = 2^-24), and the three roundings of the inverse,
-    // the difference and the product by at most 3.1 u of the value itself;
-    // the span is widened by about five times both. Where the numbers fall
-    // below the normal floats, the roundings of the origin, the difference and
-    // the product err by up to 2^-150 and 2^-150 |1 / d| whatever the value:
-    // the span is widened by far more than that too.
+    // The slab values in floats, b / d - o / d: the roundings of the inverse,
+    // the product and o / d move each by at most about 3 u |o / d| (u =
+    // 2^-24), and those with the difference by at most 3.1 u of the value
+    // itself; the span is widened by more than twice the first and five times
+    // the second. Where the numbers fall below the normal floats, the
+    // roundings of o / d, the product and the difference err by up to
+    // 2^-150 each whatever the value: the span is widened by far more than
+    // that too.
     widen_ = FloatUpOfPositive(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
   }
 
@@ -247,19 +247,19 @@ public:
     return CrossWide(n, 0.0f, limit, entry);
   }
   ZAVO_INLINE int CrossWide(const WideNode& n, float from, double limit, WideF4& entry) const {
-    const WideF4 o0 = __builtin_shufflevector(fo_, fo_, 0, 0, 0, 0);
-    const WideF4 o1 = __builtin_shufflevector(fo_, fo_, 1, 1, 1, 1);
-    const WideF4 o2 = __builtin_shufflevector(fo_, fo_, 2, 2, 2, 2);
+    const WideF4 p0 = __builtin_shufflevector(foinv_, foinv_, 0, 0, 0, 0);
+    const WideF4 p1 = __builtin_shufflevector(foinv_, foinv_, 1, 1, 1, 1);
+    const WideF4 p2 = __builtin_shufflevector(foinv_, foinv_, 2, 2, 2, 2);
     const WideF4 i0 = __builtin_shufflevector(finv_, finv_, 0, 0, 0, 0);
     const WideF4 i1 = __builtin_shufflevector(finv_, finv_, 1, 1, 1, 1);
     const WideF4 i2 = __builtin_shufflevector(finv_, finv_, 2, 2, 2, 2);
     const int* const sides = kSides[octant_];
-    const WideF4 n0 = (Load(n.b[sides[0]]) - o0) * i0;
-    const WideF4 f0 = (Load(n.b[sides[3]]) - o0) * i0;
-    const WideF4 n1 = (Load(n.b[sides[1]]) - o1) * i1;
-    const WideF4 f1 = (Load(n.b[sides[4]]) - o1) * i1;
-    const WideF4 n2 = (Load(n.b[sides[2]]) - o2) * i2;
-    const WideF4 f2 = (Load(n.b[sides[5]]) - o2) * i2;
+    const WideF4 n0 = Load(n.b[sides[0]]) * i0 - p0;
+    const WideF4 f0 = Load(n.b[sides[3]]) * i0 - p0;
+    const WideF4 n1 = Load(n.b[sides[1]]) * i1 - p1;
+    const WideF4 f1 = Load(n.b[sides[4]]) * i1 - p1;
+    const WideF4 n2 = Load(n.b[sides[2]]) * i2 - p2;
+    const WideF4 f2 = Load(n.b[sides[5]]) * i2 - p2;
     WideF4 tn = Max(n0, Max(n1, n2));
     WideF4 tf = Min(f0, Min(f1, f2));
     // An empty slot gives inf - inf here: not a number, which no comparison
@@ -296,8 +296,8 @@ public:
   }
 
   // The eight box tests of a node of eight, as CrossWide answers them (not
-  // step for step: the slab value b - o over d is b / d - o / d here, each in
-  // one fused step, and the exit is widened in one): only where
+  // step for step: each slab value b / d - o / d is one fused step here, and
+  // the exit is widened in one): only where
   // Avx2Available(). kOctant: the ray's Octant(), which fixes the bounds
   // read; -1: any ray. lanes: Spread8() of this ray.
   template <int kOctant = -1>
@@ -435,9 +435,9 @@ private:
   // Octant(): the bounds each slab reads are kSides[octant_], the near sides
   // then the far ones.
   int octant_ = 0;
-  // The origin, the inverse direction and their product in floats (x, y,
-  // z, 0), and the widening of the float tests.
-  WideF4 fo_, finv_, foinv_;
+  // The inverse direction and the origin times it in floats (x, y, z, 0),
+  // and the widening of the float tests.
+  WideF4 finv_, foinv_;
   float widen_ = 0.0f;
 };
 
