@@ -3,9 +3,9 @@
 // Wide nodes of the ray queries' own hierarchies: up to four (or eight)
 // children whose boxes, in floats rounded outward, are tested against a ray
 // together (four lanes at once where the processor has vector registers, eight
-// where it has AVX2, which is asked at run time). The test is conservative: it
-// never reports a miss, or an entry too far, for a box that the ray truly
-// crosses, nor for one that the double test of the same boxes
+// where it has AVX2 and FMA, which are asked at run time). The test is
+// conservative: it never reports a miss, or an entry too far, for a box that
+// the ray truly crosses, nor for one that the double test of the same boxes
 // (WideRay::Cross) takes.
 
 #include <algorithm>
@@ -23,7 +23,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 // Nodes of eight children, tested by AVX2 code that the processor is asked
-// for at run time (Avx2Available) before it runs.
+// for at run time (Avx2Available) before it runs. The code is not compiled for
+// FMA, so that no product and sum of the code inlined into it is fused: the
+// box tests write their fused steps out (FusedMulSub8, FusedMulAdd8).
 #define ZAVO_WIDE8 1
 #define ZAVO_AVX2 __attribute__((target("avx2")))
 #endif
@@ -83,15 +85,29 @@ using WideNode8 = WideNodeOf<8>;
 static_assert(sizeof(WideNode) == 128);
 static_assert(sizeof(WideNode8) == 256);
 
-// Whether this processor runs the AVX2 code of the nodes of eight.
+// Whether this processor runs the AVX2 code of the nodes of eight (which
+// takes the fused products of FMA as well).
 inline bool Avx2Available() {
 #if defined(ZAVO_WIDE8)
-  static const bool available = __builtin_cpu_supports("avx2");
+  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return available;
 #else
   return false;
 #endif
 }
+
+#if defined(ZAVO_WIDE8)
+// a * b - c and a * b + c, each rounded once (the FMA instructions, written
+// out: only where Avx2Available()).
+ZAVO_INLINE ZAVO_AVX2 __m256 FusedMulSub8(__m256 a, __m256 b, __m256 c) {
+  asm("vfmsub213ps %2, %1, %0" : "+x"(a) : "x"(b), "xm"(c));
+  return a;
+}
+ZAVO_INLINE ZAVO_AVX2 __m256 FusedMulAdd8(__m256 a, __m256 b, __m256 c) {
+  asm("vfmadd213ps %2, %1, %0" : "+x"(a) : "x"(b), "xm"(c));
+  return a;
+}
+#endif
 
 // The float next above f (the smallest one above 0 for either zero), for an
 // f below infinity and not NaN; and the one next below.
@@ -166,11 +182,13 @@ public:
     std::memcpy(inv_ + 2, &iz, sizeof iz);
     octant_ = Negative(ixy) | Negative(iz) << 2;
     // Zeros of either sign become +0 (as f + 0 does).
-    fo_ = __builtin_convertvector(WideD4{oxy[0], oxy[1], oz[0], 0.0}, WideF4) + 0.0f;
     finv_ = __builtin_convertvector(WideD4{ixy[0], ixy[1], iz[0], 0.0}, WideF4) + 0.0f;
+    // o / d, as the product of the origin and the inverse, in floats.
+    const WideD2 pxy = oxy * ixy, pz = oz * iz;
+    foinv_ = __builtin_convertvector(WideD4{pxy[0], pxy[1], pz[0], 0.0}, WideF4);
     // The largest |o / d| and |1 / d| (where one is not a number, FloatSafe
     // fails on that axis whatever these say).
-    const WideD2 rxy = Abs(oxy * ixy), rz = Abs(oz * iz);
+    const WideD2 rxy = Abs(pxy), rz = Abs(pz);
     const WideD2 axy = Abs(ixy), az = Abs(iz);
 #if defined(__SSE2__)
     // None is below 0 and, where FloatSafe holds, none is not a number: the
@@ -184,13 +202,14 @@ public:
     const double reach = std::max(std::max(std::max(0.0, rxy[0]), rxy[1]), rz[0]);
     const double inverse = std::max(std::max(std::max(0.0, axy[0]), axy[1]), az[0]);
 #endif
-    // The slab values in floats: the origin rounded to a float moves each by
-    // at most u |o / d| (u = 2^-24), and the three roundings of the inverse,
-    // the difference and the product by at most 3.1 u of the value itself;
-    // the span is widened by about five times both. Where the numbers fall
-    // below the normal floats, the roundings of the origin, the difference and
-    // the product err by up to 2^-150 and 2^-150 |1 / d| whatever the value:
-    // the span is widened by far more than that too.
+    // The slab values in floats, b / d - o / d: the roundings of the inverse,
+    // the product and o / d move each by at most about 3 u |o / d| (u =
+    // 2^-24), and those with the difference by at most 3.1 u of the value
+    // itself; the span is widened by more than twice the first and five times
+    // the second. Where the numbers fall below the normal floats, the
+    // roundings of o / d, the product and the difference err by up to
+    // 2^-150 each whatever the value: the span is widened by far more than
+    // that too.
     widen_ = FloatUpOfPositive(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
   }
 
@@ -228,19 +247,19 @@ public:
     return CrossWide(n, 0.0f, limit, entry);
   }
   ZAVO_INLINE int CrossWide(const WideNode& n, float from, double limit, WideF4& entry) const {
-    const WideF4 o0 = __builtin_shufflevector(fo_, fo_, 0, 0, 0, 0);
-    const WideF4 o1 = __builtin_shufflevector(fo_, fo_, 1, 1, 1, 1);
-    const WideF4 o2 = __builtin_shufflevector(fo_, fo_, 2, 2, 2, 2);
+    const WideF4 p0 = __builtin_shufflevector(foinv_, foinv_, 0, 0, 0, 0);
+    const WideF4 p1 = __builtin_shufflevector(foinv_, foinv_, 1, 1, 1, 1);
+    const WideF4 p2 = __builtin_shufflevector(foinv_, foinv_, 2, 2, 2, 2);
     const WideF4 i0 = __builtin_shufflevector(finv_, finv_, 0, 0, 0, 0);
     const WideF4 i1 = __builtin_shufflevector(finv_, finv_, 1, 1, 1, 1);
     const WideF4 i2 = __builtin_shufflevector(finv_, finv_, 2, 2, 2, 2);
     const int* const sides = kSides[octant_];
-    const WideF4 n0 = (Load(n.b[sides[0]]) - o0) * i0;
-    const WideF4 f0 = (Load(n.b[sides[3]]) - o0) * i0;
-    const WideF4 n1 = (Load(n.b[sides[1]]) - o1) * i1;
-    const WideF4 f1 = (Load(n.b[sides[4]]) - o1) * i1;
-    const WideF4 n2 = (Load(n.b[sides[2]]) - o2) * i2;
-    const WideF4 f2 = (Load(n.b[sides[5]]) - o2) * i2;
+    const WideF4 n0 = Load(n.b[sides[0]]) * i0 - p0;
+    const WideF4 f0 = Load(n.b[sides[3]]) * i0 - p0;
+    const WideF4 n1 = Load(n.b[sides[1]]) * i1 - p1;
+    const WideF4 f1 = Load(n.b[sides[4]]) * i1 - p1;
+    const WideF4 n2 = Load(n.b[sides[2]]) * i2 - p2;
+    const WideF4 f2 = Load(n.b[sides[5]]) * i2 - p2;
     WideF4 tn = Max(n0, Max(n1, n2));
     WideF4 tf = Min(f0, Min(f1, f2));
     // An empty slot gives inf - inf here: not a number, which no comparison
@@ -256,29 +275,31 @@ public:
     return Bits(hit);
   }
 #if defined(ZAVO_WIDE8)
-  // The origin, the inverse direction and the widening in floats, each in
-  // all eight lanes, and the constants of the widening (the mask of the
-  // absolute value and the scale): made once for the box tests of a walk.
+  // The inverse direction, the origin times it and the widening in floats,
+  // each in all eight lanes, and the constants of the widening (the mask of
+  // the absolute value, the scale, and 1 + the scale): made once for the box
+  // tests of a walk.
   struct Lanes8 {
-    __m256 o[3], inv[3], widen, abs, scale;
+    __m256 inv[3], oinv[3], widen, abs, scale, grow;
   };
   ZAVO_INLINE ZAVO_AVX2 Lanes8 Spread8() const {
     Lanes8 lanes;
     for (int a = 0; a < 3; ++a) {
-      lanes.o[a] = _mm256_set1_ps(fo_[a]);
       lanes.inv[a] = _mm256_set1_ps(finv_[a]);
+      lanes.oinv[a] = _mm256_set1_ps(foinv_[a]);
     }
     lanes.widen = _mm256_set1_ps(widen_);
     lanes.abs = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     lanes.scale = _mm256_set1_ps(kFloatWiden);
+    lanes.grow = _mm256_set1_ps(1.0f + kFloatWiden);
     return lanes;
   }
 
-  // The eight box tests of a node of eight, as CrossWide, step for step
-  // (the maxima and minima take the second number where one is not a
-  // number, as the comparisons above do): only where Avx2Available().
-  // kOctant: the ray's Octant(), which fixes the bounds read; -1: any ray.
-  // lanes: Spread8() of this ray.
+  // The eight box tests of a node of eight, as CrossWide answers them (not
+  // step for step: each slab value b / d - o / d is one fused step here, and
+  // the exit is widened in one): only where
+  // Avx2Available(). kOctant: the ray's Octant(), which fixes the bounds
+  // read; -1: any ray. lanes: Spread8() of this ray.
   template <int kOctant = -1>
   ZAVO_INLINE ZAVO_AVX2 int CrossWide8(const Lanes8& lanes, const WideNode8& n, float from, double limit,
                                        WideF8& entry) const {
@@ -287,11 +308,26 @@ public:
   // The same up to cut, a float in place of the limit: FloatDown(limit)
   // answers exactly the children entered not beyond the limit (a float is
   // not above a number when it is not above the largest float not above it).
+  //
+  // Why the test is sound. The slab value is rounded once from b i - p,
+  // where i is 1 / d rounded to a double and then to a float, and p is o i
+  // (in doubles) rounded to a float: it errs from (b - o) / d by at most
+  // about 2 u |o / d| + 2 u of the value (u = 2^-24), or by a few 2^-150
+  // where the floats fall below the normal ones. The entry is widened as
+  // CrossWide widens it, t - (16 u |t| + w), and the exit to t (1 + 16 u) + w
+  // in one rounding (w: the widening of CrossWide): both move outward by far
+  // more than the errors, but for an exit below 0, which moves in by 16 u of
+  // its size: an exit below 0 that is truly not below 0 lies within the
+  // errors of 0, which w alone covers several times, and one truly below 0
+  // ends before any span beyond from (not below 0). A child is then taken
+  // when [entry, exit] meets [from, cut]. Empty slots give an infinite entry
+  // and exit (b infinite, i and p finite where FloatSafe holds), which meet
+  // no span.
   template <int kOctant = -1>
   ZAVO_INLINE ZAVO_AVX2 int CrossWide8Cut(const Lanes8& lanes, const WideNode8& n, float from, float cut,
                                           WideF8& entry) const {
     const auto slab = [&](int bound, int a) ZAVO_AVX2 {
-      return _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(n.b[bound]), lanes.o[a]), lanes.inv[a]);
+      return FusedMulSub8(_mm256_loadu_ps(n.b[bound]), lanes.inv[a], lanes.oinv[a]);
     };
     const auto nearOf = [&](int a) { return kOctant < 0 ? kSides[octant_][a] : BoxSide(kOctant, a); };
     const auto farOf = [&](int a) { return kOctant < 0 ? kSides[octant_][a + 3] : BoxSide(kOctant, a + 3); };
@@ -299,13 +335,13 @@ public:
     const __m256 n1 = slab(nearOf(1), 1), f1 = slab(farOf(1), 1);
     const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
     __m256 tn = _mm256_max_ps(n0, _mm256_max_ps(n1, n2));
-    __m256 tf = _mm256_min_ps(f0, _mm256_min_ps(f1, f2));
-    tn = _mm256_sub_ps(tn, _mm256_add_ps(_mm256_mul_ps(lanes.scale, _mm256_and_ps(tn, lanes.abs)), lanes.widen));
-    tf = _mm256_add_ps(tf, _mm256_add_ps(_mm256_mul_ps(lanes.scale, _mm256_and_ps(tf, lanes.abs)), lanes.widen));
+    tn = _mm256_sub_ps(tn, FusedMulAdd8(_mm256_and_ps(tn, lanes.abs), lanes.scale, lanes.widen));
+    const __m256 tf = FusedMulAdd8(_mm256_min_ps(f0, _mm256_min_ps(f1, f2)), lanes.grow, lanes.widen);
     entry = reinterpret_cast<WideF8>(tn);
+    // The maximum takes its second number where one is not a number, the
+    // minimum too: a cut that is not a number takes no child.
     const __m256 hit =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(tn, tf, _CMP_LE_OQ), _mm256_cmp_ps(tf, _mm256_set1_ps(from), _CMP_GE_OQ)),
-                      _mm256_cmp_ps(tn, _mm256_set1_ps(cut), _CMP_LE_OQ));
+        _mm256_cmp_ps(_mm256_max_ps(_mm256_set1_ps(from), tn), _mm256_min_ps(tf, _mm256_set1_ps(cut)), _CMP_LE_OQ);
     return _mm256_movemask_ps(hit);
   }
   template <int kOctant = -1>
@@ -399,9 +435,9 @@ private:
   // Octant(): the bounds each slab reads are kSides[octant_], the near sides
   // then the far ones.
   int octant_ = 0;
-  // The origin and the inverse direction in floats (x, y, z, 0), and the
-  // widening of the float tests.
-  WideF4 fo_, finv_;
+  // The inverse direction and the origin times it in floats (x, y, z, 0),
+  // and the widening of the float tests.
+  WideF4 finv_, foinv_;
   float widen_ = 0.0f;
 };
 
@@ -482,9 +518,34 @@ ZAVO_INLINE bool WalkWideNodes(const Node* nodes, const double& limit, Cross&& c
     const Node& node = nodes[at];
     typename Node::Floats entries;
     int hits = cross(node, entries);
+    // One child met, the common case below the first levels: taken at once,
+    // as the steps below take it (no leaf has lowered the limit since the
+    // test, which answers no child beyond it).
+    if (hits != 0 && (hits & (hits - 1)) == 0) {
+      const int k = __builtin_ctz(static_cast<unsigned>(hits));
+      const std::uint32_t ref = node.ref[k], count = node.count[k];
+      if (count == 0) {
+        at = ref;
+        continue;
+      }
+      if (leaf(ref, ref + count)) return true;
+      if (const int taken = takeWaiting(); taken >= 0) return taken == 1;
+      continue;
+    }
     // The children met, nearest last (to be taken first).
     Pending met[kWidth];
     int n = 0;
+    if (const int rest = hits & (hits - 1); rest != 0 && (rest & (rest - 1)) == 0) {
+      // Two, ranked as the steps below rank them: of equal entries the one
+      // met last is taken first.
+      const int k0 = __builtin_ctz(static_cast<unsigned>(hits)), k1 = __builtin_ctz(static_cast<unsigned>(rest));
+      const Pending p0{node.ref[k0], node.count[k0], entries[k0]}, p1{node.ref[k1], node.count[k1], entries[k1]};
+      const bool swap = p0.entry < p1.entry;
+      met[0] = swap ? p1 : p0;
+      met[1] = swap ? p0 : p1;
+      n = 2;
+      hits = 0;
+    }
     while (hits != 0) {
       const int k = __builtin_ctz(static_cast<unsigned>(hits));
       hits &= hits - 1;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -53,6 +54,46 @@ ZAVO_AVX2 int CrossWide8(const WideRay& ray, const WideNode8& node, double limit
   WideF8 own;
   if (CrossOfOctant(ray, node, limit, own) != bits || std::memcmp(&own, &entries, sizeof own) != 0) return -1;
   return bits;
+}
+#endif
+
+#if defined(ZAVO_WIDE8)
+// a * b - c and a * b + c of the fused steps, lane by lane, into out.
+ZAVO_AVX2 void Fused(const float (&a)[8], const float (&b)[8], const float (&c)[8], float (&sub)[8],
+                     float (&add)[8]) {
+  const __m256 va = _mm256_loadu_ps(a), vb = _mm256_loadu_ps(b), vc = _mm256_loadu_ps(c);
+  _mm256_storeu_ps(sub, FusedMulSub8(va, vb, vc));
+  _mm256_storeu_ps(add, FusedMulAdd8(va, vb, vc));
+}
+
+// The fused steps of the box tests round once, as fmaf does, in every lane:
+// for products whose float is off by more than the sum's rounding, of either
+// sign, with zeros, infinities and numbers below the normal floats.
+TEST(WideNode, FusedStepsRoundOnce) {
+  if (!Avx2Available()) GTEST_SKIP() << "no AVX2 and FMA";
+  const float inf = std::numeric_limits<float>::infinity(), tiny = std::numeric_limits<float>::denorm_min();
+  const float e = 0x1p-13f;
+  const float a[][8] = {{1 + e, 1 - e, -(1 + e), 3.0f, 0.0f, 1e30f, 0x1p-70f, 2.0f},
+                        {1 + 3 * e, 7.0f, -0.5f, inf, -0.0f, 1e-20f, tiny, -1.0f}};
+  const float b[][8] = {{1 + e, 1 + e, 1 + e, 1.0f / 3, 5.0f, 1e8f, 0x1p-70f, -inf},
+                        {1 - 5 * e, 1.0f / 7, 3.0f, 2.0f, 1.0f, 1e-20f, 0.5f, -1.0f}};
+  const float c[][8] = {{1.0f, 1.0f, -1.0f, 1.0f, -0.0f, 3e37f, 0x1p-140f, 1.0f},
+                        {1.0f, 1.0f, 0.25f, 1.0f, 0.0f, -1e-40f, tiny, 1.0f}};
+  int differ = 0;
+  for (int row = 0; row < 2; ++row) {
+    float sub[8], add[8];
+    Fused(a[row], b[row], c[row], sub, add);
+    for (int k = 0; k < 8; ++k) {
+      const float wantSub = std::fmaf(a[row][k], b[row][k], -c[row][k]);
+      const float wantAdd = std::fmaf(a[row][k], b[row][k], c[row][k]);
+      EXPECT_EQ(std::memcmp(&sub[k], &wantSub, sizeof wantSub), 0) << "row " << row << " lane " << k;
+      EXPECT_EQ(std::memcmp(&add[k], &wantAdd, sizeof wantAdd), 0) << "row " << row << " lane " << k;
+      // Lanes where the two roundings of an unfused step answer otherwise.
+      const volatile float product = a[row][k] * b[row][k];
+      if (product - c[row][k] != wantSub) ++differ;
+    }
+  }
+  EXPECT_GE(differ, 3);
 }
 #endif
 
@@ -335,6 +376,87 @@ void CheckUnorderedWalks(int rounds) {
 TEST(WideNode, UnorderedWalkTakesLeavesAsAStackOfEveryChildMet) {
   CheckUnorderedWalks<4>(400);
   CheckUnorderedWalks<8>(400);
+}
+
+// The ordered walk over the same trees, where the test answers only the
+// children entered not beyond the limit at that moment (as the box tests
+// do), against a walk that sorts the children met: at each node the nearest
+// first (of equal entries the last met), the others stacked and taken later
+// while not beyond the limit, which the leaves lower.
+template <int W>
+void CheckOrderedWalks(int rounds) {
+  std::mt19937 gen(23 + W);
+  int single = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const WalkCase<W> tree(gen);
+    const auto cross = [&tree](const double& limit, const WideNodeOf<W>& node, typename WideNodeOf<W>::Floats& out) {
+      int bits = tree.Cross(node, out);
+      for (int k = 0; k < W; ++k) {
+        if (static_cast<double>(out[k]) > limit) bits &= ~(1 << k);
+      }
+      return bits;
+    };
+    struct Pending {
+      std::uint32_t ref, count;
+      float entry;
+    };
+    LeafLog expected;
+    std::vector<Pending> stack;
+    std::uint32_t at = 0;
+    for (bool more = true; more;) {
+      typename WideNodeOf<W>::Floats out;
+      const int bits = cross(expected.limit, tree.nodes[at], out);
+      std::vector<Pending> met;
+      for (int k = 0; k < W; ++k) {
+        if ((bits >> k & 1) != 0) met.push_back({tree.nodes[at].ref[k], tree.nodes[at].count[k], out[k]});
+      }
+      single += met.size() == 1 ? 1 : 0;
+      std::stable_sort(met.begin(), met.end(), [](const Pending& a, const Pending& b) { return a.entry > b.entry; });
+      bool inner = false;
+      while (!met.empty() && !inner) {
+        const Pending p = met.back();
+        met.pop_back();
+        if (static_cast<double>(p.entry) > expected.limit) continue;
+        if (p.count != 0) {
+          expected.Take(p.ref, p.ref + p.count);
+          continue;
+        }
+        stack.insert(stack.end(), met.begin(), met.end());
+        at = p.ref;
+        inner = true;
+      }
+      while (!inner) {
+        if (stack.empty()) {
+          more = false;
+          break;
+        }
+        const Pending p = stack.back();
+        stack.pop_back();
+        if (static_cast<double>(p.entry) > expected.limit) continue;
+        if (p.count != 0) {
+          expected.Take(p.ref, p.ref + p.count);
+          continue;
+        }
+        at = p.ref;
+        inner = true;
+      }
+    }
+    LeafLog got;
+    WalkWideNodes<true, 64>(
+        tree.nodes.data(), got.limit,
+        [&](const WideNodeOf<W>& node, typename WideNodeOf<W>::Floats& out) { return cross(got.limit, node, out); },
+        [&](std::uint32_t first, std::uint32_t end) { return got.Take(first, end); });
+    ASSERT_EQ(got.met, expected.met) << "round " << round;
+    ASSERT_EQ(got.limit, expected.limit) << "round " << round;
+  }
+  EXPECT_GT(single, rounds / 4);
+}
+
+// The ordered walk takes the leaves nearest first, a node with one child met
+// as one with several.
+TEST(WideNode, OrderedWalkTakesTheNearestChildFirst) {
+  CheckOrderedWalks<4>(400);
+  CheckOrderedWalks<8>(400);
 }
 
 }  // namespace
