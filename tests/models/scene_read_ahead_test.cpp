@@ -339,7 +339,9 @@ TEST(SceneReadAhead, BreakInARunOfSectionsReadAhead) {
   for (const int breakAt : {1, 2, 6, 7, 70, 71, 1000, 2999, 3003, 3004}) {
     SCOPED_TRACE(breakAt);
     const Outcome one = Read(plain, 1, false, {}, false, false, breakAt);
-    if (breakAt < 3000) EXPECT_EQ(one.ok, 0);
+    if (breakAt < 3000) {
+      EXPECT_EQ(one.ok, 0);
+    }
     for (const Outcome& other : {Read(plain, 1, false, {}, true, false, breakAt),
                                  Read(plain, 8, false, {}, false, false, breakAt),
                                  Read(plain, 8, false, {}, false, true, breakAt)}) {
