@@ -5,6 +5,9 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <utility>
 #include <fstream>
 #include <ios>
 #include <string>
@@ -20,6 +23,7 @@
 #include "render/cache_aside.h"
 #include "render/global_hier_file.h"
 #include "render/seq_graphic_object.h"
+#include "scene/ray_bvh.h"
 #include "scene/scene.h"
 
 namespace {
@@ -60,15 +64,7 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
 
 }  // namespace
 
-void CG_GraphicScene::BuildGlobalHierarchy() {
-  FreeGlobalHierarchy();
-  // Whichever way the tree comes, the ray walks get its layout.
-  struct LayOut {
-    CG_GraphicScene& scene;
-    ~LayOut() { scene.LayOutHierarchy(); }
-  } layOut{*this};
-  const Method method = MethodOf(param_._general_optimiz.Text());
-
+std::vector<CG_GraphicObjectQZData*> CG_GraphicScene::SplitBounded() {
   std::vector<CG_GraphicObjectQZData*> bounded;
   for (CG_GraphicObjectQZData& entry : traceList_) {
     const CG_GraphicObject* object = entry.object;
@@ -83,6 +79,22 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
       unboundedObjects_.Append(new GObjectRef(&entry));
     }
   }
+  return bounded;
+}
+
+void CG_GraphicScene::BuildGlobalHierarchy() { BuildGlobalHierarchy(false); }
+
+void CG_GraphicScene::BuildGlobalHierarchy(bool besideRender) {
+  FreeGlobalHierarchy();
+  std::vector<CG_GraphicObjectQZData*> bounded = SplitBounded();
+  if (besideRender && StartGroupingBeside(bounded)) return;
+  // Whichever way the tree comes, the ray walks get its layout.
+  struct LayOut {
+    CG_GraphicScene& scene;
+    ~LayOut() { scene.LayOutHierarchy(); }
+  } layOut{*this};
+  const Method method = MethodOf(param_._general_optimiz.Text());
+
   if (bounded.empty()) return;
   SeqGraphicObject objects(static_cast<std::uint32_t>(bounded.size()));
   for (std::size_t i = 0; i < bounded.size(); ++i) objects[static_cast<std::uint32_t>(i)] = bounded[i];
@@ -146,7 +158,112 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
   if (!saved && !zavo::BreakRequested()) reporter.Message(("Cannot write the cache " + path).c_str());
 }
 
+namespace {
+
+std::function<void()>& GroupingHold() {
+  static std::function<void()> hold;
+  return hold;
+}
+
+// Fewer bounded entries than this gain nothing from a render beside their
+// grouping.
+constexpr std::size_t kFewestBeside = 2048;
+
+}  // namespace
+
+void CG_GraphicScene::SetGroupingHold(std::function<void()> hold) { GroupingHold() = std::move(hold); }
+
+bool CG_GraphicScene::StartGroupingBeside(std::vector<CG_GraphicObjectQZData*>& bounded) {
+  const int threads = zavo::ThreadsFor(GetThreadCount());
+  if (bounded.size() < kFewestBeside || threads < 2 || zavo::TreeWalksForced()) return false;
+  const char* name = GetName();
+  const bool named = name != nullptr && name[0] != '\0';
+  if (named) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::string(name) + ".qz_", error)) return false;
+  }
+  if (!earlyRays_.MakeFromEntries(bounded, threads)) return false;
+  earlyRanks_.clear();
+  earlyFailed_ = false;
+  groupingError_ = nullptr;
+  if (named) GetInterface().Status("Creating hierarchy");
+  treeLatch_.Open();
+  zavo::RunAside(
+      &treeLatch_, [this, bounded = std::move(bounded), threads] { GroupBeside(bounded, threads); }, {});
+  return true;
+}
+
+void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bounded, int threads) {
+  GeoInterface& reporter = GetInterface();
+  const char* name = GetName();
+  const bool named = name != nullptr && name[0] != '\0';
+  bool answered = false;
+  try {
+    if (GroupingHold()) GroupingHold()();
+    SeqGraphicObject objects(static_cast<std::uint32_t>(bounded.size()));
+    for (std::size_t i = 0; i < bounded.size(); ++i) objects[static_cast<std::uint32_t>(i)] = bounded[i];
+    hierarchyRoot_ = BuildTree(MethodOf(param_._general_optimiz.Text()), objects, param_, reporter, threads, named);
+    LayOutHierarchy();
+    answered = !zavo::BreakRequested() && TreeAnswersEarly(bounded);
+  } catch (...) {
+    groupingError_ = std::current_exception();
+    hierarchyRoot_.reset();
+    rayHierarchy_.Clear();
+  }
+  earlyFailed_ = !answered;
+  treeLatch_.Release();
+  if (groupingError_ || zavo::BreakRequested() || !named) return;
+  const std::string path = std::string(name) + ".qz_";
+  reporter.Status(("Saving hierarchy " + path).c_str());
+  // The text on every thread the render leaves free. A cache that cannot be
+  // written is only mentioned: the tree serves all the same.
+  const zavo::GlobalHierNode* root = hierarchyRoot_.get();
+  const bool saved = zavo::WriteFileAtomically(std::filesystem::path(path), [&](std::ostream& os) {
+    zavo::SaveGlobalHierarchy(os, root, threads);
+    return true;
+  });
+  if (!saved && !zavo::BreakRequested()) reporter.Message(("Cannot write the cache " + path).c_str());
+}
+
+// The entries of the tree in the shadow walk's preorder (the leaves' entries
+// depth first, children in order) give the ranks of MakeFromOwnBoxes; each
+// bounded entry is found by its address among them.
+bool CG_GraphicScene::TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded) {
+  const zavo::GlobalHierNode* root = hierarchyRoot_.get();
+  if (root == nullptr || GetRayHierarchy() == nullptr || !rayHierarchy_.FromOwnBoxes() ||
+      rayHierarchy_.EntryCount() != bounded.size() ||
+      !(rayHierarchy_.Node(0).grownScale <= earlyRays_.Node(0).grownScale)) {
+    return false;
+  }
+  std::vector<std::pair<const CG_GraphicObjectQZData*, std::uint32_t>> places(bounded.size());
+  for (std::size_t i = 0; i < bounded.size(); ++i) places[i] = {bounded[i], static_cast<std::uint32_t>(i)};
+  std::sort(places.begin(), places.end());
+  constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> ranks(bounded.size(), kNone);
+  std::uint32_t rank = 0;
+  std::vector<const zavo::GlobalHierNode*> stack{root};
+  while (!stack.empty()) {
+    const zavo::GlobalHierNode* node = stack.back();
+    stack.pop_back();
+    for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+      const CG_GraphicObjectQZData* entry = node->elements[i];
+      if (entry == nullptr) continue;
+      const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(entry, std::uint32_t{0}));
+      if (at == places.end() || at->first != entry || ranks[at->second] != kNone) return false;
+      ranks[at->second] = rank++;
+    }
+    for (std::uint32_t i = node->children.Count(); i-- > 0;) {
+      if (node->children[i] != nullptr) stack.push_back(node->children[i]);
+    }
+  }
+  if (rank != bounded.size()) return false;
+  earlyRanks_ = std::move(ranks);
+  return true;
+}
+
 void CG_GraphicScene::FinishHierarchyFiles() {
+  // A grouping beside the render first: it may hand its log aside.
+  zavo::FinishAside(&treeLatch_);
   zavo::FinishAside(this);
   BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>::FinishGridLog();
 }
@@ -154,6 +271,11 @@ void CG_GraphicScene::FinishHierarchyFiles() {
 void CG_GraphicScene::FreeGlobalHierarchy() {
   // The cache and the log written aside read the tree.
   FinishHierarchyFiles();
+  treeLatch_.Reset();
+  earlyRays_.Clear();
+  earlyRanks_.clear();
+  earlyFailed_ = false;
+  groupingError_ = nullptr;
   hierarchyRoot_.reset();
   rayHierarchy_.Clear();
   unboundedObjects_.Clear();

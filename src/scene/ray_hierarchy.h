@@ -50,7 +50,16 @@ public:
   // `threads` threads; the layout and the hierarchies below come out the same
   // for every number of threads.
   void Make(const GlobalHierNode* root, int threads);
+  // Both queries' hierarchy over the entries before their tree is there:
+  // each with its own box grown for rays and its place in entries as its
+  // rank (not the walk's), node 0 with the box of them all; no tree to walk
+  // (Fits nothing). False, and nothing kept, when an entry has no proper
+  // queried box or there are too few of them.
+  bool MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads);
   void Clear();
+  // Whether Make took the entries' own boxes (MakeFromOwnBoxes): the tree
+  // is as the builders make it.
+  bool FromOwnBoxes() const { return fromOwnBoxes_; }
   // Whether the layout is that of the tree below root.
   bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && nodeCount_ != 0; }
 
@@ -113,6 +122,7 @@ private:
   std::vector<RayBvh::Item> unboxed_;
   bool shadowOn_ = false;
   bool shadowShared_ = false;  // the shadows use nearest_
+  bool fromOwnBoxes_ = false;
 };
 
 }  // namespace zavo
