@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <fstream>
 #include <ios>
@@ -182,14 +183,29 @@ bool CG_GraphicScene::StartGroupingBeside(std::vector<CG_GraphicObjectQZData*>& 
     std::error_code error;
     if (std::filesystem::is_regular_file(std::string(name) + ".qz_", error)) return false;
   }
-  if (!earlyRays_.MakeFromEntries(bounded, threads)) return false;
   earlyRanks_.clear();
   earlyFailed_ = false;
   groupingError_ = nullptr;
   if (named) GetInterface().Status("Creating hierarchy");
+  // The grouping first, then the early hierarchy here, which it waits for
+  // only to check its tree.
   treeLatch_.Open();
-  zavo::RunAside(
-      &treeLatch_, [this, bounded = std::move(bounded), threads] { GroupBeside(bounded, threads); }, {});
+  const auto entries = std::make_shared<const std::vector<CG_GraphicObjectQZData*>>(std::move(bounded));
+  zavo::RunAside(&treeLatch_, [this, entries, threads] { GroupBeside(*entries, threads); }, {});
+  bool made = false;
+  try {
+    made = earlyRays_.MakeFromEntries(*entries, threads);
+  } catch (...) {
+    treeLatch_.Early(false);
+    throw;
+  }
+  treeLatch_.Early(made);
+  if (!made) {
+    // An entry the early queries cannot take: the render waits for the tree.
+    zavo::FinishAside(&treeLatch_);
+    treeLatch_.Reset();
+    if (groupingError_) std::rethrow_exception(groupingError_);
+  }
   return true;
 }
 
@@ -203,26 +219,35 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
     SeqGraphicObject objects(static_cast<std::uint32_t>(bounded.size()));
     for (std::size_t i = 0; i < bounded.size(); ++i) objects[static_cast<std::uint32_t>(i)] = bounded[i];
     hierarchyRoot_ = BuildTree(MethodOf(param_._general_optimiz.Text()), objects, param_, reporter, threads, named);
-    LayOutHierarchy();
-    answered = !zavo::BreakRequested() && TreeAnswersEarly(bounded);
+    if (named && !zavo::BreakRequested()) {
+      // The cache is written aside from here on, its text on every thread
+      // the render leaves free, while the tree is checked; the tree stays
+      // until FreeGlobalHierarchy.
+      const std::string path = std::string(name) + ".qz_";
+      reporter.Status(("Saving hierarchy " + path).c_str());
+      const zavo::GlobalHierNode* root = hierarchyRoot_.get();
+      zavo::WriteCacheAside(
+          this, std::filesystem::path(path),
+          [root, threads](std::ostream& os) {
+            zavo::SaveGlobalHierarchy(os, root, threads);
+            return true;
+          },
+          reporter);
+    }
+    // The rays go on with the early hierarchy: the tree is laid out for the
+    // walks of those it cannot answer, and wholly where it fails the check.
+    answered = treeLatch_.WaitEarly() && !zavo::BreakRequested() &&
+               rayHierarchy_.MakeWalks(hierarchyRoot_.get(), threads) && TreeAnswersEarly(bounded);
+    if (!answered) LayOutHierarchy();
   } catch (...) {
     groupingError_ = std::current_exception();
+    // No tree then: the rays that go on search without one.
+    zavo::FinishAside(this);
     hierarchyRoot_.reset();
     rayHierarchy_.Clear();
   }
   earlyFailed_ = !answered;
   treeLatch_.Release();
-  if (groupingError_ || zavo::BreakRequested() || !named) return;
-  const std::string path = std::string(name) + ".qz_";
-  reporter.Status(("Saving hierarchy " + path).c_str());
-  // The text on every thread the render leaves free. A cache that cannot be
-  // written is only mentioned: the tree serves all the same.
-  const zavo::GlobalHierNode* root = hierarchyRoot_.get();
-  const bool saved = zavo::WriteFileAtomically(std::filesystem::path(path), [&](std::ostream& os) {
-    zavo::SaveGlobalHierarchy(os, root, threads);
-    return true;
-  });
-  if (!saved && !zavo::BreakRequested()) reporter.Message(("Cannot write the cache " + path).c_str());
 }
 
 // The entries of the tree in the shadow walk's preorder (the leaves' entries
@@ -230,8 +255,7 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
 // bounded entry is found by its address among them.
 bool CG_GraphicScene::TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded) {
   const zavo::GlobalHierNode* root = hierarchyRoot_.get();
-  if (root == nullptr || GetRayHierarchy() == nullptr || !rayHierarchy_.FromOwnBoxes() ||
-      rayHierarchy_.EntryCount() != bounded.size() ||
+  if (root == nullptr || GetRayHierarchy() == nullptr || rayHierarchy_.EntryCount() != bounded.size() ||
       !(rayHierarchy_.Node(0).grownScale <= earlyRays_.Node(0).grownScale)) {
     return false;
   }

@@ -407,24 +407,29 @@ CG_GraphicObjectQZData* OneNodeBestFirst(const zavo::RayHierarchy& tree, const R
 // check after the grouping finds within the boxes on their paths, and its
 // margin is at the scale of the box of them all, which the check finds not
 // below the root's (see NearestThroughBvh). Where it cannot answer, the ray
-// waits for the tree and searches as below.
-bool CG_GraphicScene::NearestBeforeTree(const Ray& ray, bool madeUnit, CG_GraphicObjectQZData*& found) {
-  if (zavo::TreeWalksForced()) return false;
+// waits for the tree and takes its walk, as below (none without a tree: the
+// grouping failed, and the image with it).
+CG_GraphicObjectQZData* CG_GraphicScene::NearestBesideTree(const Ray& ray, bool madeUnit) {
   CG_GraphicObjectQZData* best = SearchAll(unboundedObjects_, ray, [](GObjectRef& ref) {
     return ref.entry != nullptr && ref.entry->object != nullptr && ref.entry->record ? ref.entry : nullptr;
   });
-  const zavo::RayBvh& bvh = *earlyRays_.NearestBvh();
-  const zavo::WideRay bvhRay(ray);
-  const bool wide = bvh.WideFor(bvhRay);
-  return ((wide && (madeUnit || zavo::RaySlabs::ModestDirection(ray))) || zavo::RaySlabs::PlainRay(ray)) &&
-         NearestThroughBvh(bvh, ray, bvhRay, wide, earlyRays_.Node(0).grownScale, best, found);
+  if (!zavo::TreeWalksForced()) {
+    const zavo::RayBvh& bvh = *earlyRays_.NearestBvh();
+    const zavo::WideRay bvhRay(ray);
+    const bool wide = bvh.WideFor(bvhRay);
+    CG_GraphicObjectQZData* found = nullptr;
+    if (((wide && (madeUnit || zavo::RaySlabs::ModestDirection(ray))) || zavo::RaySlabs::PlainRay(ray)) &&
+        NearestThroughBvh(bvh, ray, bvhRay, wide, earlyRays_.Node(0).grownScale, best, found)) {
+      return found;
+    }
+  }
+  treeLatch_.Wait();
+  if (!hierarchyRoot_) return best;
+  return TreeSearch(rayHierarchy_, ray, param_.buildhier, best, *this);
 }
 
 CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray, bool madeUnit) {
-  if (treeLatch_.Pending()) {
-    if (CG_GraphicObjectQZData* found = nullptr; NearestBeforeTree(ray, madeUnit, found)) return found;
-    treeLatch_.Wait();
-  }
+  if (treeLatch_.InUse()) return NearestBesideTree(ray, madeUnit);
   if (param_.buildhier == 0 || (!hierarchyRoot_ && unboundedObjects_.IsEmpty())) {
     return SearchAll(traceList_, ray, [](CG_GraphicObjectQZData& entry) {
       return entry.object != nullptr && entry.record ? &entry : nullptr;

@@ -121,7 +121,11 @@ int CG_GraphicScene::RenderSimpleBesideTree() {
   if (!finished || zavo::BreakRequested()) return 0;
   // Never with the builders' trees: the early queries' answers are not
   // proven, the tree's are made.
-  if (earlyFailed_) finished = RenderSimple();
+  if (earlyFailed_) {
+    treeLatch_.Reset();
+    LayOutHierarchy();
+    finished = RenderSimple();
+  }
   return finished;
 }
 

@@ -243,7 +243,7 @@ bool ItemsOf(const Gathered& gathered, std::uint32_t first, RayBvh::Item* items)
 // subtrees, in that order, each gathered on its own, then their items made;
 // false where the tree is not such a tree, or has fewer entries than a
 // hierarchy of their own is worth (Make then clears what was made).
-bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads) {
+bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries) {
   if (root->box == nullptr) return false;
   const GEO_Box rootBox = root->box->GetBox();
   threads = std::max(threads, 1);
@@ -290,7 +290,7 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads) {
   });
   if (std::find(held.begin(), held.end(), 0) != held.end()) return false;
   std::vector<Gathered>().swap(gathered);
-  if (!nearest_.Build(std::move(items), threads)) return false;
+  if (queries && !nearest_.Build(std::move(items), threads)) return false;
 
   // Node 0 as the layout makes it: its children nodes 1 on, its entries
   // first; the rest laid out when a walk first asks.
@@ -313,10 +313,16 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads) {
   entryCount_ = entries;
   root_ = root;
   laid_.store(false, std::memory_order_relaxed);
-  shadowOn_ = true;
-  shadowShared_ = true;
-  fromOwnBoxes_ = true;
+  shadowOn_ = queries;
+  shadowShared_ = queries;
   return true;
+}
+
+bool RayHierarchy::MakeWalks(const GlobalHierNode* root, int threads) {
+  Clear();
+  if (root != nullptr && MakeFromOwnBoxes(root, threads, false)) return true;
+  Clear();
+  return false;
 }
 
 bool RayHierarchy::MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads) {
@@ -362,7 +368,6 @@ bool RayHierarchy::MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& e
 }
 
 void RayHierarchy::Clear() {
-  fromOwnBoxes_ = false;
   root_ = nullptr;
   top_ = RayHierNode{};
   nodeCount_ = entryCount_ = 0;

@@ -56,10 +56,11 @@ public:
   // (Fits nothing). False, and nothing kept, when an entry has no proper
   // queried box or there are too few of them.
   bool MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads);
+  // The tree below root ready to walk, where it is as the builders make it
+  // (see MakeFromOwnBoxes), without hierarchies of the queries' own (the
+  // early ones of MakeFromEntries serve); false and nothing kept elsewhere.
+  bool MakeWalks(const GlobalHierNode* root, int threads);
   void Clear();
-  // Whether Make took the entries' own boxes (MakeFromOwnBoxes): the tree
-  // is as the builders make it.
-  bool FromOwnBoxes() const { return fromOwnBoxes_; }
   // Whether the layout is that of the tree below root.
   bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && nodeCount_ != 0; }
 
@@ -100,7 +101,8 @@ private:
   // Both queries' hierarchy from the entries' own boxes, where the tree
   // shows they may have it (see the definition); false and nothing kept
   // where it does not.
-  bool MakeFromOwnBoxes(const GlobalHierNode* root, int threads);
+  // Without queries, the tree is only checked and made ready to walk.
+  bool MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries = true);
   // The nodes and the entries of the shape put in place, on up to `threads`
   // threads.
   void LayOut(const Shape& shape, int threads);
@@ -122,7 +124,6 @@ private:
   std::vector<RayBvh::Item> unboxed_;
   bool shadowOn_ = false;
   bool shadowShared_ = false;  // the shadows use nearest_
-  bool fromOwnBoxes_ = false;
 };
 
 }  // namespace zavo

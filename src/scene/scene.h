@@ -564,9 +564,9 @@ private:
   // entries' own boxes, it holds exactly the bounded entries and its root's
   // scale is not beyond theirs; earlyRanks_ made when so.
   bool TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded);
-  // The nearest hit through the early hierarchy while the tree is pending;
-  // false when the ray needs the tree.
-  bool NearestBeforeTree(const Ray& ray, bool madeUnit, CG_GraphicObjectQZData*& found);
+  // The nearest hit while the early hierarchy serves (from the start of a
+  // grouping beside the render to its end).
+  CG_GraphicObjectQZData* NearestBesideTree(const Ray& ray, bool madeUnit);
 
   // The sections after their keyword; each consumes its closing "}".
   int ReadViewSection(ScannerMemo& scanner);
@@ -677,9 +677,10 @@ private:
   zavo::GlobalHierarchyPtr hierarchyRoot_;
   zavo::RayHierarchy rayHierarchy_;
   List<GObjectRef> unboundedObjects_;
-  // While the tree is grouped beside the render: the queries' hierarchy
-  // made before it, and once it is there the walk's rank of each of its
-  // items (by their rank there), empty when the tree fails the check.
+  // While the tree is grouped beside the render, and for the rest of that
+  // render: the queries' hierarchy made before it, and once it is there the
+  // walk's rank of each of its items (by their rank there), empty when the
+  // tree fails the check. The tree is then laid out for its walks only.
   zavo::TreeLatch treeLatch_;
   zavo::RayHierarchy earlyRays_;
   std::vector<std::uint32_t> earlyRanks_;

@@ -363,9 +363,10 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
   const CG_Material& working = *hitRecord.material;
   opaqueStops = opaqueStops && stop && typeid(working) == typeid(CG_MaterialPhong);
 
-  // While the tree is pending it is not read (see below).
-  const bool pending = treeLatch_.Pending();
-  if (param_.buildhier == 0 || (!pending && !hierarchyRoot_)) {
+  // While the early hierarchy serves, the tree is read only once it is
+  // there (see below).
+  const bool beside = treeLatch_.InUse();
+  if (param_.buildhier == 0 || (!beside && !hierarchyRoot_)) {
     for (CG_GraphicObjectQZData& entry : traceList_) {
       if (ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops)) return 1;
     }
@@ -390,12 +391,13 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
     }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
-  if (pending) {
+  if (beside) {
     // The early hierarchy's items hold the entries' own boxes grown for
     // rays, which the check after the grouping finds within the boxes on
     // their paths: the hits are the walk's (see ShadowThroughBvh), put in its
     // order by the ranks the check makes, waited for. Should the check fail,
-    // the image is made again. Any other ray waits for the tree.
+    // the image is made again. Any other ray waits for the tree and takes
+    // its walk (the tree is laid out for walks only then).
     const zavo::RayBvh& bvh = *earlyRays_.ShadowBvh();
     const zavo::WideRay bvhRay(ray);
     const bool wide = bvh.WideFor(bvhRay);

@@ -17,6 +17,21 @@ public:
     const std::lock_guard<std::mutex> lock(mutex_);
     state_.store(kPending, std::memory_order_release);
     opened_ = true;
+    early_ = kUnknown;
+  }
+  // Whether the early queries' hierarchy was made, made while the grouping
+  // runs; the grouping checks its tree against it.
+  void Early(bool made) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      early_ = made ? kMade : kNotMade;
+    }
+    released_.notify_all();
+  }
+  bool WaitEarly() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [this] { return early_ != kUnknown; });
+    return early_ == kMade;
   }
   // The grouping is through with the tree (made or not): every waiter goes on.
   void Release() {
@@ -32,9 +47,9 @@ public:
     state_.store(kClosed, std::memory_order_release);
     opened_ = false;
   }
-  // Whether the tree is still being made: what the grouping writes is not
-  // to be read then.
-  bool Pending() const { return state_.load(std::memory_order_acquire) == kPending; }
+  // Whether Open was called since the last Reset: until the tree is not pending
+  // (Wait), what the grouping writes is not to be read.
+  bool InUse() const { return state_.load(std::memory_order_acquire) != kClosed; }
   // Whether Open was called since the last Reset.
   bool Opened() {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -48,7 +63,9 @@ public:
 
 private:
   static constexpr int kClosed = 0, kPending = 1, kReleased = 2;
+  static constexpr int kUnknown = 0, kMade = 1, kNotMade = 2;
   std::atomic<int> state_{kClosed};
+  int early_ = kUnknown;
   bool opened_ = false;
   std::mutex mutex_;
   std::condition_variable released_;
