@@ -163,6 +163,21 @@ TEST(RenderBesideGrouping, LeavesWhatTheRenderAfterItLeaves) {
   }
 }
 
+// An object whose material the shading cannot take stops the render after
+// the grouping, with its message after the grouping's texts: the grouping
+// then goes first.
+TEST(RenderBesideGrouping, ARenderThatWillNotBeginKeepsTheGroupingFirst) {
+  std::string text = Heap(2400, 22);
+  text.insert(text.size() - 2, "{ object name backdrop; model { fake hit 6.5; } }\n");
+  const Outcome after = RenderOnThreads(text, false, "auto", 2);
+  EXPECT_EQ(after.result, 0);
+  EXPECT_EQ(after.messages, std::vector<std::string>{"Object backdrop not sync"});
+  int held = 0;
+  const Hold hold([&held] { ++held; });
+  ExpectSame(RenderOnThreads(text, true, "auto", 2), after);
+  EXPECT_EQ(held, 0);
+}
+
 TEST(RenderBesideGrouping, AGroupingThatThrowsIsToldAndWritesNothing) {
   const Hold hold([] { throw std::runtime_error("grouping"); });
   const Outcome run = RenderOnThreads(Heap(2400, 18), true, "auto", 2);
