@@ -60,6 +60,8 @@ public:
   std::int32_t UserBreak() override { return BreakRequested() ? 1 : 0; }
   void PlotPixel(int, int, double, double, double) override {}
   bool DrawsPixels() const override { return false; }
+  // Every text is written under the console's lock.
+  bool TellsFromAnyThread() const override { return true; }
 
   // A line printed as it is, also in quiet mode (errors).
   void Error(const std::string& line);

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
 #include <fstream>
 #include <ios>
 #include <string>
@@ -20,6 +24,7 @@
 #include "render/cache_aside.h"
 #include "render/global_hier_file.h"
 #include "render/seq_graphic_object.h"
+#include "scene/ray_bvh.h"
 #include "scene/scene.h"
 
 namespace {
@@ -60,15 +65,7 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
 
 }  // namespace
 
-void CG_GraphicScene::BuildGlobalHierarchy() {
-  FreeGlobalHierarchy();
-  // Whichever way the tree comes, the ray walks get its layout.
-  struct LayOut {
-    CG_GraphicScene& scene;
-    ~LayOut() { scene.LayOutHierarchy(); }
-  } layOut{*this};
-  const Method method = MethodOf(param_._general_optimiz.Text());
-
+std::vector<CG_GraphicObjectQZData*> CG_GraphicScene::SplitBounded() {
   std::vector<CG_GraphicObjectQZData*> bounded;
   for (CG_GraphicObjectQZData& entry : traceList_) {
     const CG_GraphicObject* object = entry.object;
@@ -83,6 +80,22 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
       unboundedObjects_.Append(new GObjectRef(&entry));
     }
   }
+  return bounded;
+}
+
+void CG_GraphicScene::BuildGlobalHierarchy() { BuildGlobalHierarchy(false); }
+
+void CG_GraphicScene::BuildGlobalHierarchy(bool besideRender) {
+  FreeGlobalHierarchy();
+  std::vector<CG_GraphicObjectQZData*> bounded = SplitBounded();
+  if (besideRender && StartGroupingBeside(bounded)) return;
+  // Whichever way the tree comes, the ray walks get its layout.
+  struct LayOut {
+    CG_GraphicScene& scene;
+    ~LayOut() { scene.LayOutHierarchy(); }
+  } layOut{*this};
+  const Method method = MethodOf(param_._general_optimiz.Text());
+
   if (bounded.empty()) return;
   SeqGraphicObject objects(static_cast<std::uint32_t>(bounded.size()));
   for (std::size_t i = 0; i < bounded.size(); ++i) objects[static_cast<std::uint32_t>(i)] = bounded[i];
@@ -146,7 +159,135 @@ void CG_GraphicScene::BuildGlobalHierarchy() {
   if (!saved && !zavo::BreakRequested()) reporter.Message(("Cannot write the cache " + path).c_str());
 }
 
+namespace {
+
+std::function<void()>& GroupingHold() {
+  static std::function<void()> hold;
+  return hold;
+}
+
+// Fewer bounded entries than this gain nothing from a render beside their
+// grouping.
+constexpr std::size_t kFewestBeside = 2048;
+
+}  // namespace
+
+void CG_GraphicScene::SetGroupingHold(std::function<void()> hold) { GroupingHold() = std::move(hold); }
+
+bool CG_GraphicScene::StartGroupingBeside(std::vector<CG_GraphicObjectQZData*>& bounded) {
+  const int threads = zavo::ThreadsFor(GetThreadCount());
+  if (bounded.size() < kFewestBeside || threads < 2 || zavo::TreeWalksForced()) return false;
+  const char* name = GetName();
+  const bool named = name != nullptr && name[0] != '\0';
+  if (named) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::string(name) + ".qz_", error)) return false;
+  }
+  earlyRanks_.clear();
+  earlyFailed_ = false;
+  groupingError_ = nullptr;
+  if (named) GetInterface().Status("Creating hierarchy");
+  // The grouping first, then the early hierarchy here, which it waits for
+  // only to check its tree.
+  treeLatch_.Open();
+  const auto entries = std::make_shared<const std::vector<CG_GraphicObjectQZData*>>(std::move(bounded));
+  zavo::RunAside(&treeLatch_, [this, entries, threads] { GroupBeside(*entries, threads); }, {});
+  bool made = false;
+  try {
+    made = earlyRays_.MakeFromEntries(*entries, threads);
+  } catch (...) {
+    treeLatch_.Early(false);
+    throw;
+  }
+  treeLatch_.Early(made);
+  if (!made) {
+    // An entry the early queries cannot take: the render waits for the tree.
+    zavo::FinishAside(&treeLatch_);
+    treeLatch_.Reset();
+    if (groupingError_) std::rethrow_exception(groupingError_);
+  }
+  return true;
+}
+
+void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bounded, int threads) {
+  GeoInterface& reporter = GetInterface();
+  const char* name = GetName();
+  const bool named = name != nullptr && name[0] != '\0';
+  bool answered = false;
+  try {
+    if (GroupingHold()) GroupingHold()();
+    SeqGraphicObject objects(static_cast<std::uint32_t>(bounded.size()));
+    for (std::size_t i = 0; i < bounded.size(); ++i) objects[static_cast<std::uint32_t>(i)] = bounded[i];
+    hierarchyRoot_ = BuildTree(MethodOf(param_._general_optimiz.Text()), objects, param_, reporter, threads, named);
+    if (named && !zavo::BreakRequested()) {
+      // The cache is written aside from here on, its text on every thread
+      // the render leaves free, while the tree is checked; the tree stays
+      // until FreeGlobalHierarchy.
+      const std::string path = std::string(name) + ".qz_";
+      reporter.Status(("Saving hierarchy " + path).c_str());
+      const zavo::GlobalHierNode* root = hierarchyRoot_.get();
+      zavo::WriteCacheAside(
+          this, std::filesystem::path(path),
+          [root, threads](std::ostream& os) {
+            zavo::SaveGlobalHierarchy(os, root, threads);
+            return true;
+          },
+          reporter);
+    }
+    // The rays go on with the early hierarchy: the tree is laid out for the
+    // walks of those it cannot answer, and wholly where it fails the check.
+    answered = treeLatch_.WaitEarly() && !zavo::BreakRequested() &&
+               rayHierarchy_.MakeWalks(hierarchyRoot_.get(), threads) && TreeAnswersEarly(bounded);
+    if (!answered) LayOutHierarchy();
+  } catch (...) {
+    groupingError_ = std::current_exception();
+    // No tree then: the rays that go on search without one.
+    zavo::FinishAside(this);
+    hierarchyRoot_.reset();
+    rayHierarchy_.Clear();
+  }
+  earlyFailed_ = !answered;
+  treeLatch_.Release();
+}
+
+// The entries of the tree in the shadow walk's preorder (the leaves' entries
+// depth first, children in order) give the ranks of MakeFromOwnBoxes; each
+// bounded entry is found by its address among them.
+bool CG_GraphicScene::TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded) {
+  const zavo::GlobalHierNode* root = hierarchyRoot_.get();
+  if (root == nullptr || GetRayHierarchy() == nullptr || rayHierarchy_.EntryCount() != bounded.size() ||
+      !(rayHierarchy_.Node(0).grownScale <= earlyRays_.Node(0).grownScale)) {
+    return false;
+  }
+  std::vector<std::pair<const CG_GraphicObjectQZData*, std::uint32_t>> places(bounded.size());
+  for (std::size_t i = 0; i < bounded.size(); ++i) places[i] = {bounded[i], static_cast<std::uint32_t>(i)};
+  std::sort(places.begin(), places.end());
+  constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> ranks(bounded.size(), kNone);
+  std::uint32_t rank = 0;
+  std::vector<const zavo::GlobalHierNode*> stack{root};
+  while (!stack.empty()) {
+    const zavo::GlobalHierNode* node = stack.back();
+    stack.pop_back();
+    for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+      const CG_GraphicObjectQZData* entry = node->elements[i];
+      if (entry == nullptr) continue;
+      const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(entry, std::uint32_t{0}));
+      if (at == places.end() || at->first != entry || ranks[at->second] != kNone) return false;
+      ranks[at->second] = rank++;
+    }
+    for (std::uint32_t i = node->children.Count(); i-- > 0;) {
+      if (node->children[i] != nullptr) stack.push_back(node->children[i]);
+    }
+  }
+  if (rank != bounded.size()) return false;
+  earlyRanks_ = std::move(ranks);
+  return true;
+}
+
 void CG_GraphicScene::FinishHierarchyFiles() {
+  // A grouping beside the render first: it may hand its log aside.
+  zavo::FinishAside(&treeLatch_);
   zavo::FinishAside(this);
   BoundHierBuilder2<CG_GraphicObjectQZData*, SeqGraphicObject>::FinishGridLog();
 }
@@ -154,6 +295,11 @@ void CG_GraphicScene::FinishHierarchyFiles() {
 void CG_GraphicScene::FreeGlobalHierarchy() {
   // The cache and the log written aside read the tree.
   FinishHierarchyFiles();
+  treeLatch_.Reset();
+  earlyRays_.Clear();
+  earlyRanks_.clear();
+  earlyFailed_ = false;
+  groupingError_ = nullptr;
   hierarchyRoot_.reset();
   rayHierarchy_.Clear();
   unboundedObjects_.Clear();

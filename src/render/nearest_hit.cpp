@@ -402,7 +402,34 @@ CG_GraphicObjectQZData* OneNodeBestFirst(const zavo::RayHierarchy& tree, const R
 
 }  // namespace
 
+// The unbounded entries as below, then the early hierarchy as the tree's
+// below: its items hold the entries' own boxes grown for rays, which the
+// check after the grouping finds within the boxes on their paths, and its
+// margin is at the scale of the box of them all, which the check finds not
+// below the root's (see NearestThroughBvh). Where it cannot answer, the ray
+// waits for the tree and takes its walk, as below (none without a tree: the
+// grouping failed, and the image with it).
+CG_GraphicObjectQZData* CG_GraphicScene::NearestBesideTree(const Ray& ray, bool madeUnit) {
+  CG_GraphicObjectQZData* best = SearchAll(unboundedObjects_, ray, [](GObjectRef& ref) {
+    return ref.entry != nullptr && ref.entry->object != nullptr && ref.entry->record ? ref.entry : nullptr;
+  });
+  if (!zavo::TreeWalksForced()) {
+    const zavo::RayBvh& bvh = *earlyRays_.NearestBvh();
+    const zavo::WideRay bvhRay(ray);
+    const bool wide = bvh.WideFor(bvhRay);
+    CG_GraphicObjectQZData* found = nullptr;
+    if (((wide && (madeUnit || zavo::RaySlabs::ModestDirection(ray))) || zavo::RaySlabs::PlainRay(ray)) &&
+        NearestThroughBvh(bvh, ray, bvhRay, wide, earlyRays_.Node(0).grownScale, best, found)) {
+      return found;
+    }
+  }
+  treeLatch_.Wait();
+  if (!hierarchyRoot_) return best;
+  return TreeSearch(rayHierarchy_, ray, param_.buildhier, best, *this);
+}
+
 CG_GraphicObjectQZData* CG_GraphicScene::FirstIntersection(const Ray& ray, bool madeUnit) {
+  if (treeLatch_.InUse()) return NearestBesideTree(ray, madeUnit);
   if (param_.buildhier == 0 || (!hierarchyRoot_ && unboundedObjects_.IsEmpty())) {
     return SearchAll(traceList_, ray, [](CG_GraphicObjectQZData& entry) {
       return entry.object != nullptr && entry.record ? &entry : nullptr;

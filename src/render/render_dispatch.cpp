@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <thread>
 #include <sstream>
 #include <string>
@@ -88,11 +90,43 @@ int CG_GraphicScene::PrepareTracing() {
   }
   PrepareTraceData();
   if (param_.buildhier != 0) {
-    // The image is rendered while its hierarchy cache is written.
+    // The image is rendered while its hierarchy cache is written, or beside
+    // the grouping of the hierarchy itself.
     const zavo::CacheAsideScope aside;
-    BuildGlobalHierarchy();
+    BuildGlobalHierarchy(RendersBesideGrouping());
   }
   return 1;
+}
+
+bool CG_GraphicScene::RendersBesideGrouping() {
+  if (param_.anti_alias != 0 || param_.motionblur != 0 || (param_.buildhier != 1 && param_.buildhier != 2) ||
+      !interface_->TellsFromAnyThread() || TraceThreads() < 2) {
+    return false;
+  }
+  // BeginTracing's checks, without their messages.
+  const char* shade = param_.shade.Text() != nullptr ? param_.shade.Text() : "";
+  if (!SetShadingMethod(shade)) return false;
+  const std::unique_ptr<CG_Material> material = shadingMethod_->NewMaterial();
+  for (CG_GraphicObjectQZData& entry : traceList_) {
+    if (entry.object != nullptr && !entry.object->HasMaterialOfClass(*material)) return false;
+  }
+  return true;
+}
+
+int CG_GraphicScene::RenderSimpleBesideTree() {
+  int finished = RenderSimple();
+  if (!treeLatch_.Opened()) return finished;
+  treeLatch_.Wait();
+  if (groupingError_) std::rethrow_exception(groupingError_);
+  if (!finished || zavo::BreakRequested()) return 0;
+  // Never with the builders' trees: the early queries' answers are not
+  // proven, the tree's are made.
+  if (earlyFailed_) {
+    treeLatch_.Reset();
+    LayOutHierarchy();
+    finished = RenderSimple();
+  }
+  return finished;
 }
 
 int CG_GraphicScene::BeginTracing() {
@@ -153,7 +187,7 @@ int CG_GraphicScene::CreateImageSteps() {
   } else if (param_.anti_alias != 0) {
     finished = RenderAdaptive();
   } else {
-    finished = RenderSimple();
+    finished = RenderSimpleBesideTree();
   }
   if (!finished) return 0;
   // The hierarchy caches written aside while the image rendered (the

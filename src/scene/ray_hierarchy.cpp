@@ -243,7 +243,7 @@ bool ItemsOf(const Gathered& gathered, std::uint32_t first, RayBvh::Item* items)
 // subtrees, in that order, each gathered on its own, then their items made;
 // false where the tree is not such a tree, or has fewer entries than a
 // hierarchy of their own is worth (Make then clears what was made).
-bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads) {
+bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries) {
   if (root->box == nullptr) return false;
   const GEO_Box rootBox = root->box->GetBox();
   threads = std::max(threads, 1);
@@ -290,7 +290,7 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads) {
   });
   if (std::find(held.begin(), held.end(), 0) != held.end()) return false;
   std::vector<Gathered>().swap(gathered);
-  if (!nearest_.Build(std::move(items), threads)) return false;
+  if (queries && !nearest_.Build(std::move(items), threads)) return false;
 
   // Node 0 as the layout makes it: its children nodes 1 on, its entries
   // first; the rest laid out when a walk first asks.
@@ -313,6 +313,55 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads) {
   entryCount_ = entries;
   root_ = root;
   laid_.store(false, std::memory_order_relaxed);
+  shadowOn_ = queries;
+  shadowShared_ = queries;
+  return true;
+}
+
+bool RayHierarchy::MakeWalks(const GlobalHierNode* root, int threads) {
+  Clear();
+  if (root != nullptr && MakeFromOwnBoxes(root, threads, false)) return true;
+  Clear();
+  return false;
+}
+
+bool RayHierarchy::MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads) {
+  Clear();
+  constexpr std::size_t kFewest = 8, kBlock = 4096;
+  const std::size_t n = entries.size();
+  if (n < kFewest || n > std::numeric_limits<std::uint32_t>::max()) return false;
+  RawVector<RayBvh::Item> items(n);
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  std::vector<GEO_Box> boxes(blocks);
+  std::vector<char> proper(blocks, 1);
+  ParallelFor(blocks, std::max(threads, 1), [&](std::size_t b) {
+    const std::size_t end = std::min(n, (b + 1) * kBlock);
+    for (std::size_t i = b * kBlock; i < end; ++i) {
+      GEO_Box own;
+      if (!QueriedBox(entries[i], own) || !Proper(own)) {
+        proper[b] = 0;
+        return;
+      }
+      if (i == b * kBlock) {
+        boxes[b] = own;
+      } else {
+        boxes[b].ExtendBox(own);
+      }
+      items[i] = {GrownForRays(own), entries[i], static_cast<std::uint32_t>(i)};
+    }
+  });
+  if (std::find(proper.begin(), proper.end(), 0) != proper.end()) return false;
+  GEO_Box all = boxes[0];
+  for (std::size_t b = 1; b < blocks; ++b) all.ExtendBox(boxes[b]);
+  if (!nearest_.Build(std::move(items), threads)) {
+    Clear();
+    return false;
+  }
+  top_.hasBox = true;
+  top_.box = all;
+  top_.scale = BoxScale(all);
+  top_.grownScale = BoxScale(top_.Grown());
+  entryCount_ = n;
   shadowOn_ = true;
   shadowShared_ = true;
   return true;

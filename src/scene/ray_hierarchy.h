@@ -50,6 +50,16 @@ public:
   // `threads` threads; the layout and the hierarchies below come out the same
   // for every number of threads.
   void Make(const GlobalHierNode* root, int threads);
+  // Both queries' hierarchy over the entries before their tree is there:
+  // each with its own box grown for rays and its place in entries as its
+  // rank (not the walk's), node 0 with the box of them all; no tree to walk
+  // (Fits nothing). False, and nothing kept, when an entry has no proper
+  // queried box or there are too few of them.
+  bool MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads);
+  // The tree below root ready to walk, where it is as the builders make it
+  // (see MakeFromOwnBoxes), without hierarchies of the queries' own (the
+  // early ones of MakeFromEntries serve); false and nothing kept elsewhere.
+  bool MakeWalks(const GlobalHierNode* root, int threads);
   void Clear();
   // Whether the layout is that of the tree below root.
   bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && nodeCount_ != 0; }
@@ -91,7 +101,8 @@ private:
   // Both queries' hierarchy from the entries' own boxes, where the tree
   // shows they may have it (see the definition); false and nothing kept
   // where it does not.
-  bool MakeFromOwnBoxes(const GlobalHierNode* root, int threads);
+  // Without queries, the tree is only checked and made ready to walk.
+  bool MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries = true);
   // The nodes and the entries of the shape put in place, on up to `threads`
   // threads.
   void LayOut(const Shape& shape, int threads);

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "scene/render_param.h"
 #include "scene/system_interface.h"
 #include "scene/texture.h"
+#include "scene/tree_latch.h"
 #include "scene/trace_data.h"
 #include "scene/view_reference.h"
 
@@ -377,7 +379,18 @@ public:
   // without a name builds and touches no cache. Free drops the tree and
   // empties the unbounded-object list; it does nothing more when called again.
   void BuildGlobalHierarchy();
+  // The same, where besideRender and the tree is to be made (no cache read)
+  // and the queries may have their own hierarchy before it (every bounded
+  // entry with a proper queried box, enough of them): that hierarchy is
+  // made, the unbounded entries listed, "Creating hierarchy" shown, and the
+  // grouping with everything after it (its statuses, its log, the cache,
+  // the check of the tree against the early queries) goes on a thread of
+  // its own; the rays that need the tree wait for it (TreeLatch).
+  void BuildGlobalHierarchy(bool besideRender);
   void FreeGlobalHierarchy();
+  // A test's hold on the grouping made beside the render: called on the
+  // grouping's thread before it groups (null: none).
+  static void SetGroupingHold(std::function<void()> hold);
   // Waits for the hierarchy's files written aside (its cache, its log).
   void FinishHierarchyFiles();
 
@@ -501,6 +514,10 @@ public:
 
   // The pixel loops: 1 when every row was done, 0 after a user break.
   int RenderSimple();
+  // RenderSimple, and after it the wait for a tree grouped beside it: the
+  // grouping's exception thrown here; the image made again when the tree
+  // is not one the early queries answer for.
+  int RenderSimpleBesideTree();
   int RenderAdaptive();
   int RenderDistributed();
   // The colour of the pixel area (x0..x1, y0..y1) from its four corner
@@ -530,6 +547,29 @@ public:
   int TraceThreads();
 
 private:
+  // The render goes beside the grouping of its tree when nothing in it may
+  // wait on what the grouping does: a plain image (no anti-aliasing, no
+  // distributed sampling, no motion blur) on several threads, buildhier 1
+  // or 2, an interface whose texts may come from any thread, and a
+  // beginning that will not fail (its messages come after the grouping's).
+  bool RendersBesideGrouping();
+  // The bounded entries of the traced surfaces in trace list order; the
+  // others go to the unbounded list.
+  std::vector<CG_GraphicObjectQZData*> SplitBounded();
+  // BuildGlobalHierarchy(true)'s part past the split: false, and nothing
+  // done, where it does not apply.
+  bool StartGroupingBeside(std::vector<CG_GraphicObjectQZData*>& bounded);
+  // The grouping's thread: the tree, the check, the latch released, the
+  // cache.
+  void GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bounded, int threads);
+  // Whether the early queries answered as the tree's: its layout took the
+  // entries' own boxes, it holds exactly the bounded entries and its root's
+  // scale is not beyond theirs; earlyRanks_ made when so.
+  bool TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded);
+  // The nearest hit while the early hierarchy serves (from the start of a
+  // grouping beside the render to its end).
+  CG_GraphicObjectQZData* NearestBesideTree(const Ray& ray, bool madeUnit);
+
   // The sections after their keyword; each consumes its closing "}".
   int ReadViewSection(ScannerMemo& scanner);
   int ReadParamSection(ScannerMemo& scanner);
@@ -652,6 +692,15 @@ private:
   zavo::GlobalHierarchyPtr hierarchyRoot_;
   zavo::RayHierarchy rayHierarchy_;
   List<GObjectRef> unboundedObjects_;
+  // While the tree is grouped beside the render, and for the rest of that
+  // render: the queries' hierarchy made before it, and once it is there the
+  // walk's rank of each of its items (by their rank there), empty when the
+  // tree fails the check. The tree is then laid out for its walks only.
+  zavo::TreeLatch treeLatch_;
+  zavo::RayHierarchy earlyRays_;
+  std::vector<std::uint32_t> earlyRanks_;
+  bool earlyFailed_ = false;
+  std::exception_ptr groupingError_;
   GParam param_;
   CG_GraphicSystemInterface* interface_;
   CG_NullGraphicSystemInterface nullInterface_;

@@ -191,11 +191,18 @@ template <class Test>
 // stops the search is in one when it is in the other; without one, the hits
 // in the walk's order are the same list.
 //
-// bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay).
-template <class Test>
+// bvhRay is the ray's WideRay, wide bvh.WideFor(bvhRay). When more than
+// one hit was appended, walkRanks(ranks) puts the walk's ranks in place of
+// the items' (ItemRanks where they are the walk's).
+struct ItemRanks {
+  void operator()(std::vector<std::uint32_t>&) const {}
+};
+
+template <class Test, class WalkRanks = ItemRanks>
 ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::RayBvh& bvh, const Ray& ray,
                                  const zavo::WideRay& bvhRay, bool wide, double distance, bool opaqueStops,
-                                 zavo::ShadowHitList& hits, long& count, const Test& test) {
+                                 zavo::ShadowHitList& hits, long& count, const Test& test,
+                                 const WalkRanks& walkRanks = {}) {
   const long from = count;
   thread_local std::vector<std::uint32_t> ranks;
   ranks.clear();
@@ -235,6 +242,7 @@ ZAVO_INLINE int ShadowThroughBvh(const zavo::RayHierarchy& tree, const zavo::Ray
   };
   if (bvh.Any(bvhRay, distance, leaf, wide)) return 1;
   const std::size_t n = ranks.size();
+  if (n > 1) walkRanks(ranks);
   if (n > 1 && !std::is_sorted(ranks.begin(), ranks.end())) {
     thread_local std::vector<std::pair<std::uint32_t, CG_GraphicObjectQZData*>> sorted;
     sorted.clear();
@@ -355,7 +363,10 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
   const CG_Material& working = *hitRecord.material;
   opaqueStops = opaqueStops && stop && typeid(working) == typeid(CG_MaterialPhong);
 
-  if (param_.buildhier == 0 || !hierarchyRoot_) {
+  // While the early hierarchy serves, the tree is read only once it is
+  // there (see below).
+  const bool beside = treeLatch_.InUse();
+  if (param_.buildhier == 0 || (!beside && !hierarchyRoot_)) {
     for (CG_GraphicObjectQZData& entry : traceList_) {
       if (ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops)) return 1;
     }
@@ -365,8 +376,6 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
   for (GObjectRef& ref : unboundedObjects_) {
     if (ref.entry != nullptr && ShadowTest(*ref.entry, ray, distance, hits, count, stop, opaqueStops)) return 1;
   }
-  if (GetRayHierarchy() == nullptr) LayOutHierarchy();
-  const zavo::RayHierarchy& tree = *GetRayHierarchy();
   const auto test = [&](CG_GraphicObjectQZData& entry) ZAVO_INLINE_LAMBDA {
     // An opaque box where opaque stops: its test without the calls, and its
     // record, which the test leaves as it is, looked up only for a hit. Asked
@@ -382,6 +391,30 @@ int CG_GraphicScene::ShadowIntersectionsToward(const Point3D& point, const Point
     }
     return ShadowTest(entry, ray, distance, hits, count, stop, opaqueStops) != 0;
   };
+  if (beside) {
+    // The early hierarchy's items hold the entries' own boxes grown for
+    // rays, which the check after the grouping finds within the boxes on
+    // their paths: the hits are the walk's (see ShadowThroughBvh), put in its
+    // order by the ranks the check makes, waited for. Should the check fail,
+    // the image is made again. Any other ray waits for the tree and takes
+    // its walk (the tree is laid out for walks only then).
+    const zavo::RayBvh& bvh = *earlyRays_.ShadowBvh();
+    const zavo::WideRay bvhRay(ray);
+    const bool wide = bvh.WideFor(bvhRay);
+    if (!zavo::TreeWalksForced() && (wide || zavo::RaySlabs::PlainRay(ray))) {
+      const auto walkRanks = [this](std::vector<std::uint32_t>& ranks) {
+        treeLatch_.Wait();
+        if (earlyRanks_.empty()) return;
+        for (std::uint32_t& rank : ranks) rank = earlyRanks_[rank];
+      };
+      return ShadowThroughBvh(earlyRays_, bvh, ray, bvhRay, wide, distance, opaqueStops, hits, count, test,
+                              walkRanks);
+    }
+    treeLatch_.Wait();
+    if (!hierarchyRoot_) return 0;
+  }
+  if (GetRayHierarchy() == nullptr) LayOutHierarchy();
+  const zavo::RayHierarchy& tree = *GetRayHierarchy();
   if (const zavo::RayBvh* bvh = tree.ShadowBvh(); bvh != nullptr && !zavo::TreeWalksForced()) {
     // The wide walk's own test tells a plain ray (the common case) without
     // PlainRay's: the direction FromPoints makes is of modest size wherever

@@ -18,6 +18,10 @@ public:
   // Whether PlotPixel shows anything: an interface that answers false is
   // never asked to plot the pixels of a traced row.
   virtual bool DrawsPixels() const { return true; }
+  // Whether Status and Message may be called from any thread, also while
+  // another thread calls them: the render then may go on beside work that
+  // reports on a thread of its own.
+  virtual bool TellsFromAnyThread() const { return false; }
 };
 
 // Shows nothing and never asks to stop. Every scene holds one and uses it until
