@@ -308,6 +308,16 @@ private:
     zOut = z;
   }
 #endif
+  // box widened to hold b; of equal bounds (zeros of either sign) box keeps
+  // its own.
+  static void Widen(GEO_Box& box, const GEO_Box& b) {
+    box.xmin = b.xmin < box.xmin ? b.xmin : box.xmin;
+    box.xmax = b.xmax > box.xmax ? b.xmax : box.xmax;
+    box.ymin = b.ymin < box.ymin ? b.ymin : box.ymin;
+    box.ymax = b.ymax > box.ymax ? b.ymax : box.ymax;
+    box.zmin = b.zmin < box.zmin ? b.zmin : box.zmin;
+    box.zmax = b.zmax > box.zmax ? b.zmax : box.zmax;
+  }
   static void UnionOfOrdinary(const GEO_Box* boxes, const std::uint32_t* at, std::uint32_t n, GEO_Box& box) {
 #if defined(__SSE2__)
     static_assert(offsetof(GEO_Box, xmax) == offsetof(GEO_Box, xmin) + sizeof(double) &&
@@ -342,15 +352,7 @@ private:
     _mm_storeu_pd(&box.ymin, _mm_xor_pd(y, flip));
     _mm_storeu_pd(&box.zmin, _mm_xor_pd(z, flip));
 #else
-    for (std::uint32_t i = 1; i < n; ++i) {
-      const GEO_Box& b = boxes[at[i]];
-      box.xmin = b.xmin < box.xmin ? b.xmin : box.xmin;
-      box.xmax = b.xmax > box.xmax ? b.xmax : box.xmax;
-      box.ymin = b.ymin < box.ymin ? b.ymin : box.ymin;
-      box.ymax = b.ymax > box.ymax ? b.ymax : box.ymax;
-      box.zmin = b.zmin < box.zmin ? b.zmin : box.zmin;
-      box.zmax = b.zmax > box.zmax ? b.zmax : box.zmax;
-    }
+    for (std::uint32_t i = 1; i < n; ++i) Widen(box, boxes[at[i]]);
 #endif
   }
   // The boxes of a stretch that UnionInStretches unites on one thread: runs
@@ -371,15 +373,7 @@ private:
       parts[k] = part;
     });
     box = parts[0];
-    for (std::uint32_t k = 1; k < count; ++k) {
-      const GEO_Box& b = parts[k];
-      box.xmin = b.xmin < box.xmin ? b.xmin : box.xmin;
-      box.xmax = b.xmax > box.xmax ? b.xmax : box.xmax;
-      box.ymin = b.ymin < box.ymin ? b.ymin : box.ymin;
-      box.ymax = b.ymax > box.ymax ? b.ymax : box.ymax;
-      box.zmin = b.zmin < box.zmin ? b.zmin : box.zmin;
-      box.zmax = b.zmax > box.zmax ? b.zmax : box.zmax;
-    }
+    for (std::uint32_t k = 1; k < count; ++k) Widen(box, parts[k]);
   }
   // The ranks of the run's elements on the three axes, and the root's
   // elements ordered by rank on each ranked axis.

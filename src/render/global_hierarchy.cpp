@@ -63,6 +63,19 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
   return builder.Build(param._general_costr);
 }
 
+// The cache of the tree at root written on a thread of its own, its text
+// made on `writers` threads; a failure is told through reporter.
+void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHierNode* root, int writers,
+               GeoInterface& reporter) {
+  zavo::WriteCacheAside(
+      owner, std::filesystem::path(path),
+      [root, writers](std::ostream& os) {
+        zavo::SaveGlobalHierarchy(os, root, writers);
+        return true;
+      },
+      reporter);
+}
+
 }  // namespace
 
 std::vector<CG_GraphicObjectQZData*> CG_GraphicScene::SplitBounded() {
@@ -141,14 +154,7 @@ void CG_GraphicScene::BuildGlobalHierarchy(bool besideRender) {
     // Off the way to the first pixel: the cache is written on a thread of its
     // own (its text made on a quarter of the threads) while the image
     // renders; the tree stays until FreeGlobalHierarchy.
-    const int writers = std::max(1, threads / 4);
-    zavo::WriteCacheAside(
-        this, std::filesystem::path(path),
-        [root, writers](std::ostream& os) {
-          zavo::SaveGlobalHierarchy(os, root, writers);
-          return true;
-        },
-        reporter);
+    SaveAside(this, path, root, std::max(1, threads / 4), reporter);
     return;
   }
   // A cache that cannot be written is only mentioned: the tree serves all the same.
@@ -226,13 +232,7 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
       const std::string path = std::string(name) + ".qz_";
       reporter.Status(("Saving hierarchy " + path).c_str());
       const zavo::GlobalHierNode* root = hierarchyRoot_.get();
-      zavo::WriteCacheAside(
-          this, std::filesystem::path(path),
-          [root, threads](std::ostream& os) {
-            zavo::SaveGlobalHierarchy(os, root, threads);
-            return true;
-          },
-          reporter);
+      SaveAside(this, path, root, threads, reporter);
     }
     // The rays go on with the early hierarchy: the tree is laid out for the
     // walks of those it cannot answer, and wholly where it fails the check.

@@ -132,4 +132,26 @@ struct HandMadeTreeMaker {
   std::mt19937 gen{31};
 };
 
+// Glass spheres and boxes of sizes in [smallest, largest) heaped in a small
+// room, about a third of them twice at one place, after RandomScene's `others`
+// objects: shadow rays cross several each, to be told in the tree walk's
+// order, and nearest hits tie.
+inline std::string GlassHeap(int n, int others, std::uint32_t seed, double smallest, double largest) {
+  std::string text = RandomScene(others, seed);
+  text.resize(text.size() - 2);  // the closing ".\n"
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> pos(-2, 2), size(smallest, largest), unit(0, 1);
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "g" + std::to_string(i);
+    const double x = pos(gen), y = pos(gen), z = pos(gen), s = size(gen);
+    const bool sphere = unit(gen) < 0.5;
+    const bool twice = unit(gen) < 0.35;
+    for (int copy = 0; copy < (twice ? 2 : 1); ++copy) {
+      const std::string named = name + (copy != 0 ? "c" : "");
+      text += sphere ? Sphere(named, "glass", x, y, z, 0.5 * s) : Box(named, "glass", x, y, z, s, s, 0.7 * s);
+    }
+  }
+  return text + ".\n";
+}
+
 }  // namespace zavo::test

@@ -141,26 +141,6 @@ protected:
   CG_GraphicScene& scene = fixture.scene;
 };
 
-// Glass spheres and boxes heaped in a small room above RandomScene's
-// ground, about a third of them twice at one place: shadow rays cross several
-// each, to be told in the tree walk's order, and nearest hits tie.
-std::string GlassHeap(int n, std::uint32_t seed) {
-  std::string text = RandomScene(0, seed);
-  text.resize(text.size() - 2);  // the closing ".\n"
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> pos(-2, 2), size(0.3, 1.2), unit(0, 1);
-  for (int i = 0; i < n; ++i) {
-    const std::string name = "g" + std::to_string(i);
-    const double x = pos(gen), y = pos(gen), z = pos(gen), s = size(gen);
-    const bool sphere = unit(gen) < 0.5;
-    const bool twice = unit(gen) < 0.35;
-    for (int copy = 0; copy < (twice ? 2 : 1); ++copy) {
-      const std::string named = name + (copy != 0 ? "c" : "");
-      text += sphere ? Sphere(named, "glass", x, y, z, 0.5 * s) : Box(named, "glass", x, y, z, s, s, 0.7 * s);
-    }
-  }
-  return text + ".\n";
-}
 
 // Whether every item of the nearest hit's hierarchy has its entry's own box
 // grown for rays.
@@ -200,7 +180,7 @@ TEST_P(BvhQueries, AnswerAsTheTreeWalksOnRandomScenes) {
 TEST_P(BvhQueries, AnswerAsTheTreeWalksThroughHeapedGlass) {
   for (const int n : {30, 250}) {
     SCOPED_TRACE(n);
-    MakeOf(GlassHeap(n, 500 + n));
+    MakeOf(GlassHeap(n, 0, 500 + n, 0.3, 1.2));
     const RayHierarchy& tree = *scene.GetRayHierarchy();
     ASSERT_NE(tree.NearestBvh(), nullptr);
     ASSERT_EQ(tree.ShadowBvh(), tree.NearestBvh());
@@ -247,7 +227,7 @@ TEST_F(HandMadeTree, AnswersAsTheTreeWalks) {
 // boxes; with one node's box grown past its parent's or an entry in an inner
 // node, the intersections of the boxes on the entries' paths. Either way they answer as the tree's walks.
 TEST_F(HandMadeTree, OfTheBuildersShapeAnswersAsTheTreeWalks) {
-  ASSERT_EQ(fixture.Load(GlassHeap(150, 79)), 1);
+  ASSERT_EQ(fixture.Load(GlassHeap(150, 0, 79, 0.3, 1.2)), 1);
   scene.PrepareTraceData();
   std::vector<CG_GraphicObjectQZData*> entries;
   for (CG_GraphicObjectQZData& entry : scene.GetTraceList()) entries.push_back(&entry);

@@ -120,25 +120,9 @@ void ExpectSame(const Outcome& beside, const Outcome& after) {
   EXPECT_TRUE(beside.log == after.log) << "logs differ";
 }
 
-// Glass heaped in a small room, a third of it twice at one place (ties,
-// shadows through several casters), and the objects of RandomScene.
-std::string Heap(int n, std::uint32_t seed) {
-  std::string text = RandomScene(n / 4, seed);
-  text.resize(text.size() - 2);
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> pos(-2, 2), size(0.1, 0.6), unit(0, 1);
-  for (int i = 0; i < n; ++i) {
-    const std::string name = "g" + std::to_string(i);
-    const double x = pos(gen), y = pos(gen), z = pos(gen), s = size(gen);
-    const bool sphere = unit(gen) < 0.5;
-    const bool twice = unit(gen) < 0.35;
-    for (int copy = 0; copy < (twice ? 2 : 1); ++copy) {
-      const std::string named = name + (copy != 0 ? "c" : "");
-      text += sphere ? Sphere(named, "glass", x, y, z, 0.5 * s) : Box(named, "glass", x, y, z, s, s, 0.7 * s);
-    }
-  }
-  return text + ".\n";
-}
+// Glass heaped in a small room (ties, shadows through several casters), and
+// the objects of RandomScene.
+std::string Heap(int n, std::uint32_t seed) { return GlassHeap(n, n / 4, seed, 0.1, 0.6); }
 
 struct Method {
   const char* optimiz;
