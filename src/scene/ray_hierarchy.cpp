@@ -131,6 +131,18 @@ struct Piece {
 // Whether the box has min <= max on every axis.
 bool Proper(const GEO_Box& b) { return b.xmin <= b.xmax && b.ymin <= b.ymax && b.zmin <= b.zmax; }
 
+// Fewer entries than this are searched as fast by the tree's walk as by a
+// hierarchy of their own.
+constexpr std::size_t kFewest = 8;
+
+// Whether the node holds an entry of its own.
+bool HasEntries(const GlobalHierNode* node) {
+  for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+    if (node->elements[i] != nullptr) return true;
+  }
+  return false;
+}
+
 // A node to walk, with its volume's box.
 struct Boxed {
   const GlobalHierNode* node;
@@ -179,9 +191,7 @@ bool Gather(const Boxed& top, Gathered& out) {
     ++out.nodes;
     const GlobalHierNode* node = at.node;
     if (node->children.Count() != 0) {
-      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-        if (node->elements[i] != nullptr) return false;
-      }
+      if (HasEntries(node)) return false;
       children.clear();
       if (!ChildrenHeld(node, at.box, [&](const Boxed& child) { children.push_back(child); })) return false;
       stack.insert(stack.end(), children.rbegin(), children.rend());
@@ -260,9 +270,7 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, boo
         next.push_back(at);
         continue;
       }
-      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-        if (node->elements[i] != nullptr) return false;
-      }
+      if (HasEntries(node)) return false;
       if (!ChildrenHeld(node, at.box, [&](const Boxed& child) { next.push_back(child); })) return false;
       ++topNodes;
       deeper = true;
@@ -280,7 +288,6 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, boo
     nodes += gathered[c].nodes;
   }
   const std::size_t entries = at[cut.size()];
-  constexpr std::size_t kFewest = 8;
   if (entries < kFewest || entries > std::numeric_limits<std::uint32_t>::max()) return false;
   RawVector<RayBvh::Item> items(entries);
   std::vector<char> held(cut.size(), 1);
@@ -327,7 +334,7 @@ bool RayHierarchy::MakeWalks(const GlobalHierNode* root, int threads) {
 
 bool RayHierarchy::MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads) {
   Clear();
-  constexpr std::size_t kFewest = 8, kBlock = 4096;
+  constexpr std::size_t kBlock = 4096;
   const std::size_t n = entries.size();
   if (n < kFewest || n > std::numeric_limits<std::uint32_t>::max()) return false;
   RawVector<RayBvh::Item> items(n);
@@ -547,7 +554,6 @@ void RayHierarchy::Make(const GlobalHierNode* root, int threads) {
 
   // A tree of a few entries (a mesh on a ground, whose faces have their own
   // hierarchy) is walked as fast as a hierarchy of its own would be.
-  constexpr std::size_t kFewest = 8;
   if (entryCount_ < kFewest) return;
   const bool nearHeld = std::find(nearSound.begin(), nearSound.end(), 0) == nearSound.end();
   const bool shadowHeld = std::find(shadowSound.begin(), shadowSound.end(), 0) == shadowSound.end();
