@@ -39,7 +39,8 @@ Point3D CG_GraphicScene::Trace(const Ray& ray, int depth, double weight) {
   // A material that the object holds as it is, of the working material's
   // class, is read where it is instead of copied.
   const CG_Material* held = hit->object->HitGeometry(ray, record, 0, P, N);
-  if (held == nullptr || typeid(*held) != typeid(*hitMaterial)) {
+  const CG_Material& working = *hitMaterial;
+  if (held == nullptr || typeid(*held) != typeid(working)) {
     hit->object->HitDetails(ray, record, 0, *hitMaterial, P, N);
     held = hitMaterial.get();
   }

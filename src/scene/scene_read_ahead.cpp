@@ -21,8 +21,6 @@ namespace {
 // How much text a loading thread takes at a time.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 13;
 
-bool IsBlankChar(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
-
 // Whether "{" at the offset is followed by blanks and the word "object": only
 // there may an object section begin. (A section the scanner would see
 // otherwise, with a comment between, is simply not read ahead.)

@@ -37,6 +37,9 @@ class GeoInterface;
 
 namespace zavo {
 
+// " ", or "\t" "\n" "\v" "\f" "\r": what stands between sections.
+inline bool IsBlankChar(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
+
 class ScannerCursor;
 class TaskGroup;
 
@@ -147,7 +150,7 @@ private:
     const CG_ModelRegistry& registry;
     const CG_GraphicObjectModule* last = nullptr;
     const PlainModelReader* plain = nullptr;
-    std::string_view keyword;  // the last one's keyword; empty: none
+    std::string_view keyword{};  // the last one's keyword; empty: none
     const PlainModelReader* Plain(const char* keyword);
   };
   // Reads the first piece no thread has begun: false when there is none.

@@ -405,7 +405,7 @@ int CG_GraphicScene::TakeReadAheadSection(ScannerMemo& s, unsigned& section) {
       if (!next->object || next->start + 2 > size) break;
       const char* p = text + end;
       const char* const brace = text + next->start;
-      while (p < brace && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t')) ++p;
+      while (p < brace && zavo::IsBlankChar(*p)) ++p;
       if (p != brace) break;
       if (!AheadSectionFits(*next, material, vertices)) break;
       ++section;
