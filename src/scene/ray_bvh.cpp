@@ -116,6 +116,40 @@ std::uint32_t Partition(Prim* prims, std::uint32_t begin, std::uint32_t end, Ray
   }
 }
 
+// The choice of Choose below for two prims whose centres lie apart on the
+// axis: the lower centre alone in the first bin, the other alone in the
+// last, so that the one cut is between them, first the prim of the lower
+// centre. The same sums of the same areas as there.
+Cut ChooseOfTwo(Prim* prims, const Span& span, int axis, RayBvh::Item* items) {
+  Cut cut;
+  const std::uint32_t first = span.begin, second = span.begin + 1;
+  const bool swapped = !(prims[first].c[axis] < prims[second].c[axis]);
+  const Prim& low = prims[swapped ? second : first];
+  const Prim& high = prims[swapped ? first : second];
+  const Bounds leftBox(Load(low.b), Load(low.b + 3)), rightBox(Load(high.b), Load(high.b + 3));
+  const double cost = leftBox.Area() + rightBox.Area();
+  const double area = span.box.Area();
+  const double splitCost = kTraverseCost + (area > 0.0 ? cost / area : 2.0) * kItemCost;
+  if (2 <= kLeafMost && splitCost >= 2 * kItemCost) {
+    cut.leaf = true;
+    return cut;
+  }
+  cut.leftBox = leftBox;
+  cut.rightBox = rightBox;
+  cut.leftCentres = Bounds(Load(low.c), Load(low.c));
+  cut.rightCentres = Bounds(Load(high.c), Load(high.c));
+  if (swapped) {
+    std::swap(prims[first], prims[second]);
+    if (items != nullptr) {
+      std::swap(items[first], items[second]);
+      prims[first].item = first;
+      prims[second].item = second;
+    }
+  }
+  cut.middle = second;
+  return cut;
+}
+
 // The choice for the node of span: the axis along which the centres spread
 // most, cut at the best of the bin boundaries by the surface-area heuristic,
 // or a leaf where no cut pays. items: as for Partition. binAt: room for a
@@ -136,6 +170,7 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
       axis = a;
     }
   }
+  if (count == 2 && extent > 0.0) return ChooseOfTwo(prims, span, axis, items);
   std::uint32_t middle = span.begin + count / 2;
   if (extent > 0.0) {
     // Fewer bins for a few items: as good a choice for less work.
@@ -168,42 +203,38 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
     }
     const auto bins = [&](int b) { return Bounds(boxLo[b], boxHi[b]); };
     const auto binCentres = [&](int b) { return Bounds(centreLo[b], centreHi[b]); };
+    // The bins in use, in order: a cut anywhere between two of them that
+    // follow one another parts the prims alike, and costs the same.
+    int used[kBins];
+    int usedCount = 0;
+    for (int b = 0; b < binCount; ++b) {
+      used[usedCount] = b;
+      usedCount += counts[b] != 0;
+    }
+    // The area and count of the prims in the bins from used[u] on.
     double rightArea[kBins];
     std::uint32_t rightCount[kBins];
-    // An empty bin leaves the boxes as they were, and their areas.
     Bounds right;
     std::uint32_t rc = 0;
-    double ra = 0.0;
-    for (int b = binCount - 1; b > 0; --b) {
-      if (counts[b] != 0) {
-        right.Add(bins(b));
-        rc += counts[b];
-        ra = right.Area();
-      }
-      rightArea[b] = ra;
-      rightCount[b] = rc;
+    for (int u = usedCount - 1; u > 0; --u) {
+      right.Add(bins(used[u]));
+      rc += counts[used[u]];
+      rightArea[u] = right.Area();
+      rightCount[u] = rc;
     }
+    // The first of the cheapest cuts, at the first bin boundary after
+    // used[u - 1].
     double bestCost = std::numeric_limits<double>::infinity();
     int bestBin = 0;
     Bounds left;
     std::uint32_t lc = 0;
-    double la = 0.0;
-    bool laKnown = true;
-    for (int b = 1; b < binCount; ++b) {
-      if (counts[b - 1] != 0) {
-        left.Add(bins(b - 1));
-        lc += counts[b - 1];
-        laKnown = false;
-      }
-      if (lc == 0 || rightCount[b] == 0) continue;
-      if (!laKnown) {
-        la = left.Area();
-        laKnown = true;
-      }
-      const double cost = la * lc + rightArea[b] * rightCount[b];
+    for (int u = 1; u < usedCount; ++u) {
+      left.Add(bins(used[u - 1]));
+      lc += counts[used[u - 1]];
+      const double cost = left.Area() * lc + rightArea[u] * rightCount[u];
       if (cost < bestCost) {
         bestCost = cost;
-        bestBin = b;
+        bestBin = used[u - 1] + 1;
       }
     }
     const double area = span.box.Area();
@@ -212,8 +243,8 @@ Cut Choose(Prim* prims, const Span& span, RayBvh::Item* items, std::uint8_t* bin
       cut.leaf = true;
       return cut;
     }
-    for (int b = 0; b < binCount; ++b) {
-      if (counts[b] == 0) continue;
+    for (int u = 0; u < usedCount; ++u) {
+      const int b = used[u];
       if (b < bestBin) {
         cut.leftBox.Add(bins(b));
         cut.leftCentres.Add(binCentres(b));
