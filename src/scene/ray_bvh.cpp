@@ -12,6 +12,7 @@
 
 #include "foundation/parallel_for.h"
 #include "foundation/task_queue.h"
+#include "geometry/float_bounds.h"
 #include "geometry/ray_slabs.h"
 
 namespace zavo {
@@ -333,10 +334,9 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
     Prim& prim = prims[i];
     for (int a = 0; a < 3; ++a) {
       if (!(v[a] <= v[a + 3])) return false;
-      prim.b[a] = FloatDown(v[a]);
-      prim.b[a + 3] = FloatUp(v[a + 3]);
       prim.c[a] = static_cast<float>(0.5 * (v[a] + v[a + 3]));
     }
+    FloatBounds(v, prim.b);
     prim.item = i;
     box.Add(prim.b);
     centres.AddPoint(prim.c);
@@ -550,8 +550,11 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
   // The nodes of at least this many items are the top.
   const std::uint32_t topLeast =
       threads <= 1 ? std::numeric_limits<std::uint32_t>::max() : std::max<std::uint32_t>(2048, n / (8 * threads));
-  constexpr std::uint32_t kPrimPiece = 16384;
-  const std::uint32_t pieces = (n + kPrimPiece - 1) / kPrimPiece;
+  // The prims are made in two pieces a thread (of kPerThread at least).
+  const auto share = static_cast<std::uint32_t>(2 * threads);
+  const std::uint32_t piecePrims =
+      threads <= 1 ? n : std::max(static_cast<std::uint32_t>(kPerThread), (n + share - 1) / share);
+  const std::uint32_t pieces = (n + piecePrims - 1) / piecePrims;
 
   RawVector<Prim> prims(n);
   // A byte for each prim, for the choices of the nodes: each part below the
@@ -678,7 +681,7 @@ bool RayBvh::Build(RawVector<Item> list, int threads, int width) {
     }
   };
   const auto makePrims = [&](std::uint32_t piece) {
-    const std::uint32_t begin = piece * kPrimPiece, end = std::min(n, begin + kPrimPiece);
+    const std::uint32_t begin = piece * piecePrims, end = std::min(n, begin + piecePrims);
     Bounds box, centres;
     const bool good = MakePrims(items, begin, end, prims.data(), box, centres);
     const std::lock_guard<std::mutex> lock(partsMutex);
