@@ -311,8 +311,19 @@ void BuildBelow(Prim* prims, const Span& root, RawVector<RayBvhNode>& nodes, std
     nodes[task.node].index = first;
     nodes[task.node].count = 0;
     const int depth = task.span.depth + 1;
-    tasks.push_back({first + 1, {cut.middle, task.span.end, depth, cut.rightBox, cut.rightCentres}});
-    tasks.push_back({first, {task.span.begin, cut.middle, depth, cut.leftBox, cut.leftCentres}});
+    // A child of one prim is a leaf: made at once.
+    const auto child = [&](std::uint32_t node, std::uint32_t begin, std::uint32_t end, const Bounds& box,
+                           const Bounds& centres) {
+      if (end - begin == 1) {
+        SetBox(nodes[node], box);
+        nodes[node].index = begin;
+        nodes[node].count = 1;
+      } else {
+        tasks.push_back({node, {begin, end, depth, box, centres}});
+      }
+    };
+    child(first + 1, cut.middle, task.span.end, cut.rightBox, cut.rightCentres);
+    child(first, task.span.begin, cut.middle, cut.leftBox, cut.leftCentres);
   }
   nodes.resize(made);
 }
