@@ -210,9 +210,11 @@ bool Gather(const Boxed& top, Gathered& out) {
 }
 
 // The items of the gathered entries, ranks from `first` on, written from
-// `items`: false when an entry's queried box is not a proper one within its
-// leaf's. The entry, its object and the object's volume are asked for some
-// entries before they are read.
+// `items` (none without kWrite: the boxes are only checked): false when an
+// entry's queried box is not a proper one within its leaf's. The entry, its
+// object and the object's volume are asked for some entries before they are
+// read.
+template <bool kWrite>
 bool ItemsOf(const Gathered& gathered, std::uint32_t first, RayBvh::Item* items) {
   constexpr std::size_t kEntryAt = 12, kObjectAt = 8, kVolumeAt = 4;
   const std::size_t n = gathered.entries.size();
@@ -230,7 +232,7 @@ bool ItemsOf(const Gathered& gathered, std::uint32_t first, RayBvh::Item* items)
     if (!QueriedBox(entry, own) || !Proper(own) || !gathered.leafBoxes[gathered.leaf[i]].Contains(own)) {
       return false;
     }
-    items[i] = {GrownForRays(own), entry, first + static_cast<std::uint32_t>(i)};
+    if constexpr (kWrite) items[i] = {GrownForRays(own), entry, first + static_cast<std::uint32_t>(i)};
   }
   return true;
 }
@@ -289,10 +291,13 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, boo
   }
   const std::size_t entries = at[cut.size()];
   if (entries < kFewest || entries > std::numeric_limits<std::uint32_t>::max()) return false;
-  RawVector<RayBvh::Item> items(entries);
+  // The walks alone need no items: their boxes are checked.
+  RawVector<RayBvh::Item> items(queries ? entries : 0);
   std::vector<char> held(cut.size(), 1);
   ParallelFor(cut.size(), threads, [&](std::size_t c) {
-    held[c] = ItemsOf(gathered[c], static_cast<std::uint32_t>(at[c]), items.data() + at[c]);
+    const auto first = static_cast<std::uint32_t>(at[c]);
+    held[c] = queries ? ItemsOf<true>(gathered[c], first, items.data() + at[c])
+                      : ItemsOf<false>(gathered[c], first, nullptr);
     gathered[c] = Gathered{};
   });
   if (std::find(held.begin(), held.end(), 0) != held.end()) return false;
