@@ -337,11 +337,17 @@ bool RayHierarchy::MakeWalks(const GlobalHierNode* root, int threads) {
   return false;
 }
 
+// The entries of each thread that makes an early hierarchy: it is made while
+// the grouping starts beside it, and for fewer entries the threads it waits
+// for cost more than they save.
+constexpr std::size_t kEarlyPerThread = 8192;
+
 bool RayHierarchy::MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads) {
   Clear();
   constexpr std::size_t kBlock = 4096;
   const std::size_t n = entries.size();
   if (n < kFewest || n > std::numeric_limits<std::uint32_t>::max()) return false;
+  threads = static_cast<int>(std::clamp<std::size_t>(n / kEarlyPerThread, 1, std::max(threads, 1)));
   RawVector<RayBvh::Item> items(n);
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
   std::vector<GEO_Box> boxes(blocks);
