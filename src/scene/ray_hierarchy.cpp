@@ -184,7 +184,7 @@ struct Gathered {
 // Walks the subtree below top depth first, the children in order: false
 // when a node is not as MakeFromOwnBoxes needs it.
 bool Gather(const Boxed& top, Gathered& out) {
-  std::vector<Boxed> stack{top}, children;
+  std::vector<Boxed> stack{top};
   while (!stack.empty()) {
     const Boxed at = stack.back();
     stack.pop_back();
@@ -192,9 +192,10 @@ bool Gather(const Boxed& top, Gathered& out) {
     const GlobalHierNode* node = at.node;
     if (node->children.Count() != 0) {
       if (HasEntries(node)) return false;
-      children.clear();
-      if (!ChildrenHeld(node, at.box, [&](const Boxed& child) { children.push_back(child); })) return false;
-      stack.insert(stack.end(), children.rbegin(), children.rend());
+      // The children stacked last first, so that the first is walked first.
+      const std::size_t stacked = stack.size();
+      if (!ChildrenHeld(node, at.box, [&](const Boxed& child) { stack.push_back(child); })) return false;
+      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(stacked), stack.end());
       continue;
     }
     const auto leaf = static_cast<std::uint32_t>(out.leafBoxes.size());
