@@ -186,31 +186,22 @@ public:
     // o / d, as the product of the origin and the inverse, in floats.
     const WideD2 pxy = oxy * ixy, pz = oz * iz;
     foinv_ = __builtin_convertvector(WideD4{pxy[0], pxy[1], pz[0], 0.0}, WideF4);
-    // The largest |o / d| and |1 / d| (where one is not a number, FloatSafe
-    // fails on that axis whatever these say).
+    // The sums of the |o / d| and of the |1 / d| of the three axes: not a
+    // number where one of their terms is not (FloatSafe then fails), and
+    // each not below the largest of its terms.
     const WideD2 rxy = Abs(pxy), rz = Abs(pz);
     const WideD2 axy = Abs(ixy), az = Abs(iz);
-#if defined(__SSE2__)
-    // None is below 0 and, where FloatSafe holds, none is not a number: the
-    // largest is the same whatever the order it is taken in. The second lane
-    // of rz is |0 * 1|, a 0.
-    const __m128d r = _mm_max_pd(reinterpret_cast<__m128d>(rxy), reinterpret_cast<__m128d>(rz));
-    const __m128d a = _mm_max_sd(reinterpret_cast<__m128d>(axy), reinterpret_cast<__m128d>(az));
-    const double reach = _mm_cvtsd_f64(_mm_max_sd(r, _mm_unpackhi_pd(r, r)));
-    const double inverse = _mm_cvtsd_f64(_mm_max_sd(a, _mm_unpackhi_pd(a, a)));
-#else
-    const double reach = std::max(std::max(std::max(0.0, rxy[0]), rxy[1]), rz[0]);
-    const double inverse = std::max(std::max(std::max(0.0, axy[0]), axy[1]), az[0]);
-#endif
+    reachSum_ = rxy[0] + rxy[1] + rz[0];
+    inverseSum_ = axy[0] + axy[1] + az[0];
     // The slab values in floats, b / d - o / d: the roundings of the inverse,
     // the product and o / d move each by at most about 3 u |o / d| (u =
     // 2^-24), and those with the difference by at most 3.1 u of the value
-    // itself; the span is widened by more than twice the first and five times
-    // the second. Where the numbers fall below the normal floats, the
-    // roundings of o / d, the product and the difference err by up to
-    // 2^-150 each whatever the value: the span is widened by far more than
-    // that too.
-    widen_ = FloatUpOfPositive(kFloatReach * reach + kFloatTiny * (1.0 + inverse));
+    // itself; the span is widened by more than twice the first (the sum of
+    // the |o / d| is not below any of them) and five times the second.
+    // Where the numbers fall below the normal floats, the roundings of o / d,
+    // the product and the difference err by up to 2^-150 each whatever the
+    // value: the span is widened by far more than that too.
+    widen_ = FloatUpOfPositive(kFloatReach * reachSum_ + kFloatTiny * (1.0 + inverseSum_));
   }
 
   // The start of the span of the float tests for the distances beyond
@@ -219,25 +210,14 @@ public:
 
   // Whether the float tests are sound for boxes within [-bound, bound] (bound
   // >= 1) on every axis, for a ray of unit direction: no slab value overflows.
-  // The largest |o / d| is then below 1e30 as well: |o| |1 / d| is not above
-  // (bound + |o|) |1 / d|, rounded or not.
-  bool FloatSafe(double bound) const {
-#if defined(__SSE2__)
-    // The three axes in two pairs, as the steps below take them one by one
-    // (the fourth lane, (bound + 0) * 1, left out).
-    const __m128d b = _mm_set1_pd(bound), most = _mm_set1_pd(1e30);
-    const __m128d xy = _mm_mul_pd(_mm_add_pd(b, AbsPair(_mm_load_pd(o_))), AbsPair(_mm_load_pd(inv_)));
-    const __m128d z = _mm_mul_pd(_mm_add_pd(b, AbsPair(_mm_load_pd(o_ + 2))), AbsPair(_mm_load_pd(inv_ + 2)));
-    const int within = _mm_movemask_pd(_mm_cmplt_pd(xy, most)) | _mm_movemask_pd(_mm_cmplt_pd(z, most)) << 2;
-    return (within & 7) == 7;
-#else
-    #pragma GCC unroll 3
-    for (int a = 0; a < 3; ++a) {
-      if (!((bound + std::fabs(o_[a])) * std::fabs(inv_[a]) < 1e30)) return false;
-    }
-    return true;
-#endif
-  }
+  // Asked as bound times the sum of the |1 / d| and the sum of the |o / d|
+  // (each made in the constructor) together below 1e30: each |b / d| and each
+  // |o / d| is then below 1e30 too, and so the largest |o / d| and every
+  // |1 / d| (bound >= 1); the roundings move the sums by a few units in their
+  // last place, far within the range of floats. Where an origin or an inverse
+  // is not a number on some axis, or infinite, the sums are too, which the
+  // comparison refuses.
+  bool FloatSafe(double bound) const { return bound * inverseSum_ + reachSum_ < 1e30; }
 
   // The four box tests of a wide node at once: bit k of the answer is set
   // when the ray crosses child k's box somewhere in [from, limit] (from >=
@@ -276,11 +256,10 @@ public:
   }
 #if defined(ZAVO_WIDE8)
   // The inverse direction, the origin times it and the widening in floats,
-  // each in all eight lanes, and the constants of the widening (the mask of
-  // the absolute value, the scale, and 1 + the scale): made once for the box
-  // tests of a walk.
+  // each in all eight lanes: made once for the box tests of a walk (the
+  // constants of the widening are the tests' own).
   struct Lanes8 {
-    __m256 inv[3], oinv[3], widen, abs, scale, grow;
+    __m256 inv[3], oinv[3], widen;
   };
   ZAVO_INLINE ZAVO_AVX2 Lanes8 Spread8() const {
     Lanes8 lanes;
@@ -289,9 +268,6 @@ public:
       lanes.oinv[a] = _mm256_set1_ps(foinv_[a]);
     }
     lanes.widen = _mm256_set1_ps(widen_);
-    lanes.abs = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    lanes.scale = _mm256_set1_ps(kFloatWiden);
-    lanes.grow = _mm256_set1_ps(1.0f + kFloatWiden);
     return lanes;
   }
 
@@ -334,9 +310,12 @@ public:
     const __m256 n0 = slab(nearOf(0), 0), f0 = slab(farOf(0), 0);
     const __m256 n1 = slab(nearOf(1), 1), f1 = slab(farOf(1), 1);
     const __m256 n2 = slab(nearOf(2), 2), f2 = slab(farOf(2), 2);
+    // The mask of the absolute value, the scale of the widening and 1 + it.
+    const __m256 abs = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 scale = _mm256_set1_ps(kFloatWiden), grow = _mm256_set1_ps(1.0f + kFloatWiden);
     __m256 tn = _mm256_max_ps(n0, _mm256_max_ps(n1, n2));
-    tn = _mm256_sub_ps(tn, FusedMulAdd8(_mm256_and_ps(tn, lanes.abs), lanes.scale, lanes.widen));
-    const __m256 tf = FusedMulAdd8(_mm256_min_ps(f0, _mm256_min_ps(f1, f2)), lanes.grow, lanes.widen);
+    tn = _mm256_sub_ps(tn, FusedMulAdd8(_mm256_and_ps(tn, abs), scale, lanes.widen));
+    const __m256 tf = FusedMulAdd8(_mm256_min_ps(f0, _mm256_min_ps(f1, f2)), grow, lanes.widen);
     entry = reinterpret_cast<WideF8>(tn);
     // The maximum takes its second number where one is not a number, the
     // minimum too: a cut that is not a number takes no child.
@@ -415,11 +394,6 @@ private:
     std::memcpy(&a, &bits, sizeof a);
     return a;
   }
-#if defined(__SSE2__)
-  ZAVO_INLINE static __m128d AbsPair(__m128d a) {
-    return _mm_andnot_pd(_mm_set1_pd(-0.0), a);
-  }
-#endif
   ZAVO_INLINE static int Bits(WideI4 m) {
 #if defined(__SSE__)
     return _mm_movemask_ps(reinterpret_cast<__m128>(m));
@@ -439,6 +413,8 @@ private:
   // and the widening of the float tests.
   WideF4 finv_, foinv_;
   float widen_ = 0.0f;
+  // The sums of the |o / d| and of the |1 / d| of the three axes (FloatSafe).
+  double reachSum_ = 0.0, inverseSum_ = 0.0;
 };
 
 // The walk of a tree of wide nodes from nodes[0]: cross(node, entries) gives

@@ -124,6 +124,34 @@ TEST(WideNode, OutwardRoundingsAsNextafter) {
   EXPECT_TRUE(std::isnan(FloatUpOfPositive(std::numeric_limits<double>::quiet_NaN())));
 }
 
+// FloatSafe takes a ray whose slab values stay far within the floats for
+// boxes within the bound, and refuses one with an origin or a direction that
+// is not a number, or infinite, on any single axis, a direction of 0 there,
+// or a slab value near 1e30 on one axis alone.
+TEST(WideNode, FloatSafeRefusesEveryAxisThatIsNotANumberOrTooLarge) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double o, d, bound;
+    bool safe;
+  };
+  const Case cases[] = {
+      {0.5, 0.6, 1.0, true},     {-3.0, -0.6, 1e28, true},  {1e29, 0.6, 1.0, true},  {0.5, 1e-29, 1.0, true},
+      {0.5, 1e-31, 1.0, false},  {0.5, 1e-20, 1e11, false}, {2e30, 0.6, 1.0, false}, {nan, 0.6, 1.0, false},
+      {inf, 0.6, 1.0, false},    {-inf, 0.6, 1.0, false},   {0.5, nan, 1.0, false},  {0.5, 0.0, 1.0, false},
+      {0.5, -0.0, 1.0, false},   {inf, inf, 1.0, false},
+  };
+  for (const Case& c : cases) {
+    for (int axis = 0; axis < 3; ++axis) {
+      double o[3] = {0.25, -0.5, 2.0}, d[3] = {0.6, -0.48, -0.64};
+      o[axis] = c.o;
+      d[axis] = c.d;
+      const WideRay ray(Ray{{o[0], o[1], o[2]}, {d[0], d[1], d[2]}});
+      EXPECT_EQ(ray.FloatSafe(c.bound), c.safe) << "axis " << axis << ": origin " << c.o << ", direction " << c.d
+                                                << ", bound " << c.bound;
+    }
+  }
+}
+
 TEST(WideNode, FloatTestTakesEveryBoxTheDoubleTestTakes) {
   std::mt19937 gen(7);
   std::uniform_real_distribution<double> unit(0, 1), sign(-1, 1);
