@@ -108,20 +108,20 @@ bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) 
   while (2 * size < 3 * count) size *= 2;
   shift_ = 64;
   for (std::size_t s = size; s > 1; s /= 2) --shift_;
-  keys_.resize(size);
-  numbers_.resize(size);
+  slots_.resize(size);
   order_.resize(count);
   order_[0] = nullptr;
   constexpr std::size_t kBlock = 1 << 15;
   ParallelFor((size + kBlock - 1) / kBlock, threads, [&](std::size_t b) {
     const std::size_t begin = b * kBlock;
-    std::memset(static_cast<void*>(keys_.data() + begin), 0, std::min(kBlock, size - begin) * sizeof(const void*));
+    std::memset(static_cast<void*>(slots_.data() + begin), 0, std::min(kBlock, size - begin) * sizeof(Numbered));
   });
   const auto add = [&](const GlobalHierNode* node, std::size_t number) {
     for (std::size_t k = Slot(node);; k = (k + 1) & (size - 1)) {
       const void* expected = nullptr;
-      if (std::atomic_ref<const void*>(keys_[k]).compare_exchange_strong(expected, node, std::memory_order_relaxed)) {
-        numbers_[k] = static_cast<std::uint32_t>(number);
+      if (std::atomic_ref<const void*>(slots_[k].key)
+              .compare_exchange_strong(expected, node, std::memory_order_relaxed)) {
+        slots_[k].number = static_cast<std::uint32_t>(number);
         order_[number] = node;
         return true;
       }
@@ -143,8 +143,7 @@ bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) 
     }
   });
   if (failed.load()) {
-    RawVector<const void*>().swap(keys_);
-    RawVector<std::uint32_t>().swap(numbers_);
+    RawVector<Numbered>().swap(slots_);
     return false;
   }
   shared_ = true;

@@ -29,9 +29,9 @@ public:
   std::uint32_t Of(const GlobalHierNode* node) const {
     if (!shared_) return serial_.Find(node, 0);
     if (node == nullptr) return 0;
-    for (std::size_t k = Slot(node);; k = (k + 1) & (keys_.size() - 1)) {
-      if (keys_[k] == node) return numbers_[k];
-      if (keys_[k] == nullptr) return 0;
+    for (std::size_t k = Slot(node);; k = (k + 1) & (slots_.size() - 1)) {
+      if (slots_[k].key == node) return slots_[k].number;
+      if (slots_[k].key == nullptr) return 0;
     }
   }
 
@@ -47,8 +47,12 @@ private:
   // several at once.
   AddressNumbers serial_;
   bool shared_ = false;
-  RawVector<const void*> keys_;
-  RawVector<std::uint32_t> numbers_;
+  // A node's number beside it: one look at the memory finds both.
+  struct Numbered {
+    const void* key;
+    std::uint32_t number;
+  };
+  RawVector<Numbered> slots_;
   int shift_ = 64;
 };
 
