@@ -23,8 +23,11 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
   }
   // Pieces formatted ahead of the one to put wait in a ring of slots. No
   // thread waits for its turn to put: whoever stores the piece to put next
-  // puts it, and every stored piece after it.
-  const std::size_t slots = 4 * static_cast<std::size_t>(threads);
+  // puts it, and every stored piece after it. The ring holds some pieces a
+  // thread, enough that the others go on for a while when the thread of the
+  // piece to put next is held up (by the system, on a busy machine): with
+  // four a thread, the others soon had to wait for it.
+  const std::size_t slots = 16 * static_cast<std::size_t>(threads);
   std::vector<std::string> ring(slots);
   std::vector<std::uint8_t> stored(slots, 0);
   std::mutex mutex;
