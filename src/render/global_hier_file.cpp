@@ -39,7 +39,10 @@ static_assert(kEntryBuffer >= 4 * kNumberMax + kBoxBoundMax + 8);
 }  // namespace
 
 void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threads) {
-  const HierCacheNumbers numbers(root, threads);
+  SaveGlobalHierarchy(os, HierCacheNumbers(root, threads), threads);
+}
+
+void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int threads) {
   const auto indexOf = [&](const GlobalHierNode* node) -> std::size_t { return numbers.Of(node); };
   const std::size_t n = numbers.Count();
   char header[kNumberMax + 2];

@@ -25,6 +25,7 @@
 #include "render/bound_hier_builder2.h"
 #include "render/cache_aside.h"
 #include "render/global_hier_file.h"
+#include "render/hier_cache_numbers.h"
 #include "render/hier_cut.h"
 #include "render/seq_graphic_object.h"
 #include "scene/ray_bvh.h"
@@ -67,13 +68,18 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
 }
 
 // The cache of the tree at root written on a thread of its own, its text
-// made on `writers` threads; a failure is told through reporter.
-void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHierNode* root, int writers,
-               GeoInterface& reporter) {
+// made on `writers` threads, with the numbers of its nodes when given; a
+// failure is told through reporter.
+void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHierNode* root,
+               std::shared_ptr<const zavo::HierCacheNumbers> numbers, int writers, GeoInterface& reporter) {
   zavo::WriteCacheAside(
       owner, std::filesystem::path(path),
-      [root, writers](std::ostream& os) {
-        zavo::SaveGlobalHierarchy(os, root, writers);
+      [root, numbers = std::move(numbers), writers](std::ostream& os) {
+        if (numbers) {
+          zavo::SaveGlobalHierarchy(os, *numbers, writers);
+        } else {
+          zavo::SaveGlobalHierarchy(os, root, writers);
+        }
         return true;
       },
       reporter);
@@ -157,7 +163,7 @@ void CG_GraphicScene::BuildGlobalHierarchy(bool besideRender) {
     // Off the way to the first pixel: the cache is written on a thread of its
     // own (its text made on a quarter of the threads) while the image
     // renders; the tree stays until FreeGlobalHierarchy.
-    SaveAside(this, path, root, std::max(1, threads / 4), reporter);
+    SaveAside(this, path, root, nullptr, std::max(1, threads / 4), reporter);
     return;
   }
   // A cache that cannot be written is only mentioned: the tree serves all the same.
@@ -234,8 +240,16 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
       // until FreeGlobalHierarchy.
       const std::string path = std::string(name) + ".qz_";
       reporter.Status(("Saving hierarchy " + path).c_str());
-      const zavo::GlobalHierNode* root = hierarchyRoot_.get();
-      SaveAside(this, path, root, threads, reporter);
+      // Its nodes are numbered first, here, on every thread the render
+      // leaves free, before the check takes them (where that cannot be, the
+      // writer numbers them).
+      std::shared_ptr<const zavo::HierCacheNumbers> numbers;
+      try {
+        numbers = std::make_shared<const zavo::HierCacheNumbers>(hierarchyRoot_.get(), threads);
+      } catch (...) {
+        numbers.reset();
+      }
+      SaveAside(this, path, hierarchyRoot_.get(), std::move(numbers), threads, reporter);
     }
     // The rays go on with the early hierarchy: the tree is laid out for the
     // walks of those it cannot answer, and wholly where it fails the check.
