@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -151,6 +153,27 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
   return -1;
 }
 
+// Renames temp to target. A plain file at target is swapped with temp and
+// then removed under temp's name: renamed over, ext4 would first write the
+// new file's data out to the disk (as it does for any file renamed over
+// another), which the run then waits for. A directory swapped in at target
+// meanwhile is put back, and the write fails as a rename over it would.
+bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+#ifdef RENAME_EXCHANGE
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+      return false;
+    }
+    ::unlink(temp.c_str());
+    return true;
+  }
+#endif
+  return ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
 bool WriteAtomically(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& write,
                      bool heedBreak) {
   if (target.empty() || !target.has_filename()) return false;
@@ -175,7 +198,7 @@ bool WriteAtomically(const std::filesystem::path& target, const std::function<bo
   }
   if (::close(fd) != 0) ok = false;
   if (ok && heedBreak && BreakRequested()) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) ok = PutInPlace(temp, target);
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }

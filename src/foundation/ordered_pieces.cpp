@@ -1,12 +1,16 @@
 #include "foundation/ordered_pieces.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <exception>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-#include "foundation/parallel_for.h"
+#include "foundation/task_group.h"
 
 namespace zavo {
 
@@ -23,8 +27,11 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
   }
   // Pieces formatted ahead of the one to put wait in a ring of slots. No
   // thread waits for its turn to put: whoever stores the piece to put next
-  // puts it, and every stored piece after it.
-  const std::size_t slots = 4 * static_cast<std::size_t>(threads);
+  // puts it, and every stored piece after it. The ring holds some pieces a
+  // thread, enough that the others go on for a while when the thread of the
+  // piece to put next is held up (by the system, on a busy machine): with
+  // four a thread, the others soon had to wait for it.
+  const std::size_t slots = 16 * static_cast<std::size_t>(threads);
   std::vector<std::string> ring(slots);
   std::vector<std::uint8_t> stored(slots, 0);
   std::mutex mutex;
@@ -32,7 +39,7 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
   std::size_t next = 0;  // the piece to put next
   bool putting = false;  // whether a thread is putting pieces
   bool ended = false;    // a put failed or something threw
-  ParallelFor(count, threads, [&](std::size_t i) {
+  const auto piece = [&](std::size_t i) {
     thread_local std::string text;
     std::unique_lock<std::mutex> lock(mutex);
     // Pieces are handed out in increasing order: the slot of this one is
@@ -75,7 +82,57 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
       room.notify_all();
     }
     putting = false;
-  });
+  };
+  // The pieces are handed out in increasing order to the calling thread and
+  // to the workers free at the start; workers that come free later join
+  // while pieces are left (the calling thread looks for them after each of
+  // its pieces), so that the work does not stay on the few threads that
+  // were free when it began.
+  std::atomic<std::size_t> handed{0};
+  std::atomic<bool> failed{false};
+  std::mutex errorMutex;
+  std::exception_ptr error;
+  const auto run = [&] {
+    try {
+      for (std::size_t i = handed.fetch_add(1); i < count && !failed.load(std::memory_order_relaxed);
+           i = handed.fetch_add(1)) {
+        piece(i);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(errorMutex);
+      if (!error) error = std::current_exception();
+      failed.store(true, std::memory_order_relaxed);
+    }
+  };
+  const std::size_t wanted = std::min(count, static_cast<std::size_t>(threads)) - 1;
+  std::size_t joined = 0;
+  std::vector<std::unique_ptr<TaskGroup>> helpers;
+  const auto recruit = [&] {
+    if (joined >= wanted || handed.load(std::memory_order_relaxed) >= count) return;
+    const std::size_t more = ThreadsFreeFor(wanted - joined);
+    if (more == 0) return;
+    helpers.push_back(std::make_unique<TaskGroup>(more, [&](std::size_t) { run(); }));
+    joined += more;
+  };
+  try {
+    recruit();
+    for (std::size_t i = handed.fetch_add(1); i < count && !failed.load(std::memory_order_relaxed);
+         i = handed.fetch_add(1)) {
+      piece(i);
+      recruit();
+    }
+  } catch (...) {
+    const std::lock_guard<std::mutex> lock(errorMutex);
+    if (!error) error = std::current_exception();
+    failed.store(true, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> ringLock(mutex);
+    ended = true;
+    room.notify_all();
+  }
+  // Every piece is taken once the calling thread's loop ends: a helper that
+  // has not begun would find nothing left.
+  for (const std::unique_ptr<TaskGroup>& group : helpers) group->Cancel();
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace zavo

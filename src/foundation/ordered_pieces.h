@@ -15,8 +15,8 @@ namespace zavo {
 // Calls format(i, text) for every i in [0, count) with text empty, on up to
 // `threads` threads (the calling thread among them), and put(text) with each
 // formatted piece in the order of i, never two at once, on any of them. A
-// put that answers false ends the work: no later piece is put. At most a
-// few pieces a thread are held at once, in buffers kept from piece to
+// put that answers false ends the work: no later piece is put. At most
+// sixteen pieces a thread are held at once, in buffers kept from piece to
 // piece. With one thread, every call runs on the calling thread in order.
 // An exception of format or put ends the work and comes out of
 // FormatInOrder after every thread ended.

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/address_numbers.h"
 #include "foundation/ordered_pieces.h"
 #include "geometry/bounding_box_text.h"
 #include "geometry/bounding_object.h"
 #include "geometry/geo_text.h"
 #include "render/count_text.h"
+#include "render/hier_cache_numbers.h"
 #include "render/hier_cache_readers.h"
 
 namespace zavo {
@@ -39,34 +39,12 @@ static_assert(kEntryBuffer >= 4 * kNumberMax + kBoxBoundMax + 8);
 }  // namespace
 
 void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threads) {
-  // Pre-order: a node, then each child's subtree in child order; a node met
-  // again keeps its first number.
-  std::vector<const GlobalHierNode*> order{nullptr};
-  std::vector<const GlobalHierNode*> pending;
-  // The table of numbers made for the nodes of a tree at once (a count
-  // stopped at a bound, in case nodes are met again and again).
-  std::size_t reached = 0;
-  constexpr std::size_t kMostCounted = std::size_t{1} << 24;
-  if (root != nullptr) pending.push_back(root);
-  while (!pending.empty() && reached < kMostCounted) {
-    const GlobalHierNode* node = pending.back();
-    pending.pop_back();
-    if (node == nullptr) continue;
-    ++reached;
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) pending.push_back(node->children[c]);
-  }
-  pending.clear();
-  if (root != nullptr) pending.push_back(root);
-  AddressNumbers index(reached);
-  while (!pending.empty()) {
-    const GlobalHierNode* node = pending.back();
-    pending.pop_back();
-    if (node == nullptr || !index.Add(node, static_cast<std::uint32_t>(order.size()))) continue;
-    order.push_back(node);
-    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
-  }
-  const auto indexOf = [&](const GlobalHierNode* node) -> std::size_t { return index.Find(node, 0); };
-  const std::size_t n = order.size();
+  SaveGlobalHierarchy(os, HierCacheNumbers(root, threads), threads);
+}
+
+void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int threads) {
+  const auto indexOf = [&](const GlobalHierNode* node) -> std::size_t { return numbers.Of(node); };
+  const std::size_t n = numbers.Count();
   char header[kNumberMax + 2];
   char* end = PutCount(header, n, '\n');
   *end++ = n > 1 ? '1' : '0';
@@ -74,7 +52,7 @@ void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threa
   os.write(header, end - header);
 
   const auto entry = [&](std::string& text, std::size_t i) {
-    const GlobalHierNode* node = order[i];
+    const GlobalHierNode* node = numbers.Node(i);
     char buffer[kEntryBuffer];
     char* p = buffer;
     // Room for `size` more characters, the buffer emptied into the text if

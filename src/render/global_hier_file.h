@@ -47,6 +47,9 @@ inline constexpr ScannerConfig kHierarchyCacheScannerConfig = {
 // formatted in blocks on up to `threads` threads and written in order: the
 // text is the same for every thread count.
 void SaveGlobalHierarchy(std::ostream& os, const GlobalHierNode* root, int threads = 1);
+class HierCacheNumbers;
+// The same for the tree whose nodes numbers has numbered.
+void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int threads = 1);
 
 // The tree of a cache text over the elements of objects, its bounds read with
 // the reader list; null when the text does not fit as said above (nothing

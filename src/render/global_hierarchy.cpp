@@ -2,6 +2,7 @@
 // that builds it, and its cache "<scene name>.qz_".
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -17,12 +18,15 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/parallel_for.h"
+#include "foundation/raw_vector.h"
 #include "foundation/user_break.h"
 #include "foundation/work_aside.h"
 #include "render/bound_hier_builder.h"
 #include "render/bound_hier_builder2.h"
 #include "render/cache_aside.h"
 #include "render/global_hier_file.h"
+#include "render/hier_cache_numbers.h"
+#include "render/hier_cut.h"
 #include "render/seq_graphic_object.h"
 #include "scene/ray_bvh.h"
 #include "scene/scene.h"
@@ -64,13 +68,18 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
 }
 
 // The cache of the tree at root written on a thread of its own, its text
-// made on `writers` threads; a failure is told through reporter.
-void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHierNode* root, int writers,
-               GeoInterface& reporter) {
+// made on `writers` threads, with the numbers of its nodes when given; a
+// failure is told through reporter.
+void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHierNode* root,
+               std::shared_ptr<const zavo::HierCacheNumbers> numbers, int writers, GeoInterface& reporter) {
   zavo::WriteCacheAside(
       owner, std::filesystem::path(path),
-      [root, writers](std::ostream& os) {
-        zavo::SaveGlobalHierarchy(os, root, writers);
+      [root, numbers = std::move(numbers), writers](std::ostream& os) {
+        if (numbers) {
+          zavo::SaveGlobalHierarchy(os, *numbers, writers);
+        } else {
+          zavo::SaveGlobalHierarchy(os, root, writers);
+        }
         return true;
       },
       reporter);
@@ -154,7 +163,7 @@ void CG_GraphicScene::BuildGlobalHierarchy(bool besideRender) {
     // Off the way to the first pixel: the cache is written on a thread of its
     // own (its text made on a quarter of the threads) while the image
     // renders; the tree stays until FreeGlobalHierarchy.
-    SaveAside(this, path, root, std::max(1, threads / 4), reporter);
+    SaveAside(this, path, root, nullptr, std::max(1, threads / 4), reporter);
     return;
   }
   // A cache that cannot be written is only mentioned: the tree serves all the same.
@@ -231,8 +240,16 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
       // until FreeGlobalHierarchy.
       const std::string path = std::string(name) + ".qz_";
       reporter.Status(("Saving hierarchy " + path).c_str());
-      const zavo::GlobalHierNode* root = hierarchyRoot_.get();
-      SaveAside(this, path, root, threads, reporter);
+      // Its nodes are numbered first, here, on every thread the render
+      // leaves free, before the check takes them (where that cannot be, the
+      // writer numbers them).
+      std::shared_ptr<const zavo::HierCacheNumbers> numbers;
+      try {
+        numbers = std::make_shared<const zavo::HierCacheNumbers>(hierarchyRoot_.get(), threads);
+      } catch (...) {
+        numbers.reset();
+      }
+      SaveAside(this, path, hierarchyRoot_.get(), std::move(numbers), threads, reporter);
     }
     // The rays go on with the early hierarchy: the tree is laid out for the
     // walks of those it cannot answer, and wholly where it fails the check.
@@ -252,35 +269,88 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
 
 // The entries of the tree in the shadow walk's preorder (the leaves' entries
 // depth first, children in order) give the ranks of MakeFromOwnBoxes; each
-// bounded entry is found by its address among them.
+// bounded entry is found by its place in the trace list. The tree is cut
+// below its top levels for the threads: the entries of each part are
+// gathered on its own, then ranked from the counts before it. Every entry
+// of the tree is a bounded one, and as many as them: when each bounded entry
+// has its rank, none is met twice.
 bool CG_GraphicScene::TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded) {
   const zavo::GlobalHierNode* root = hierarchyRoot_.get();
   if (root == nullptr || GetRayHierarchy() == nullptr || rayHierarchy_.EntryCount() != bounded.size() ||
       !(rayHierarchy_.Node(0).grownScale <= earlyRays_.Node(0).grownScale)) {
     return false;
   }
-  std::vector<std::pair<const CG_GraphicObjectQZData*, std::uint32_t>> places(bounded.size());
-  for (std::size_t i = 0; i < bounded.size(); ++i) places[i] = {bounded[i], static_cast<std::uint32_t>(i)};
-  std::sort(places.begin(), places.end());
+  const int threads = zavo::ThreadsFor(GetThreadCount());
+  const std::size_t n = bounded.size();
   constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  std::vector<std::uint32_t> ranks(bounded.size(), kNone);
-  std::uint32_t rank = 0;
-  std::vector<const zavo::GlobalHierNode*> stack{root};
-  while (!stack.empty()) {
-    const zavo::GlobalHierNode* node = stack.back();
-    stack.pop_back();
-    for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-      const CG_GraphicObjectQZData* entry = node->elements[i];
-      if (entry == nullptr) continue;
-      const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(entry, std::uint32_t{0}));
-      if (at == places.end() || at->first != entry || ranks[at->second] != kNone) return false;
-      ranks[at->second] = rank++;
+  constexpr std::size_t kBlock = 8192;
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  // The place in bounded of each entry, by its place in the trace list.
+  const std::size_t listed = traceEntries_;
+  zavo::RawVector<std::uint32_t> place(listed);
+  zavo::ParallelFor((listed + kBlock - 1) / kBlock, threads, [&](std::size_t b) {
+    std::fill(place.begin() + b * kBlock, place.begin() + std::min(listed, (b + 1) * kBlock), kNone);
+  });
+  std::atomic<bool> failed{false};
+  zavo::ParallelFor(blocks, threads, [&](std::size_t b) {
+    for (std::size_t i = b * kBlock; i < std::min(n, (b + 1) * kBlock); ++i) {
+      if (bounded[i]->index >= listed) {
+        failed.store(true, std::memory_order_relaxed);
+        return;
+      }
+      place[bounded[i]->index] = static_cast<std::uint32_t>(i);
     }
-    for (std::uint32_t i = node->children.Count(); i-- > 0;) {
-      if (node->children[i] != nullptr) stack.push_back(node->children[i]);
-    }
+  });
+  if (failed.load()) return false;
+
+  std::vector<zavo::HierPart> cut;
+  if (threads <= 1 || !zavo::CutHierarchy(root, 16 * static_cast<std::size_t>(threads), cut)) {
+    cut.assign(1, {root, true});
   }
-  if (rank != bounded.size()) return false;
+  // The entries of each part in the walk's order: as many as bounded at
+  // most, also where the tree holds a node below itself.
+  std::vector<std::vector<const CG_GraphicObjectQZData*>> met(cut.size());
+  zavo::ParallelFor(cut.size(), threads, [&](std::size_t p) {
+    std::vector<const CG_GraphicObjectQZData*>& entries = met[p];
+    std::vector<const zavo::GlobalHierNode*> stack{cut[p].node};
+    while (!stack.empty() && !failed.load(std::memory_order_relaxed)) {
+      const zavo::GlobalHierNode* node = stack.back();
+      stack.pop_back();
+      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+        if (node->elements[i] != nullptr) entries.push_back(node->elements[i]);
+      }
+      if (entries.size() > n) failed.store(true, std::memory_order_relaxed);
+      if (!cut[p].whole) break;
+      for (std::uint32_t i = node->children.Count(); i-- > 0;) {
+        if (node->children[i] != nullptr) stack.push_back(node->children[i]);
+      }
+    }
+  });
+  if (failed.load()) return false;
+  std::vector<std::uint32_t> first(cut.size() + 1, 0);
+  for (std::size_t p = 0; p < cut.size(); ++p) {
+    if (met[p].size() > n - first[p]) return false;
+    first[p + 1] = first[p] + static_cast<std::uint32_t>(met[p].size());
+  }
+  if (first[cut.size()] != n) return false;
+  std::vector<std::uint32_t> ranks(n, kNone);
+  zavo::ParallelFor(cut.size(), threads, [&](std::size_t p) {
+    std::uint32_t rank = first[p];
+    for (const CG_GraphicObjectQZData* entry : met[p]) {
+      const std::uint32_t at = entry->index < listed ? place[entry->index] : kNone;
+      if (at == kNone || bounded[at] != entry) {
+        failed.store(true, std::memory_order_relaxed);
+        return;
+      }
+      std::atomic_ref<std::uint32_t>(ranks[at]).store(rank++, std::memory_order_relaxed);
+    }
+  });
+  if (failed.load()) return false;
+  zavo::ParallelFor(blocks, threads, [&](std::size_t b) {
+    const auto begin = ranks.begin() + b * kBlock, end = ranks.begin() + std::min(n, (b + 1) * kBlock);
+    if (std::find(begin, end, kNone) != end) failed.store(true, std::memory_order_relaxed);
+  });
+  if (failed.load()) return false;
   earlyRanks_ = std::move(ranks);
   return true;
 }

@@ -53,6 +53,30 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
+// The target's name alone gets the new file: another link to the old file
+// keeps the old text, and a symbolic link is replaced, not followed.
+TEST(AtomicFile, ReplacesTheNameAloneAsARenameWould) {
+  TempDir dir;
+  const auto target = dir / "out.txt";
+  const auto write = [](const char* text) {
+    return [text](std::ostream& out) {
+      out << text;
+      return true;
+    };
+  };
+  WriteFile(target, "old");
+  std::filesystem::create_hard_link(target, dir / "other");
+  std::filesystem::create_symlink(dir / "other", dir / "link");
+  EXPECT_TRUE(zavo::WriteFileAtomically(target, write("new")));
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(ReadFile(dir / "other"), "old");
+  EXPECT_TRUE(zavo::WriteFileAtomically(dir / "link", write("newer")));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadFile(dir / "link"), "newer");
+  EXPECT_EQ(ReadFile(dir / "other"), "old");
+  EXPECT_EQ(EntryCount(dir.path()), 3);
+}
+
 // Texts shorter than the stream's buffer, as long and longer, after a few
 // characters or none, reach the file in their order.
 TEST(AtomicFile, WritesOfEveryLengthKeepTheirOrder) {

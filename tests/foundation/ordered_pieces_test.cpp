@@ -1,13 +1,18 @@
 // Pieces formatted on several threads come out whole and in order, for any
-// number of threads and pieces; a refused piece or an exception ends it.
+// number of threads and pieces; a refused piece or an exception ends it;
+// workers that come free while it runs join it.
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "foundation/ordered_pieces.h"
+#include "foundation/task_group.h"
 
 namespace zavo {
 namespace {
@@ -88,6 +93,35 @@ TEST(FormatInOrder, AnExceptionComesOut) {
                  std::runtime_error);
     EXPECT_LE(put, 150u) << threads << " threads";
   }
+}
+
+// Every worker is held by other work when the pieces begin, then let go:
+// the pieces left are formatted on the workers too, not on the calling
+// thread alone.
+TEST(FormatInOrder, WorkersThatComeFreeJoin) {
+  std::promise<void> go;
+  const std::shared_future<void> released = go.get_future().share();
+  TaskGroup held(16, [released](std::size_t) { released.wait(); });
+  std::mutex mutex;
+  std::set<std::thread::id> formatters;
+  std::string expected, out;
+  for (std::size_t i = 0; i < 300; ++i) Format(i, expected);
+  FormatInOrder(
+      300, 4,
+      [&](std::size_t i, std::string& text) {
+        if (i == 10) go.set_value();
+        if (i > 10) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const std::lock_guard<std::mutex> lock(mutex);
+        formatters.insert(std::this_thread::get_id());
+        Format(i, text);
+      },
+      [&](std::string_view piece) {
+        out += piece;
+        return true;
+      });
+  held.Wait();
+  EXPECT_TRUE(out == expected);
+  EXPECT_GT(formatters.size(), 1u);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // threads, against the writer as it was before (reference_hier_cache_writer.h):
 // the same bytes for the trees of every method on random scenes, and for odd
 // trees (a node met twice, a node without a bound, a missing child, a level
-// link out of the tree, an element without a name).
+// link out of the tree, an element without a name), also where a large
+// tree is numbered on several threads (a node met twice deep down, a tree
+// too narrow to cut).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -165,6 +168,82 @@ TEST_F(CacheWriter, SameBytesAsBeforeForEntriesLongerThanAnEntrysBuffer) {
   ExpectSameAsBefore(root, "long entries");
   for (const auto& n : nodes) {
     for (std::uint32_t c = 0; c < n->children.Count(); ++c) n->children[c] = nullptr;
+  }
+}
+
+// A made tree of some thousand nodes, two to four children each down to
+// leaves of one element, its level links to nodes all over (some out of the
+// tree, some none), then changed as the case says.
+TEST_F(CacheWriter, SameBytesAsBeforeForLargeMadeTrees) {
+  enum class Change { kNone, kMissingChildren, kMetTwiceBelow, kMetTwiceAtTop, kNarrow };
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"made tree", Change::kNone},
+      {"missing children", Change::kMissingChildren},
+      {"a node met twice deep down", Change::kMetTwiceBelow},
+      {"a node met twice near the root", Change::kMetTwiceAtTop},
+      {"a tree too narrow to cut", Change::kNarrow},
+  };
+  constexpr std::uint32_t kLeaves = 3000;
+  std::vector<GEO_Box> boxes;
+  for (std::uint32_t i = 0; i < kLeaves; ++i) boxes.push_back(zavo::test::UnitBox(i * 0.5, -1.0 / (i + 3)));
+  Elements e(boxes);
+  const BoundingBox spare(GEO_Box{-2.5, 1e-3, 0.25, 7.0 / 3, -1e9, 1e9});
+  GlobalHierNode outside;
+  for (const auto& c : cases) {
+    std::vector<std::unique_ptr<GlobalHierNode>> nodes;
+    const auto node = [&] {
+      nodes.push_back(std::make_unique<GlobalHierNode>());
+      nodes.back()->box = &spare;
+      return nodes.back().get();
+    };
+    std::vector<GlobalHierNode*> level;
+    for (std::uint32_t i = 0; i < kLeaves; ++i) {
+      GlobalHierNode* leaf = node();
+      leaf->elements.SetSize(1);
+      leaf->elements[0] = e.seq[i];
+      level.push_back(leaf);
+    }
+    std::uint32_t state = 12345;
+    const auto random = [&state](std::uint32_t n) {
+      state = state * 1664525u + 1013904223u;
+      return (state >> 8) % n;
+    };
+    // Parents of 2 to 4 children (of 1 or 2 in a narrow tree) up to one root.
+    while (level.size() > 1) {
+      std::vector<GlobalHierNode*> above;
+      for (std::size_t i = 0; i < level.size();) {
+        const std::size_t count = c.change == Change::kNarrow ? (i == 0 ? 2 : 1) : 2 + random(3);
+        const std::size_t taken = std::min(count, level.size() - i);
+        GlobalHierNode* parent = node();
+        parent->children.SetSize(static_cast<std::uint32_t>(taken));
+        for (std::size_t k = 0; k < taken; ++k) parent->children[static_cast<std::uint32_t>(k)] = level[i + k];
+        above.push_back(parent);
+        i += taken;
+      }
+      if (c.change == Change::kNarrow && above.size() > 40) {
+        above.resize(40);  // the rest of the leaves are left out
+      }
+      level = above;
+    }
+    GlobalHierNode* root = level[0];
+    for (const auto& n : nodes) {
+      const std::uint32_t r = random(10);
+      n->next = r == 0 ? nullptr : r == 1 ? &outside : nodes[random(static_cast<std::uint32_t>(nodes.size()))].get();
+    }
+    if (c.change == Change::kMissingChildren) {
+      for (std::size_t i = kLeaves; i < nodes.size(); i += 7) nodes[i]->children[0] = nullptr;
+    } else if (c.change == Change::kMetTwiceBelow) {
+      nodes[kLeaves + 5]->children[1] = nodes[kLeaves + 900]->children[0];
+    } else if (c.change == Change::kMetTwiceAtTop) {
+      root->children[1] = root->children[0];
+    }
+    ExpectSameAsBefore(root, c.what);
+    for (const auto& n : nodes) {
+      for (std::uint32_t k = 0; k < n->children.Count(); ++k) n->children[k] = nullptr;
+    }
   }
 }
 
