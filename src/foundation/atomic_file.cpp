@@ -153,15 +153,18 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
   return -1;
 }
 
-// Renames temp to target. A plain file at target is swapped with temp and
-// then removed under temp's name: renamed over, ext4 would first write the
-// new file's data out to the disk (as it does for any file renamed over
-// another), which the run then waits for. A directory swapped in at target
-// meanwhile is put back, and the write fails as a rename over it would.
-bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+// Renames temp to target. A file the program makes again at will (remade)
+// swaps places with a plain file at target, which is then removed under
+// temp's name: renamed over it, ext4 would first write the new file's data
+// out to the disk (as it does for any file renamed over another), which the
+// run then waits for. A directory swapped in at target meanwhile is put
+// back, and the write fails as a rename over it would. What the user keeps
+// is renamed over the old file, so that a crash of the machine leaves the
+// old text or the new, never an empty file.
+bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& target, bool remade) {
 #ifdef RENAME_EXCHANGE
   struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+  if (remade && ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
       ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     if (::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
@@ -170,12 +173,14 @@ bool PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& 
     ::unlink(temp.c_str());
     return true;
   }
+#else
+  (void)remade;
 #endif
   return ::rename(temp.c_str(), target.c_str()) == 0;
 }
 
 bool WriteAtomically(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& write,
-                     bool heedBreak) {
+                     bool heedBreak, bool remade) {
   if (target.empty() || !target.has_filename()) return false;
   // A broken run changes no file.
   if (heedBreak && BreakRequested()) return false;
@@ -198,7 +203,7 @@ bool WriteAtomically(const std::filesystem::path& target, const std::function<bo
   }
   if (::close(fd) != 0) ok = false;
   if (ok && heedBreak && BreakRequested()) ok = false;
-  if (ok) ok = PutInPlace(temp, target);
+  if (ok) ok = PutInPlace(temp, target, remade);
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
@@ -207,12 +212,22 @@ bool WriteAtomically(const std::filesystem::path& target, const std::function<bo
 
 bool WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<bool(std::ostream&)>& write) {
-  return WriteAtomically(target, write, true);
+  return WriteAtomically(target, write, true, false);
 }
 
 bool WriteFileAtomicallyOnWorker(const std::filesystem::path& target,
                                  const std::function<bool(std::ostream&)>& write) {
-  return WriteAtomically(target, write, false);
+  return WriteAtomically(target, write, false, false);
+}
+
+bool WriteRemadeFileAtomically(const std::filesystem::path& target,
+                               const std::function<bool(std::ostream&)>& write) {
+  return WriteAtomically(target, write, true, true);
+}
+
+bool WriteRemadeFileAtomicallyOnWorker(const std::filesystem::path& target,
+                                       const std::function<bool(std::ostream&)>& write) {
+  return WriteAtomically(target, write, false, true);
 }
 
 bool CanWriteFileAtomically(const std::filesystem::path& target, std::error_code& error) {

@@ -28,6 +28,14 @@ bool WriteFileAtomically(const std::filesystem::path& target,
 // thread, which must not ask (its owner asked before it began).
 bool WriteFileAtomicallyOnWorker(const std::filesystem::path& target,
                                  const std::function<bool(std::ostream&)>& write);
+// The same two for a file the program makes again whenever it is missing (a
+// rendered image, a cache): the new file takes the old one's place without
+// waiting for the file system to write its data out first, so a crash of
+// the machine soon after can leave it empty.
+bool WriteRemadeFileAtomically(const std::filesystem::path& target,
+                               const std::function<bool(std::ostream&)>& write);
+bool WriteRemadeFileAtomicallyOnWorker(const std::filesystem::path& target,
+                                       const std::function<bool(std::ostream&)>& write);
 
 // Whether WriteFileAtomically could write target: creates the temporary file it
 // would use and removes it again. False, with the reason in error, when the

@@ -228,7 +228,7 @@ int BitmapManager::Load(std::istream& in) {
 
 int BitmapManager::Save(const std::filesystem::path& fileName) const {
   if (!header_ || !pixels_) return 0;
-  return zavo::WriteFileAtomically(fileName, [this](std::ostream& out) { return Save(out) == 1; })
+  return zavo::WriteRemadeFileAtomically(fileName, [this](std::ostream& out) { return Save(out) == 1; })
              ? 1
              : 0;
 }

@@ -229,7 +229,7 @@ int SaveTo(const Builder& builder, const char* file, const Node* root, Reporter&
                ? 1
                : 0;
   }
-  const bool saved = zavo::WriteFileAtomically(std::filesystem::path(file), [&](std::ostream& os) {
+  const bool saved = zavo::WriteRemadeFileAtomically(std::filesystem::path(file), [&](std::ostream& os) {
     builder.Save(os, root);
     return true;
   });

@@ -38,7 +38,7 @@ bool WriteCacheAside(const void* owner, const std::filesystem::path& path,
       owner,
       [saved, path, write = std::move(write)] {
         try {
-          *saved = WriteFileAtomicallyOnWorker(path, write);
+          *saved = WriteRemadeFileAtomicallyOnWorker(path, write);
         } catch (...) {
           *saved = false;
         }

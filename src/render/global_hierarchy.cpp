@@ -167,7 +167,7 @@ void CG_GraphicScene::BuildGlobalHierarchy(bool besideRender) {
     return;
   }
   // A cache that cannot be written is only mentioned: the tree serves all the same.
-  const bool saved = zavo::WriteFileAtomically(std::filesystem::path(path), [&](std::ostream& os) {
+  const bool saved = zavo::WriteRemadeFileAtomically(std::filesystem::path(path), [&](std::ostream& os) {
     zavo::SaveGlobalHierarchy(os, root, threads);
     return true;
   });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 #include <locale>
 #include <ostream>
@@ -54,27 +55,33 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
 }
 
 // The target's name alone gets the new file: another link to the old file
-// keeps the old text, and a symbolic link is replaced, not followed.
+// keeps the old text, and a symbolic link is replaced, not followed: the same
+// with the files the program makes again, which take the old one's place
+// another way.
 TEST(AtomicFile, ReplacesTheNameAloneAsARenameWould) {
-  TempDir dir;
-  const auto target = dir / "out.txt";
-  const auto write = [](const char* text) {
-    return [text](std::ostream& out) {
-      out << text;
-      return true;
+  using Writer = bool (*)(const std::filesystem::path&, const std::function<bool(std::ostream&)>&);
+  for (const Writer writeFile : {&zavo::WriteFileAtomically, &zavo::WriteRemadeFileAtomically,
+                                 &zavo::WriteRemadeFileAtomicallyOnWorker}) {
+    TempDir dir;
+    const auto target = dir / "out.txt";
+    const auto write = [](const char* text) {
+      return [text](std::ostream& out) {
+        out << text;
+        return true;
+      };
     };
-  };
-  WriteFile(target, "old");
-  std::filesystem::create_hard_link(target, dir / "other");
-  std::filesystem::create_symlink(dir / "other", dir / "link");
-  EXPECT_TRUE(zavo::WriteFileAtomically(target, write("new")));
-  EXPECT_EQ(ReadFile(target), "new");
-  EXPECT_EQ(ReadFile(dir / "other"), "old");
-  EXPECT_TRUE(zavo::WriteFileAtomically(dir / "link", write("newer")));
-  EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
-  EXPECT_EQ(ReadFile(dir / "link"), "newer");
-  EXPECT_EQ(ReadFile(dir / "other"), "old");
-  EXPECT_EQ(EntryCount(dir.path()), 3);
+    WriteFile(target, "old");
+    std::filesystem::create_hard_link(target, dir / "other");
+    std::filesystem::create_symlink(dir / "other", dir / "link");
+    EXPECT_TRUE(writeFile(target, write("new")));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadFile(dir / "other"), "old");
+    EXPECT_TRUE(writeFile(dir / "link", write("newer")));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
+    EXPECT_EQ(ReadFile(dir / "link"), "newer");
+    EXPECT_EQ(ReadFile(dir / "other"), "old");
+    EXPECT_EQ(EntryCount(dir.path()), 3);
+  }
 }
 
 // Texts shorter than the stream's buffer, as long and longer, after a few
