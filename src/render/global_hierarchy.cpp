@@ -87,21 +87,44 @@ void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHie
 
 }  // namespace
 
+// The trace list is walked once for its entries, which are told apart in
+// blocks on the threads (a virtual call or three each, on objects all over
+// memory), then kept in order: the bounded ones in place, the others
+// appended to the unbounded objects.
 std::vector<CG_GraphicObjectQZData*> CG_GraphicScene::SplitBounded() {
   std::vector<CG_GraphicObjectQZData*> bounded;
-  for (CG_GraphicObjectQZData& entry : traceList_) {
-    const CG_GraphicObject* object = entry.object;
-    if (object == nullptr || !zavo::TracedAsSurface(*object)) continue;
-    GEO_Box box;
-    // Under motion blur an anim moves from pixel to pixel: its entries are
-    // searched beside the tree, whatever their bounds say now.
-    const bool moving = param_.motionblur != 0 && entry.source != nullptr && entry.source->IsAnim();
-    if (!moving && CG_GraphicObject::GetBox(object, box)) {
-      bounded.push_back(&entry);
-    } else {
-      unboundedObjects_.Append(new GObjectRef(&entry));
+  bounded.reserve(traceEntries_);
+  for (CG_GraphicObjectQZData& entry : traceList_) bounded.push_back(&entry);
+  const std::size_t n = bounded.size();
+  enum : std::uint8_t { kSkipped, kBounded, kUnbounded };
+  zavo::RawVector<std::uint8_t> kind(n);
+  const bool blurred = param_.motionblur != 0;
+  constexpr std::size_t kBlock = 4096;
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  const int threads = static_cast<int>(std::min<std::size_t>(blocks / 2 + 1, zavo::ThreadsFor(GetThreadCount())));
+  zavo::ParallelFor(blocks, threads, [&](std::size_t b) {
+    for (std::size_t i = b * kBlock; i < std::min(n, (b + 1) * kBlock); ++i) {
+      const CG_GraphicObjectQZData& entry = *bounded[i];
+      const CG_GraphicObject* object = entry.object;
+      if (object == nullptr || !zavo::TracedAsSurface(*object)) {
+        kind[i] = kSkipped;
+        continue;
+      }
+      // Under motion blur an anim moves from pixel to pixel: its entries are
+      // searched beside the tree, whatever their bounds say now.
+      const bool moving = blurred && entry.source != nullptr && entry.source->IsAnim();
+      kind[i] = !moving && object->GetBoundingObject() != nullptr ? kBounded : kUnbounded;
+    }
+  });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kind[i] == kBounded) {
+      bounded[kept++] = bounded[i];
+    } else if (kind[i] == kUnbounded) {
+      unboundedObjects_.Append(new GObjectRef(bounded[i]));
     }
   }
+  bounded.resize(kept);
   return bounded;
 }
 
