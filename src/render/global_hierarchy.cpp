@@ -26,7 +26,6 @@
 #include "render/cache_aside.h"
 #include "render/global_hier_file.h"
 #include "render/hier_cache_numbers.h"
-#include "render/hier_cut.h"
 #include "render/seq_graphic_object.h"
 #include "scene/ray_bvh.h"
 #include "scene/scene.h"
@@ -87,21 +86,44 @@ void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHie
 
 }  // namespace
 
+// The trace list is walked once for its entries, which are told apart in
+// blocks on the threads (a virtual call or three each, on objects all over
+// memory), then kept in order: the bounded ones in place, the others
+// appended to the unbounded objects.
 std::vector<CG_GraphicObjectQZData*> CG_GraphicScene::SplitBounded() {
   std::vector<CG_GraphicObjectQZData*> bounded;
-  for (CG_GraphicObjectQZData& entry : traceList_) {
-    const CG_GraphicObject* object = entry.object;
-    if (object == nullptr || !zavo::TracedAsSurface(*object)) continue;
-    GEO_Box box;
-    // Under motion blur an anim moves from pixel to pixel: its entries are
-    // searched beside the tree, whatever their bounds say now.
-    const bool moving = param_.motionblur != 0 && entry.source != nullptr && entry.source->IsAnim();
-    if (!moving && CG_GraphicObject::GetBox(object, box)) {
-      bounded.push_back(&entry);
-    } else {
-      unboundedObjects_.Append(new GObjectRef(&entry));
+  bounded.reserve(traceEntries_);
+  for (CG_GraphicObjectQZData& entry : traceList_) bounded.push_back(&entry);
+  const std::size_t n = bounded.size();
+  enum : std::uint8_t { kSkipped, kBounded, kUnbounded };
+  zavo::RawVector<std::uint8_t> kind(n);
+  const bool blurred = param_.motionblur != 0;
+  constexpr std::size_t kBlock = 4096;
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  const int threads = static_cast<int>(std::min<std::size_t>(blocks / 2 + 1, zavo::ThreadsFor(GetThreadCount())));
+  zavo::ParallelFor(blocks, threads, [&](std::size_t b) {
+    for (std::size_t i = b * kBlock; i < std::min(n, (b + 1) * kBlock); ++i) {
+      const CG_GraphicObjectQZData& entry = *bounded[i];
+      const CG_GraphicObject* object = entry.object;
+      if (object == nullptr || !zavo::TracedAsSurface(*object)) {
+        kind[i] = kSkipped;
+        continue;
+      }
+      // Under motion blur an anim moves from pixel to pixel: its entries are
+      // searched beside the tree, whatever their bounds say now.
+      const bool moving = blurred && entry.source != nullptr && entry.source->IsAnim();
+      kind[i] = !moving && object->GetBoundingObject() != nullptr ? kBounded : kUnbounded;
+    }
+  });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kind[i] == kBounded) {
+      bounded[kept++] = bounded[i];
+    } else if (kind[i] == kUnbounded) {
+      unboundedObjects_.Append(new GObjectRef(bounded[i]));
     }
   }
+  bounded.resize(kept);
   return bounded;
 }
 
@@ -253,8 +275,7 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
     }
     // The rays go on with the early hierarchy: the tree is laid out for the
     // walks of those it cannot answer, and wholly where it fails the check.
-    answered = treeLatch_.WaitEarly() && !zavo::BreakRequested() &&
-               rayHierarchy_.MakeWalks(hierarchyRoot_.get(), threads) && TreeAnswersEarly(bounded);
+    answered = treeLatch_.WaitEarly() && !zavo::BreakRequested() && TreeAnswersEarly(bounded);
     if (!answered) LayOutHierarchy();
   } catch (...) {
     groupingError_ = std::current_exception();
@@ -268,18 +289,13 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
 }
 
 // The entries of the tree in the shadow walk's preorder (the leaves' entries
-// depth first, children in order) give the ranks of MakeFromOwnBoxes; each
-// bounded entry is found by its place in the trace list. The tree is cut
-// below its top levels for the threads: the entries of each part are
-// gathered on its own, then ranked from the counts before it. Every entry
-// of the tree is a bounded one, and as many as them: when each bounded entry
-// has its rank, none is met twice.
+// depth first, children in order) give the ranks of MakeFromOwnBoxes: the
+// layout for the walks tells them run by run, on its threads, and each
+// bounded entry is found by its place in the trace list. As many entries in
+// the tree as bounded ones, each bounded entry ranked: none is met twice.
 bool CG_GraphicScene::TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded) {
   const zavo::GlobalHierNode* root = hierarchyRoot_.get();
-  if (root == nullptr || GetRayHierarchy() == nullptr || rayHierarchy_.EntryCount() != bounded.size() ||
-      !(rayHierarchy_.Node(0).grownScale <= earlyRays_.Node(0).grownScale)) {
-    return false;
-  }
+  if (root == nullptr) return false;
   const int threads = zavo::ThreadsFor(GetThreadCount());
   const std::size_t n = bounded.size();
   constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -302,50 +318,23 @@ bool CG_GraphicScene::TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*
     }
   });
   if (failed.load()) return false;
-
-  std::vector<zavo::HierPart> cut;
-  if (threads <= 1 || !zavo::CutHierarchy(root, 16 * static_cast<std::size_t>(threads), cut)) {
-    cut.assign(1, {root, true});
-  }
-  // The entries of each part in the walk's order: as many as bounded at
-  // most, also where the tree holds a node below itself.
-  std::vector<std::vector<const CG_GraphicObjectQZData*>> met(cut.size());
-  zavo::ParallelFor(cut.size(), threads, [&](std::size_t p) {
-    std::vector<const CG_GraphicObjectQZData*>& entries = met[p];
-    std::vector<const zavo::GlobalHierNode*> stack{cut[p].node};
-    while (!stack.empty() && !failed.load(std::memory_order_relaxed)) {
-      const zavo::GlobalHierNode* node = stack.back();
-      stack.pop_back();
-      for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-        if (node->elements[i] != nullptr) entries.push_back(node->elements[i]);
-      }
-      if (entries.size() > n) failed.store(true, std::memory_order_relaxed);
-      if (!cut[p].whole) break;
-      for (std::uint32_t i = node->children.Count(); i-- > 0;) {
-        if (node->children[i] != nullptr) stack.push_back(node->children[i]);
-      }
-    }
-  });
-  if (failed.load()) return false;
-  std::vector<std::uint32_t> first(cut.size() + 1, 0);
-  for (std::size_t p = 0; p < cut.size(); ++p) {
-    if (met[p].size() > n - first[p]) return false;
-    first[p + 1] = first[p] + static_cast<std::uint32_t>(met[p].size());
-  }
-  if (first[cut.size()] != n) return false;
   std::vector<std::uint32_t> ranks(n, kNone);
-  zavo::ParallelFor(cut.size(), threads, [&](std::size_t p) {
-    std::uint32_t rank = first[p];
-    for (const CG_GraphicObjectQZData* entry : met[p]) {
+  const auto rank = [&](std::uint32_t first, CG_GraphicObjectQZData* const* entries, std::size_t count) {
+    if (count > n || first > n - count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const CG_GraphicObjectQZData* entry = entries[i];
       const std::uint32_t at = entry->index < listed ? place[entry->index] : kNone;
-      if (at == kNone || bounded[at] != entry) {
-        failed.store(true, std::memory_order_relaxed);
-        return;
-      }
-      std::atomic_ref<std::uint32_t>(ranks[at]).store(rank++, std::memory_order_relaxed);
+      if (at == kNone || bounded[at] != entry) return false;
+      std::atomic_ref<std::uint32_t>(ranks[at]).store(first + static_cast<std::uint32_t>(i),
+                                                      std::memory_order_relaxed);
     }
-  });
-  if (failed.load()) return false;
+    return true;
+  };
+  if (!rayHierarchy_.MakeWalks(root, threads, rank)) return false;
+  if (GetRayHierarchy() == nullptr || rayHierarchy_.EntryCount() != n ||
+      !(rayHierarchy_.Node(0).grownScale <= earlyRays_.Node(0).grownScale)) {
+    return false;
+  }
   zavo::ParallelFor(blocks, threads, [&](std::size_t b) {
     const auto begin = ranks.begin() + b * kBlock, end = ranks.begin() + std::min(n, (b + 1) * kBlock);
     if (std::find(begin, end, kNone) != end) failed.store(true, std::memory_order_relaxed);

@@ -359,8 +359,11 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
 // when a leaf): its two children, then the largest inner child opened, its
 // two children in its place, until there are W or no inner one is left.
 // Their number.
+// The shifts of at most W - 2 places are moved in the loop itself, not
+// handed to memmove.
 template <int W>
-int WideKids(const RayBvhNode* nodes, std::uint32_t at, std::uint32_t (&kids)[W]) {
+[[gnu::optimize("no-tree-loop-distribute-patterns")]] int WideKids(const RayBvhNode* nodes, std::uint32_t at,
+                                                                  std::uint32_t (&kids)[W]) {
   const auto area = [](const RayBvhNode& n) {
     const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
     return x * y + y * z + z * x;

@@ -256,7 +256,7 @@ bool ItemsOf(const Gathered& gathered, std::uint32_t first, RayBvh::Item* items)
 // subtrees, in that order, each gathered on its own, then their items made;
 // false where the tree is not such a tree, or has fewer entries than a
 // hierarchy of their own is worth (Make then clears what was made).
-bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries) {
+bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries, const EntryRuns* runs) {
   if (root->box == nullptr) return false;
   const GEO_Box rootBox = root->box->GetBox();
   threads = std::max(threads, 1);
@@ -299,6 +299,9 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, boo
     const auto first = static_cast<std::uint32_t>(at[c]);
     held[c] = queries ? ItemsOf<true>(gathered[c], first, items.data() + at[c])
                       : ItemsOf<false>(gathered[c], first, nullptr);
+    if (held[c] && runs != nullptr && *runs) {
+      held[c] = (*runs)(first, gathered[c].entries.data(), gathered[c].entries.size());
+    }
     gathered[c] = Gathered{};
   });
   if (std::find(held.begin(), held.end(), 0) != held.end()) return false;
@@ -331,9 +334,9 @@ bool RayHierarchy::MakeFromOwnBoxes(const GlobalHierNode* root, int threads, boo
   return true;
 }
 
-bool RayHierarchy::MakeWalks(const GlobalHierNode* root, int threads) {
+bool RayHierarchy::MakeWalks(const GlobalHierNode* root, int threads, const EntryRuns& runs) {
   Clear();
-  if (root != nullptr && MakeFromOwnBoxes(root, threads, false)) return true;
+  if (root != nullptr && MakeFromOwnBoxes(root, threads, false, &runs)) return true;
   Clear();
   return false;
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -56,10 +57,15 @@ public:
   // (Fits nothing). False, and nothing kept, when an entry has no proper
   // queried box or there are too few of them.
   bool MakeFromEntries(const std::vector<CG_GraphicObjectQZData*>& entries, int threads);
+  // The entries of the tree in the shadow walk's order, told run by run on
+  // the threads that walk them: the rank of a run's first entry, its entries
+  // and their number. False stops the walks (MakeWalks then fails).
+  using EntryRuns = std::function<bool(std::uint32_t first, CG_GraphicObjectQZData* const* entries, std::size_t n)>;
   // The tree below root ready to walk, where it is as the builders make it
   // (see MakeFromOwnBoxes), without hierarchies of the queries' own (the
   // early ones of MakeFromEntries serve); false and nothing kept elsewhere.
-  bool MakeWalks(const GlobalHierNode* root, int threads);
+  // The entries go to runs, when given, as they are met.
+  bool MakeWalks(const GlobalHierNode* root, int threads, const EntryRuns& runs = {});
   void Clear();
   // Whether the layout is that of the tree below root.
   bool Fits(const GlobalHierNode* root) const { return root != nullptr && root == root_ && nodeCount_ != 0; }
@@ -102,7 +108,8 @@ private:
   // shows they may have it (see the definition); false and nothing kept
   // where it does not.
   // Without queries, the tree is only checked and made ready to walk.
-  bool MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries = true);
+  bool MakeFromOwnBoxes(const GlobalHierNode* root, int threads, bool queries = true,
+                        const EntryRuns* runs = nullptr);
   // The nodes and the entries of the shape put in place, on up to `threads`
   // threads.
   void LayOut(const Shape& shape, int threads);

@@ -562,9 +562,10 @@ private:
   // The grouping's thread: the tree, the check, the latch released, the
   // cache.
   void GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bounded, int threads);
-  // Whether the early queries answered as the tree's: its layout took the
-  // entries' own boxes, it holds exactly the bounded entries and its root's
-  // scale is not beyond theirs; earlyRanks_ made when so.
+  // The tree laid out for the walks (MakeWalks), and whether the early
+  // queries answered as the tree's: its layout took the entries' own boxes,
+  // it holds exactly the bounded entries and its root's scale is not beyond
+  // theirs; earlyRanks_ made when so.
   bool TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded);
   // The nearest hit while the early hierarchy serves (from the start of a
   // grouping beside the render to its end).

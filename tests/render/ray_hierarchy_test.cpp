@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -89,6 +92,66 @@ TEST(RayHierarchyLayout, NodesDroppedForTheSharedHierarchyComeBackAsTheTreeHasTh
     for (std::thread& reader : readers) reader.join();
     for (const Read& read : seen) EXPECT_TRUE(read == seen[0]);
     ExpectTheTreeBreadthFirst(*tree, scene.GetHierarchyRoot());
+  }
+  scene.ReleaseTraceData();
+}
+
+// The entries of the tree depth first, children in order.
+std::vector<CG_GraphicObjectQZData*> Preorder(const GlobalHierNode* root) {
+  std::vector<CG_GraphicObjectQZData*> entries;
+  std::vector<const GlobalHierNode*> stack{root};
+  while (!stack.empty()) {
+    const GlobalHierNode* node = stack.back();
+    stack.pop_back();
+    for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
+      if (node->elements[i] != nullptr) entries.push_back(node->elements[i]);
+    }
+    for (std::uint32_t i = node->children.Count(); i-- > 0;) {
+      if (node->children[i] != nullptr) stack.push_back(node->children[i]);
+    }
+  }
+  return entries;
+}
+
+// The runs told while the walks are laid out, on one thread and on several:
+// together, by their first ranks, every entry of the tree once in the walk's
+// order; a run refused fails the layout and keeps nothing.
+TEST(RayHierarchyLayout, TheWalksTellTheEntriesInTheirOrderRunByRun) {
+  RenderScene fixture;
+  CG_GraphicScene& scene = fixture.scene;
+  ASSERT_EQ(fixture.Load(RandomScene(20000, 47)), 1);
+  scene.PrepareTraceData();
+  for (const char* method : {"hier", "auto"}) {
+    SCOPED_TRACE(method);
+    scene.GetParam()._general_optimiz = method;
+    scene.BuildGlobalHierarchy();
+    const GlobalHierNode* root = scene.GetHierarchyRoot();
+    ASSERT_NE(root, nullptr);
+    const std::vector<CG_GraphicObjectQZData*> preorder = Preorder(root);
+    for (const int threads : {1, 4}) {
+      SCOPED_TRACE(threads);
+      std::mutex mutex;
+      std::map<std::uint32_t, std::vector<CG_GraphicObjectQZData*>> runs;
+      RayHierarchy walks;
+      ASSERT_TRUE(walks.MakeWalks(root, threads, [&](std::uint32_t first, CG_GraphicObjectQZData* const* entries,
+                                                      std::size_t n) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return runs.emplace(first, std::vector<CG_GraphicObjectQZData*>(entries, entries + n)).second;
+      }));
+      EXPECT_TRUE(walks.Fits(root));
+      std::vector<CG_GraphicObjectQZData*> told;
+      for (const auto& [first, entries] : runs) {
+        ASSERT_EQ(first, told.size());
+        told.insert(told.end(), entries.begin(), entries.end());
+      }
+      EXPECT_TRUE(told == preorder);
+
+      const std::uint32_t refused = runs.rbegin()->first;
+      EXPECT_FALSE(walks.MakeWalks(root, threads, [&](std::uint32_t first, CG_GraphicObjectQZData* const*,
+                                                      std::size_t) { return first != refused; }));
+      EXPECT_FALSE(walks.Fits(root));
+      EXPECT_EQ(walks.EntryCount(), 0u);
+    }
   }
   scene.ReleaseTraceData();
 }
