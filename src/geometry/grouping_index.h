@@ -521,7 +521,7 @@ private:
   // judged by a sample of evenly spaced members); answers where the second
   // half begins.
   std::uint32_t SplitOnce(std::size_t k, std::uint32_t begin, std::uint32_t end) {
-    constexpr std::uint32_t kSample = 64;
+    constexpr std::uint32_t kSample = 16;
     const std::uint32_t mid = begin + (end - begin) / 2;
     if (end - begin < 2) {
       // The first half is empty: beyond any slab; the second never.
