@@ -14,32 +14,32 @@
 // a scan over the members in key order that keeps the first of equal volumes.
 //
 // The members are held in a tree of boxes built once over their boxes (split
-// at the median of the centres' keys along the widest spread, a few members
-// a leaf; a key is the centre quantized to 32 bits over the centres' span); every node keeps, over its free members only, the greatest box
-// minimum, the least box maximum and the least extent on each axis, the cells
-// they span and the least and greatest number. From these a node gives a
-// lower bound of the union volume of a box with any member below it, computed
-// with the same rounded operations as the volume itself (a difference of the
-// greatest and least limits per axis, then the product of the three), so the
-// bound never exceeds a volume that a member gives. A search leaves out a
-// node whose bound (or, at an equal bound, whose least key) cannot beat what
-// it has found. A search may start from the leaf of a member near what it
-// looks for and go up from there, looking at the other child of each node
-// on the way: it then meets what it looks for early and leaves out more.
-// Every split keeps its axis, the greatest centre the members on the left
-// may have there and the least those on the right may (from the keys at
-// the median, a little wider than the keys' cells). A
-// member whose union with the search box can still count lies in a slab
-// around that box on every axis (its union's extent on one axis times the
-// box's extents on the others stays below the limit), so its centre does
-// too: a child on the far side of its split from that slab is passed over
-// without a look at its bound. Every node also keeps a region bounded at
-// its ancestors' splits by the limits of their other children: once the
-// slab lies inside a node's region, every other child on the way up lies
-// beyond its split from the slab, and a search going up stops there. A
-// member taken out updates the nodes above it, at once (Take) or at the next
-// Refresh (TakeLater): until then the nodes know of more free members than
-// there are, and their bounds stay lower bounds.
+// at the median of the centres' keys along the widest spread, a few members a
+// leaf; a key is the centre quantized to 32 bits over a span judged by a
+// sample of the centres); every node keeps, over its free members only, the
+// greatest box minimum, the least box maximum and the least extent on each
+// axis, the cells they span and the least and greatest number. From these a
+// node gives a lower bound of the union volume of a box with any member below
+// it, computed with the same rounded operations as the volume itself (a
+// difference of the greatest and least limits per axis, then the product of
+// the three), so the bound never exceeds a volume that a member gives. A
+// search leaves out a node whose bound (or, at an equal bound, whose least
+// key) cannot beat what it has found. A search may start from the leaf of a
+// member near what it looks for and go up from there, looking at the other
+// child of each node on the way: it then meets what it looks for early and
+// leaves out more. Every split keeps its axis, the greatest centre the members
+// on the left may have there and the least those on the right may (from the
+// keys at the median, a little wider than the keys' cells). A member whose
+// union with the search box can still count lies in a slab around that box on
+// every axis (its union's extent on one axis times the box's extents on the
+// others stays below the limit), so its centre does too: a child on the far
+// side of its split from that slab is passed over without a look at its bound.
+// Every node also keeps a region bounded at its ancestors' splits by the
+// limits of their other children: once the slab lies inside a node's region,
+// every other child on the way up lies beyond its split from the slab, and a
+// search going up stops there. A member taken out updates the nodes above it,
+// at once (Take) or at the next Refresh (TakeLater): until then the nodes know
+// of more free members than there are, and their bounds stay lower bounds.
 //
 // The bound holds for boxes with min <= max on every axis and finite limits
 // of at most 1e100 in size (no volume overflows). When a member's box is
