@@ -14,31 +14,32 @@
 // a scan over the members in key order that keeps the first of equal volumes.
 //
 // The members are held in a tree of boxes built once over their boxes (split
-// at the median of the centres along the widest spread, a few members a
-// leaf); every node keeps, over its free members only, the greatest box
-// minimum, the least box maximum and the least extent on each axis, the cells
-// they span and the least and greatest number. From these a node gives a
-// lower bound of the union volume of a box with any member below it, computed
-// with the same rounded operations as the volume itself (a difference of the
-// greatest and least limits per axis, then the product of the three), so the
-// bound never exceeds a volume that a member gives. A search leaves out a
-// node whose bound (or, at an equal bound, whose least key) cannot beat what
-// it has found. A search may start from the leaf of a member near what it
-// looks for and go up from there, looking at the other child of each node
-// on the way: it then meets what it looks for early and leaves out more.
-// Every split keeps its axis and the median centre: the members on the
-// left have centres at most that one, those on the right at least. A
-// member whose union with the search box can still count lies in a slab
-// around that box on every axis (its union's extent on one axis times the
-// box's extents on the others stays below the limit), so its centre does
-// too: a child on the far side of its split from that slab is passed over
-// without a look at its bound. Every node also keeps the region its
-// ancestors' splits leave its members' centres in: once the slab lies
-// inside a node's region, every other child on the way up lies beyond its
-// split from the slab, and a search going up stops there. A
-// member taken out updates the nodes above it, at once (Take) or at the next
-// Refresh (TakeLater): until then the nodes know of more free members than
-// there are, and their bounds stay lower bounds.
+// at the median of the centres' keys along the widest spread, a few members a
+// leaf; a key is the centre quantized to 32 bits over a span judged by a
+// sample of the centres); every node keeps, over its free members only, the
+// greatest box minimum, the least box maximum and the least extent on each
+// axis, the cells they span and the least and greatest number. From these a
+// node gives a lower bound of the union volume of a box with any member below
+// it, computed with the same rounded operations as the volume itself (a
+// difference of the greatest and least limits per axis, then the product of
+// the three), so the bound never exceeds a volume that a member gives. A
+// search leaves out a node whose bound (or, at an equal bound, whose least
+// key) cannot beat what it has found. A search may start from the leaf of a
+// member near what it looks for and go up from there, looking at the other
+// child of each node on the way: it then meets what it looks for early and
+// leaves out more. Every split keeps its axis, the greatest centre the members
+// on the left may have there and the least those on the right may (from the
+// keys at the median, a little wider than the keys' cells). A member whose
+// union with the search box can still count lies in a slab around that box on
+// every axis (its union's extent on one axis times the box's extents on the
+// others stays below the limit), so its centre does too: a child on the far
+// side of its split from that slab is passed over without a look at its bound.
+// Every node also keeps a region bounded at its ancestors' splits by the
+// limits of their other children: once the slab lies inside a node's region,
+// every other child on the way up lies beyond its split from the slab, and a
+// search going up stops there. A member taken out updates the nodes above it,
+// at once (Take) or at the next Refresh (TakeLater): until then the nodes know
+// of more free members than there are, and their bounds stay lower bounds.
 //
 // The bound holds for boxes with min <= max on every axis and finite limits
 // of at most 1e100 in size (no volume overflows). When a member's box is
@@ -366,9 +367,18 @@ private:
   // bounded is asked as the members are first read, on those threads too:
   // when one is not, no tree is made (false).
   bool BuildTree(int threads) {
-    // The doubled centre of every member's box on each axis, beside its
-    // number: the splits order these records, reading them in place.
-    centre_.resize(n_);
+    // Every member's doubled box centre is quantized on each axis to 32
+    // bits over a span judged by a sample of evenly spaced members, widened
+    // on either side by the widest sampled spread: a key that never
+    // decreases as the centre grows (centres beyond the span take the
+    // least or the greatest key). The splits order the members' records.
+    SetKeys();
+    leaves_ = 1;
+    while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
+    // The storage of the last build is kept: most of it is not fresh memory
+    // for the next. Whether every member is bounded is asked as the members
+    // are first read.
+    records_.resize(n_);
     constexpr std::uint32_t kBlock = 16384;
     std::vector<std::uint8_t> unbounded((n_ + kBlock - 1) / kBlock, 0);
     ParallelFor(unbounded.size(), threads, [&](std::size_t block) {
@@ -377,16 +387,11 @@ private:
       for (auto i = static_cast<std::uint32_t>(block * kBlock); i < end; ++i) {
         bounded = P::Bounded(items_[i]) && bounded;
         const GEO_Box b = P::BoxOf(items_[i]);
-        centre_[i] = {{b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax}, i};
+        records_[i] = {{KeyOf(0, b.xmin + b.xmax), KeyOf(1, b.ymin + b.ymax), KeyOf(2, b.zmin + b.zmax)}, i};
       }
       unbounded[block] = bounded ? 0 : 1;
     });
-    if (std::find(unbounded.begin(), unbounded.end(), 1) != unbounded.end()) {
-      RawVector<Centre>().swap(centre_);
-      return false;
-    }
-    leaves_ = 1;
-    while (static_cast<std::size_t>(leaves_) * kLeafSize < n_) leaves_ *= 2;
+    if (std::find(unbounded.begin(), unbounded.end(), 1) != unbounded.end()) return false;
     order_.resize(n_);
     leafStart_.resize(leaves_ + 1);
     leafOf_.resize(n_);
@@ -425,7 +430,7 @@ private:
       for (std::size_t width = 2; (top + j) * width < leaves_; width *= 2) {
         for (std::size_t k = (top + j) * width; k < (top + j + 1) * width; ++k) SetRegion(k);
       }
-      for (std::uint32_t p = bounds[j]; p < bounds[j + 1]; ++p) order_[p] = centre_[p].number;
+      for (std::uint32_t p = bounds[j]; p < bounds[j + 1]; ++p) order_[p] = records_[p].number;
       for (std::size_t leaf = j * span; leaf < (j + 1) * span; ++leaf) {
         // The start of the next subtree's first leaf is another thread's.
         const std::uint32_t end = leaf + 1 < (j + 1) * span ? leafStart_[leaf + 1] : bounds[j + 1];
@@ -444,59 +449,114 @@ private:
       }
     });
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
-    RawVector<Centre>().swap(centre_);  // read by the build only
     return true;
   }
 
+  // The keys' span on each axis, from a sample of the members' centres
+  // (only the tree's shape depends on it).
+  void SetKeys() {
+    constexpr std::uint32_t kSpanSample = 1024;
+    double lo[3] = {kInf, kInf, kInf};
+    double hi[3] = {-kInf, -kInf, -kInf};
+    const std::uint32_t step = std::max<std::uint32_t>(1, n_ / kSpanSample);
+    for (std::uint32_t i = 0; i < n_; i += step) {
+      const GEO_Box b = P::BoxOf(items_[i]);
+      const double c[3] = {b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax};
+      for (int a = 0; a < 3; ++a) {
+        // (Written so that a centre that is not a number is passed over.)
+        if (c[a] < lo[a]) lo[a] = c[a];
+        if (c[a] > hi[a]) hi[a] = c[a];
+      }
+    }
+    double widest = 0.0;
+    for (int a = 0; a < 3; ++a) {
+      if (hi[a] - lo[a] > widest) widest = hi[a] - lo[a];
+    }
+    for (int a = 0; a < 3; ++a) {
+      keyLo_[a] = lo[a] - widest;
+      const double span = (hi[a] + widest) - keyLo_[a];
+      const bool usable = span >= 1e-200 && span <= 1e300;
+      keyScale_[a] = usable ? kKeyMost / span : 0.0;
+      keyUnit_[a] = usable ? span / kKeyMost : 0.0;
+      keySlack_[a] = usable ? 1e-12 * (span + std::fabs(keyLo_[a])) : 0.0;
+    }
+  }
+
+  // The key of doubled centre c on axis a.
+  std::uint32_t KeyOf(int a, double c) const {
+    const double t = (c - keyLo_[a]) * keyScale_[a];
+    return static_cast<std::uint32_t>(std::min(kKeyMost, std::max(0.0, t)));
+  }
+  // The least and the greatest doubled centre on axis a that a member whose
+  // key there is `key` may have: between the least and the greatest key,
+  // c - lo lies within key / scale and (key + 1) / scale but for a few
+  // roundings of at most a few units in the last place of the span and lo,
+  // far within the slack.
+  double KeyLeast(int a, std::uint32_t key) const {
+    if (key == 0 || keyScale_[a] == 0.0) return -kInf;
+    return keyLo_[a] + static_cast<double>(key) / keyScale_[a] - keySlack_[a];
+  }
+  double KeyMost(int a, std::uint32_t key) const {
+    if (key == std::numeric_limits<std::uint32_t>::max() || keyScale_[a] == 0.0) return kInf;
+    return keyLo_[a] + (static_cast<double>(key) + 1.0) / keyScale_[a] + keySlack_[a];
+  }
+
   // Node k's region: its parent's, bounded by the parent's split on the
-  // side of k (a split that passes nothing over leaves no region).
+  // side of k, so far that the other child lies beyond the split from a
+  // slab within it.
   void SetRegion(std::size_t k) {
     const Plane& s = planes_[k >> 1];
     Region r = regions_[k >> 1];
-    if (std::isnan(s.pivot)) {
-      for (int a = 0; a < 3; ++a) r.lo[a] = kInf;
-    } else if ((k & 1) != 0) {
-      r.lo[s.axis] = std::max(r.lo[s.axis], s.pivot);
+    if ((k & 1) != 0) {
+      r.lo[s.axis] = std::max(r.lo[s.axis], s.leftMost);
     } else {
-      r.hi[s.axis] = std::min(r.hi[s.axis], s.pivot);
+      r.hi[s.axis] = std::min(r.hi[s.axis], s.rightLeast);
     }
     regions_[k] = r;
   }
 
-  // Orders centre_[begin .. end) so that its first half (end - begin) / 2
-  // members) holds the lesser centres along the axis on which the box
-  // centres spread most (the shape of the tree only matters for speed: a
-  // long run is judged by a sample of evenly spaced members); answers where
-  // the second half begins.
+  // Orders records_[begin .. end) so that its first half (end - begin) / 2
+  // members) holds the lesser keys along the axis on which the keys spread
+  // most (the shape of the tree only matters for speed: a long run is
+  // judged by a sample of evenly spaced members); answers where the second
+  // half begins.
   std::uint32_t SplitOnce(std::size_t k, std::uint32_t begin, std::uint32_t end) {
-    constexpr std::uint32_t kSample = 64;
+    constexpr std::uint32_t kSample = 16;
     const std::uint32_t mid = begin + (end - begin) / 2;
-    planes_[k] = {std::numeric_limits<double>::quiet_NaN(), 0};  // passes nothing over
-    if (end - begin > 1) {
-      double lo[3] = {kInf, kInf, kInf};
-      double hi[3] = {-kInf, -kInf, -kInf};
-      const std::uint32_t step = std::max<std::uint32_t>(1, (end - begin) / kSample);
-      for (std::uint32_t p = begin; p < end; p += step) {
-        const double* c = centre_[p].centre;
-        lo[0] = std::min(lo[0], c[0]);
-        hi[0] = std::max(hi[0], c[0]);
-        lo[1] = std::min(lo[1], c[1]);
-        hi[1] = std::max(hi[1], c[1]);
-        lo[2] = std::min(lo[2], c[2]);
-        hi[2] = std::max(hi[2], c[2]);
-      }
-      int axis = 0;
-      for (int a = 1; a < 3; ++a) {
-        if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
-      }
-      std::nth_element(centre_.begin() + begin, centre_.begin() + mid, centre_.begin() + end,
-                       [axis](const Centre& x, const Centre& y) { return x.centre[axis] < y.centre[axis]; });
-      planes_[k] = {centre_[mid].centre[axis], axis};
+    if (end - begin < 2) {
+      // The first half is empty: beyond any slab; the second never.
+      planes_[k] = {-kInf, -kInf, 0};
+      return mid;
     }
+    std::uint32_t lo[3] = {~0u, ~0u, ~0u};
+    std::uint32_t hi[3] = {0, 0, 0};
+    const std::uint32_t step = std::max<std::uint32_t>(1, (end - begin) / kSample);
+    for (std::uint32_t p = begin; p < end; p += step) {
+      const std::uint32_t* c = records_[p].key;
+      lo[0] = std::min(lo[0], c[0]);
+      hi[0] = std::max(hi[0], c[0]);
+      lo[1] = std::min(lo[1], c[1]);
+      hi[1] = std::max(hi[1], c[1]);
+      lo[2] = std::min(lo[2], c[2]);
+      hi[2] = std::max(hi[2], c[2]);
+    }
+    int axis = 0;
+    double widest = static_cast<double>(hi[0] - lo[0]) * keyUnit_[0];
+    for (int a = 1; a < 3; ++a) {
+      const double spread = static_cast<double>(hi[a] - lo[a]) * keyUnit_[a];
+      if (spread > widest) {
+        axis = a;
+        widest = spread;
+      }
+    }
+    std::nth_element(records_.begin() + begin, records_.begin() + mid, records_.begin() + end,
+                     [axis](const Record& x, const Record& y) { return x.key[axis] < y.key[axis]; });
+    const std::uint32_t key = records_[mid].key[axis];
+    planes_[k] = {KeyMost(axis, key), KeyLeast(axis, key), axis};
     return mid;
   }
 
-  // Orders centre_[begin .. end) for node k and the nodes below it.
+  // Orders records_[begin .. end) for node k and the nodes below it.
   void Split(std::size_t k, std::uint32_t begin, std::uint32_t end) {
     if (k >= leaves_) {
       leafStart_[k - leaves_] = begin;
@@ -582,7 +642,7 @@ private:
   // Whether the child node lies beyond its parent's split from the slab.
   bool Away(const Search& q, std::size_t child) const {
     const Plane& s = planes_[child >> 1];
-    return (child & 1) != 0 ? s.pivot > q.slabHi[s.axis] : s.pivot < q.slabLo[s.axis];
+    return (child & 1) != 0 ? s.rightLeast > q.slabHi[s.axis] : s.leftMost < q.slabLo[s.axis];
   }
   // The node above `leaf` where a search going up from it may stop: the
   // other child of every node above lies beyond its split from the slab
@@ -832,23 +892,31 @@ private:
   // their memory is then first touched.
   std::size_t leaves_ = 1;
   RawVector<std::uint32_t> order_;
-  // While the tree is built: the members in the order of the splits.
-  struct Centre {
-    double centre[3];
+  // While the tree is built (kept for the next build): the members in the
+  // order of the splits, each with its keys, and the keys' scale.
+  struct Record {
+    std::uint32_t key[3];
     std::uint32_t number;
   };
-  RawVector<Centre> centre_;
+  static constexpr double kKeyMost = 4294967295.0;
+  RawVector<Record> records_;
+  double keyLo_[3] = {0.0, 0.0, 0.0};
+  double keyScale_[3] = {0.0, 0.0, 0.0};
+  double keyUnit_[3] = {0.0, 0.0, 0.0};
+  double keySlack_[3] = {0.0, 0.0, 0.0};
   RawVector<std::uint32_t> leafStart_;
   RawVector<std::uint32_t> leafOf_;
-  // By node above the leaves: the axis of its split and the centre at it.
+  // By node above the leaves: the axis of its split, the greatest doubled
+  // centre its first half may have there and the least its second may.
   struct Plane {
-    double pivot;
+    double leftMost;
+    double rightLeast;
     int axis;
   };
   RawVector<Plane> planes_;
-  // By node above the leaves: the least and greatest doubled centre on each
-  // axis its ancestors' splits leave to its members (bounds not reached;
-  // no region: a least above every number).
+  // By node above the leaves: on each axis, the least and the greatest
+  // doubled centre of a slab that lies beyond the split of every ancestor
+  // from the other child below it (a slab there lies strictly within).
   struct Region {
     double lo[3];
     double hi[3];

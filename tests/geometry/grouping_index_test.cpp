@@ -127,6 +127,82 @@ TEST(GroupingIndex, SearchesAfterTakesAndRefreshesAnswerAsTheScan) {
   }
 }
 
+// The tree's splits come from the members' centres quantized over a span
+// judged by a sample of the members: members the sample misses may lie far
+// beyond it on either side, the sampled ones may all coincide, the limits
+// may be huge. Every search still answers as the scan.
+TEST(GroupingIndex, SearchesAnswerAsTheScanWhateverTheSampledSpan) {
+  struct Case {
+    const char* name;
+    std::vector<GEO_Box> boxes;
+  };
+  std::vector<Case> cases;
+  {
+    // Every fifth member is sampled; of the others some lie far beyond
+    // the lattice in both directions, some coincide, some are flat.
+    std::vector<GEO_Box> boxes = LatticeBoxes(6000);
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+      GEO_Box& b = boxes[i];
+      if (i % 5 == 2) {
+        const double dx = (i % 3 == 0 ? -1e6 : 1e6) * (1 + i % 4);
+        b.xmin += dx;
+        b.xmax += dx;
+      } else if (i % 5 == 3 && i % 7 == 0) {
+        b.ymin -= 5e5;
+        b.ymax -= 5e5;
+      } else if (i % 5 == 4 && i % 11 == 0) {
+        b.zmax = b.zmin;
+      } else if (i % 5 == 1 && i % 13 == 0) {
+        b = boxes[i - 1];
+      }
+    }
+    cases.push_back({"beyond the sample", std::move(boxes)});
+  }
+  {
+    // Every other member is sampled, and those all coincide.
+    std::vector<GEO_Box> boxes = ScatteredBoxes(3000);
+    for (std::uint32_t i = 0; i < boxes.size(); i += 2) boxes[i] = {3, 4, 3, 4, 3, 4};
+    cases.push_back({"sample coincides", std::move(boxes)});
+  }
+  {
+    std::vector<GEO_Box> boxes = LatticeBoxes(4000);
+    for (GEO_Box& b : boxes) b = {b.xmin * 1e98, b.xmax * 1e98, b.ymin * 1e98, b.ymax * 1e98, b.zmin, b.zmax};
+    cases.push_back({"huge limits", std::move(boxes)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<GEO_Box>& boxes = c.boxes;
+    const auto n = static_cast<std::uint32_t>(boxes.size());
+    for (const bool after : {false, true}) {
+      Index index(boxes.data(), n);
+      ASSERT_TRUE(index.Indexed());
+      std::vector<char> taken(n, 0);
+      std::vector<std::uint32_t> joiners;
+      for (std::uint32_t seed = 0; seed < n; ++seed) {
+        if (taken[seed] != 0) continue;
+        taken[seed] = 1;
+        index.Take(seed);
+        zavo::GroupQuery query;
+        query.after = after ? static_cast<std::int64_t>(seed) : -1;
+        const long expected = ScanPartner(boxes, taken, boxes[seed], query.after);
+        ASSERT_EQ(index.Partner(boxes[seed], query, seed), expected) << seed;
+        if (expected < 0) continue;
+        taken[static_cast<std::size_t>(expected)] = 1;
+        index.Take(static_cast<std::uint32_t>(expected));
+        GEO_Box pair;
+        BoxContMan2::Union(boxes[seed], pair, boxes[static_cast<std::size_t>(expected)]);
+        const double limit = 1.5 * BoxContMan2::Volume(pair);
+        index.Joiners(pair, limit, query, joiners, seed);
+        ASSERT_EQ(joiners, ScanJoiners(boxes, taken, pair, limit, query.after)) << seed;
+        for (const std::uint32_t k : joiners) {
+          taken[k] = 1;
+          index.Take(k);
+        }
+      }
+    }
+  }
+}
+
 // The tie key of a member under a query limited to cells: the first of the
 // query's cells (x, then y, then z) the member is met in, then its number.
 std::tuple<int, int, int, std::uint32_t> CellKey(const zavo::CellBox& member, const zavo::CellBox& query,
