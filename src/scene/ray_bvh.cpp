@@ -360,10 +360,14 @@ bool MakePrims(std::span<const RayBvh::Item> items, std::uint32_t begin, std::ui
 // two children in its place, until there are W or no inner one is left.
 // Their number.
 // The shifts of at most W - 2 places are moved in the loop itself, not
-// handed to memmove.
+// handed to memmove (g++ would make calls of them).
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZAVO_NO_MEMMOVE_CALLS [[gnu::optimize("no-tree-loop-distribute-patterns")]]
+#else
+#define ZAVO_NO_MEMMOVE_CALLS
+#endif
 template <int W>
-[[gnu::optimize("no-tree-loop-distribute-patterns")]] int WideKids(const RayBvhNode* nodes, std::uint32_t at,
-                                                                  std::uint32_t (&kids)[W]) {
+ZAVO_NO_MEMMOVE_CALLS int WideKids(const RayBvhNode* nodes, std::uint32_t at, std::uint32_t (&kids)[W]) {
   const auto area = [](const RayBvhNode& n) {
     const double x = double(n.b[3]) - n.b[0], y = double(n.b[4]) - n.b[1], z = double(n.b[5]) - n.b[2];
     return x * y + y * z + z * x;
