@@ -75,6 +75,48 @@ std::vector<std::uint32_t> ScanJoiners(const std::vector<GEO_Box>& boxes, const 
   return out;
 }
 
+// A greedy pass over the members, seed by seed in their order: the seed,
+// its partner and the pair's joiners (limit: factor times the pair's
+// volume) are taken at once, or (refreshEvery > 0) two seeds in three are
+// listed for a refresh made every refreshEvery seeds. Every search answers
+// as the scan over the members still free (after the seed only, when
+// `after`).
+void ExpectPassAsTheScan(const std::vector<GEO_Box>& boxes, int refreshEvery, bool after, double factor) {
+  const auto n = static_cast<std::uint32_t>(boxes.size());
+  Index index(boxes.data(), n);
+  ASSERT_TRUE(index.Indexed());
+  std::vector<char> taken(n, 0);
+  std::vector<std::uint32_t> joiners;
+  int seeds = 0;
+  for (std::uint32_t seed = 0; seed < n; ++seed) {
+    if (taken[seed] != 0) continue;
+    const bool later = refreshEvery > 0 && seed % 3 != 0;
+    const auto take = [&](std::uint32_t m) {
+      taken[m] = 1;
+      if (later) {
+        index.TakeLater(m);
+      } else {
+        index.Take(m);
+      }
+    };
+    if (refreshEvery > 0 && ++seeds % refreshEvery == 0) index.Refresh();
+    take(seed);
+    zavo::GroupQuery query;
+    query.after = after ? static_cast<std::int64_t>(seed) : -1;
+    const long expected = ScanPartner(boxes, taken, boxes[seed], query.after);
+    ASSERT_EQ(index.Partner(boxes[seed], query, seed), expected) << seed;
+    ASSERT_EQ(index.Partner(boxes[seed], query), expected) << seed;
+    if (expected < 0) continue;
+    take(static_cast<std::uint32_t>(expected));
+    GEO_Box pair;
+    BoxContMan2::Union(boxes[seed], pair, boxes[static_cast<std::size_t>(expected)]);
+    const double limit = factor * BoxContMan2::Volume(pair);
+    index.Joiners(pair, limit, query, joiners, seed);
+    ASSERT_EQ(joiners, ScanJoiners(boxes, taken, pair, limit, query.after)) << seed;
+    for (const std::uint32_t k : joiners) take(k);
+  }
+}
+
 // Members are taken seed by seed, the seed and its partner at once or
 // later (listed for a refresh, every few seeds), both ways mixed on the same
 // leaves: every search answers as the scan over the members still free.
@@ -92,38 +134,7 @@ TEST(GroupingIndex, SearchesAfterTakesAndRefreshesAnswerAsTheScan) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.members);
     const std::vector<GEO_Box> boxes = c.lattice ? LatticeBoxes(c.members) : ScatteredBoxes(c.members);
-    Index index(boxes.data(), c.members);
-    ASSERT_TRUE(index.Indexed());
-    std::vector<char> taken(c.members, 0);
-    std::vector<std::uint32_t> joiners;
-    int seeds = 0;
-    for (std::uint32_t seed = 0; seed < c.members; ++seed) {
-      if (taken[seed] != 0) continue;
-      const bool later = c.refreshEvery > 0 && seed % 3 != 0;
-      const auto take = [&](std::uint32_t m) {
-        taken[m] = 1;
-        if (later) {
-          index.TakeLater(m);
-        } else {
-          index.Take(m);
-        }
-      };
-      if (c.refreshEvery > 0 && ++seeds % c.refreshEvery == 0) index.Refresh();
-      take(seed);
-      zavo::GroupQuery query;
-      query.after = c.after ? static_cast<std::int64_t>(seed) : -1;
-      const long expected = ScanPartner(boxes, taken, boxes[seed], query.after);
-      ASSERT_EQ(index.Partner(boxes[seed], query, seed), expected) << seed;
-      ASSERT_EQ(index.Partner(boxes[seed], query), expected) << seed;
-      if (expected < 0) continue;
-      take(static_cast<std::uint32_t>(expected));
-      GEO_Box pair;
-      BoxContMan2::Union(boxes[seed], pair, boxes[static_cast<std::size_t>(expected)]);
-      const double limit = 1.1 * BoxContMan2::Volume(pair);
-      index.Joiners(pair, limit, query, joiners, seed);
-      ASSERT_EQ(joiners, ScanJoiners(boxes, taken, pair, limit, query.after)) << seed;
-      for (const std::uint32_t k : joiners) take(k);
-    }
+    ExpectPassAsTheScan(boxes, c.refreshEvery, c.after, 1.1);
   }
 }
 
@@ -171,35 +182,7 @@ TEST(GroupingIndex, SearchesAnswerAsTheScanWhateverTheSampledSpan) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<GEO_Box>& boxes = c.boxes;
-    const auto n = static_cast<std::uint32_t>(boxes.size());
-    for (const bool after : {false, true}) {
-      Index index(boxes.data(), n);
-      ASSERT_TRUE(index.Indexed());
-      std::vector<char> taken(n, 0);
-      std::vector<std::uint32_t> joiners;
-      for (std::uint32_t seed = 0; seed < n; ++seed) {
-        if (taken[seed] != 0) continue;
-        taken[seed] = 1;
-        index.Take(seed);
-        zavo::GroupQuery query;
-        query.after = after ? static_cast<std::int64_t>(seed) : -1;
-        const long expected = ScanPartner(boxes, taken, boxes[seed], query.after);
-        ASSERT_EQ(index.Partner(boxes[seed], query, seed), expected) << seed;
-        if (expected < 0) continue;
-        taken[static_cast<std::size_t>(expected)] = 1;
-        index.Take(static_cast<std::uint32_t>(expected));
-        GEO_Box pair;
-        BoxContMan2::Union(boxes[seed], pair, boxes[static_cast<std::size_t>(expected)]);
-        const double limit = 1.5 * BoxContMan2::Volume(pair);
-        index.Joiners(pair, limit, query, joiners, seed);
-        ASSERT_EQ(joiners, ScanJoiners(boxes, taken, pair, limit, query.after)) << seed;
-        for (const std::uint32_t k : joiners) {
-          taken[k] = 1;
-          index.Take(k);
-        }
-      }
-    }
+    for (const bool after : {false, true}) ExpectPassAsTheScan(c.boxes, 0, after, 1.5);
   }
 }
 
