@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/parallel_for.h"
-#include "render/hier_cut.h"
 
 namespace zavo {
 
@@ -20,6 +19,9 @@ constexpr std::size_t kMostCounted = std::size_t{1} << 24;
 // that uneven ones even out.
 constexpr std::size_t kSubtreesPerThread = 16;
 
+// The deepest level the tree is cut at.
+constexpr int kDeepestCut = 48;
+
 // A piece of the pre-order: a node of the top levels by itself, or a whole
 // subtree below the cut, its nodes listed in pre-order.
 struct Part {
@@ -28,6 +30,44 @@ struct Part {
   std::size_t first = 0;  // the number of its first node
   std::vector<const GlobalHierNode*> nodes;
 };
+
+// The parts of the pre-order below root (null children left out), cut at
+// the first level of at least `wanted` nodes: false, and no parts, when the
+// tree has no such level in its top kDeepestCut levels. A node met twice in
+// the top levels is a part twice.
+bool CutHierarchy(const GlobalHierNode* root, std::size_t wanted, std::vector<Part>& parts) {
+  parts.clear();
+  int cut = 0;
+  for (std::vector<const GlobalHierNode*> level{root}; level.size() < wanted;) {
+    std::vector<const GlobalHierNode*> below;
+    for (const GlobalHierNode* node : level) {
+      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+        if (node->children[c] != nullptr) below.push_back(node->children[c]);
+      }
+    }
+    if (below.empty() || ++cut > kDeepestCut) return false;
+    level.swap(below);
+  }
+  struct At {
+    const GlobalHierNode* node;
+    int depth;
+  };
+  std::vector<At> pending{{root, 0}};
+  while (!pending.empty()) {
+    const At at = pending.back();
+    pending.pop_back();
+    if (at.node == nullptr) continue;
+    if (at.depth == cut) {
+      parts.push_back({at.node, true, 0, {}});
+      continue;
+    }
+    parts.push_back({at.node, false, 0, {}});
+    for (std::uint32_t c = at.node->children.Count(); c > 0; --c) {
+      pending.push_back({at.node->children[c - 1], at.depth + 1});
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -68,14 +108,11 @@ void HierCacheNumbers::NumberInOrder(const GlobalHierNode* root) {
 // threads. False, for NumberInOrder, when the tree is too small or too
 // narrow to cut, or a node is met twice.
 bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) {
-  std::vector<HierPart> cut;
-  if (!CutHierarchy(root, kSubtreesPerThread * static_cast<std::size_t>(threads), cut)) return false;
   std::vector<Part> parts;
+  if (!CutHierarchy(root, kSubtreesPerThread * static_cast<std::size_t>(threads), parts)) return false;
   std::vector<std::size_t> wholes;
-  parts.reserve(cut.size());
-  for (const HierPart& part : cut) {
-    if (part.whole) wholes.push_back(parts.size());
-    parts.push_back({part.node, part.whole, 0, {}});
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    if (parts[p].whole) wholes.push_back(p);
   }
   std::atomic<std::size_t> met{parts.size()};
   std::atomic<bool> failed{false};
