@@ -30,11 +30,15 @@ constexpr std::size_t kEntriesPerPiece = 256;
 
 // Room for a number and the character after it.
 constexpr std::size_t kNumberMax = kCountTextMax;
-// An entry is gathered in a buffer of this size, which goes to the text
-// whenever what comes next might not fit: the index, the bound and the
-// next four numbers always do.
-constexpr std::size_t kEntryBuffer = 1024;
-static_assert(kEntryBuffer >= 4 * kNumberMax + kBoxBoundMax + 8);
+// The room made in the buffer before an entry: its index, its bound and
+// the next four numbers always fit.
+constexpr std::size_t kEntryRoom = 1024;
+static_assert(kEntryRoom >= 4 * kNumberMax + kBoxBoundMax + 8);
+// The buffer that gathers a piece's entries: a few of them, copied to the
+// text together in small copies.
+constexpr std::size_t kBuffer = 4000;
+// The room a piece's text is given at once: most pieces fit.
+constexpr std::size_t kPieceRoom = 48 * 1024;
 
 }  // namespace
 
@@ -51,65 +55,70 @@ void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int 
   *end++ = '\n';
   os.write(header, end - header);
 
-  const auto entry = [&](std::string& text, std::size_t i) {
-    const GlobalHierNode* node = numbers.Node(i);
-    char buffer[kEntryBuffer];
+  // The entries of a piece are gathered in a buffer, which goes to the
+  // piece's text whenever what comes next might not fit.
+  const auto piece = [&](std::size_t first, std::size_t last, std::string& text) {
+    text.reserve(kPieceRoom);
+    char buffer[kBuffer];
     char* p = buffer;
     // Room for `size` more characters, the buffer emptied into the text if
     // need be.
     const auto room = [&](std::size_t size) {
-      if (static_cast<std::size_t>(buffer + kEntryBuffer - p) >= size) return;
+      if (static_cast<std::size_t>(buffer + kBuffer - p) >= size) return;
       text.append(buffer, p);
       p = buffer;
     };
-    p = PutCount(p, i, '\n');
-    if (node->box != nullptr) {
-      if (typeid(*node->box) == typeid(BoundingBox)) {
-        p = PutBoxBound(p, static_cast<const BoundingBox&>(*node->box).box);
-      } else {
-        text.append(buffer, p);
-        p = buffer;
-        AppendBound(text, *node->box);
-      }
-    }
-    *p++ = '\n';
-    p = PutCount(p, indexOf(node->next), '\n');
-    if (node->children.Count() > 0) {
-      *p++ = '1';
-      *p++ = '\n';
-      p = PutCount(p, node->children.Count(), '\n');
-      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-        room(kNumberMax);
-        p = PutCount(p, indexOf(node->children[c]), ' ');
-      }
-    } else {
-      *p++ = '0';
-      *p++ = '\n';
-      p = PutCount(p, node->elements.Count(), '\n');
-      for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
-        const char* name = BoundContMan::Name(node->elements[e]);
-        const std::size_t length = name != nullptr ? std::strlen(name) : 0;
-        room(length + 1);
-        if (length + 1 > kEntryBuffer) {
-          text.append(name, length);
-        } else if (length > 0) {
-          std::memcpy(p, name, length);
-          p += length;
+    for (std::size_t i = first; i < last; ++i) {
+      const GlobalHierNode* node = numbers.Node(i);
+      room(kEntryRoom);
+      p = PutCount(p, i, '\n');
+      if (node->box != nullptr) {
+        if (typeid(*node->box) == typeid(BoundingBox)) {
+          p = PutBoxBound(p, static_cast<const BoundingBox&>(*node->box).box);
+        } else {
+          text.append(buffer, p);
+          p = buffer;
+          AppendBound(text, *node->box);
         }
-        *p++ = ' ';
       }
+      *p++ = '\n';
+      p = PutCount(p, indexOf(node->next), '\n');
+      if (node->children.Count() > 0) {
+        *p++ = '1';
+        *p++ = '\n';
+        p = PutCount(p, node->children.Count(), '\n');
+        for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+          room(kNumberMax);
+          p = PutCount(p, indexOf(node->children[c]), ' ');
+        }
+      } else {
+        *p++ = '0';
+        *p++ = '\n';
+        p = PutCount(p, node->elements.Count(), '\n');
+        for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
+          const char* name = BoundContMan::Name(node->elements[e]);
+          const std::size_t length = name != nullptr ? std::strlen(name) : 0;
+          room(length + 1);
+          if (length + 1 > kBuffer) {
+            text.append(name, length);
+          } else if (length > 0) {
+            std::memcpy(p, name, length);
+            p += length;
+          }
+          *p++ = ' ';
+        }
+      }
+      room(1);
+      *p++ = '\n';
     }
-    room(1);
-    *p++ = '\n';
     text.append(buffer, p);
   };
   const std::size_t entries = n - 1;
   FormatInOrder(
       (entries + kEntriesPerPiece - 1) / kEntriesPerPiece, threads,
-      [&](std::size_t piece, std::string& text) {
-        const std::size_t first = 1 + piece * kEntriesPerPiece;
-        const std::size_t last = std::min(n, first + kEntriesPerPiece);
-        for (std::size_t i = first; i < last; ++i) entry(text, i);
+      [&](std::size_t index, std::string& text) {
+        const std::size_t first = 1 + index * kEntriesPerPiece;
+        piece(first, std::min(n, first + kEntriesPerPiece), text);
       },
       [&](std::string_view text) {
         os.write(text.data(), static_cast<std::streamsize>(text.size()));
