@@ -80,17 +80,33 @@ void HierCacheNumbers::NumberInOrder(const GlobalHierNode* root) {
   shared_ = false;
   order_.assign(1, nullptr);
   std::vector<const GlobalHierNode*> pending;
-  // The table of numbers made for the nodes of a tree at once (a count
-  // stopped at a bound, in case nodes are met again and again).
-  std::size_t reached = 0;
+  // The nodes listed in pre-order as they are met: in a tree, where each is
+  // met once, that is the numbering (a walk stopped at a bound, in case
+  // nodes are met again and again).
   if (root != nullptr) pending.push_back(root);
-  while (!pending.empty() && reached < kMostCounted) {
+  while (!pending.empty() && order_.size() <= kMostCounted) {
     const GlobalHierNode* node = pending.back();
     pending.pop_back();
     if (node == nullptr) continue;
-    ++reached;
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) pending.push_back(node->children[c]);
+    order_.push_back(node);
+    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
   }
+  if (pending.empty()) {
+    MakeSlots(order_.size());
+    std::memset(static_cast<void*>(slots_.data()), 0, slots_.size() * sizeof(Numbered));
+    std::size_t i = 1;
+    for (; i < order_.size() && AddSlot(order_[i], i); ++i) {
+    }
+    if (i == order_.size()) {
+      shared_ = true;
+      return;
+    }
+    RawVector<Numbered>().swap(slots_);
+  }
+  // A node met twice keeps its first number: the nodes met are counted,
+  // then numbered.
+  const std::size_t reached = order_.size() - 1;
+  order_.assign(1, nullptr);
   pending.clear();
   if (root != nullptr) pending.push_back(root);
   serial_ = AddressNumbers(reached);
@@ -100,6 +116,24 @@ void HierCacheNumbers::NumberInOrder(const GlobalHierNode* root) {
     if (node == nullptr || !serial_.Add(node, static_cast<std::uint32_t>(order_.size()))) continue;
     order_.push_back(node);
     for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
+  }
+}
+
+void HierCacheNumbers::MakeSlots(std::size_t count) {
+  std::size_t size = 16;
+  while (2 * size < 3 * count) size *= 2;
+  shift_ = 64;
+  for (std::size_t s = size; s > 1; s /= 2) --shift_;
+  slots_.resize(size);
+}
+
+bool HierCacheNumbers::AddSlot(const GlobalHierNode* node, std::size_t number) {
+  for (std::size_t k = Slot(node);; k = (k + 1) & (slots_.size() - 1)) {
+    if (slots_[k].key == nullptr) {
+      slots_[k] = {node, static_cast<std::uint32_t>(number)};
+      return true;
+    }
+    if (slots_[k].key == node) return false;
   }
 }
 
@@ -141,11 +175,8 @@ bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) 
   }
   if (count > kMostCounted) return false;
 
-  std::size_t size = 16;
-  while (2 * size < 3 * count) size *= 2;
-  shift_ = 64;
-  for (std::size_t s = size; s > 1; s /= 2) --shift_;
-  slots_.resize(size);
+  MakeSlots(count);
+  const std::size_t size = slots_.size();
   order_.resize(count);
   order_[0] = nullptr;
   constexpr std::size_t kBlock = 1 << 15;

@@ -38,13 +38,17 @@ public:
 private:
   void NumberInOrder(const GlobalHierNode* root);
   bool NumberOnThreads(const GlobalHierNode* root, int threads);
+  // slots_ sized for count numbers (not cleared), shift_ to match.
+  void MakeSlots(std::size_t count);
+  // The node's number put in slots_ on this thread; false when it has one.
+  bool AddSlot(const GlobalHierNode* node, std::size_t number);
   std::size_t Slot(const void* p) const {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> shift_);
   }
 
   RawVector<const GlobalHierNode*> order_;
-  // The numbers found on one thread, or (shared_) in a table filled on
-  // several at once.
+  // The numbers where a node is met twice; or (shared_) those of a tree, in
+  // slots_ (filled on one thread or on several at once).
   AddressNumbers serial_;
   bool shared_ = false;
   // A node's number beside it: one look at the memory finds both.
