@@ -37,9 +37,13 @@
 // Every node also keeps a region bounded at its ancestors' splits by the
 // limits of their other children: once the slab lies inside a node's region,
 // every other child on the way up lies beyond its split from the slab, and a
-// search going up stops there. A member taken out updates the nodes above it,
-// at once (Take) or at the next Refresh (TakeLater): until then the nodes know
-// of more free members than there are, and their bounds stay lower bounds.
+// search going up stops there. The members of a use that lie where those of
+// the last use lay (a level of a hierarchy over the level below) may instead
+// be laid out along the last tree's splits, its nodes at their depth the new
+// leaves, each split's limits those of its members' centres. A member taken
+// out updates the nodes above it, at once (Take) or at the next Refresh
+// (TakeLater): until then the nodes know of more free members than there
+// are, and their bounds stay lower bounds.
 //
 // The bound holds for boxes with min <= max on every axis and finite limits
 // of at most 1e100 in size (no volume overflows). When a member's box is
@@ -156,6 +160,34 @@ public:
     indexed_ = BuildTree(threads);
   }
 
+  // As Reset (without cells), the members laid out along the splits of the
+  // tree of the last use: each goes down that tree by its centre, on the
+  // side of each split its centre lies on, to the depth its count asks
+  // for, and the nodes reached there are the leaves. The answers are the
+  // same for any layout; when the members lie where the last ones lay (the
+  // nodes of a level over the nodes below them) the splits stay apt, and
+  // this layout takes no ordering of keys. Without a tree of the last use
+  // it is Reset.
+  void ResetAlong(const Item* items, std::uint32_t n, int threads = 1) {
+    std::size_t leaves = 1;
+    while (leaves * kLeafSize < n) leaves *= 2;
+    if (!indexed_ || leaves > leaves_) {
+      Reset(items, n, nullptr, threads);
+      return;
+    }
+    items_ = items;
+    n_ = n;
+    free_.assign(n, 1);
+    cells_ = nullptr;
+    stale_.clear();
+    if (!RouteAlong(leaves, threads)) {
+      Reset(items, n, nullptr, threads);
+      return;
+    }
+    leaves_ = leaves;
+    indexed_ = BuildTreeInOrder(threads);
+  }
+
   // Whether the searches use the tree (every member bounded).
   bool Indexed() const { return indexed_; }
   bool Free(std::uint32_t i) const { return free_[i] != 0; }
@@ -250,6 +282,8 @@ public:
 
 private:
   static constexpr std::uint32_t kLeafSize = 8;
+  // The most members a leaf of a tree laid out along the last one holds.
+  static constexpr std::uint32_t kLeafMost = 8 * kLeafSize;
   static constexpr double kInf = std::numeric_limits<double>::infinity();
 
   // What a node knows of its free members.
@@ -450,6 +484,123 @@ private:
     });
     for (std::size_t k = top - 1; k >= 1; --k) Merge(k);
     return true;
+  }
+
+  // order_ becomes the members in the order of the nodes they reach going
+  // down the current tree to the depth of `leaves` leaves (each node's
+  // members by number), leafStart_ the starts of those nodes. A member
+  // goes to the right of a split when its centre lies at or beyond the
+  // middle of the split's limits. False when a node holds so many that
+  // its searches would be slow (the members lie elsewhere than the last
+  // ones did).
+  bool RouteAlong(std::size_t leaves, int threads) {
+    // The splits above that depth, each as the middle of its limits.
+    cuts_.resize(leaves);
+    for (std::size_t k = 1; k < leaves; ++k) {
+      cuts_[k] = {0.5 * planes_[k].leftMost + 0.5 * planes_[k].rightLeast, planes_[k].axis};
+    }
+    follow_.resize(n_);  // the node reached, by member
+    constexpr std::uint32_t kBlock = 16384;
+    ParallelFor((n_ + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+      const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(n_, (block + 1) * kBlock));
+      for (auto i = static_cast<std::uint32_t>(block * kBlock); i < end; ++i) {
+        const GEO_Box b = P::BoxOf(items_[i]);
+        const double c[3] = {b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax};
+        std::size_t k = 1;
+        while (k < leaves) {
+          const Cut& cut = cuts_[k];
+          k = 2 * k + (c[cut.axis] >= cut.at ? 1 : 0);
+        }
+        follow_[i] = static_cast<std::uint32_t>(k - leaves);
+      }
+    });
+    leafStart_.assign(leaves + 1, 0);
+    for (std::uint32_t i = 0; i < n_; ++i) ++leafStart_[follow_[i] + 1];
+    std::uint32_t most = 0;
+    for (std::size_t j = 0; j < leaves; ++j) {
+      most = std::max(most, leafStart_[j + 1]);
+      leafStart_[j + 1] += leafStart_[j];
+    }
+    if (most > kLeafMost) return false;
+    starts_.assign(leafStart_.begin(), leafStart_.end() - 1);
+    order_.resize(n_);
+    for (std::uint32_t i = 0; i < n_; ++i) order_[starts_[follow_[i]]++] = i;
+    return true;
+  }
+
+  // The tree of leaves_ leaves over the members in the order order_ holds,
+  // the leaves' starts in leafStart_: every node's split the axis on which
+  // the members' centres on either side lie furthest apart (or overlap
+  // least), its limits the greatest centre on the left and the least on
+  // the right there. Made on up to `threads` threads, the same for every
+  // count. False (no tree) when a member is not bounded.
+  bool BuildTreeInOrder(int threads) {
+    leafOf_.resize(n_);
+    slotItems_.resize(n_);
+    slotFree_.assign(n_, 1);
+    itemSlot_.resize(n_);
+    slotCells_.clear();
+    if (tree_.size() < 2 * leaves_) tree_.resize(2 * leaves_);
+    planes_.resize(leaves_);
+    regions_.resize(leaves_);
+    spreads_.resize(2 * leaves_);
+    // Subtrees, a few a thread, each with its leaves and its nodes; then
+    // the nodes above them.
+    std::size_t top = 1;
+    while (top < leaves_ && top < 2 * static_cast<std::size_t>(threads)) top *= 2;
+    const std::size_t span = leaves_ / top;  // leaves per subtree
+    std::vector<std::uint8_t> unbounded(top, 0);
+    ParallelFor(top, threads, [&](std::size_t j) {
+      bool bounded = true;
+      for (std::size_t leaf = j * span; leaf < (j + 1) * span; ++leaf) {
+        const std::uint32_t begin = leafStart_[leaf], end = leafStart_[leaf + 1];
+        Spread c;
+        for (std::uint32_t p = begin; p < end; ++p) {
+          const std::uint32_t i = order_[p];
+          bounded = P::Bounded(items_[i]) && bounded;
+          leafOf_[i] = static_cast<std::uint32_t>(leaves_ + leaf);
+          slotItems_[p] = P::SlotOf(items_[i]);
+          itemSlot_[i] = p;
+          const GEO_Box b = P::BoxOfSlot(slotItems_[p]);
+          c.Add(b.xmin + b.xmax, b.ymin + b.ymax, b.zmin + b.zmax);
+        }
+        spreads_[leaves_ + leaf] = c;
+        RefreshLeaf(leaves_ + leaf, begin, end);
+      }
+      for (std::size_t width = span / 2; width >= 1; width /= 2) {
+        for (std::size_t k = (top + j) * width; k < (top + j + 1) * width; ++k) Join(k);
+      }
+      unbounded[j] = bounded ? 0 : 1;
+    });
+    for (std::size_t k = top - 1; k >= 1; --k) Join(k);
+    if (std::find(unbounded.begin(), unbounded.end(), 1) != unbounded.end()) return false;
+    if (leaves_ > 1) {
+      regions_[1] = {{-kInf, -kInf, -kInf}, {kInf, kInf, kInf}};
+      for (std::size_t k = 2; k < leaves_; ++k) SetRegion(k);
+    }
+    return true;
+  }
+  // Node k above the leaves from its children: its summary, its centres'
+  // spread and its split. (An empty side has no centres: it lies beyond
+  // any slab, and the other side's limit is its own.)
+  void Join(std::size_t k) {
+    Merge(k);
+    const Spread& l = spreads_[2 * k];
+    const Spread& r = spreads_[2 * k + 1];
+    int axis = 0;
+    double gap = r.lo[0] - l.hi[0];
+    for (int a = 1; a < 3; ++a) {
+      if (r.lo[a] - l.hi[a] > gap) {
+        axis = a;
+        gap = r.lo[a] - l.hi[a];
+      }
+    }
+    planes_[k] = {l.hi[axis], r.lo[axis], axis};
+    Spread& s = spreads_[k];
+    for (int a = 0; a < 3; ++a) {
+      s.lo[a] = std::min(l.lo[a], r.lo[a]);
+      s.hi[a] = std::max(l.hi[a], r.hi[a]);
+    }
   }
 
   // The keys' span on each axis, from a sample of the members' centres
@@ -922,6 +1073,31 @@ private:
     double hi[3];
   };
   RawVector<Region> regions_;
+  // By node, for a tree laid out in a given order: the least and the
+  // greatest doubled centre of its members on each axis (none: infinite
+  // the wrong way round).
+  struct Spread {
+    double lo[3] = {kInf, kInf, kInf};
+    double hi[3] = {-kInf, -kInf, -kInf};
+    void Add(double x, double y, double z) {
+      lo[0] = std::min(lo[0], x);
+      hi[0] = std::max(hi[0], x);
+      lo[1] = std::min(lo[1], y);
+      hi[1] = std::max(hi[1], y);
+      lo[2] = std::min(lo[2], z);
+      hi[2] = std::max(hi[2], z);
+    }
+  };
+  RawVector<Spread> spreads_;
+  // While a tree is laid out along the last: the node each member reaches,
+  // and the next slot of each node.
+  RawVector<std::uint32_t> follow_;
+  RawVector<std::uint32_t> starts_;
+  struct Cut {
+    double at;
+    int axis;
+  };
+  RawVector<Cut> cuts_;
   // By slot (the members in tree order): the member's slot copy, its cells,
   // whether it is free; and the slot of each member.
   RawVector<Slot> slotItems_;

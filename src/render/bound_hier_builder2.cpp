@@ -222,7 +222,9 @@ Builder2::Level Builder2::BuildNextLevel(Level level, double factor) {
   const Refs refs = BoundsOf(level);
   const auto m = static_cast<std::uint32_t>(level.size());
   zavo::BoundGroupingIndex& index = index_;
-  index.Reset(refs.data(), m, nullptr, ThreadsFor(m));
+  // The nodes lie where the members below them lay: the index's tree of
+  // the level below holds them along its splits.
+  index.ResetAlong(refs.data(), m, ThreadsFor(m));
   zavo::SeedPicker seeds = Seeds(refs);
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;

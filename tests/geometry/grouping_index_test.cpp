@@ -81,10 +81,9 @@ std::vector<std::uint32_t> ScanJoiners(const std::vector<GEO_Box>& boxes, const 
 // listed for a refresh made every refreshEvery seeds. Every search answers
 // as the scan over the members still free (after the seed only, when
 // `after`).
-void ExpectPassAsTheScan(const std::vector<GEO_Box>& boxes, int refreshEvery, bool after, double factor) {
+void ExpectPassAsTheScan(Index& index, const std::vector<GEO_Box>& boxes, int refreshEvery, bool after,
+                         double factor) {
   const auto n = static_cast<std::uint32_t>(boxes.size());
-  Index index(boxes.data(), n);
-  ASSERT_TRUE(index.Indexed());
   std::vector<char> taken(n, 0);
   std::vector<std::uint32_t> joiners;
   int seeds = 0;
@@ -115,6 +114,13 @@ void ExpectPassAsTheScan(const std::vector<GEO_Box>& boxes, int refreshEvery, bo
     ASSERT_EQ(joiners, ScanJoiners(boxes, taken, pair, limit, query.after)) << seed;
     for (const std::uint32_t k : joiners) take(k);
   }
+}
+
+// The same over a new index of the boxes, which has a tree.
+void ExpectPassAsTheScan(const std::vector<GEO_Box>& boxes, int refreshEvery, bool after, double factor) {
+  Index index(boxes.data(), static_cast<std::uint32_t>(boxes.size()));
+  ASSERT_TRUE(index.Indexed());
+  ExpectPassAsTheScan(index, boxes, refreshEvery, after, factor);
 }
 
 // Members are taken seed by seed, the seed and its partner at once or
@@ -184,6 +190,64 @@ TEST(GroupingIndex, SearchesAnswerAsTheScanWhateverTheSampledSpan) {
     SCOPED_TRACE(c.name);
     for (const bool after : {false, true}) ExpectPassAsTheScan(c.boxes, 0, after, 1.5);
   }
+}
+
+// The unions of the boxes `size` by `size` in order (the last of fewer).
+std::vector<GEO_Box> Unions(const std::vector<GEO_Box>& boxes, std::size_t size) {
+  std::vector<GEO_Box> out;
+  for (std::size_t i = 0; i < boxes.size(); i += size) {
+    GEO_Box u = boxes[i];
+    for (std::size_t j = i + 1; j < std::min(boxes.size(), i + size); ++j) BoxContMan2::Union(u, u, boxes[j]);
+    out.push_back(u);
+  }
+  return out;
+}
+
+// An index laid out along the tree of its last use (members taken and
+// listed for a refresh there): over the unions of those members (a level
+// above them), of many of them (a tree far less deep), over members of
+// which a few lie far beyond, over members that lie elsewhere (too many in
+// a few of the last tree's nodes: a tree made anew), as many as before or
+// one, and again along that tree. Every search answers as the scan. A
+// member that is not bounded gives the scan; an index without a tree lays
+// out its next one anew.
+TEST(GroupingIndex, SearchesAlongTheLastTreeAnswerAsTheScan) {
+  const std::vector<GEO_Box> lattice = LatticeBoxes(6000);
+  std::vector<GEO_Box> far = Unions(lattice, 3);
+  for (std::size_t i = 0; i < far.size(); i += 50) {
+    const double dx = (i % 2 == 0 ? -1e6 : 1e6) * static_cast<double>(1 + i % 5);
+    far[i].xmin += dx;
+    far[i].xmax += dx;
+  }
+  struct Case {
+    const char* name;
+    std::vector<GEO_Box> boxes;
+  };
+  const Case cases[] = {{"unions of two", Unions(lattice, 2)},
+                        {"unions of sixteen", Unions(lattice, 16)},
+                        {"elsewhere, as many", ScatteredBoxes(6000)},
+                        {"far beyond", far},
+                        {"one", {lattice[17]}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Index index(lattice.data(), static_cast<std::uint32_t>(lattice.size()));
+    index.Take(3);
+    index.TakeLater(4000);
+    for (const bool after : {false, true}) {
+      index.ResetAlong(c.boxes.data(), static_cast<std::uint32_t>(c.boxes.size()));
+      ASSERT_TRUE(index.Indexed());
+      ExpectPassAsTheScan(index, c.boxes, 16, after, 1.1);
+    }
+  }
+  std::vector<GEO_Box> unbounded = Unions(lattice, 2);
+  std::swap(unbounded[1234].xmin, unbounded[1234].xmax);
+  Index index(lattice.data(), static_cast<std::uint32_t>(lattice.size()));
+  index.ResetAlong(unbounded.data(), static_cast<std::uint32_t>(unbounded.size()));
+  EXPECT_FALSE(index.Indexed());
+  ExpectPassAsTheScan(index, unbounded, 16, true, 1.1);
+  index.ResetAlong(lattice.data(), static_cast<std::uint32_t>(lattice.size()));
+  ASSERT_TRUE(index.Indexed());
+  ExpectPassAsTheScan(index, lattice, 16, true, 1.1);
 }
 
 // The tie key of a member under a query limited to cells: the first of the
