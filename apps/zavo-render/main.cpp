@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "output.h"
 #include "scene/registry.h"
 #include "scene/scene.h"
+#include "scene/scene_read_ahead.h"
 
 namespace {
 
@@ -168,11 +170,15 @@ public:
     zavo::SetLoadingThreads(options_.threads);
 
     // A scene read ahead on the loading threads is read from its file mapped,
-    // not copied into memory of its own first.
+    // not copied into memory of its own first; a smaller one is read from the
+    // stream alone.
     int loaded = 0;
     {
       zavo::FileText text;
-      const bool mapped = zavo::LoadingThreads() > 1 && text.Map(options_.scene);
+      const std::uintmax_t size = fs::file_size(options_.scene, error);
+      const bool large = !error && size >= zavo::SceneReadAhead::MinBytes();
+      error.clear();
+      const bool mapped = large && zavo::LoadingThreads() > 1 && text.Map(options_.scene);
       loaded = mapped ? scene_.Load(in, text.View()) : scene_.Load(in);
     }
     if (!loaded) {

@@ -21,6 +21,8 @@ namespace {
 // How much text a loading thread takes at a time.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 13;
 
+std::atomic<std::size_t> minBytes{0};  // 0: SceneReadAhead::kMinBytes
+
 // Whether "{" at the offset is followed by blanks and the word "object": only
 // there may an object section begin. (A section the scanner would see
 // otherwise, with a comment between, is simply not read ahead.)
@@ -117,6 +119,13 @@ struct SceneReadAhead::Piece {
   }
 };
 
+std::size_t SceneReadAhead::MinBytes() {
+  const std::size_t bytes = minBytes.load(std::memory_order_relaxed);
+  return bytes != 0 ? bytes : kMinBytes;
+}
+
+void SceneReadAhead::SetMinBytes(std::size_t bytes) { minBytes.store(bytes, std::memory_order_relaxed); }
+
 std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, std::string_view whole,
                                                       const CG_ModelRegistry& registry, GeoInterface* progress) {
   if (LoadingThreads() < 2) return nullptr;
@@ -127,7 +136,7 @@ std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, std::str
   if (!whole.empty()) {
     // The text held already: nothing is copied.
     const auto at = static_cast<std::size_t>(static_cast<std::streamoff>(origin));
-    if (at > whole.size() || whole.size() - at < kMinBytes) return nullptr;
+    if (at > whole.size() || whole.size() - at < MinBytes()) return nullptr;
     try {
       return std::make_unique<SceneReadAhead>(whole.substr(at), origin, registry, progress);
     } catch (...) {
@@ -137,7 +146,7 @@ std::unique_ptr<SceneReadAhead> SceneReadAhead::Start(std::istream& in, std::str
   const std::streampos last = source->pubseekoff(0, std::ios::end, std::ios::in);
   if (source->pubseekpos(origin, std::ios::in) != origin || last == std::streampos(-1)) return nullptr;
   const std::streamoff length = last - origin;
-  if (length < static_cast<std::streamoff>(kMinBytes)) return nullptr;
+  if (length < static_cast<std::streamoff>(MinBytes())) return nullptr;
   try {
     // The characters are read straight into memory that nothing else writes
     // first; a byte beyond the length it had at first takes what came after,

@@ -108,14 +108,22 @@ struct AheadSection {
 
 class SceneReadAhead {
 public:
-  // With more than one loading thread and at least kMinBytes left in a
+  // With more than one loading thread and at least MinBytes() left in a
   // stream that can tell its length, starts the loading threads on the rest
   // of its text: taken from `whole` when that holds the stream's whole text
   // (not empty), else read from the stream into memory. Null otherwise,
   // having read nothing.
   static std::unique_ptr<SceneReadAhead> Start(std::istream& in, std::string_view whole,
                                                const CG_ModelRegistry& registry, GeoInterface* progress);
-  static constexpr std::size_t kMinBytes = std::size_t{1} << 18;
+  // The least text read ahead. Below some megabytes one thread reads the
+  // text sooner than the loading threads start, fill memory of their own
+  // and hand their sections over: a scene of 10 000 objects (1.2 MB) loaded
+  // in about 3 ms on one thread and in 5 to 7 ms read ahead on two to eight.
+  static constexpr std::size_t kMinBytes = std::size_t{1} << 22;
+  static std::size_t MinBytes();
+  // Sets the least text read ahead (0: kMinBytes), so that a test reads
+  // small texts ahead too.
+  static void SetMinBytes(std::size_t bytes);
 
   // Reads the first `size` characters of `text`.
   SceneReadAhead(std::unique_ptr<char[]> text, std::size_t size, std::streampos origin, const CG_ModelRegistry& registry,

@@ -122,8 +122,9 @@ int CG_GraphicScene::Get(std::istream& in) {
     const bool outermost;
   };
   if (!ahead) {
-    // The length of the text, for the name index's room.
-    if (std::streambuf* source = in.rdbuf(); !reading_ && heldWhole_.empty() && source != nullptr) {
+    // The length of the text, for the name index's room (the stream's, also
+    // when the text is held: a text too small to read ahead is read from it).
+    if (std::streambuf* source = in.rdbuf(); !reading_ && source != nullptr) {
       const std::streampos origin = source->pubseekoff(0, std::ios::cur, std::ios::in);
       if (origin != std::streampos(-1)) {
         const std::streampos last = source->pubseekoff(0, std::ios::end, std::ios::in);

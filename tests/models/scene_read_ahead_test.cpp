@@ -72,12 +72,17 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+// The least text read ahead here: the texts below are of a few thousand
+// objects.
+constexpr std::size_t kReadAheadBytes = std::size_t{1} << 18;
+
 // Reads `first` (when not empty), then `text` into the same scene;
 // inMemory: with the text also held in memory, as a mapped file's is.
 // breakAt: the user's break asked for from the breakAt-th question on (0: never).
 Outcome Read(const std::string& text, int threads, bool renameClashes = false, const std::string& first = {},
              bool oneChar = false, bool inMemory = false, int breakAt = 0) {
   zavo::SetLoadingThreads(threads);
+  zavo::SceneReadAhead::SetMinBytes(kReadAheadBytes);
   CG_ModelRegistry registry;
   BuildRegistry(registry);
   StatusRecorder recorder;
@@ -118,6 +123,7 @@ Outcome Read(const std::string& text, int threads, bool renameClashes = false, c
   out.shown = recorder.shown;
   out.left = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
   zavo::SetLoadingThreads(0);
+  zavo::SceneReadAhead::SetMinBytes(0);
   return out;
 }
 
@@ -144,10 +150,10 @@ std::string Replaced(int n, int at, const std::string& line) {
   return Text(n, [&](int i, std::string s) { return i == at ? line : s; });
 }
 
-constexpr int kSpheres = 3000;  // more than SceneReadAhead::kMinBytes of text
+constexpr int kSpheres = 3000;  // more than kReadAheadBytes of text
 
 void ExpectSameAtOneAndEight(const std::string& text, bool renameClashes = false, const std::string& first = {}) {
-  ASSERT_GE(text.size(), zavo::SceneReadAhead::kMinBytes);
+  ASSERT_GE(text.size(), kReadAheadBytes);
   const Outcome one = Read(text, 1, renameClashes, first);
   const Outcome scanned = Read(text, 1, renameClashes, first, true);
   const Outcome held = Read(text, 8, renameClashes, first, false, true);
