@@ -68,4 +68,6 @@ bool BreakRequested() {
   return broken.load();
 }
 
+bool BreakSeen() { return watching.load(std::memory_order_relaxed) && broken.load(std::memory_order_relaxed); }
+
 }  // namespace zavo

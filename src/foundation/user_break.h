@@ -32,4 +32,9 @@ public:
 // False outside any watch and when no source is installed.
 bool BreakRequested();
 
+// True when BreakRequested has already said yes in the running outermost
+// watch. It never asks the source: two loads, for loops that run too often
+// to ask (a ray tree whose every ray must stop once a break is seen).
+bool BreakSeen();
+
 }  // namespace zavo

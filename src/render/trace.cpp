@@ -21,9 +21,11 @@ Point3D CG_GraphicScene::Background() const {
 
 Point3D CG_GraphicScene::Trace(const Ray& ray, int depth, double weight) {
   // After a break the pixels are thrown away: no further ray is worth tracing.
-  // Every 16th ray of a thread asks (the pixel loops ask for every pixel too).
+  // Every 16th ray of a thread asks (the pixel loops ask for every pixel too);
+  // once a break is seen every ray stops at once, or a deep tree of reflected
+  // and refracted rays would go on growing from the other fifteen.
   thread_local unsigned rays = 0;
-  if ((++rays & 15u) == 0 && zavo::BreakRequested()) return Point3D{};
+  if (zavo::BreakSeen() || ((++rays & 15u) == 0 && zavo::BreakRequested())) return Point3D{};
   CG_GraphicObjectQZData* hit = FirstIntersection(ray, true);
   if (hit == nullptr) return Background();
 
