@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -17,12 +18,14 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "console.h"
 #include "foundation/fd_stream_buffer.h"
 #include "foundation/file_text.h"
 #include "foundation/parallel_for.h"
 #include "foundation/runtime_error_box.h"
+#include "foundation/task_group.h"
 #include "foundation/atomic_file.h"
 #include "foundation/user_break.h"
 #include "geometry/cache_write_aside.h"
@@ -307,6 +310,13 @@ int main(int argc, char** argv) {
   // Long steps inside a row (tessellation, mesh booleans, deep ray trees)
   // see Ctrl-C too.
   zavo::SetBreakSource([] { return zavo::cli::BreakRequested(); });
+  // The worker threads start while the scene is read, one a processor at
+  // most: the render (or the loading of a large scene) finds them ready,
+  // their memory touched.
+  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  if (const int threads = std::min(zavo::ThreadsFor(options.threads), cores); threads > 1) {
+    zavo::StartWorkerThreads(static_cast<std::size_t>(threads - 1));
+  }
   Run run(options);
   return run.Execute();
 }

@@ -1,6 +1,7 @@
 #include "foundation/task_group.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,6 +25,9 @@ struct TaskGroup::Shared {
 };
 
 namespace {
+
+// What each worker thread runs as it starts (SetWorkerThreadStart).
+std::atomic<void (*)()> threadStart{nullptr};
 
 class Pool {
 public:
@@ -54,6 +58,24 @@ public:
         Remove(*group);
         throw;
       }
+    }
+  }
+
+  // Starts threads until the process has `count`, idle until work comes.
+  void StartThreads(std::size_t count) {
+    std::size_t start = 0;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (threads_ >= count) return;
+      start = count - threads_;
+      threads_ += start;
+    }
+    try {
+      Spawn(start);
+    } catch (const std::system_error&) {
+      // The threads start later, when work asks for them.
+      const std::lock_guard<std::mutex> lock(mutex_);
+      Unreserve(start);
     }
   }
 
@@ -116,6 +138,9 @@ private:
       }
       count -= half;
     }
+    // Counted free already: a task that comes meanwhile waits for the start
+    // rather than for another thread to be made.
+    if (void (*const start)() = threadStart.load(std::memory_order_acquire)) start();
     Work();
   }
 
@@ -170,6 +195,10 @@ Pool& ThePool() {
 }  // namespace
 
 std::size_t ThreadsFreeFor(std::size_t wanted) { return ThePool().FreeFor(wanted); }
+
+void StartWorkerThreads(std::size_t count) { ThePool().StartThreads(count); }
+
+void SetWorkerThreadStart(void (*start)()) { threadStart.store(start, std::memory_order_release); }
 
 TaskGroup::TaskGroup(std::size_t count, std::function<void(std::size_t)> task) : shared_(std::make_shared<Shared>()) {
   shared_->task = std::move(task);

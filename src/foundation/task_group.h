@@ -45,4 +45,14 @@ private:
 // them instead of starting more.
 std::size_t ThreadsFreeFor(std::size_t wanted);
 
+// Starts worker threads now, until the process has `count`, each idle until
+// work comes: a program that will share out work soon starts them while its
+// calling thread still works alone, and the first tasks find them ready.
+void StartWorkerThreads(std::size_t count);
+
+// A function that each worker thread started from now on runs once, before
+// its first task (the allocator makes the thread's memory ready). Tasks that
+// come meanwhile wait for it.
+void SetWorkerThreadStart(void (*start)());
+
 }  // namespace zavo

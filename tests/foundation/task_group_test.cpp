@@ -211,5 +211,45 @@ TEST(TaskGroup, AForkedChildStartsThreadsOfItsOwn) {
 #endif
 }
 
+
+// Threads started ahead each run the start function once, before any task,
+// and then serve the next group: no further thread is made for its tasks.
+// In a forked child, whose pool has no thread yet.
+TEST(TaskGroup, ThreadsStartedAheadRunTheStartThenTheTasks) {
+#if ZAVO_ADDRESS_SANITIZER
+  GTEST_SKIP() << "fork of a process with threads under the address sanitizer";
+#else
+  { TaskGroup warm(2, [](std::size_t) {}); }
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    ::alarm(20);
+    static std::atomic<int> starts{0};
+    static thread_local bool started = false;
+    SetWorkerThreadStart([] {
+      started = true;
+      ++starts;
+    });
+    StartWorkerThreads(3);
+    StartWorkerThreads(2);  // three are there already
+    while (starts.load() < 3) std::this_thread::yield();
+    std::atomic<std::size_t> begun{0};
+    std::atomic<int> unstarted{0};
+    TaskGroup group(3, [&](std::size_t) {
+      if (!started) ++unstarted;
+      ++begun;
+      while (begun.load() < 3) std::this_thread::yield();
+    });
+    group.Wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::_exit(begun.load() == 3 && unstarted.load() == 0 && starts.load() == 3 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
+}
+
 }  // namespace
 }  // namespace zavo
