@@ -159,6 +159,7 @@ Builder2::Level Builder2::BuildLeaves(double factor) {
   zavo::BoundGroupingIndex& index = index_;
   index.Reset(refs_.data(), n, cells.data(), ThreadsFor(n));
   zavo::SeedPicker seeds = Seeds(refs_);
+  if (searchesReady_) searchesReady_();
   const auto taken = [&](std::size_t i) { return !index.Free(static_cast<std::uint32_t>(i)); };
   long placed = 0;
   int sinceRefresh = 0;

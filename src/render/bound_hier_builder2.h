@@ -46,6 +46,8 @@
 // of at most 4 elements is a leaf in run order. No texts, no log.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "geometry/box.h"
@@ -83,6 +85,10 @@ public:
   // Whether "hierbl2.log" is written on a worker thread while the build
   // goes on (FinishGridLog finishes it; the tree must stay until then).
   void SetLogAside(bool aside) { logAside_ = aside; }
+  // Called once on the build's thread by the grid-first build when the
+  // searches of its leaves are set up, before the first seed is grouped:
+  // from there on until the upper levels it works on that thread alone.
+  void SetSearchesReady(std::function<void()> ready) { searchesReady_ = std::move(ready); }
   // Waits for the log written aside, if any.
   static void FinishGridLog();
 
@@ -102,6 +108,7 @@ private:
   zavo::SeedPicker Seeds(const Refs& refs) const;
 
   bool logAside_ = false;
+  std::function<void()> searchesReady_;
   std::int32_t seedOrder_ = 1;
   std::int32_t gridDimension_ = 30;
   // The searches of the level being grouped (its storage serves every level).

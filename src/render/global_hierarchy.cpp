@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <fstream>
 #include <ios>
@@ -46,9 +48,11 @@ Method MethodOf(const char* optimiz) {
 constexpr double kPairingRatio = 1.1;
 constexpr const char* kHierarchyName = "Global hierarchy";
 
-// The build by the method, reporting to the interface.
+// The build by the method, reporting to the interface; `ready`, when given,
+// is called once the grid-first build's searches are set up.
 zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, const GParam& param,
-                                   GeoInterface& reporter, int threads, bool aside) {
+                                   GeoInterface& reporter, int threads, bool aside,
+                                   std::function<void()> ready = {}) {
   if (method == Method::kPairing) {
     BoundHierBuilder<CG_GraphicObjectQZData*, SeqGraphicObject> builder(&objects);
     builder.SetInterface(&reporter);
@@ -60,6 +64,7 @@ zavo::GlobalHierarchyPtr BuildTree(Method method, SeqGraphicObject& objects, con
   builder.SetName(kHierarchyName);
   builder.SetThreads(threads);
   builder.SetLogAside(aside);
+  builder.SetSearchesReady(std::move(ready));
   if (method == Method::kMedian) return builder.BuildMedian();
   builder.SetSeedOrder(param._general_hsort);
   builder.SetGridDimension(param._general_grid_dim);
@@ -82,6 +87,35 @@ void SaveAside(const void* owner, const std::string& path, const zavo::GlobalHie
         return true;
       },
       reporter);
+}
+
+// Set once: what waits for it goes on from then on.
+class Signal {
+public:
+  void Set() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      set_ = true;
+    }
+    changed_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return set_; });
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_ = false;
+};
+
+// The signal of the grouping beside the render running on this thread, set
+// once its searches are set up (or it ends).
+thread_local Signal* groupingReady = nullptr;
+
+void GroupingReady() {
+  if (groupingReady != nullptr) groupingReady->Set();
 }
 
 }  // namespace
@@ -228,7 +262,24 @@ bool CG_GraphicScene::StartGroupingBeside(std::vector<CG_GraphicObjectQZData*>& 
   // only to check its tree.
   treeLatch_.Open();
   const auto entries = std::make_shared<const std::vector<CG_GraphicObjectQZData*>>(std::move(bounded));
-  zavo::RunAside(&treeLatch_, [this, entries, threads] { GroupBeside(*entries, threads); }, {});
+  // The grouping's greedy searches go one seed after the other on its
+  // thread. Where they would take longer than the render beside them (about
+  // as long an entry as the render takes a pixel on each of its threads, a
+  // rough guess), the set-up of its searches takes the threads first: the
+  // early hierarchy and the render wait for it.
+  const double pixels = static_cast<double>(std::max(param_.dimx, 1)) * std::max(param_.dimy, 1);
+  const bool setUpFirst = static_cast<double>(entries->size()) > pixels / threads;
+  const auto searchesReady = std::make_shared<Signal>();
+  zavo::RunAside(
+      &treeLatch_,
+      [this, entries, threads, searchesReady] {
+        groupingReady = searchesReady.get();
+        GroupBeside(*entries, threads);
+        groupingReady = nullptr;
+        searchesReady->Set();
+      },
+      {});
+  if (setUpFirst) searchesReady->Wait();
   bool made = false;
   try {
     made = earlyRays_.MakeFromEntries(*entries, threads);
@@ -252,10 +303,18 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
   const bool named = name != nullptr && name[0] != '\0';
   bool answered = false;
   try {
-    if (GroupingHold()) GroupingHold()();
+    // A grouping held back (in tests) holds nothing else back.
+    if (GroupingHold()) {
+      GroupingReady();
+      GroupingHold()();
+    }
     SeqGraphicObject objects(static_cast<std::uint32_t>(bounded.size()));
     for (std::size_t i = 0; i < bounded.size(); ++i) objects[static_cast<std::uint32_t>(i)] = bounded[i];
-    hierarchyRoot_ = BuildTree(MethodOf(param_._general_optimiz.Text()), objects, param_, reporter, threads, named);
+    const Method method = MethodOf(param_._general_optimiz.Text());
+    // Only the grid-first build is worth waiting for.
+    if (method != Method::kGridFirst) GroupingReady();
+    hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads, named, GroupingReady);
+    GroupingReady();  // (before the wait for the early hierarchy, whatever the build did)
     if (named && !zavo::BreakRequested()) {
       // The cache is written aside from here on, its text on every thread
       // the render leaves free, while the tree is checked; the tree stays

@@ -136,6 +136,10 @@ TEST(RenderBesideGrouping, LeavesWhatTheRenderAfterItLeaves) {
     const Outcome after = RenderOnThreads(text, false, m.optimiz, m.buildhier);
     EXPECT_EQ(after.result, 1);
     EXPECT_FALSE(after.cache.empty());
+    // As it comes: the set-up of the grid-first grouping's searches goes
+    // before the early hierarchy and the render here (more entries than
+    // pixels a thread).
+    ExpectSame(RenderOnThreads(text, true, m.optimiz, m.buildhier), after);
     // Held back a little, so that rays come to need the tree before it is there.
     int held = 0;
     const Hold hold([&held] {
