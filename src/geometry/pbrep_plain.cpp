@@ -339,11 +339,12 @@ bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, Put pu
   }
 }
 
-// The coordinates: the number tokens up to the word "faces", in pieces; the
-// cursor after "faces". False unless they are 3 * nv numbers.
-bool ReadVertices(std::string_view text, PlainTokens& in, int nv, PieceSizes sizes, BRepModel3& mesh) {
+// The coordinates: the number tokens up to the word "faces" (the first one
+// from the cursor on, at `faces`), in pieces; the cursor after "faces". False
+// unless they are 3 * nv numbers.
+bool ReadVertices(std::string_view text, PlainTokens& in, std::size_t faces, int nv, PieceSizes sizes,
+                  BRepModel3& mesh) {
   const std::size_t begin = in.Position();
-  const std::size_t faces = text.find("faces", begin);
   if (faces == std::string_view::npos || faces == begin || !PlainTokens::IsBlank(text[faces - 1])) return false;
   const std::vector<std::size_t> cuts = CutAtLines(text, begin, faces, sizes);
   // The vertices are the coordinates one after the other.
@@ -421,10 +422,9 @@ private:
   std::unique_ptr<TaskGroup> group_;
 };
 
-// The face count after the word "faces" that ends the coordinates from
-// `from` on; 0 when the text does not show one.
-std::size_t PeekFaceCount(std::string_view text, std::size_t from) {
-  const std::size_t faces = text.find("faces", from);
+// The face count after the word "faces" (at `faces`) that ends the
+// coordinates; 0 when the text does not show one.
+std::size_t PeekFaceCount(std::string_view text, std::size_t faces) {
   if (faces == std::string_view::npos) return 0;
   PlainTokens in(text, faces);
   int nf = 0;
@@ -456,9 +456,11 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   int nv = 0;
   if (!in.Mark('{') || !in.Word("pbrep") || !in.Word("vertices") || !Count(in, nv)) return false;
   if (static_cast<std::size_t>(nv) > text.size() / 6) return false;
-  const std::size_t peeked = PeekFaceCount(text, in.Position());
+  // The coordinates end at the first "faces" (one pass over them).
+  const std::size_t faces = text.find("faces", in.Position());
+  const std::size_t peeked = PeekFaceCount(text, faces);
   FacesMadeAside made(mesh, peeked <= text.size() / 10 ? peeked : 0, sizes.threads);
-  if (!ReadVertices(text, in, nv, sizes, mesh)) return false;
+  if (!ReadVertices(text, in, faces, nv, sizes, mesh)) return false;
   int nf = 0;
   if (!Count(in, nf) || nf == 0) return false;
   if (static_cast<std::size_t>(nf) > text.size() / 10) return false;
