@@ -156,22 +156,34 @@ private:
     tasks_.push_back({kids_[static_cast<std::size_t>(depth)], depth, index, s, nodes_.size(), leaves.size()});
   }
 
+  // A subtree made on a thread: its nodes, their parents and its leaves,
+  // numbered from its own first node.
+  struct Part {
+    RawVector<WideNodeOf<W>> nodes;
+    std::vector<std::uint32_t> parentNode;
+    std::vector<int> parentSlot;
+    std::vector<LeafSlot> leaves;
+  };
+
   // Makes the subtrees of the tasks on the threads and puts their nodes,
   // parents and leaves in the places of a collapse on one thread. Each is
-  // made twice, its nodes let go at once: first to count them, then to put
-  // them in place; the subtrees' nodes are never all held beside the tree's.
+  // made once, kept until its place is known, and let go as it is put there.
   void Spread(int threads) {
     const std::size_t taskCount = tasks_.size();
     std::vector<std::size_t> nodeSize(taskCount), leafSize(taskCount);
     std::vector<char> partSound(taskCount);
+    std::vector<Part> parts(taskCount);
     ParallelFor(taskCount, threads, [&](std::size_t n) {
-      const Task& task = tasks_[n];
-      RawVector<WideNodeOf<W>> local;
-      Collapse part(local);
-      part.kids_[static_cast<std::size_t>(task.depth)] = task.kids;
+      Task& task = tasks_[n];
+      Part& kept = parts[n];
+      Collapse part(kept.nodes);
+      part.kids_[static_cast<std::size_t>(task.depth)].swap(task.kids);
       part.Make(task.depth, 0, task.slot);
-      nodeSize[n] = local.size();
-      leafSize[n] = part.leaves.size();
+      kept.parentNode.swap(part.parentNode);
+      kept.parentSlot.swap(part.parentSlot);
+      kept.leaves.swap(part.leaves);
+      nodeSize[n] = kept.nodes.size();
+      leafSize[n] = kept.leaves.size();
       partSound[n] = part.sound;
     });
     for (const char good : partSound) sound = sound && good != 0;
@@ -226,11 +238,9 @@ private:
       }
     }
     ParallelFor(taskCount, threads, [&](std::size_t n) {
-      Task& task = tasks_[n];
-      RawVector<WideNodeOf<W>> local;
-      Collapse part(local);
-      part.kids_[static_cast<std::size_t>(task.depth)].swap(task.kids);
-      part.Make(task.depth, 0, task.slot);
+      const Task& task = tasks_[n];
+      Part part = std::move(parts[n]);
+      const RawVector<WideNodeOf<W>>& local = part.nodes;
       const auto start = static_cast<std::uint32_t>(nodeStart[n]);
       for (std::size_t j = 0; j < local.size(); ++j) {
         WideNodeOf<W>& node = all[start + j];
