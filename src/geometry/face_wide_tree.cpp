@@ -182,6 +182,11 @@ private:
       kept.parentNode.swap(part.parentNode);
       kept.parentSlot.swap(part.parentSlot);
       kept.leaves.swap(part.leaves);
+      // Held beside the whole tree for a while: no room beyond what it holds.
+      kept.nodes.shrink_to_fit();
+      kept.parentNode.shrink_to_fit();
+      kept.parentSlot.shrink_to_fit();
+      kept.leaves.shrink_to_fit();
       nodeSize[n] = kept.nodes.size();
       leafSize[n] = kept.leaves.size();
       partSound[n] = part.sound;
