@@ -203,6 +203,9 @@ private:
     // orderings of the runs that split lists (one ordered otherwise sets it
     // again), so that the runs below find it set.
     zavo::RawVector<std::uint32_t> place;
+    // The ranked axis the whole run was put in order on while the other
+    // axes were ranked (-1: none): the root finds its run ordered.
+    int orderedAxis = -1;
     // Every box is ordinary on every axis: min < max, or min and max the
     // same number to the bit (none holds a value that is not a number).
     // The boxes of an ordinary run are kept with their maximums negated when
@@ -375,9 +378,18 @@ private:
     box = parts[0];
     for (std::uint32_t k = 1; k < count; ++k) Widen(box, parts[k]);
   }
+  // The union of the boxes of at[0 .. n - 1] (n at least 1), long runs on
+  // up to `threads` threads.
+  static B RunBox(const MedianRun& run, const std::uint32_t* at, std::uint32_t n, int threads);
+  // The axis of a box's largest extent (the first of equal ones).
+  static int WidestAxis(const B& box);
   // The ranks of the run's elements on the three axes, and the root's
-  // elements ordered by rank on each ranked axis.
+  // elements ordered by rank on each ranked axis. A long run on threads is
+  // put in order on the root's axis, ranked first, while the other two are
+  // ranked.
   static void RankMinimums(MedianRun& run, int threads);
+  // Runs from this long on are ordered beside the ranking.
+  static constexpr std::uint32_t kOrderBesideRanking = std::uint32_t{1} << 16;
   // The stretch of the node at depth `depth` ordered as SelectionSortByKeyWith
   // orders it by the minimums on the axis, from its elements ordered by
   // rank; each element's place kept.
@@ -627,34 +639,24 @@ void HierBuilder2<E, S, B, CM>::BuildLater(MedianRun& run, const std::vector<Lat
 }
 
 template <class E, class S, class B, class CM>
-bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n,
-                                            std::uint32_t depth, zavo::BuildBreak& stop, Node* node,
-                                            int& runAxis, int sortThreads) {
-  if (n == 0) return true;
-  const std::uint32_t* at = run.at.data() + first;
-
+B HierBuilder2<E, S, B, CM>::RunBox(const MedianRun& run, const std::uint32_t* at, std::uint32_t n, int threads) {
   B box = run.boxes[at[0]];
   if constexpr (std::is_base_of_v<BoxContMan, CM>) {
     if (run.ordinary) {
-      if (n >= 2 * kUnionStretch && sortThreads > 1) {
-        UnionInStretches(run.boxes.data(), at, n, box, sortThreads);
+      if (n >= 2 * kUnionStretch && threads > 1) {
+        UnionInStretches(run.boxes.data(), at, n, box, threads);
       } else {
         UnionOfOrdinary(run.boxes.data(), at, n, box);
       }
-    } else {
-      for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
+      return box;
     }
-  } else {
-    for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
   }
-  node->box = box;
+  for (std::uint32_t i = 1; i < n; ++i) CM::Union(box, box, run.boxes[at[i]]);
+  return box;
+}
 
-  if (n <= 4 || stop()) {
-    node->elements.SetSize(n);
-    for (std::uint32_t i = 0; i < n; ++i) node->elements[i] = run.Id(at[i]);
-    return true;
-  }
-
+template <class E, class S, class B, class CM>
+int HierBuilder2<E, S, B, CM>::WidestAxis(const B& box) {
   const double sx = CM::Max(box, 0) - CM::Min(box, 0);
   const double sy = CM::Max(box, 1) - CM::Min(box, 1);
   const double sz = CM::Max(box, 2) - CM::Min(box, 2);
@@ -665,6 +667,26 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
     widest = sy;
   }
   if (sz > widest) axis = 2;
+  return axis;
+}
+
+template <class E, class S, class B, class CM>
+bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first, std::uint32_t n,
+                                            std::uint32_t depth, zavo::BuildBreak& stop, Node* node,
+                                            int& runAxis, int sortThreads) {
+  if (n == 0) return true;
+  const std::uint32_t* at = run.at.data() + first;
+
+  const B box = RunBox(run, at, n, sortThreads);
+  node->box = box;
+
+  if (n <= 4 || stop()) {
+    node->elements.SetSize(n);
+    for (std::uint32_t i = 0; i < n; ++i) node->elements[i] = run.Id(at[i]);
+    return true;
+  }
+
+  const int axis = WidestAxis(box);
 
   // The run ordered in place: its halves are the children's runs. The
   // children's elements ordered by rank are made only for runs of
@@ -691,7 +713,8 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
       if (axis != ownAxis) {
         keepRunList();
         const std::uint32_t* const byRank = run.byRank[depth % 2][axis].data() + first;
-        if (!std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
+        const bool ordered = depth == 0 && run.orderedAxis == axis;
+        if (!ordered && !std::equal(at, at + n, byRank)) OrderByRank(run, first, n, axis, depth);
       }
       if (lists) SplitByRank(run, first, n, h, axis, true, depth, sortThreads);
       runAxis = axis;
@@ -811,13 +834,14 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   // later block (none: the block has no part).
   constexpr std::uint32_t kNone = UINT32_MAX;
   std::vector<std::uint32_t> partStart(blocks + 1, kNone), partEnd(blocks, n), firstRank(blocks + 1, 0);
-  for (int axis = 0; axis < 3; ++axis) {
+  // One axis ranked on up to axisThreads threads.
+  const auto rankAxis = [&](int axis, int axisThreads) {
     run.byRank[0][axis].resize(n);
     run.byRank[1][axis].resize(n);
     std::uint32_t* const positions = run.byRank[0][axis].data();
     std::uint32_t* const lows = run.byRank[1][axis].data();
     std::atomic<bool> numbers{true};
-    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+    zavo::ParallelFor(blocks, axisThreads, [&](std::size_t block) {
       // Named copies: a lambda may not capture a structured binding on every
       // compiler we build with.
       const auto span = range(block);
@@ -847,10 +871,10 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
     if (!run.ranked[axis]) {
       run.byRank[0][axis] = {};
       run.byRank[1][axis] = {};
-      continue;
+      return;
     }
-    zavo::SortByHighWords(values, packedWork.data(), n, 32, threads);
-    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+    zavo::SortByHighWords(values, packedWork.data(), n, 32, axisThreads);
+    zavo::ParallelFor(blocks, axisThreads, [&](std::size_t block) {
       const auto [begin, end] = range(block);
       std::uint32_t k = begin;
       if (k > 0) {
@@ -865,14 +889,14 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
     }
     // Each part's runs ordered by key and its changes of key marked and
     // counted; a key's rank: the number of changes up to it.
-    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+    zavo::ParallelFor(blocks, axisThreads, [&](std::size_t block) {
       firstRank[block + 1] =
           partStart[block] == kNone ? 0 : zavo::MarkKeyChanges(values, lows, partStart[block], partEnd[block]);
     });
     for (std::size_t b = 0; b < blocks; ++b) firstRank[b + 1] += firstRank[b];
     zavo::RawVector<std::uint32_t>& rank = run.rank[axis];
     rank.resize(n);
-    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+    zavo::ParallelFor(blocks, axisThreads, [&](std::size_t block) {
       if (partStart[block] == kNone) return;
       std::uint32_t r = firstRank[block];
       for (std::uint32_t k = partStart[block]; k < partEnd[block]; ++k) {
@@ -882,6 +906,38 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
         rank[static_cast<std::uint32_t>(v)] = r;
       }
     });
+  };
+  // A long run on threads: the root's axis is known from the boxes alone.
+  // It is ranked first and the run put in order on it (as the root orders
+  // it) on one thread, while the others rank the other two axes.
+  const int rootAxis =
+      threads > 1 && n >= kOrderBesideRanking ? WidestAxis(RunBox(run, run.at.data(), n, threads)) : -1;
+  if (rootAxis >= 0) {
+    rankAxis(rootAxis, threads);
+    if (run.ranked[rootAxis]) {
+      run.place.resize(n);
+      zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+        const auto [begin, end] = range(block);
+        for (std::uint32_t i = begin; i < end; ++i) run.place[i] = i;  // where at puts each element
+      });
+      zavo::ParallelFor(2, 2, [&](std::size_t task) {
+        if (task == 0) {
+          const std::uint32_t* const at = run.at.data();
+          if (!std::equal(at, at + n, run.byRank[0][rootAxis].data())) OrderByRank(run, 0, n, rootAxis, 0);
+          run.orderedAxis = rootAxis;
+          return;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+          if (axis != rootAxis) rankAxis(axis, std::max(1, threads - 1));
+        }
+      });
+      packed = {};
+      packedWork = {};
+      return;
+    }
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    if (axis != rootAxis) rankAxis(axis, threads);
   }
   packed = {};
   packedWork = {};

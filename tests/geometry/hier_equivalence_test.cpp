@@ -142,7 +142,8 @@ TEST_F(SameAsTheScans, BoxesBeyondTheIndexRange) {
 // show for shorter runs) on three and eight of them, for meshes long enough
 // to be shared out, with runs of equal keys (a grid of equal boxes, the
 // triangles of a height field, copies, -0 beside 0, keys a few last bits
-// apart) and keys that are not numbers; and it is the scan's file.
+// apart, a long row in pairs) and keys that are not numbers; and it is the
+// scan's file.
 TEST(MedianOnThreads, SameFileAsOnOneThread) {
   std::vector<std::pair<std::string, std::vector<GEO_Box>>> meshes;
   meshes.emplace_back("random", zavo::test::RandomBoxes(20000, 11));
@@ -196,6 +197,16 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
     }
   }
   meshes.emplace_back("zeros of either sign in every stretch", zeros);
+  // A long row, whose run is put in order along it while the other axes are
+  // ranked: its minimums come in pairs out of order, and one across the row
+  // is not a number (an axis left unranked beside the order).
+  std::vector<GEO_Box> row;
+  for (int i = 0; i < 70000; ++i) {
+    const double x = (i * 7919 % 35000) * 0.01, y = (i * 37 % 101) * 0.01, z = (i * 53 % 89) * 0.01;
+    row.push_back({x, x + 0.02, y, y + 0.05, z, z + 0.05});
+  }
+  row[4321].ymin = std::numeric_limits<double>::quiet_NaN();
+  meshes.emplace_back("a long row in pairs, a minimum across it not a number", row);
   const int before = zavo::LoadingThreads();
   for (const auto& [what, boxes] : meshes) {
     BoxSeq seq(boxes);
