@@ -380,9 +380,9 @@ private:
   }
   // The union of the boxes of at[0 .. n - 1] (n at least 1), long runs on
   // up to `threads` threads.
-  static B RunBox(const MedianRun& run, const std::uint32_t* at, std::uint32_t n, int threads);
+  ZAVO_INLINE static B RunBox(const MedianRun& run, const std::uint32_t* at, std::uint32_t n, int threads);
   // The axis of a box's largest extent (the first of equal ones).
-  static int WidestAxis(const B& box);
+  ZAVO_INLINE static int WidestAxis(const B& box);
   // The ranks of the run's elements on the three axes, and the root's
   // elements ordered by rank on each ranked axis. A long run on threads is
   // put in order on the root's axis, ranked first, while the other two are
