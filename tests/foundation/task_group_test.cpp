@@ -183,6 +183,25 @@ TEST(TaskGroup, AfterCancelNoTaskRuns) {
   }
 }
 
+#if !ZAVO_ADDRESS_SANITIZER
+// Runs `check` in a child forked after the pool has kept threads (which the
+// child has none of) and expects it to answer true; a child that waits for
+// threads that are not there is killed.
+void ExpectForkedChildPasses(bool (*check)()) {
+  { TaskGroup warm(2, [](std::size_t) {}); }
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    ::alarm(20);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
+
 // A child made by fork, which has none of the parent's kept threads, still
 // gets a thread for every task of a group.
 TEST(TaskGroup, AForkedChildStartsThreadsOfItsOwn) {
@@ -191,26 +210,17 @@ TEST(TaskGroup, AForkedChildStartsThreadsOfItsOwn) {
   // while another thread frees memory.
   GTEST_SKIP() << "fork of a process with threads under the address sanitizer";
 #else
-  { TaskGroup warm(2, [](std::size_t) {}); }
-  const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    ::alarm(20);  // a child that waits for threads that are not there is killed
+  ExpectForkedChildPasses([] {
     std::atomic<std::size_t> begun{0};
     TaskGroup group(2, [&](std::size_t) {
       ++begun;
       while (begun.load() < 2) std::this_thread::yield();
     });
     group.Wait();
-    ::_exit(begun.load() == 2 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return begun.load() == 2;
+  });
 #endif
 }
-
 
 // Threads started ahead each run the start function once, before any task,
 // and then serve the next group: no further thread is made for its tasks.
@@ -219,11 +229,7 @@ TEST(TaskGroup, ThreadsStartedAheadRunTheStartThenTheTasks) {
 #if ZAVO_ADDRESS_SANITIZER
   GTEST_SKIP() << "fork of a process with threads under the address sanitizer";
 #else
-  { TaskGroup warm(2, [](std::size_t) {}); }
-  const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    ::alarm(20);
+  ExpectForkedChildPasses([] {
     static std::atomic<int> starts{0};
     static thread_local bool started = false;
     SetWorkerThreadStart([] {
@@ -242,12 +248,8 @@ TEST(TaskGroup, ThreadsStartedAheadRunTheStartThenTheTasks) {
     });
     group.Wait();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ::_exit(begun.load() == 3 && unstarted.load() == 0 && starts.load() == 3 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return begun.load() == 3 && unstarted.load() == 0 && starts.load() == 3;
+  });
 #endif
 }
 
