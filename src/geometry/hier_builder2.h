@@ -206,6 +206,10 @@ private:
     // The ranked axis the whole run was put in order on while the other
     // axes were ranked (-1: none): the root finds its run ordered.
     int orderedAxis = -1;
+    // The union box of the whole run, when found before the root is made
+    // (rootBoxKnown): the root takes it as it stands.
+    B rootBox{};
+    bool rootBoxKnown = false;
     // Every box is ordinary on every axis: min < max, or min and max the
     // same number to the bit (none holds a value that is not a number).
     // The boxes of an ordinary run are kept with their maximums negated when
@@ -677,7 +681,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
   if (n == 0) return true;
   const std::uint32_t* at = run.at.data() + first;
 
-  const B box = RunBox(run, at, n, sortThreads);
+  const B box = depth == 0 && run.rootBoxKnown ? run.rootBox : RunBox(run, at, n, sortThreads);
   node->box = box;
 
   if (n <= 4 || stop()) {
@@ -910,41 +914,46 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   // A long run on threads: the root's axis is known from the boxes alone.
   // It is ranked first and the run put in order on it (as the root orders
   // it) on one thread, while the others rank the other two axes.
-  const int rootAxis =
-      threads > 1 && n >= kOrderBesideRanking ? WidestAxis(RunBox(run, run.at.data(), n, threads)) : -1;
+  // Where at puts each element.
+  const auto setPlaces = [&] {
+    run.place.resize(n);
+    zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
+      const auto [begin, end] = range(block);
+      for (std::uint32_t i = begin; i < end; ++i) run.place[i] = i;
+    });
+  };
+  int rootAxis = -1;
+  if (threads > 1 && n >= kOrderBesideRanking) {
+    run.rootBox = RunBox(run, run.at.data(), n, threads);
+    run.rootBoxKnown = true;
+    rootAxis = WidestAxis(run.rootBox);
+  }
+  bool orderedBeside = false;
   if (rootAxis >= 0) {
     rankAxis(rootAxis, threads);
-    if (run.ranked[rootAxis]) {
-      run.place.resize(n);
-      zavo::ParallelFor(blocks, threads, [&](std::size_t block) {
-        const auto [begin, end] = range(block);
-        for (std::uint32_t i = begin; i < end; ++i) run.place[i] = i;  // where at puts each element
-      });
-      zavo::ParallelFor(2, 2, [&](std::size_t task) {
-        if (task == 0) {
-          const std::uint32_t* const at = run.at.data();
-          if (!std::equal(at, at + n, run.byRank[0][rootAxis].data())) OrderByRank(run, 0, n, rootAxis, 0);
-          run.orderedAxis = rootAxis;
-          return;
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-          if (axis != rootAxis) rankAxis(axis, std::max(1, threads - 1));
-        }
-      });
-      packed = {};
-      packedWork = {};
-      return;
-    }
+    orderedBeside = run.ranked[rootAxis];
   }
-  for (int axis = 0; axis < 3; ++axis) {
-    if (axis != rootAxis) rankAxis(axis, threads);
+  if (orderedBeside) {
+    setPlaces();
+    zavo::ParallelFor(2, 2, [&](std::size_t task) {
+      if (task == 0) {
+        const std::uint32_t* const at = run.at.data();
+        if (!std::equal(at, at + n, run.byRank[0][rootAxis].data())) OrderByRank(run, 0, n, rootAxis, 0);
+        run.orderedAxis = rootAxis;
+        return;
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        if (axis != rootAxis) rankAxis(axis, std::max(1, threads - 1));
+      }
+    });
+  } else {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (axis != rootAxis) rankAxis(axis, threads);
+    }
   }
   packed = {};
   packedWork = {};
-  if (run.ranked[0] || run.ranked[1] || run.ranked[2]) {
-    run.place.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) run.place[i] = i;  // where at puts each element
-  }
+  if (!orderedBeside && (run.ranked[0] || run.ranked[1] || run.ranked[2])) setPlaces();
 }
 
 namespace zavo {
