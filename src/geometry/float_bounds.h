@@ -81,9 +81,19 @@ inline void ExtendLeast(double* least, const double* v) {
 // float is a zero: false when a bound is a zero (b is then of no use).
 inline bool FloatBoundsOfLeast(const double* least, float* b) {
   FloatBounds(least, b);
+#if defined(__SSE2__)
+  // The six compared at once: four, then the last two (the lanes above
+  // them, zeros, left out of the mask).
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 first = _mm_loadu_ps(b);
+  const __m128 last = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 4)));
+  const int zeros = _mm_movemask_ps(_mm_cmpeq_ps(first, zero)) | (_mm_movemask_ps(_mm_cmpeq_ps(last, zero)) & 3);
+  return zeros == 0;
+#else
   bool zero = false;
   for (int k = 0; k < 6; ++k) zero |= b[k] == 0.0f;
   return !zero;
+#endif
 }
 
 }  // namespace zavo

@@ -166,6 +166,8 @@ ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std:
   constexpr std::uint64_t kCount = Word8Of("3    ...") & 0xFFFFFFFFFFu;
   if (Word8(p) != kHead || (Word8(p + 8) & 0xFFFFFFFFFFu) != kCount) return nullptr;
   p += 13;
+  // Written out three times: the entries then stay in registers.
+#pragma GCC unroll 3
   for (int& entry : entries) {
     const bool hidden = *p == '*';
     p += hidden ? 1 : 0;
@@ -316,12 +318,51 @@ ZAVO_INLINE bool ReadWrittenNumber(std::string_view text, std::size_t& at, doubl
   return true;
 }
 
+// The coordinates in the form "%f" gives values below 10 in size, the
+// commonest of a mesh file: "-" or nothing, one digit, the point and six
+// digits, then a blank. Read from text[at] on, one after the other, each
+// handed to put with the value ReadWrittenNumber gives it, until the text
+// takes another form or comes within 17 characters of `to`; at moves past
+// the blank after the last one read. False when put refuses a value.
+template <class Put>
+ZAVO_INLINE bool ReadSixPlaceRun(std::string_view text, std::size_t& at, std::size_t to, Put& put) {
+  if constexpr (!kDigitRuns) return true;
+  const char* const begin = text.data();
+  const char* p = begin + at;
+  const char* const end = begin + to;
+  // A sign, eight characters and the blank at most, and the eight
+  // characters read after the sign.
+  while (end - p >= 17) {
+    const bool negative = *p == '-';
+    const char* const q = p + (negative ? 1 : 0);
+    std::uint64_t word;
+    std::memcpy(&word, q, sizeof word);
+    // The point taken as a '0' (it would borrow from the digit after it),
+    // then each character less '0': all eight digits, or another form.
+    const std::uint64_t t = (word ^ (std::uint64_t{'.' ^ '0'} << 8)) - 0x3030303030303030u;
+    if ((word & 0xff00u) != std::uint64_t{'.'} << 8 || digit_runs_detail::OtherBytes(t) != 0 ||
+        !PlainTokens::IsBlank(q[8])) {
+      break;
+    }
+    // The digit before the point, then the six after it, as PointRun takes them.
+    const std::uint32_t m = digit_runs_detail::DigitsValue((t & 0xffu) | ((t >> 8) & ~std::uint64_t{0xff}), 7);
+    const double v = static_cast<double>(m) / kPowersOfTen[6];
+    if (!put(negative ? -v : v)) return false;
+    p = q + 9;
+  }
+  at = static_cast<std::size_t>(p - begin);
+  return true;
+}
+
 // The number tokens of text[from, to), which ends after white space, each
 // handed to put (false when there is no room for it).
 template <class Put>
 bool ReadNumbers(std::string_view text, std::size_t from, std::size_t to, Put put) {
   std::size_t at = from;
   for (;;) {
+    while (at < to && PlainTokens::IsBlank(text[at])) ++at;
+    // Most coordinates at once; then any other number one by one.
+    if (!ReadSixPlaceRun(text, at, to, put)) return false;
     while (at < to && PlainTokens::IsBlank(text[at])) ++at;
     if (at >= to) return true;
     double v = 0;
@@ -446,6 +487,39 @@ void MakeFaces(const std::vector<FacePiece>& pieces, int threads, BRepModel3& me
   });
 }
 
+// The writer's blanks between two faces passed at once.
+ZAVO_INLINE void PassBlanks(std::string_view text, std::size_t& at) {
+  if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
+}
+
+// The nf faces from text[at] on and the "}" after them read in one piece:
+// the faces made as they are read, one after the other, as ReadRecordPieces
+// reads a single piece. A function of its own, so that what the loop keeps
+// stays in registers.
+[[gnu::noinline]] bool ReadFacesAtOnce(std::string_view text, std::size_t at, int nf, BRepModel3& mesh) {
+  const std::uint32_t vertexCount = mesh.vertices.Count();
+  mesh.faces.SetSize(static_cast<std::uint32_t>(nf));
+  FaceMaker maker(mesh);
+  std::vector<int> records;
+  for (int f = 0; f < nf; ++f) {
+    // The writer's blanks were passed with the face before: its "{" at once.
+    if (at >= text.size() || text[at] != '{') {
+      while (at < text.size() && PlainTokens::IsBlank(text[at])) ++at;
+      if (at >= text.size()) return false;
+    }
+    if (ReadWrittenTriangleFace(text, at, vertexCount, records, &maker) ||
+        ReadWrittenOtherFace(text, at, vertexCount, records, &maker)) {
+      PassBlanks(text, at);
+      continue;
+    }
+    PlainTokens cursor(text, at);
+    if (!ReadFaceRecord(cursor, vertexCount, records, &maker)) return false;
+    at = cursor.Position();
+  }
+  PlainTokens close(text, at);
+  return close.Mark('}') && maker.Made() == static_cast<std::size_t>(nf);
+}
+
 // The text read in pieces; false when it is not in the plain layout or the
 // pieces do not fit together (one piece then decides).
 bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
@@ -464,44 +538,16 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
   int nf = 0;
   if (!Count(in, nf) || nf == 0) return false;
   if (static_cast<std::size_t>(nf) > text.size() / 10) return false;
+  if (sizes.threads <= 1) return ReadFacesAtOnce(text, in.Position(), nf, mesh);
   const std::uint32_t vertexCount = mesh.vertices.Count();
-  // The writer's blanks between two faces passed at once.
-  const auto passBlanks = [text](std::size_t& at) {
-    if (text.size() - at >= 3 && text[at] == '\n' && text[at + 1] == '\n' && text[at + 2] == '\t') at += 3;
-  };
-  if (sizes.threads <= 1) {
-    // Read in one piece: the faces made as they are read, one after the
-    // other, as ReadRecordPieces reads a single piece.
-    mesh.faces.SetSize(static_cast<std::uint32_t>(nf));
-    FaceMaker maker(mesh);
-    std::vector<int> records;
-    std::size_t at = in.Position();
-    for (int f = 0; f < nf; ++f) {
-      // The writer's blanks were passed with the face before: its "{" at once.
-      if (at >= text.size() || text[at] != '{') {
-        while (at < text.size() && PlainTokens::IsBlank(text[at])) ++at;
-        if (at >= text.size()) return false;
-      }
-      if (ReadWrittenTriangleFace(text, at, vertexCount, records, &maker) ||
-          ReadWrittenOtherFace(text, at, vertexCount, records, &maker)) {
-        passBlanks(at);
-        continue;
-      }
-      PlainTokens cursor(text, at);
-      if (!ReadFaceRecord(cursor, vertexCount, records, &maker)) return false;
-      at = cursor.Position();
-    }
-    PlainTokens close(text, at);
-    return close.Mark('}') && maker.Made() == static_cast<std::size_t>(nf);
-  }
   std::vector<FacePiece> pieces;
   std::size_t end = 0;
   const bool read = ReadRecordPieces<FaceRecords>(
       text, in.Position(), static_cast<std::size_t>(nf), sizes, FindFace,
-      [text, vertexCount, &passBlanks](PlainTokens& cursor, FaceRecords& records) {
+      [text, vertexCount](PlainTokens& cursor, FaceRecords& records) {
         std::size_t at = cursor.Position();
         if (ReadWrittenFace(text, at, vertexCount, records.data, nullptr)) {
-          passBlanks(at);
+          PassBlanks(text, at);
           cursor = PlainTokens(text, at);
           return true;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <locale>
@@ -335,6 +336,76 @@ TEST(Pbrep, PlainReadingAgreesWithTheScanner) {
       EXPECT_EQ(read, 1);
       same(plain, scanned);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Coordinates in the form most mesh files take ("%f" of values below 10:
+// a sign or none, a digit, the point and six digits), read in runs without
+// the scanner, and the forms beside it, read one by one, come out bit for
+// bit as the scanner reads them, in one piece and in many: each digit at
+// each place, either sign, zeros of both signs, the ends of the range, one
+// digit more or less, exponents, longer numbers, and the form met within a
+// few characters of the word "faces" that ends the coordinates.
+TEST(Pbrep, SixPlaceCoordinatesReadAsTheScannerReadsThem) {
+  std::vector<std::string> numbers = {
+      "0.000000",  "-0.000000", "9.999999",   "-9.999999",  "0.000001",   "-0.000001", "1.500000",
+      "0.100000",  "0.300000",  "2.675000",   "5.000005",   "0.999999",   "1.000000",  "7.1234567",
+      "1.23456",   "12.345678", "-12.345678", "1.000000e0", "1.250000e-3", "3.000000E+2", "5.",
+      "0.5",       "123",       "-0",         "1e-400",     "4.9999995",  "-0.0000005", "9.999999e307",
+      "0.000000001", "8.888888",
+  };
+  // Every digit at every place, and random ones.
+  for (int place = 0; place < 7; ++place) {
+    for (char d = '0'; d <= '9'; ++d) {
+      std::string text = "3.141592";
+      text[place == 0 ? 0 : place + 1] = d;
+      numbers.push_back(text);
+      numbers.push_back("-" + text);
+    }
+  }
+  std::mt19937 gen(17);
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = i % 2 ? "-" : "";
+    text += static_cast<char>('0' + digit(gen));
+    text += '.';
+    for (int k = 0; k < 6; ++k) text += static_cast<char>('0' + digit(gen));
+    numbers.push_back(text);
+  }
+  // Each number before the others (a run broken and taken up again), the
+  // last ones just before "faces".
+  std::string coordinates;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    coordinates += numbers[i];
+    coordinates += i % 3 == 2 ? "\n" : (i % 7 == 0 ? "  " : " ");
+  }
+  while (numbers.size() % 3 != 0) {
+    numbers.push_back("6.000000");
+    coordinates += "6.000000 ";
+  }
+  const std::size_t nv = numbers.size() / 3;
+  const std::string text = "{ pbrep\n\nvertices\n\n" + std::to_string(nv) + "\n\n" + coordinates +
+                           "\nfaces\n\n1\n\n\t{\t1\n\t\t{ 3    0 1 2 }\n\t}\n\n}\n";
+  BRepModel3 scanned("m");
+  ASSERT_EQ(ReadPbrep(text, scanned), 1);
+  ASSERT_EQ(scanned.vertices.Count(), nv);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const Point3D& p = scanned.vertices[static_cast<std::uint32_t>(i / 3)];
+    const double v = i % 3 == 0 ? p.x : (i % 3 == 1 ? p.y : p.z);
+    const double expected = std::strtod(numbers[i].c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0) << numbers[i];
+  }
+  for (const zavo::PieceSizes sizes : {zavo::PieceSizes{1}, zavo::PieceSizes{2, 1}, zavo::PieceSizes{3, 100},
+                                       zavo::PieceSizes{8, 1}}) {
+    BRepModel3 plain("m");
+    ASSERT_EQ(zavo::ReadPlainPbrep(text, plain, sizes), 1) << sizes.threads;
+    ASSERT_EQ(plain.vertices.Count(), nv);
+    EXPECT_EQ(std::memcmp(plain.vertices.Data(), scanned.vertices.Data(), nv * sizeof(Point3D)), 0)
+        << sizes.threads << " " << sizes.minBytes;
   }
 }
 
