@@ -218,7 +218,9 @@ private:
   };
   // The least run whose node finds its elements ordered by rank in lists
   // (every one as long has them: its parent's second half was as long).
+  // Shorter runs order their ranks on the stack, at most kSmallSelection.
   static constexpr std::uint32_t kLeastListed = 24;
+  static_assert(kLeastListed <= zavo::kSmallSelection + 1);
 #if defined(__SSE2__)
   static constexpr bool kNegatedMaxima = std::is_same_v<B, GEO_Box> && std::is_base_of_v<BoxContMan, CM>;
 #else
@@ -313,6 +315,37 @@ private:
     xOut = x;
     yOut = y;
     zOut = z;
+  }
+#endif
+#if defined(__SSE2__)
+  // The minimums on axis kAxis of boxes[i ..] two at a time, as far as whole
+  // pairs reach before end, as RankMinimums takes them: each one's
+  // OrderedBits, the low word into lows and the high word over the index
+  // into values; i left after the last pair taken. False at a pair with a
+  // minimum that is not a number (i at it).
+  template <int kAxis>
+  static bool OrderedMinimumPairs(const GEO_Box* boxes, std::uint32_t& i, std::uint32_t end, std::uint32_t* lows,
+                                  std::uint64_t* values) {
+    static_assert(sizeof(GEO_Box) == 6 * sizeof(double) && offsetof(GEO_Box, ymin) == 2 * sizeof(double) &&
+                  offsetof(GEO_Box, zmin) == 4 * sizeof(double));
+    const double* const minimums = &boxes[0].xmin + 2 * kAxis;
+    const __m128i sign = _mm_set1_epi64x(static_cast<long long>(std::uint64_t{1} << 63));
+    const __m128i highWord = _mm_set1_epi64x(static_cast<long long>(~std::uint64_t{0} << 32));
+    const __m128i two = _mm_set1_epi64x(2);
+    __m128i index = _mm_set_epi64x(static_cast<long long>(i) + 1, static_cast<long long>(i));
+    for (; end - i >= 2; i += 2) {
+      const __m128d key = _mm_loadh_pd(_mm_load_sd(minimums + 6 * std::size_t{i}), minimums + 6 * std::size_t{i + 1});
+      if (_mm_movemask_pd(_mm_cmpunord_pd(key, key)) != 0) return false;
+      // OrderedBits: -0 made 0, then the negative ones' bits all flipped,
+      // the others' sign bit set.
+      const __m128i u = _mm_castpd_si128(_mm_add_pd(key, _mm_setzero_pd()));
+      const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(u, 31), _MM_SHUFFLE(3, 3, 1, 1));
+      const __m128i bits = _mm_xor_si128(u, _mm_or_si128(negative, sign));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(lows + i), _mm_shuffle_epi32(bits, _MM_SHUFFLE(3, 1, 2, 0)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), _mm_or_si128(_mm_and_si128(bits, highWord), index));
+      index = _mm_add_epi64(index, two);
+    }
+    return true;
   }
 #endif
   // box widened to hold b; of equal bounds (zeros of either sign) box keeps
@@ -731,7 +764,7 @@ bool HierBuilder2<E, S, B, CM>::MedianSplit(MedianRun& run, std::uint32_t first,
     while (i < n && rank[at[i - 1]] <= rank[at[i]]) ++i;
     if (i == n) return false;
     // The ranks order as the minimums do.
-    std::uint32_t ranks[32];
+    std::uint32_t ranks[zavo::kSmallSelection];
     std::uint32_t* const ids = run.at.data() + first;
     for (std::uint32_t i = 0; i < n; ++i) ranks[i] = rank[ids[i]];
     if (run.count <= zavo::kSmallSelectionKeys) {
@@ -852,7 +885,16 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
       const std::uint32_t begin = span.first, end = span.second;
       // The axis a constant in the loop.
       const auto fill = [&](auto axisConstant) {
-        for (std::uint32_t i = begin; i < end; ++i) {
+        std::uint32_t i = begin;
+#if defined(__SSE2__)
+        if constexpr (kNegatedMaxima) {
+          if (!OrderedMinimumPairs<decltype(axisConstant)::value>(run.boxes.data(), i, end, lows, values)) {
+            numbers.store(false, std::memory_order_relaxed);
+            return;
+          }
+        }
+#endif
+        for (; i < end; ++i) {
           const double key = CM::Min(run.boxes[i], decltype(axisConstant)::value);
           if (std::isnan(key)) {
             numbers.store(false, std::memory_order_relaxed);

@@ -171,6 +171,15 @@ TEST(MedianOnThreads, SameFileAsOnOneThread) {
   for (std::size_t i = 0; i < odd.size(); i += 7) odd[i] = odd[i / 2];
   odd[123].xmin = std::numeric_limits<double>::quiet_NaN();
   meshes.emplace_back("copies and a NaN", odd);
+  // An odd count, whose last minimum stands alone after the others' pairs,
+  // with a minimum that is not a number first in a pair on x and last of
+  // all on z, and a zero below nought first of all on y.
+  std::vector<GEO_Box> lone = zavo::test::RandomBoxes(12001, 14);
+  lone[4000].xmin = std::numeric_limits<double>::quiet_NaN();
+  lone[12000].zmin = std::numeric_limits<double>::quiet_NaN();
+  lone[0].ymin = -0.0;
+  lone[0].ymax = std::max(lone[0].ymax, 0.5);
+  meshes.emplace_back("an odd count, NaNs in a pair and last", lone);
   // Minimums a few last bits apart, in no order, many of them equal: they
   // agree in their leading bits, and a mesh this long is ranked in parts.
   std::vector<GEO_Box> near = zavo::test::RandomBoxes(140000, 13);
