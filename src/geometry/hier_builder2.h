@@ -1123,22 +1123,36 @@ inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __r
                         std::uint32_t bound) {
   std::uint32_t* low = to;
   std::uint32_t* high = to + h;
-  const auto take = [&](std::uint32_t e) {
-    if (__builtin_expect_with_probability(place[e] < bound, true, 0.5)) {
-      *low++ = e;
-    } else {
-      *high++ = e;
-    }
-  };
+  std::uint32_t* const lowEnd = to + h;
+  std::uint32_t* const highEnd = to + n;
   const std::uint32_t* const last = from + n;
-  // Four a round: one step of the loop for each four.
-  for (const std::uint32_t* const rounds = from + (n & ~3u); from != rounds; from += 4) {
+  // Which side an element goes to is as good as a coin toss, which a branch
+  // would lose half the time: each element is written to the next place on
+  // both sides, and only its own side's place moves on (the other place is
+  // written over by the next element of that side, which comes while both
+  // sides have places left). Four a round while both have four.
+  const auto take = [&](std::uint32_t e) {
+    const bool lowSide = place[e] < bound;
+    *low = e;
+    *high = e;
+    low += lowSide;
+    high += !lowSide;
+  };
+  while (lowEnd - low >= 4 && highEnd - high >= 4) {
     take(from[0]);
     take(from[1]);
     take(from[2]);
     take(from[3]);
+    from += 4;
   }
-  for (; from != last; ++from) take(*from);
+  for (; from != last; ++from) {
+    const std::uint32_t e = *from;
+    if (place[e] < bound) {
+      *low++ = e;
+    } else {
+      *high++ = e;
+    }
+  }
 }
 }  // namespace zavo
 

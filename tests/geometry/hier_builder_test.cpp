@@ -620,4 +620,55 @@ TEST(SelectionOrder, RanksTakenInOrderGiveTheSwapLoop) {
   }
 }
 
+// A list split by place keeps the order of each side, whatever the sides'
+// pattern (one side first, alternating, at random) and wherever the sides
+// run out, and writes nothing outside its stretch.
+TEST(SelectionOrder, ListsSplitStablyByPlace) {
+  std::mt19937 gen(2024);
+  constexpr std::uint32_t kFirst = 5, kGuard = 0xdeadbeefu;
+  for (const std::uint32_t n : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 31u, 100u, 1001u}) {
+    for (const std::uint32_t h : {0u, 1u, n / 2, n - 1, n}) {
+      if (h > n) continue;
+      for (int pattern = 0; pattern < 4; ++pattern) {
+        // Each element's side: true for the h low ones.
+        std::vector<bool> low(n, false);
+        for (std::uint32_t i = 0; i < h; ++i) low[i] = true;
+        if (pattern == 1) std::reverse(low.begin(), low.end());
+        if (pattern == 2) {
+          // Alternating while both sides last.
+          std::uint32_t lows = h, highs = n - h;
+          for (std::uint32_t i = 0; i < n; ++i) {
+            low[i] = lows > 0 && (i % 2 == 0 || highs == 0);
+            (low[i] ? lows : highs)--;
+          }
+        }
+        if (pattern == 3) std::shuffle(low.begin(), low.end(), gen);
+        // Elements n .. 2n - 1 in a list; the low ones take the places below
+        // the bound, in any order.
+        std::vector<std::uint32_t> from(n);
+        for (std::uint32_t i = 0; i < n; ++i) from[i] = n + i;
+        std::vector<std::uint32_t> lowPlaces, highPlaces;
+        for (std::uint32_t p = 0; p < n; ++p) (p < h ? lowPlaces : highPlaces).push_back(kFirst + p);
+        std::shuffle(lowPlaces.begin(), lowPlaces.end(), gen);
+        std::shuffle(highPlaces.begin(), highPlaces.end(), gen);
+        std::vector<std::uint32_t> place(2 * n, 0);
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t i = 0, l = 0, g = 0; i < n; ++i) {
+          place[from[i]] = low[i] ? lowPlaces[l++] : highPlaces[g++];
+          if (low[i]) expected.push_back(from[i]);
+        }
+        for (std::uint32_t i = 0; i < n; ++i) {
+          if (!low[i]) expected.push_back(from[i]);
+        }
+        std::vector<std::uint32_t> to(n + 2, kGuard);
+        zavo::SplitStably(from.data(), to.data() + 1, place.data(), n, h, kFirst + h);
+        ASSERT_EQ(to.front(), kGuard) << n << " " << h << " " << pattern;
+        ASSERT_EQ(to.back(), kGuard) << n << " " << h << " " << pattern;
+        ASSERT_EQ(std::vector<std::uint32_t>(to.begin() + 1, to.end() - 1), expected)
+            << n << " elements, " << h << " low, pattern " << pattern;
+      }
+    }
+  }
+}
+
 }  // namespace
