@@ -65,11 +65,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <vector>
 
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/parallel_for.h"
 #include "foundation/raw_vector.h"
@@ -330,6 +334,11 @@ private:
     s.loMax[2] = std::max(s.loMax[2], b.zmin);
     s.hiMin[2] = std::min(s.hiMin[2], b.zmax);
     s.extMin[2] = std::min(s.extMin[2], b.zmax - b.zmin);
+    AddRest<kCells>(s, p);
+  }
+  // Add's part past the box: the cells, the number, the count.
+  template <bool kCells>
+  ZAVO_INLINE void AddRest(Summary& s, std::uint32_t p) const {
     if (kCells) {
       const CellBox& c = slotCells_[p];
       s.cellMin[0] = std::min(s.cellMin[0], c.first[0]);
@@ -349,6 +358,22 @@ private:
     const Summary& l = tree_[2 * k];
     const Summary& r = tree_[2 * k + 1];
     Summary& s = tree_[k];
+#if defined(__SSE2__)
+    // The nine limits two at a time as they lie (loMax 0 and 1, loMax 2
+    // alone, hiMin 0 and 1, hiMin 2 with extMin 0, extMin 1 and 2): max(r,
+    // l) and min(r, l) answer l where std::max(l, r) and std::min(l, r) do.
+    static_assert(offsetof(Summary, hiMin) == 3 * sizeof(double) &&
+                  offsetof(Summary, extMin) == 6 * sizeof(double));
+    const auto at = [](const Summary& x, int i) {
+      return _mm_loadu_pd(reinterpret_cast<const double*>(reinterpret_cast<const char*>(&x) + i * sizeof(double)));
+    };
+    char* const out = reinterpret_cast<char*>(&s);
+    _mm_storeu_pd(reinterpret_cast<double*>(out), _mm_max_pd(at(r, 0), at(l, 0)));
+    _mm_store_sd(reinterpret_cast<double*>(out) + 2, _mm_max_sd(at(r, 2), at(l, 2)));
+    _mm_storeu_pd(reinterpret_cast<double*>(out) + 3, _mm_min_pd(at(r, 3), at(l, 3)));
+    _mm_storeu_pd(reinterpret_cast<double*>(out) + 5, _mm_min_pd(at(r, 5), at(l, 5)));
+    _mm_storeu_pd(reinterpret_cast<double*>(out) + 7, _mm_min_pd(at(r, 7), at(l, 7)));
+#else
     // Axis by axis, written out.
     s.loMax[0] = std::max(l.loMax[0], r.loMax[0]);
     s.loMax[1] = std::max(l.loMax[1], r.loMax[1]);
@@ -359,6 +384,7 @@ private:
     s.extMin[0] = std::min(l.extMin[0], r.extMin[0]);
     s.extMin[1] = std::min(l.extMin[1], r.extMin[1]);
     s.extMin[2] = std::min(l.extMin[2], r.extMin[2]);
+#endif
     s.cellMin[0] = std::min(l.cellMin[0], r.cellMin[0]);
     s.cellMin[1] = std::min(l.cellMin[1], r.cellMin[1]);
     s.cellMin[2] = std::min(l.cellMin[2], r.cellMin[2]);
@@ -382,15 +408,73 @@ private:
     Summary s;
     Clear(s);
     if (slotCells_.empty()) {
-      for (std::uint32_t p = begin; p < end; ++p) {
-        if (slotFree_[p] != 0) Add<false>(s, p);
-      }
+      AddFree<false>(s, begin, end);
     } else {
-      for (std::uint32_t p = begin; p < end; ++p) {
-        if (slotFree_[p] != 0) Add<true>(s, p);
-      }
+      AddFree<true>(s, begin, end);
     }
     tree_[k] = s;
+  }
+  // Adds the free members of slots begin .. end - 1, in order.
+  template <bool kCells>
+  ZAVO_INLINE void AddFree(Summary& s, std::uint32_t begin, std::uint32_t end) const {
+#if defined(__SSE2__)
+    // The box limits two axes at a time, x and y in one register, z in the
+    // low lane of another: max(a, b) and min(a, b), a the member's value,
+    // answer b wherever std::max(b, a) and std::min(b, a) do (equal values,
+    // values that are not numbers), so each lane is what Add makes.
+    __m128d loMax01 = _mm_loadu_pd(s.loMax), loMax2 = _mm_load_sd(s.loMax + 2);
+    __m128d hiMin01 = _mm_loadu_pd(s.hiMin), hiMin2 = _mm_load_sd(s.hiMin + 2);
+    __m128d extMin01 = _mm_loadu_pd(s.extMin), extMin2 = _mm_load_sd(s.extMin + 2);
+    // The cells' least firsts and greatest lasts as bytes, each moved by
+    // 128 so that the order of the signed cells is that of unsigned bytes:
+    // the firsts in the first three bytes of cellLow, the lasts in the next
+    // three of cellHigh (a CellBox and the summary's cells lie alike).
+    static_assert(sizeof(CellBox) == 6 && offsetof(Summary, cellMax) == offsetof(Summary, cellMin) + 3);
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const auto cellBytes = [&](const void* at) {
+      std::uint64_t bytes = 0;
+      std::memcpy(&bytes, at, 6);
+      return _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bytes)), flip);
+    };
+    char* const summaryCells = reinterpret_cast<char*>(&s) + offsetof(Summary, cellMin);
+    __m128i cellLow = kCells ? cellBytes(summaryCells) : _mm_setzero_si128(), cellHigh = cellLow;
+    for (std::uint32_t p = begin; p < end; ++p) {
+      if (slotFree_[p] == 0) continue;
+      const GEO_Box b = P::BoxOfSlot(slotItems_[p]);
+      const __m128d lo01 = _mm_set_pd(b.ymin, b.xmin), hi01 = _mm_set_pd(b.ymax, b.xmax);
+      const __m128d lo2 = _mm_set_sd(b.zmin), hi2 = _mm_set_sd(b.zmax);
+      loMax01 = _mm_max_pd(lo01, loMax01);
+      hiMin01 = _mm_min_pd(hi01, hiMin01);
+      extMin01 = _mm_min_pd(_mm_sub_pd(hi01, lo01), extMin01);
+      loMax2 = _mm_max_sd(lo2, loMax2);
+      hiMin2 = _mm_min_sd(hi2, hiMin2);
+      extMin2 = _mm_min_sd(_mm_sub_sd(hi2, lo2), extMin2);
+      if (kCells) {
+        const __m128i c = cellBytes(&slotCells_[p]);
+        cellLow = _mm_min_epu8(cellLow, c);
+        cellHigh = _mm_max_epu8(cellHigh, c);
+      }
+      AddRest<false>(s, p);
+    }
+    if (kCells) {
+      const __m128i firsts = _mm_set_epi32(0, 0, 0, 0x00ffffff);
+      const __m128i cells =
+          _mm_xor_si128(_mm_or_si128(_mm_and_si128(firsts, cellLow), _mm_andnot_si128(firsts, cellHigh)), flip);
+      std::uint64_t bytes = 0;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(&bytes), cells);
+      std::memcpy(summaryCells, &bytes, 6);
+    }
+    _mm_storeu_pd(s.loMax, loMax01);
+    _mm_store_sd(s.loMax + 2, loMax2);
+    _mm_storeu_pd(s.hiMin, hiMin01);
+    _mm_store_sd(s.hiMin + 2, hiMin2);
+    _mm_storeu_pd(s.extMin, extMin01);
+    _mm_store_sd(s.extMin + 2, extMin2);
+#else
+    for (std::uint32_t p = begin; p < end; ++p) {
+      if (slotFree_[p] != 0) Add<kCells>(s, p);
+    }
+#endif
   }
 
   // A complete binary tree of 2^d leaves over the members ordered so that
@@ -769,8 +853,34 @@ private:
   static void SetSlab(Search& q, double limit) {
     q.slabFor = limit;
     const bool guarded = limit >= 1e-200 && limit <= 1e300;
+#if defined(__SSE2__)
+    // Axes x and y together, each lane as SetSlabAxis makes it (the same
+    // operations in the same order), z by itself.
+    if (guarded) {
+      const __m128d e01 = _mm_loadu_pd(q.extent), e12 = _mm_loadu_pd(q.extent + 1);
+      const __m128d e20 = _mm_shuffle_pd(e12, e01, 1);  // extent 2, extent 0
+      const __m128d others = _mm_mul_pd(e12, e20);
+      const __m128d usable =
+          _mm_and_pd(_mm_cmpge_pd(others, _mm_set1_pd(1e-200)), _mm_cmple_pd(others, _mm_set1_pd(1e250)));
+      const __m128d most = _mm_mul_pd(_mm_div_pd(_mm_set1_pd(limit), others), _mm_set1_pd(1.0 + 1e-9));
+      const __m128d lo = _mm_loadu_pd(q.lo), hi = _mm_loadu_pd(q.hi);
+      const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));  // all but the sign
+      const __m128d sizes = _mm_add_pd(_mm_and_pd(lo, magnitude), _mm_and_pd(hi, magnitude));
+      const __m128d slack = _mm_mul_pd(_mm_set1_pd(4e-9), _mm_add_pd(sizes, most));
+      const __m128d two = _mm_set1_pd(2.0);
+      const __m128d slabLo = _mm_sub_pd(_mm_mul_pd(two, _mm_sub_pd(hi, most)), slack);
+      const __m128d slabHi = _mm_add_pd(_mm_mul_pd(two, _mm_add_pd(lo, most)), slack);
+      const __m128d inf = _mm_set1_pd(kInf);
+      _mm_storeu_pd(q.slabLo, _mm_or_pd(_mm_and_pd(usable, slabLo), _mm_andnot_pd(usable, _mm_set1_pd(-kInf))));
+      _mm_storeu_pd(q.slabHi, _mm_or_pd(_mm_and_pd(usable, slabHi), _mm_andnot_pd(usable, inf)));
+    } else {
+      q.slabLo[0] = q.slabLo[1] = -kInf;
+      q.slabHi[0] = q.slabHi[1] = kInf;
+    }
+#else
     SetSlabAxis(q, 0, limit, q.extent[1] * q.extent[2], guarded);
     SetSlabAxis(q, 1, limit, q.extent[2] * q.extent[0], guarded);
+#endif
     SetSlabAxis(q, 2, limit, q.extent[0] * q.extent[1], guarded);
   }
   // Axis a's part, `others` the box's extents on the other two multiplied.
@@ -930,7 +1040,16 @@ private:
   // outside the query's, and rounding keeps that order too.)
   double VolumeBound(const Search& q, std::size_t k) const {
     const Summary& s = tree_[k];
+#if defined(__SSE2__)
+    // Axes x and y together: max(a, b) answers a where a > b, else b, as
+    // ExtentBound's choices do.
+    const __m128d hi = _mm_max_pd(_mm_loadu_pd(q.hi), _mm_loadu_pd(s.hiMin));
+    const __m128d lo = _mm_min_pd(_mm_loadu_pd(q.lo), _mm_loadu_pd(s.loMax));
+    const __m128d v = _mm_max_pd(_mm_loadu_pd(s.extMin), _mm_sub_pd(hi, lo));
+    return _mm_cvtsd_f64(_mm_mul_sd(v, _mm_unpackhi_pd(v, v))) * ExtentBound(q, s, 2);
+#else
     return ExtentBound(q, s, 0) * ExtentBound(q, s, 1) * ExtentBound(q, s, 2);
+#endif
   }
   // Axis a's part of that bound.
   static double ExtentBound(const Search& q, const Summary& s, int a) {
