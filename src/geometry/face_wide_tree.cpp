@@ -554,7 +554,17 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
   const std::size_t leafCount = collapse.leaves.size();
   std::vector<std::uint32_t> first(leafCount + 1, 0);
   constexpr std::size_t kBlock = 2048;  // leaves a task
-  for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] = first[l] + collapse.leaves[l].leaf->elements.Count();
+  if (threads <= 1) {
+    for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] = first[l] + collapse.leaves[l].leaf->elements.Count();
+  } else {
+    // Each leaf's count read on the threads (the leaves lie all over
+    // memory), then summed in order.
+    ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+      const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
+      for (std::size_t l = block * kBlock; l < end; ++l) first[l + 1] = collapse.leaves[l].leaf->elements.Count();
+    });
+    for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
+  }
   const auto countTested = [&](std::size_t block) {
     const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
     for (std::size_t l = block * kBlock; l < end; ++l) {

@@ -45,6 +45,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -436,6 +437,9 @@ private:
   // child. sortedAxis: the ranked axis the stretch is ordered by, if any (-1),
   // whose lists are the children's runs themselves (not made); placed:
   // whether each element's place is set. On up to `threads` threads.
+  // Stretches from this long on split their lists in parts when there are
+  // threads for more than one a list.
+  static constexpr std::uint32_t kSplitInParts = std::uint32_t{1} << 15;
   static void SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h, int sortedAxis,
                           bool placed, std::uint32_t depth, int threads);
   // A run left for later: where its node goes, its positions and depth, and
@@ -1118,9 +1122,9 @@ void HierBuilder2<E, S, B, CM>::OrderByRank(MedianRun& run, std::uint32_t first,
 namespace zavo {
 // from[0 .. n - 1] into to: the h whose place is below bound first, the
 // others after them, both in the order given.
-inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
-                        const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h,
-                        std::uint32_t bound) {
+ZAVO_INLINE void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
+                             const std::uint32_t* __restrict place, std::uint32_t n, std::uint32_t h,
+                             std::uint32_t bound) {
   std::uint32_t* low = to;
   std::uint32_t* high = to + h;
   std::uint32_t* const lowEnd = to + h;
@@ -1154,6 +1158,100 @@ inline void SplitStably(const std::uint32_t* __restrict from, std::uint32_t* __r
     }
   }
 }
+
+// A list to be split by SplitStablyInParts: from into to.
+struct ListToSplit {
+  const std::uint32_t* from;
+  std::uint32_t* to;
+};
+
+// The lists (each of n elements, h of them with a place below bound) split as
+// SplitStably splits them, each cut in about `parts` parts of whole words of
+// 64 elements, the parts of all lists on up to `threads` threads. A first
+// pass notes each element's side in a bit and counts each part's low ones; a
+// second writes each part's elements after those of the parts before it,
+// reading the sides from the bits. A list whose low ones are not h is split
+// by SplitStably.
+inline void SplitStablyInParts(const ListToSplit* lists, std::size_t listCount, const std::uint32_t* place,
+                               std::uint32_t n, std::uint32_t h, std::uint32_t bound, std::size_t parts,
+                               int threads) {
+  if (listCount == 0 || n == 0) return;
+  const std::uint32_t words = (n + 63) / 64;
+  const std::uint32_t partWords = static_cast<std::uint32_t>((words + parts - 1) / std::max<std::size_t>(parts, 1));
+  const std::uint32_t partSize = 64 * partWords;
+  const std::uint32_t partCount = (n + partSize - 1) / partSize;
+  std::vector<std::uint64_t> sides(listCount * std::size_t{words});
+  std::vector<std::uint32_t> lows(listCount * std::size_t{partCount});
+  const auto span = [&](std::size_t task) {
+    const std::uint32_t begin = static_cast<std::uint32_t>(task % partCount) * partSize;
+    return std::pair<std::uint32_t, std::uint32_t>(begin, std::min(n, begin + partSize));
+  };
+  ParallelFor(listCount * partCount, threads, [&](std::size_t task) {
+    const auto [begin, end] = span(task);
+    const std::uint32_t* const from = lists[task / partCount].from;
+    std::uint64_t* word = sides.data() + task / partCount * words + begin / 64;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = begin; i < end; i += 64) {
+      const std::uint32_t stop = std::min(end, i + 64);
+      std::uint64_t bits = 0;
+      for (std::uint32_t j = i; j < stop; ++j) bits |= static_cast<std::uint64_t>(place[from[j]] < bound) << (j - i);
+      count += static_cast<std::uint32_t>(std::popcount(bits));
+      *word++ = bits;
+    }
+    lows[task] = count;
+  });
+  // Where each part's low and high ones start: lows[task] becomes the low
+  // ones of the parts before it.
+  std::vector<char> even(listCount, 1);
+  for (std::size_t l = 0; l < listCount; ++l) {
+    std::uint32_t before = 0;
+    for (std::uint32_t p = 0; p < partCount; ++p) {
+      const std::uint32_t own = lows[l * partCount + p];
+      lows[l * partCount + p] = before;
+      before += own;
+    }
+    even[l] = before == h;
+  }
+  ParallelFor(listCount * partCount, threads, [&](std::size_t task) {
+    const std::size_t l = task / partCount;
+    const std::uint32_t* const from = lists[l].from;
+    if (!even[l]) {
+      if (task % partCount == 0) SplitStably(from, lists[l].to, place, n, h, bound);
+      return;
+    }
+    const auto [begin, end] = span(task);
+    const std::uint32_t lowsBefore = lows[task];
+    const std::uint32_t lowsAfter = task % partCount + 1 < partCount ? lows[task + 1] : h;
+    std::uint32_t* low = lists[l].to + lowsBefore;
+    std::uint32_t* high = lists[l].to + h + (begin - lowsBefore);
+    std::uint32_t* const lowEnd = lists[l].to + lowsAfter;
+    std::uint32_t* const highEnd = high + (end - begin) - (lowsAfter - lowsBefore);
+    const std::uint64_t* word = sides.data() + l * words + begin / 64;
+    // As SplitStably: each element written to the next place of both sides
+    // while both have four left in this part (the other place is written
+    // over by this part's next element of that side).
+    for (std::uint32_t i = begin; i < end; i += 64) {
+      const std::uint32_t stop = std::min(end, i + 64);
+      std::uint64_t bits = *word++;
+      std::uint32_t j = i;
+      for (; j < stop && lowEnd - low >= 4 && highEnd - high >= 4; ++j, bits >>= 1) {
+        const std::uint32_t e = from[j];
+        const bool lowSide = (bits & 1) != 0;
+        *low = e;
+        *high = e;
+        low += lowSide;
+        high += !lowSide;
+      }
+      for (; j < stop; ++j, bits >>= 1) {
+        if ((bits & 1) != 0) {
+          *low++ = from[j];
+        } else {
+          *high++ = from[j];
+        }
+      }
+    }
+  });
+}
 }  // namespace zavo
 
 template <class E, class S, class B, class CM>
@@ -1175,6 +1273,19 @@ void HierBuilder2<E, S, B, CM>::SplitByRank(MedianRun& run, std::uint32_t first,
     zavo::SplitStably(from, to, place, n, h, first + h);
   };
   if (threads > 1) {
+    // A long stretch with more threads than lists: each list in parts.
+    zavo::ListToSplit lists[3];
+    std::size_t listCount = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!run.ranked[axis] || axis == sortedAxis) continue;
+      lists[listCount++] = {run.byRank[depth % 2][axis].data() + first,
+                            run.byRank[(depth + 1) % 2][axis].data() + first};
+    }
+    const auto parts = listCount > 0 ? static_cast<std::size_t>(threads) / listCount : 0;
+    if (n >= kSplitInParts && parts >= 2) {
+      zavo::SplitStablyInParts(lists, listCount, place, n, h, first + h, parts, threads);
+      return;
+    }
     zavo::ParallelFor(3, std::min(threads, 3), axisLists);
   } else {
     for (std::size_t axis = 0; axis < 3; ++axis) axisLists(axis);

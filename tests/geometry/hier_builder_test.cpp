@@ -671,4 +671,55 @@ TEST(SelectionOrder, ListsSplitStablyByPlace) {
   }
 }
 
+// Lists split in parts on threads are the lists SplitStably makes, for every
+// cut of the parts (parts of one word, parts that end short of a word, more
+// parts than words) and sides in runs or at random, and nothing is written
+// outside a list's stretch.
+TEST(SelectionOrder, ListsSplitInPartsAsInOne) {
+  std::mt19937 gen(77);
+  constexpr std::uint32_t kFirst = 9, kGuard = 0xdeadbeefu;
+  for (const std::uint32_t n : {1u, 63u, 64u, 65u, 200u, 1000u, 4099u, 70000u}) {
+    for (const std::uint32_t h : {0u, 1u, n / 2, n - 1, n}) {
+      for (int pattern = 0; pattern < 3; ++pattern) {
+        // Elements n .. 2n - 1; their places a permutation from kFirst on.
+        std::vector<std::uint32_t> place(2 * n, 0);
+        std::vector<std::uint32_t> places(n);
+        for (std::uint32_t p = 0; p < n; ++p) places[p] = kFirst + p;
+        if (pattern == 1) {
+          // Runs of sides: the low places in blocks of 100.
+          for (std::uint32_t p = 0; p + 200 <= n; p += 200) {
+            std::swap_ranges(places.begin() + p, places.begin() + p + 100, places.begin() + p + 100);
+          }
+        } else if (pattern == 2) {
+          std::shuffle(places.begin(), places.end(), gen);
+        }
+        for (std::uint32_t i = 0; i < n; ++i) place[n + i] = places[i];
+        // Two lists over the elements in different orders.
+        std::vector<std::uint32_t> fromA(n), fromB(n);
+        for (std::uint32_t i = 0; i < n; ++i) fromA[i] = fromB[i] = n + i;
+        std::shuffle(fromB.begin(), fromB.end(), gen);
+        std::vector<std::uint32_t> expectedA(n), expectedB(n);
+        zavo::SplitStably(fromA.data(), expectedA.data(), place.data(), n, h, kFirst + h);
+        zavo::SplitStably(fromB.data(), expectedB.data(), place.data(), n, h, kFirst + h);
+        for (const std::size_t parts : {std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{200}}) {
+          for (const int threads : {1, 3, 8}) {
+            std::vector<std::uint32_t> toA(n + 2, kGuard), toB(n + 2, kGuard);
+            const zavo::ListToSplit lists[2] = {{fromA.data(), toA.data() + 1}, {fromB.data(), toB.data() + 1}};
+            zavo::SplitStablyInParts(lists, 2, place.data(), n, h, kFirst + h, parts, threads);
+            const std::string what = std::to_string(n) + " elements, " + std::to_string(h) + " low, pattern " +
+                                     std::to_string(pattern) + ", " + std::to_string(parts) + " parts, " +
+                                     std::to_string(threads) + " threads";
+            ASSERT_EQ(toA.front(), kGuard) << what;
+            ASSERT_EQ(toA.back(), kGuard) << what;
+            ASSERT_EQ(toB.front(), kGuard) << what;
+            ASSERT_EQ(toB.back(), kGuard) << what;
+            ASSERT_EQ(std::vector<std::uint32_t>(toA.begin() + 1, toA.end() - 1), expectedA) << what;
+            ASSERT_EQ(std::vector<std::uint32_t>(toB.begin() + 1, toB.end() - 1), expectedB) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
