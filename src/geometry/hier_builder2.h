@@ -432,14 +432,14 @@ private:
   // orders it by the minimums on the axis, from its elements ordered by
   // rank; each element's place kept.
   static void OrderByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, int axis, std::uint32_t depth);
+  // Stretches from this long on split their lists in parts when there are
+  // threads for more than one a list.
+  static constexpr std::uint32_t kSplitInParts = std::uint32_t{1} << 15;
   // The children's elements ordered by rank on each ranked axis, split from
   // the node's: the first h places of the ordered stretch go to the first
   // child. sortedAxis: the ranked axis the stretch is ordered by, if any (-1),
   // whose lists are the children's runs themselves (not made); placed:
   // whether each element's place is set. On up to `threads` threads.
-  // Stretches from this long on split their lists in parts when there are
-  // threads for more than one a list.
-  static constexpr std::uint32_t kSplitInParts = std::uint32_t{1} << 15;
   static void SplitByRank(MedianRun& run, std::uint32_t first, std::uint32_t n, std::uint32_t h, int sortedAxis,
                           bool placed, std::uint32_t depth, int threads);
   // A run left for later: where its node goes, its positions and depth, and
