@@ -318,37 +318,46 @@ private:
     zOut = z;
   }
 #endif
-#if defined(__SSE2__)
-  // The minimums on axis kAxis of boxes[i ..] two at a time, as far as whole
-  // pairs reach before end, as RankMinimums takes them: each one's
-  // OrderedBits, the low word into lows and the high word over the index
-  // into values; i left after the last pair taken. False at a pair with a
-  // minimum that is not a number (i at it).
+  // The OrderedBits of the minimums on axis kAxis of boxes[begin, end): the
+  // high words into highs, the low words into lows. False if a minimum is
+  // not a number (its words then of no use).
   template <int kAxis>
-  static bool OrderedMinimumPairs(const GEO_Box* boxes, std::uint32_t& i, std::uint32_t end, std::uint32_t* lows,
-                                  std::uint64_t* values) {
-    static_assert(sizeof(GEO_Box) == 6 * sizeof(double) && offsetof(GEO_Box, ymin) == 2 * sizeof(double) &&
-                  offsetof(GEO_Box, zmin) == 4 * sizeof(double));
-    const double* const minimums = &boxes[0].xmin + 2 * kAxis;
-    const __m128i sign = _mm_set1_epi64x(static_cast<long long>(std::uint64_t{1} << 63));
-    const __m128i highWord = _mm_set1_epi64x(static_cast<long long>(~std::uint64_t{0} << 32));
-    const __m128i two = _mm_set1_epi64x(2);
-    __m128i index = _mm_set_epi64x(static_cast<long long>(i) + 1, static_cast<long long>(i));
-    for (; end - i >= 2; i += 2) {
-      const __m128d key = _mm_loadh_pd(_mm_load_sd(minimums + 6 * std::size_t{i}), minimums + 6 * std::size_t{i + 1});
-      if (_mm_movemask_pd(_mm_cmpunord_pd(key, key)) != 0) return false;
-      // OrderedBits: -0 made 0, then the negative ones' bits all flipped,
-      // the others' sign bit set.
-      const __m128i u = _mm_castpd_si128(_mm_add_pd(key, _mm_setzero_pd()));
-      const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(u, 31), _MM_SHUFFLE(3, 3, 1, 1));
-      const __m128i bits = _mm_xor_si128(u, _mm_or_si128(negative, sign));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(lows + i), _mm_shuffle_epi32(bits, _MM_SHUFFLE(3, 1, 2, 0)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), _mm_or_si128(_mm_and_si128(bits, highWord), index));
-      index = _mm_add_epi64(index, two);
+  static bool MinimumWords(const B* boxes, std::uint32_t begin, std::uint32_t end, std::uint32_t* highs,
+                           std::uint32_t* lows) {
+    std::uint32_t i = begin;
+    bool numbers = true;
+#if defined(__SSE2__)
+    if constexpr (kNegatedMaxima) {
+      static_assert(sizeof(GEO_Box) == 6 * sizeof(double) && offsetof(GEO_Box, ymin) == 2 * sizeof(double) &&
+                    offsetof(GEO_Box, zmin) == 4 * sizeof(double));
+      const double* const minimums = &boxes[0].xmin + 2 * kAxis;
+      const __m128i sign = _mm_set1_epi64x(static_cast<long long>(std::uint64_t{1} << 63));
+      __m128d unordered = _mm_setzero_pd();
+      for (; end - i >= 2; i += 2) {
+        const __m128d key =
+            _mm_loadh_pd(_mm_load_sd(minimums + 6 * std::size_t{i}), minimums + 6 * std::size_t{i + 1});
+        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(key, key));
+        // OrderedBits: -0 made 0, then the negative ones' bits all flipped,
+        // the others' sign bit set.
+        const __m128i u = _mm_castpd_si128(_mm_add_pd(key, _mm_setzero_pd()));
+        const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(u, 31), _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128i bits =
+            _mm_shuffle_epi32(_mm_xor_si128(u, _mm_or_si128(negative, sign)), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(lows + i), bits);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(highs + i), _mm_unpackhi_epi64(bits, bits));
+      }
+      numbers = _mm_movemask_pd(unordered) == 0;
     }
-    return true;
-  }
 #endif
+    for (; i < end; ++i) {
+      const double key = CM::Min(boxes[i], kAxis);
+      numbers &= !std::isnan(key);
+      const std::uint64_t bits = zavo::OrderedBits(key);
+      highs[i] = static_cast<std::uint32_t>(bits >> 32);
+      lows[i] = static_cast<std::uint32_t>(bits);
+    }
+    return numbers;
+  }
   // box widened to hold b; of equal bounds (zeros of either sign) box keeps
   // its own.
   static void Widen(GEO_Box& box, const GEO_Box& b) {
@@ -521,6 +530,17 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildRun(Me
   const int threads = zavo::LoadingThreads();
   constexpr std::uint32_t kBlock = 16384;
   std::atomic<bool> ordinary{true};
+  // A run to be ranked has each box minimum's OrderedBits made here, where
+  // the box is at hand, for the ranking to read in place of the boxes: the
+  // high word in the list of positions by rank, the low word in the other.
+  const bool ranking = n >= 32;
+  std::atomic<bool> numbers[3] = {true, true, true};
+  if (ranking) {
+    for (int a = 0; a < 3; ++a) {
+      run.byRank[0][a].resize(n);
+      run.byRank[1][a].resize(n);
+    }
+  }
   zavo::ParallelFor((n + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
     const std::uint32_t end = std::min(n, static_cast<std::uint32_t>(block + 1) * kBlock);
     bool allOrdinary = true;
@@ -538,23 +558,48 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildRun(Me
       faceCount = elements->Faces().Count();
       points = elements->Vertices().Data();
     }
-    for (std::uint32_t i = static_cast<std::uint32_t>(block) * kBlock; i < end; ++i) {
-      const E id = MedianRun::IdIn(ids, i);
-      at[i] = i;
-#if defined(__SSE2__)
-      if constexpr (kMeshFaces) {
-        if (id >= 0 && static_cast<std::uint32_t>(id) < faceCount && NegatedTriangleBox(faces[id], points, boxes[i])) {
-          continue;
-        }
+    std::uint32_t* highs[3] = {nullptr, nullptr, nullptr};
+    std::uint32_t* lows[3] = {nullptr, nullptr, nullptr};
+    if (ranking) {
+      for (int a = 0; a < 3; ++a) {
+        highs[a] = run.byRank[0][a].data();
+        lows[a] = run.byRank[1][a].data();
       }
+    }
+    bool allNumbers[3] = {true, true, true};
+    // The keys of each short stretch of boxes are made while its boxes are
+    // in the nearest cache.
+    constexpr std::uint32_t kStretch = 512;
+    for (std::uint32_t from = static_cast<std::uint32_t>(block) * kBlock; from < end; from += kStretch) {
+      const std::uint32_t to = std::min(end, from + kStretch);
+      for (std::uint32_t i = from; i < to; ++i) {
+        const E id = MedianRun::IdIn(ids, i);
+        at[i] = i;
+#if defined(__SSE2__)
+        if constexpr (kMeshFaces) {
+          if (id >= 0 && static_cast<std::uint32_t>(id) < faceCount &&
+              NegatedTriangleBox(faces[id], points, boxes[i])) {
+            continue;
+          }
+        }
 #endif
-      B& box = boxes[i];
-      box = elements->BoxOf(id);
-      for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(box, a), CM::Max(box, a));
-      if constexpr (kNegatedMaxima) NegateMaxima(box);
+        B& box = boxes[i];
+        box = elements->BoxOf(id);
+        for (int a = 0; a < 3; ++a) allOrdinary &= Ordinary(CM::Min(box, a), CM::Max(box, a));
+        if constexpr (kNegatedMaxima) NegateMaxima(box);
+      }
+      if (ranking) {
+        allNumbers[0] &= MinimumWords<0>(boxes, from, to, highs[0], lows[0]);
+        allNumbers[1] &= MinimumWords<1>(boxes, from, to, highs[1], lows[1]);
+        allNumbers[2] &= MinimumWords<2>(boxes, from, to, highs[2], lows[2]);
+      }
     }
     if (!allOrdinary) ordinary.store(false, std::memory_order_relaxed);
+    for (int a = 0; a < 3; ++a) {
+      if (!allNumbers[a]) numbers[a].store(false, std::memory_order_relaxed);
+    }
   });
+  for (int a = 0; a < 3; ++a) run.ranked[a] = ranking && numbers[a].load();
   run.ordinary = ordinary.load();
   if constexpr (kNegatedMaxima) {
     // A run that is not ordinary keeps its boxes as they are.
@@ -875,55 +920,19 @@ void HierBuilder2<E, S, B, CM>::RankMinimums(MedianRun& run, int threads) {
   // later block (none: the block has no part).
   constexpr std::uint32_t kNone = UINT32_MAX;
   std::vector<std::uint32_t> partStart(blocks + 1, kNone), partEnd(blocks, n), firstRank(blocks + 1, 0);
-  // One axis ranked on up to axisThreads threads.
+  // One axis ranked on up to axisThreads threads, from the high and low
+  // words of its minimums' OrderedBits (see BuildRun).
   const auto rankAxis = [&](int axis, int axisThreads) {
-    run.byRank[0][axis].resize(n);
-    run.byRank[1][axis].resize(n);
-    std::uint32_t* const positions = run.byRank[0][axis].data();
-    std::uint32_t* const lows = run.byRank[1][axis].data();
-    std::atomic<bool> numbers{true};
-    zavo::ParallelFor(blocks, axisThreads, [&](std::size_t block) {
-      // Named copies: a lambda may not capture a structured binding on every
-      // compiler we build with.
-      const auto span = range(block);
-      const std::uint32_t begin = span.first, end = span.second;
-      // The axis a constant in the loop.
-      const auto fill = [&](auto axisConstant) {
-        std::uint32_t i = begin;
-#if defined(__SSE2__)
-        if constexpr (kNegatedMaxima) {
-          if (!OrderedMinimumPairs<decltype(axisConstant)::value>(run.boxes.data(), i, end, lows, values)) {
-            numbers.store(false, std::memory_order_relaxed);
-            return;
-          }
-        }
-#endif
-        for (; i < end; ++i) {
-          const double key = CM::Min(run.boxes[i], decltype(axisConstant)::value);
-          if (std::isnan(key)) {
-            numbers.store(false, std::memory_order_relaxed);
-            return;
-          }
-          const std::uint64_t bits = zavo::OrderedBits(key);
-          lows[i] = static_cast<std::uint32_t>(bits);
-          values[i] = (bits >> 32) << 32 | i;
-        }
-      };
-      if (axis == 0) {
-        fill(std::integral_constant<int, 0>{});
-      } else if (axis == 1) {
-        fill(std::integral_constant<int, 1>{});
-      } else {
-        fill(std::integral_constant<int, 2>{});
-      }
-    });
-    run.ranked[axis] = numbers.load();
     if (!run.ranked[axis]) {
       run.byRank[0][axis] = {};
       run.byRank[1][axis] = {};
       return;
     }
-    zavo::SortByHighWords(values, packedWork.data(), n, 32, axisThreads);
+    // The high words are read by the sort before their list takes the
+    // positions.
+    std::uint32_t* const positions = run.byRank[0][axis].data();
+    const std::uint32_t* const lows = run.byRank[1][axis].data();
+    zavo::SortHighWordsOf(positions, values, packedWork.data(), n, axisThreads);
     zavo::ParallelFor(blocks, axisThreads, [&](std::size_t block) {
       const auto [begin, end] = range(block);
       std::uint32_t k = begin;

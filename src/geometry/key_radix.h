@@ -239,6 +239,159 @@ inline void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, 
   }
 }
 
+// The values (highs[i] << 32 | i) of keys below 2^32 ordered by high word
+// on one thread, `bits` a pass (at most 16), into values; the digits of
+// every pass counted in one sweep of the high words, and the first pass that
+// moves anything reading them, so that the values are written first where
+// they are ordered by a digit. work holds n.
+template <int kPasses>
+void SortHighWordsOfOneStretch(const std::uint32_t* highs, std::uint64_t* values, std::uint64_t* work,
+                               std::uint32_t n, int bits) {
+  const std::uint32_t size = 1u << bits;
+  const std::uint32_t mask = size - 1;
+  std::vector<std::uint32_t> wide;
+  std::vector<std::uint32_t>& counts = bits > 12 ? wide : OneStretchCounts();
+  counts.assign(static_cast<std::size_t>(kPasses) * size, 0u);
+  std::uint32_t* const table = counts.data();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t key = highs[i];
+#pragma GCC unroll 4
+    for (int p = 0; p < kPasses; ++p) ++table[p * size + ((key >> (p * bits)) & mask)];
+  }
+  // The passes that move anything (a digit the same in every key moves
+  // nothing), the last one writing into values.
+  bool moves[kPasses];
+  int moving = 0;
+  for (int p = 0; p < kPasses; ++p) {
+    moves[p] = table[p * size + ((highs[0] >> (p * bits)) & mask)] != n;
+    moving += moves[p] ? 1 : 0;
+  }
+  if (moving == 0) {
+    for (std::uint32_t i = 0; i < n; ++i) values[i] = static_cast<std::uint64_t>(highs[i]) << 32 | i;
+    return;
+  }
+  std::uint64_t* dst = moving % 2 == 1 ? values : work;
+  std::uint64_t* src = nullptr;
+  for (int p = 0; p < kPasses; ++p) {
+    if (!moves[p]) continue;
+    const int shift = p * bits;
+    std::uint32_t* const place = table + p * size;
+    std::uint32_t sum = 0;
+    for (std::uint32_t d = 0; d < size; ++d) {
+      const std::uint32_t here = place[d];
+      place[d] = sum;
+      sum += here;
+    }
+    if (src == nullptr) {
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t key = highs[i];
+        dst[place[(key >> shift) & mask]++] = static_cast<std::uint64_t>(key) << 32 | i;
+      }
+    } else {
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint64_t value = src[i];
+        dst[place[(value >> (32 + shift)) & mask]++] = value;
+      }
+    }
+    src = dst;
+    dst = dst == values ? work : values;
+  }
+}
+
+// The same on up to `threads` threads, 11 bits a pass: each thread counts
+// and then moves one stretch, as Sort does; the first count reads the high
+// words, and also finds which digits differ among the keys, so that the
+// passes that move are known from the start.
+inline void SortHighWordsOfInStretches(const std::uint32_t* highs, std::uint64_t* values, std::uint64_t* work,
+                                       std::uint32_t n, int threads) {
+  constexpr int kPasses = (32 + kDigitBits - 1) / kDigitBits;
+  const std::uint32_t stretches =
+      std::max<std::uint32_t>(1, std::min<std::uint32_t>(static_cast<std::uint32_t>(threads), n / kLeastPerThread));
+  const auto bound = [n, stretches](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * k / stretches);
+  };
+  thread_local std::vector<std::uint32_t> counts;
+  counts.resize(static_cast<std::size_t>(stretches) * kDigits);
+  std::uint32_t* const table = counts.data();
+  const auto countsOf = [table](std::size_t k) { return table + k * kDigits; };
+  // Each stretch's bits that differ from the first key's.
+  std::vector<std::uint32_t> differing(stretches, 0u);
+  const std::uint32_t first = highs[0];
+  ParallelFor(stretches, threads, [&](std::size_t k) {
+    std::uint32_t* const count = countsOf(k);
+    std::fill(count, count + kDigits, 0u);
+    std::uint32_t differ = 0;
+    for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
+      const std::uint32_t key = highs[i];
+      ++count[key & (kDigits - 1)];
+      differ |= key ^ first;
+    }
+    differing[k] = differ;
+  });
+  std::uint32_t differ = 0;
+  for (const std::uint32_t d : differing) differ |= d;
+  bool moves[kPasses];
+  int moving = 0;
+  for (int p = 0; p < kPasses; ++p) {
+    moves[p] = ((differ >> (p * kDigitBits)) & (kDigits - 1)) != 0;
+    moving += moves[p] ? 1 : 0;
+  }
+  if (moving == 0) {
+    ParallelFor(stretches, threads, [&](std::size_t k) {
+      for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
+        values[i] = static_cast<std::uint64_t>(highs[i]) << 32 | i;
+      }
+    });
+    return;
+  }
+  std::uint64_t* dst = moving % 2 == 1 ? values : work;
+  std::uint64_t* src = nullptr;
+  bool counted = true;
+  for (int p = 0; p < kPasses; ++p) {
+    if (!moves[p]) {
+      counted = false;
+      continue;
+    }
+    const int shift = p * kDigitBits;
+    if (!counted) {
+      ParallelFor(stretches, threads, [&](std::size_t k) {
+        std::uint32_t* const count = countsOf(k);
+        std::fill(count, count + kDigits, 0u);
+        if (src == nullptr) {
+          for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) ++count[(highs[i] >> shift) & (kDigits - 1)];
+        } else {
+          for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) ++count[(src[i] >> (32 + shift)) & (kDigits - 1)];
+        }
+      });
+    }
+    counted = false;
+    // Each stretch's first place for each digit.
+    std::uint32_t sum = 0;
+    for (std::uint32_t d = 0; d < kDigits; ++d) {
+      for (std::size_t k = 0; k < stretches; ++k) {
+        std::uint32_t& c = countsOf(k)[d];
+        const std::uint32_t here = c;
+        c = sum;
+        sum += here;
+      }
+    }
+    ParallelFor(stretches, threads, [&](std::size_t k) {
+      std::uint32_t* const place = countsOf(k);
+      if (src == nullptr) {
+        for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
+          const std::uint32_t key = highs[i];
+          dst[place[(key >> shift) & (kDigits - 1)]++] = static_cast<std::uint64_t>(key) << 32 | i;
+        }
+      } else {
+        MoveByDigit<kDigitBits, false, std::uint32_t>(src, dst, nullptr, nullptr, bound(k), bound(k + 1),
+                                                      32 + shift, place);
+      }
+    });
+    src = dst;
+    dst = dst == values ? work : values;
+  }
+}
+
 }  // namespace radix_detail
 
 // keys[0 .. n - 1] ordered, the positions moved with them; work lists of n each.
@@ -263,6 +416,30 @@ inline void SortByHighWords(std::uint64_t* values, std::uint64_t* work, std::uin
     return;
   }
   radix_detail::Sort<std::uint32_t>(values, nullptr, work, nullptr, n, 32, 32 + keyBits, threads);
+}
+
+// values[0 .. n - 1]: the values (highs[i] << 32 | i), ordered by their
+// high words, values of equal high words in the order of i; the same as
+// SortByHighWords(values, work, n, 32, threads) of those values in order.
+// work holds n. On up to `threads` threads.
+inline void SortHighWordsOf(const std::uint32_t* highs, std::uint64_t* values, std::uint64_t* work, std::uint32_t n,
+                            int threads) {
+  if (n == 0) return;
+  if (n < 64) {
+    for (std::uint32_t i = 0; i < n; ++i) values[i] = static_cast<std::uint64_t>(highs[i]) << 32 | i;
+    std::sort(values, values + n);
+    return;
+  }
+  if (threads <= 1 || n < 2 * radix_detail::kLeastPerThread) {
+    // As SortHighWordsOneStretch chooses for keys of 32 bits.
+    if (n >= radix_detail::kLeastForWideDigits) {
+      radix_detail::SortHighWordsOfOneStretch<2>(highs, values, work, n, 16);
+    } else {
+      radix_detail::SortHighWordsOfOneStretch<3>(highs, values, work, n, 11);
+    }
+    return;
+  }
+  radix_detail::SortHighWordsOfInStretches(highs, values, work, n, threads);
 }
 
 }  // namespace zavo

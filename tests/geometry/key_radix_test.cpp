@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -70,6 +71,65 @@ TEST(KeyRadix, PackedValuesOrderByTheirHighWordsKeepingTheOrderOfTies) {
         std::vector<std::uint64_t> sorted = packed, work(n);
         zavo::SortByHighWords(sorted.data(), work.data(), n, std::bit_width(top), threads);
         ASSERT_EQ(sorted, expected) << n << " values, " << values << " keys, " << threads << " threads";
+      }
+    }
+  }
+}
+
+// High words of the OrderedBits of reals (-0 beside 0, infinities, few
+// distinct words, words alike in some digits only, all the same), read in
+// place: every number of threads leaves the packed values a stable sort of
+// them by high word leaves, as SortByHighWords does.
+TEST(KeyRadix, HighWordsReadInPlaceOrderAsAStableSort) {
+  std::mt19937_64 gen(76);
+  const double infinity = std::numeric_limits<double>::infinity();
+  // Kinds of tables: reals over a wide range, few reals, one real; words
+  // differing only in their low, middle or high 11 bits, or in the low and
+  // high ones.
+  enum Kind { kWide, kFew, kSame, kLowBits, kMiddleBits, kHighBits, kLowAndHighBits };
+  for (const std::uint32_t n : {1u, 63u, 64u, 5000u, 70000u, 140001u, 300000u}) {
+    for (const Kind kind : {kWide, kFew, kSame, kLowBits, kMiddleBits, kHighBits, kLowAndHighBits}) {
+      std::vector<std::uint32_t> highs(n);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint64_t r = gen();
+        std::uint32_t high = 0;
+        switch (kind) {
+          case kWide: {
+            const double real = std::uniform_real_distribution<double>(-1e3, 1e3)(gen) *
+                                std::pow(2.0, static_cast<int>(r % 40) - 20);
+            high = static_cast<std::uint32_t>(zavo::OrderedBits(real) >> 32);
+            break;
+          }
+          case kFew: {
+            const double reals[] = {-infinity, -2.5, -0.0, 0.0, 1e-300, 0.75, infinity};
+            high = static_cast<std::uint32_t>(zavo::OrderedBits(reals[r % std::size(reals)]) >> 32);
+            break;
+          }
+          case kSame: high = static_cast<std::uint32_t>(zavo::OrderedBits(-0.0) >> 32); break;
+          case kLowBits: high = 0x9abc0000u | static_cast<std::uint32_t>(r & 0x7ff); break;
+          case kMiddleBits: high = 0x80000123u | static_cast<std::uint32_t>(r & 0x7ff) << 11; break;
+          case kHighBits: high = 0x00012345u | static_cast<std::uint32_t>(r & 0x3ff) << 22; break;
+          case kLowAndHighBits:
+            high = 0x00155800u | static_cast<std::uint32_t>(r & 0x7) | static_cast<std::uint32_t>(r >> 61) << 29;
+            break;
+        }
+        highs[i] = high;
+      }
+      if (kind == kWide && n > 10) {
+        highs[1] = static_cast<std::uint32_t>(zavo::OrderedBits(-0.0) >> 32);
+        highs[2] = static_cast<std::uint32_t>(zavo::OrderedBits(0.0) >> 32);
+        highs[3] = static_cast<std::uint32_t>(zavo::OrderedBits(-infinity) >> 32);
+        highs[4] = static_cast<std::uint32_t>(zavo::OrderedBits(infinity) >> 32);
+        highs[5] = highs[n - 1];
+      }
+      std::vector<std::uint64_t> expected(n);
+      for (std::uint32_t i = 0; i < n; ++i) expected[i] = static_cast<std::uint64_t>(highs[i]) << 32 | i;
+      std::stable_sort(expected.begin(), expected.end(),
+                       [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
+      for (const int threads : {1, 3, 8}) {
+        std::vector<std::uint64_t> sorted(n), work(n);
+        zavo::SortHighWordsOf(highs.data(), sorted.data(), work.data(), n, threads);
+        ASSERT_EQ(sorted, expected) << n << " values, kind " << kind << ", " << threads << " threads";
       }
     }
   }
