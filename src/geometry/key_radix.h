@@ -318,10 +318,11 @@ inline void SortHighWordsOfInStretches(const std::uint32_t* highs, std::uint64_t
   std::vector<std::uint32_t> differing(stretches, 0u);
   const std::uint32_t first = highs[0];
   ParallelFor(stretches, threads, [&](std::size_t k) {
+    const std::uint32_t begin = bound(k), end = bound(k + 1);
     std::uint32_t* const count = countsOf(k);
     std::fill(count, count + kDigits, 0u);
     std::uint32_t differ = 0;
-    for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
+    for (std::uint32_t i = begin; i < end; ++i) {
       const std::uint32_t key = highs[i];
       ++count[key & (kDigits - 1)];
       differ |= key ^ first;
@@ -338,7 +339,8 @@ inline void SortHighWordsOfInStretches(const std::uint32_t* highs, std::uint64_t
   }
   if (moving == 0) {
     ParallelFor(stretches, threads, [&](std::size_t k) {
-      for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
+      const std::uint32_t begin = bound(k), end = bound(k + 1);
+      for (std::uint32_t i = begin; i < end; ++i) {
         values[i] = static_cast<std::uint64_t>(highs[i]) << 32 | i;
       }
     });
@@ -354,13 +356,14 @@ inline void SortHighWordsOfInStretches(const std::uint32_t* highs, std::uint64_t
     }
     const int shift = p * kDigitBits;
     if (!counted) {
-      ParallelFor(stretches, threads, [&](std::size_t k) {
+      ParallelFor(stretches, threads, [&, shift](std::size_t k) {
+        const std::uint32_t begin = bound(k), end = bound(k + 1);
         std::uint32_t* const count = countsOf(k);
         std::fill(count, count + kDigits, 0u);
         if (src == nullptr) {
-          for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) ++count[(highs[i] >> shift) & (kDigits - 1)];
+          for (std::uint32_t i = begin; i < end; ++i) ++count[(highs[i] >> shift) & (kDigits - 1)];
         } else {
-          for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) ++count[(src[i] >> (32 + shift)) & (kDigits - 1)];
+          for (std::uint32_t i = begin; i < end; ++i) ++count[(src[i] >> (32 + shift)) & (kDigits - 1)];
         }
       });
     }
@@ -375,16 +378,16 @@ inline void SortHighWordsOfInStretches(const std::uint32_t* highs, std::uint64_t
         sum += here;
       }
     }
-    ParallelFor(stretches, threads, [&](std::size_t k) {
+    ParallelFor(stretches, threads, [&, shift](std::size_t k) {
+      const std::uint32_t begin = bound(k), end = bound(k + 1);
       std::uint32_t* const place = countsOf(k);
       if (src == nullptr) {
-        for (std::uint32_t i = bound(k); i < bound(k + 1); ++i) {
+        for (std::uint32_t i = begin; i < end; ++i) {
           const std::uint32_t key = highs[i];
           dst[place[(key >> shift) & (kDigits - 1)]++] = static_cast<std::uint64_t>(key) << 32 | i;
         }
       } else {
-        MoveByDigit<kDigitBits, false, std::uint32_t>(src, dst, nullptr, nullptr, bound(k), bound(k + 1),
-                                                      32 + shift, place);
+        MoveByDigit<kDigitBits, false, std::uint32_t>(src, dst, nullptr, nullptr, begin, end, 32 + shift, place);
       }
     });
     src = dst;
