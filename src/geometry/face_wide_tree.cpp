@@ -19,6 +19,9 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace zavo {
 
@@ -73,342 +76,6 @@ void SlotsBox(const WideNodeW& node, float* b) {
     b[a] = *std::min_element(node.b[a], node.b[a] + WideNodeW::kWidth);
     b[a + 3] = *std::max_element(node.b[a + 3], node.b[a + 3] + WideNodeW::kWidth);
   }
-}
-
-// The collapse of the tree into wide nodes of W children, depth first,
-// children in order: every node takes its tree node's children, opening the
-// largest inner ones (their children in their place) while that keeps W at
-// most, and more than W are shared out among nodes of their own.
-template <int W>
-class Collapse {
-  static constexpr std::size_t kWidth = W;
-
-public:
-  explicit Collapse(RawVector<WideNodeOf<W>>& nodes) : nodes_(nodes) {}
-
-  // A leaf's place: its node and slot.
-  struct LeafSlot {
-    std::uint32_t node;
-    int slot;
-    const Node* leaf;
-  };
-  std::vector<LeafSlot> leaves;
-  // For each node but the first: the node and slot above it.
-  std::vector<std::uint32_t> parentNode;
-  std::vector<int> parentSlot;
-  bool sound = true;
-
-  // Room for nodes (besides the sequence of nodes given) and leaves.
-  void Reserve(std::size_t nodes, std::size_t leafCount) {
-    parentNode.reserve(nodes);
-    parentSlot.reserve(nodes);
-    leaves.reserve(leafCount);
-  }
-
-  // The collapse of the tree below root; on more than one thread the
-  // subtrees below the first levels are made on the threads, each into
-  // nodes of its own, and put in their places after: the same nodes in the
-  // same order as on one thread.
-  void Root(const Node* root, int threads) {
-    std::vector<const Node*>& kids = kids_[0];
-    if (root->children.Count() == 0) {
-      kids.push_back(root);
-    } else {
-      Children(root, kids);
-    }
-    if (threads > 1) cut_ = kCut;
-    Make(0, 0, 0);
-    if (!tasks_.empty()) Spread(threads);
-  }
-
-private:
-  // The depth of the subtrees left to the threads: up to W^kCut of them.
-  static constexpr int kCut = 3;
-  // The mark of a ref to a subtree left to a thread, by its number.
-  static constexpr std::uint32_t kTaskRef = 0x80000000u;
-
-  // A subtree below slot `slot` of the first levels' node `parent`: its
-  // kids at depth `depth`, and the nodes and leaves made before it.
-  struct Task {
-    std::vector<const Node*> kids;
-    int depth;
-    std::uint32_t parent;
-    int slot;
-    std::size_t nodesBefore;
-    std::size_t leavesBefore;
-  };
-
-  // The node for the kids gathered in kids_[depth + 1] below slot s of node
-  // index: made at once, or left to a thread below the first levels.
-  ZAVO_INLINE void Below(int depth, std::uint32_t index, int s) {
-    if (depth + 1 >= cut_) {
-      Leave(depth + 1, index, s);
-      return;
-    }
-    nodes_[index].ref[s] = static_cast<std::uint32_t>(nodes_.size());
-    Make(depth + 1, index, s);
-  }
-
-  // The subtree of the kids at depth, below slot s of node index, left to
-  // a thread.
-  void Leave(int depth, std::uint32_t index, int s) {
-    nodes_[index].ref[s] = kTaskRef | static_cast<std::uint32_t>(tasks_.size());
-    tasks_.push_back({kids_[static_cast<std::size_t>(depth)], depth, index, s, nodes_.size(), leaves.size()});
-  }
-
-  // A subtree made on a thread: its nodes, their parents and its leaves,
-  // numbered from its own first node.
-  struct Part {
-    RawVector<WideNodeOf<W>> nodes;
-    std::vector<std::uint32_t> parentNode;
-    std::vector<int> parentSlot;
-    std::vector<LeafSlot> leaves;
-  };
-
-  // Makes the subtrees of the tasks on the threads and puts their nodes,
-  // parents and leaves in the places of a collapse on one thread. Each is
-  // made once, kept until its place is known, and let go as it is put there.
-  void Spread(int threads) {
-    const std::size_t taskCount = tasks_.size();
-    std::vector<std::size_t> nodeSize(taskCount), leafSize(taskCount);
-    std::vector<char> partSound(taskCount);
-    std::vector<Part> parts(taskCount);
-    ParallelFor(taskCount, threads, [&](std::size_t n) {
-      Task& task = tasks_[n];
-      Part& kept = parts[n];
-      Collapse part(kept.nodes);
-      part.kids_[static_cast<std::size_t>(task.depth)].swap(task.kids);
-      part.Make(task.depth, 0, task.slot);
-      kept.parentNode.swap(part.parentNode);
-      kept.parentSlot.swap(part.parentSlot);
-      kept.leaves.swap(part.leaves);
-      // Held beside the whole tree for a while: no room beyond what it holds.
-      kept.nodes.shrink_to_fit();
-      kept.parentNode.shrink_to_fit();
-      kept.parentSlot.shrink_to_fit();
-      kept.leaves.shrink_to_fit();
-      nodeSize[n] = kept.nodes.size();
-      leafSize[n] = kept.leaves.size();
-      partSound[n] = part.sound;
-    });
-    for (const char good : partSound) sound = sound && good != 0;
-    if (!sound) return;
-
-    // The places of the first levels' nodes, and where each subtree's nodes
-    // and leaves start, in the order of a collapse on one thread.
-    const std::size_t topNodes = nodes_.size(), topLeaves = leaves.size();
-    std::vector<std::uint32_t> place(topNodes);
-    std::vector<std::size_t> nodeStart(taskCount), leafStart(taskCount);
-    std::size_t at = 0, t = 0;
-    for (std::size_t i = 0; i <= topNodes; ++i) {
-      for (; t < taskCount && tasks_[t].nodesBefore <= i; ++t) {
-        nodeStart[t] = at;
-        at += nodeSize[t];
-      }
-      if (i < topNodes) place[i] = static_cast<std::uint32_t>(at++);
-    }
-    const std::size_t nodeCount = at;
-    RawVector<WideNodeOf<W>> all(nodeCount);
-    std::vector<std::uint32_t> allParent(nodeCount);
-    std::vector<int> allSlot(nodeCount);
-    for (std::size_t i = 0; i < topNodes; ++i) {
-      WideNodeOf<W>& node = all[place[i]];
-      node = nodes_[i];
-      for (std::size_t k = 0; k < kWidth; ++k) {
-        const std::uint32_t r = node.ref[k];
-        if ((r & kTaskRef) != 0) {
-          node.ref[k] = static_cast<std::uint32_t>(nodeStart[r & ~kTaskRef]);
-        } else if (r != 0) {
-          node.ref[k] = place[r];
-        }
-      }
-      allParent[place[i]] = place[parentNode[i]];
-      allSlot[place[i]] = parentSlot[i];
-    }
-    RawVector<WideNodeOf<W>>().swap(nodes_);
-    std::size_t leafCount = topLeaves;
-    for (const std::size_t size : leafSize) leafCount += size;
-    std::vector<LeafSlot> allLeaves(leafCount);
-    at = 0;
-    t = 0;
-    for (std::size_t i = 0; i <= topLeaves; ++i) {
-      for (; t < taskCount && tasks_[t].leavesBefore <= i; ++t) {
-        leafStart[t] = at;
-        at += leafSize[t];
-      }
-      if (i < topLeaves) {
-        allLeaves[at] = leaves[i];
-        allLeaves[at].node = place[leaves[i].node];
-        ++at;
-      }
-    }
-    ParallelFor(taskCount, threads, [&](std::size_t n) {
-      const Task& task = tasks_[n];
-      Part part = std::move(parts[n]);
-      const RawVector<WideNodeOf<W>>& local = part.nodes;
-      const auto start = static_cast<std::uint32_t>(nodeStart[n]);
-      for (std::size_t j = 0; j < local.size(); ++j) {
-        WideNodeOf<W>& node = all[start + j];
-        node = local[j];
-        for (std::size_t k = 0; k < kWidth; ++k) {
-          if (node.ref[k] != 0) node.ref[k] += start;
-        }
-        allParent[start + j] = j == 0 ? place[task.parent] : start + part.parentNode[j];
-        allSlot[start + j] = part.parentSlot[j];
-      }
-      for (std::size_t j = 0; j < part.leaves.size(); ++j) {
-        LeafSlot& leaf = allLeaves[leafStart[n] + j];
-        leaf = part.leaves[j];
-        leaf.node += start;
-      }
-    });
-    nodes_.swap(all);
-    parentNode.swap(allParent);
-    parentSlot.swap(allSlot);
-    leaves.swap(allLeaves);
-    tasks_.clear();
-  }
-
-  // The node's children that are there, each checked to lie in its box,
-  // added to out.
-  void Children(const Node* node, std::vector<const Node*>& out) {
-    for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
-      const Node* child = node->children[i];
-      if (child == nullptr) continue;
-      if (!node->box.Contains(child->box)) sound = false;
-      out.push_back(child);
-    }
-  }
-
-  static bool Inner(const Node* n) { return n->children.Count() != 0; }
-
-  static std::size_t Present(const Node* n) {
-    std::size_t c = 0;
-    for (std::uint32_t i = 0; i < n->children.Count(); ++i) c += n->children[i] != nullptr;
-    return c;
-  }
-  // Whether the children of n that are there fit beside `others` kids: at
-  // once when all of them would.
-  static bool Fits(const Node* n, std::size_t others) {
-    return others + n->children.Count() <= kWidth || others + Present(n) <= kWidth;
-  }
-
-  // A node for the kids of its depth (kids_[depth]), below slot `slot` of
-  // node `parent`. The kids of a node below are gathered in kids_[depth + 1],
-  // which each of them uses in turn.
-  void Make(int depth, std::uint32_t parent, int slot) {
-    if (depth >= FaceWideTree::kMaxDepth) {
-      sound = false;
-      return;
-    }
-    std::vector<const Node*>& kids = kids_[static_cast<std::size_t>(depth)];
-    // Open the largest inner kid while its children fit in its place: the
-    // kids taken into a list of at most W (an opened kid's children fit in
-    // the room it leaves), each inner one with its area beside it; room for
-    // W more past the list, so that its tail moves as a block of W whatever
-    // its length.
-    const Node* list[2 * kWidth];
-    // The kids the node is made for: the list once a kid is opened.
-    const Node* const* made = kids.data();
-    std::size_t size = kids.size();
-    if (size < kWidth) {
-      double areas[2 * kWidth];
-      // A leaf's: never above the least area looked for.
-      constexpr double kNoArea = -1.0;
-      std::size_t count = kids.size();
-      for (std::size_t k = 0; k < count; ++k) {
-        list[k] = kids[k];
-        areas[k] = Inner(list[k]) ? Area(list[k]->box) : kNoArea;
-      }
-      bool opening = false;
-      while (count < kWidth) {
-        int best = -1;
-        double most = kNoArea;
-        for (std::size_t k = 0; k < count; ++k) {
-          // A kid no larger than the largest yet is passed by at once (a
-          // leaf among them).
-          if (areas[k] > most && Fits(list[k], count - 1)) {
-            most = areas[k];
-            best = static_cast<int>(k);
-          }
-        }
-        if (best < 0) break;
-        opening = true;
-        const auto at = static_cast<std::size_t>(best);
-        const Node* opened = list[at];
-        // The opened kid's children in its place, the kids after it moved up.
-        const Node* got[kWidth];
-        std::size_t added = 0;
-        for (std::uint32_t i = 0; i < opened->children.Count(); ++i) {
-          const Node* child = opened->children[i];
-          if (child == nullptr) continue;
-          if (!opened->box.Contains(child->box)) sound = false;
-          got[added++] = child;
-        }
-        if (added != 1) {
-          const Node* tail[kWidth];
-          double tailAreas[kWidth];
-          std::memcpy(tail, list + at + 1, sizeof tail);
-          std::memcpy(tailAreas, areas + at + 1, sizeof tailAreas);
-          std::memcpy(list + at + added, tail, sizeof tail);
-          std::memcpy(areas + at + added, tailAreas, sizeof tailAreas);
-        }
-        for (std::size_t k = 0; k < added; ++k) {
-          list[at + k] = got[k];
-          areas[at + k] = Inner(got[k]) ? Area(got[k]->box) : kNoArea;
-        }
-        count = count - 1 + added;
-      }
-      if (opening) {
-        made = list;
-        size = count;
-      }
-    }
-    const auto index = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.emplace_back();
-    nodes_[index].Clear();
-    parentNode.push_back(parent);
-    parentSlot.push_back(slot);
-    // More than W: shared out in W runs, each a node of its own; else one
-    // run for each kid.
-    const std::size_t runs = size > kWidth ? kWidth : size;
-    std::vector<const Node*>& next = kids_[static_cast<std::size_t>(depth) + 1];
-    for (std::size_t k = 0; k < runs; ++k) {
-      const int s = static_cast<int>(k);
-      const std::size_t from = size > kWidth ? size * k / kWidth : k;
-      const std::size_t to = size > kWidth ? size * (k + 1) / kWidth : k + 1;
-      next.clear();
-      if (to - from > 1) {
-        next.assign(made + from, made + to);
-        Below(depth, index, s);
-        continue;
-      }
-      const Node* kid = made[from];
-      if (!Inner(kid)) {
-        leaves.push_back({index, s, kid});
-        continue;
-      }
-      Children(kid, next);
-      if (next.empty()) continue;
-      Below(depth, index, s);
-    }
-  }
-
-  RawVector<WideNodeOf<W>>& nodes_;
-  // The kids of the node being made at each depth (one more for the
-  // deepest one's, which it refuses).
-  std::vector<const Node*> kids_[FaceWideTree::kMaxDepth + 1];
-  // The first levels' collapse leaves the subtrees from this depth on to
-  // the threads (never, on one thread).
-  int cut_ = FaceWideTree::kMaxDepth + 1;
-  std::vector<Task> tasks_;
-};
-
-// Whether the face is tested by the wide tree at all: one with a contour of
-// entries (others have no hit).
-bool Tested(const Face3& face) {
-  const ContourFace3* outer = face.contours.First();
-  return outer != nullptr && outer->vertices.Count() != 0;
 }
 
 // The grown bounds (GrownForRays) of a leaf's faces gathered as ExtendLeast
@@ -514,6 +181,397 @@ bool FaceBounds(const Face3& face, const GEO_Box& within, const Seq<Point3D>& ve
   return fits;
 }
 
+// Asks for the pages of a large array to be taken 2 MiB at a time where the
+// system allows it: its room is taken at once and filled on several
+// threads, and a fault for every 4 KiB of it is dear (an allocator gives an
+// array beyond some size pages of its own, small ones unless asked).
+void LargePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kPage = std::uintptr_t{1} << 21;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t from = (begin + kPage - 1) & ~(kPage - 1), to = (begin + bytes) & ~(kPage - 1);
+  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+// Where the collapses put the nodes and the leaves' faces: two arrays whose
+// room is taken at once and shared out in runs (on one thread, one run of all
+// the room), so that each collapse numbers its nodes and faces where they
+// stay. Only what is filled is touched. A run asked for beyond the room marks
+// the store full: the form is then made again with more room.
+template <int W>
+struct Store {
+  WideNodeOf<W>* nodes = nullptr;
+  std::size_t nodeRoom = 0;
+  FaceWideTree::Face* faces = nullptr;
+  std::size_t faceRoom = 0;
+  // Each on a line of its own, away from what the collapses read.
+  alignas(64) std::atomic<std::size_t> nodeEnd{0};
+  alignas(64) std::atomic<std::size_t> faceEnd{0};
+  alignas(64) std::atomic<bool> full{false};
+  const Seq<Face3>* meshFaces = nullptr;
+  const Seq<Point3D>* vertices = nullptr;
+
+  // A run of `want` places from end on: false when the room ends first.
+  bool Take(std::atomic<std::size_t>& end, std::size_t room, std::size_t want, std::size_t& at, std::size_t& stop) {
+    const std::size_t start = end.fetch_add(want, std::memory_order_relaxed);
+    if (start > room || room - start < want) {
+      full.store(true, std::memory_order_relaxed);
+      return false;
+    }
+    at = start;
+    stop = start + want;
+    return true;
+  }
+};
+
+// The collapse of the tree into wide nodes of W children, depth first,
+// children in order: every node takes its tree node's children, opening the
+// largest inner ones (their children in their place) while that keeps W at
+// most, and more than W are shared out among nodes of their own. Each leaf's
+// faces and its slot's bounds are filled as the leaf is placed, and each
+// node's box put in the slot above it once its own slots are filled.
+template <int W>
+class Collapse {
+  static constexpr std::size_t kWidth = W;
+
+public:
+  // A collapse taking runs of nodeRun nodes and faceRun faces at a time
+  // from the store (at least a leaf's faces).
+  Collapse(Store<W>& store, std::size_t nodeRun, std::size_t faceRun)
+      : store_(store), nodeRun_(nodeRun), faceRun_(faceRun) {}
+
+  bool sound = true;
+  // The nodes made (on more than one thread, the subtrees' too).
+  std::size_t made = 0;
+
+  // The collapse of the tree below root; on more than one thread the
+  // subtrees below the first levels are made on the threads, each in runs
+  // of its own, the first levels' boxes filled after them.
+  void Root(const Node* root, int threads) {
+    std::vector<const Node*>& kids = kids_[0];
+    if (root->children.Count() == 0) {
+      kids.push_back(root);
+    } else {
+      Children(root, kids);
+    }
+    if (threads > 1) cut_ = kCut;
+    Make(0, 0, 0);
+    if (cut_ <= FaceWideTree::kMaxDepth) Spread(threads);
+  }
+
+  // The places past the last node and face this collapse filled in its
+  // runs; the rest of its runs, left empty, cleared.
+  std::size_t NodesEnd() const { return nodeAt_; }
+  std::size_t FacesEnd() const { return faceAt_; }
+  void ClearRest() {
+    for (std::size_t i = nodeAt_; i < nodeStop_; ++i) store_.nodes[i].Clear();
+    if (faceAt_ < faceStop_) {
+      std::memset(static_cast<void*>(store_.faces + faceAt_), 0, (faceStop_ - faceAt_) * sizeof(FaceWideTree::Face));
+    }
+    nodeAt_ = nodeStop_;
+    faceAt_ = faceStop_;
+  }
+
+  // The runs of a subtree's collapse: a few kilobytes each.
+  static constexpr std::size_t kNodeRun = 16;
+  static constexpr std::size_t kFaceRun = 256;
+  // Room enough, beside the tree's nodes and faces, for the ends of the
+  // runs of the subtrees and of the first levels, left empty.
+  static constexpr std::size_t SpareNodes() { return (Pow(kWidth, kCut) + 1) * kNodeRun; }
+  static constexpr std::size_t SpareFaces() { return (Pow(kWidth, kCut) + 1) * kFaceRun; }
+
+private:
+  // The depth of the subtrees left to the threads: up to W^kCut of them.
+  static constexpr int kCut = 3;
+
+  static constexpr std::size_t Pow(std::size_t b, int e) { return e == 0 ? 1 : b * Pow(b, e - 1); }
+
+  // A subtree below slot `slot` of the first levels' node `parent`: its
+  // kids at depth `depth`.
+  struct Task {
+    std::vector<const Node*> kids;
+    int depth;
+    std::uint32_t parent;
+    int slot;
+  };
+  // A node of the first levels whose box goes in slot `slot` of `parent`
+  // once the subtrees below it are made.
+  struct Later {
+    std::uint32_t node;
+    std::uint32_t parent;
+    int slot;
+  };
+
+  // The node for the kids gathered in kids_[depth + 1] below slot s of node
+  // index: made at once, or left to a thread below the first levels.
+  ZAVO_INLINE void Below(int depth, std::uint32_t index, int s) {
+    if (depth + 1 >= cut_) {
+      tasks_.push_back({kids_[static_cast<std::size_t>(depth) + 1], depth + 1, index, s});
+      return;
+    }
+    Make(depth + 1, index, s);
+  }
+
+  // Makes the subtrees of the tasks on the threads, then the boxes of the
+  // first levels' nodes, each after those below it.
+  void Spread(int threads) {
+    const std::size_t taskCount = tasks_.size();
+    std::vector<char> partSound(taskCount);
+    std::vector<std::size_t> partMade(taskCount);
+    ParallelFor(taskCount, threads, [&](std::size_t n) {
+      Task& task = tasks_[n];
+      Collapse part(store_, kNodeRun, kFaceRun);
+      part.kids_[static_cast<std::size_t>(task.depth)].swap(task.kids);
+      part.Make(task.depth, task.parent, task.slot);
+      part.ClearRest();
+      partSound[n] = part.sound;
+      partMade[n] = part.made;
+    });
+    for (std::size_t n = 0; n < taskCount; ++n) {
+      sound = sound && partSound[n] != 0;
+      made += partMade[n];
+    }
+    tasks_.clear();
+    for (const Later& later : later_) Up(later.node, later.parent, later.slot);
+    later_.clear();
+  }
+
+  // Node's box into slot `slot` of parent.
+  void Up(std::uint32_t node, std::uint32_t parent, int slot) {
+    float b[6];
+    SlotsBox(store_.nodes[node], b);
+    Extend(store_.nodes[parent], slot, b);
+  }
+
+  // The node's children that are there, each checked to lie in its box,
+  // added to out.
+  void Children(const Node* node, std::vector<const Node*>& out) {
+    for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
+      const Node* child = node->children[i];
+      if (child == nullptr) continue;
+      if (!node->box.Contains(child->box)) sound = false;
+      out.push_back(child);
+    }
+  }
+
+  static bool Inner(const Node* n) { return n->children.Count() != 0; }
+
+  static std::size_t Present(const Node* n) {
+    std::size_t c = 0;
+    for (std::uint32_t i = 0; i < n->children.Count(); ++i) c += n->children[i] != nullptr;
+    return c;
+  }
+  // Whether the children of n that are there fit beside `others` kids: at
+  // once when all of them would.
+  static bool Fits(const Node* n, std::size_t others) {
+    return others + n->children.Count() <= kWidth || others + Present(n) <= kWidth;
+  }
+
+  // A node for the kids of its depth (kids_[depth]), below slot `slot` of
+  // node `parent`. The kids of a node below are gathered in kids_[depth + 1],
+  // which each of them uses in turn.
+  void Make(int depth, std::uint32_t parent, int slot) {
+    if (depth >= FaceWideTree::kMaxDepth) {
+      sound = false;
+      return;
+    }
+    std::vector<const Node*>& kids = kids_[static_cast<std::size_t>(depth)];
+    // Open the largest inner kid while its children fit in its place: the
+    // kids taken into a list of at most W (an opened kid's children fit in
+    // the room it leaves), each inner one with its area beside it; room for
+    // W more past the list, so that its tail moves as a block of W whatever
+    // its length.
+    const Node* list[2 * kWidth];
+    // The kids the node is made for: the list once a kid is opened.
+    const Node* const* made = kids.data();
+    std::size_t size = kids.size();
+    if (size < kWidth) {
+      double areas[2 * kWidth];
+      // A leaf's: never above the least area looked for.
+      constexpr double kNoArea = -1.0;
+      std::size_t count = kids.size();
+      for (std::size_t k = 0; k < count; ++k) {
+        list[k] = kids[k];
+        areas[k] = Inner(list[k]) ? Area(list[k]->box) : kNoArea;
+      }
+      bool opening = false;
+      while (count < kWidth) {
+        int best = -1;
+        double most = kNoArea;
+        for (std::size_t k = 0; k < count; ++k) {
+          // A kid no larger than the largest yet is passed by at once (a
+          // leaf among them).
+          if (areas[k] > most && Fits(list[k], count - 1)) {
+            most = areas[k];
+            best = static_cast<int>(k);
+          }
+        }
+        if (best < 0) break;
+        opening = true;
+        const auto at = static_cast<std::size_t>(best);
+        const Node* opened = list[at];
+        // The opened kid's children in its place, the kids after it moved up.
+        const Node* got[kWidth];
+        std::size_t added = 0;
+        for (std::uint32_t i = 0; i < opened->children.Count(); ++i) {
+          const Node* child = opened->children[i];
+          if (child == nullptr) continue;
+          if (!opened->box.Contains(child->box)) sound = false;
+          got[added++] = child;
+        }
+        if (added != 1) {
+          const Node* tail[kWidth];
+          double tailAreas[kWidth];
+          std::memcpy(tail, list + at + 1, sizeof tail);
+          std::memcpy(tailAreas, areas + at + 1, sizeof tailAreas);
+          std::memcpy(list + at + added, tail, sizeof tail);
+          std::memcpy(areas + at + added, tailAreas, sizeof tailAreas);
+        }
+        for (std::size_t k = 0; k < added; ++k) {
+          list[at + k] = got[k];
+          areas[at + k] = Inner(got[k]) ? Area(got[k]->box) : kNoArea;
+        }
+        count = count - 1 + added;
+      }
+      if (opening) {
+        made = list;
+        size = count;
+      }
+    }
+    if (nodeAt_ == nodeStop_ && !store_.Take(store_.nodeEnd, store_.nodeRoom, nodeRun_, nodeAt_, nodeStop_)) return;
+    const auto index = static_cast<std::uint32_t>(nodeAt_++);
+    ++this->made;
+    WideNodeOf<W>& node = store_.nodes[index];
+    node.Clear();
+    if (depth > 0) store_.nodes[parent].ref[slot] = index;
+    // More than W: shared out in W runs, each a node of its own; else one
+    // run for each kid.
+    const std::size_t runs = size > kWidth ? kWidth : size;
+    std::vector<const Node*>& next = kids_[static_cast<std::size_t>(depth) + 1];
+    for (std::size_t k = 0; k < runs; ++k) {
+      const int s = static_cast<int>(k);
+      const std::size_t from = size > kWidth ? size * k / kWidth : k;
+      const std::size_t to = size > kWidth ? size * (k + 1) / kWidth : k + 1;
+      next.clear();
+      if (to - from > 1) {
+        next.assign(made + from, made + to);
+        Below(depth, index, s);
+        continue;
+      }
+      const Node* kid = made[from];
+      if (!Inner(kid)) {
+        Leaf(node, s, kid);
+        continue;
+      }
+      Children(kid, next);
+      if (next.empty()) continue;
+      Below(depth, index, s);
+    }
+    if (depth == 0) return;
+    if (cut_ <= FaceWideTree::kMaxDepth) {
+      later_.push_back({index, parent, slot});
+    } else {
+      Up(index, parent, slot);
+    }
+  }
+
+  // A tested face (null for another: no contour of entries, which has no
+  // hit) and the entries of its one triangle (null for another face).
+  ZAVO_INLINE const Face3* Tested(int id, const int*& triangle) const {
+    if (id < 0 || static_cast<std::uint32_t>(id) >= store_.meshFaces->Count()) return nullptr;
+    const Face3& face = store_.meshFaces->Data()[id];
+    const ContourFace3* outer = face.contours.First();
+    if (outer == nullptr || outer->vertices.Count() == 0) return nullptr;
+    triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3 ? outer->vertices.Data()
+                                                                                          : nullptr;
+    return &face;
+  }
+
+  // The leaf in slot s of node: its tested faces, in order, in a run of
+  // the store's faces, and the slot's bounds from the least and greatest
+  // bounds of its faces (FloatBoundsOfLeast); a leaf whose faces' bounds
+  // are not all numbers leaves the tree unusable.
+  void Leaf(WideNodeOf<W>& node, int s, const Node* leaf) {
+    const int* const ids = leaf->elements.Data();
+    const std::uint32_t idCount = leaf->elements.Count();
+    if (faceStop_ - faceAt_ < idCount &&
+        !store_.Take(store_.faceEnd, store_.faceRoom, std::max<std::size_t>(idCount, faceRun_), faceAt_, faceStop_)) {
+      return;
+    }
+    // Taken once: the stores below could change them, as far as the
+    // compiler knows.
+    FaceWideTree::Face* const out = store_.faces;
+    const Point3D* const corners = store_.vertices->Data();
+    const auto begin = static_cast<std::uint32_t>(faceAt_);
+    std::uint32_t at = begin;
+    LeafBounds bounds;
+    for (std::uint32_t i = 0; i < idCount; ++i) {
+      const int id = ids[i];
+      const int* e = nullptr;
+      const Face3* f3 = Tested(id, e);
+      if (f3 == nullptr) continue;
+      FaceWideTree::Face& f = out[at++];
+      f.face = id;
+      if (e != nullptr) {
+        const int e0 = e[0], e1 = e[1], e2 = e[2];
+        f.v[0] = e0;
+        f.v[1] = e1;
+        f.v[2] = e2;
+        if (bounds.AddTriangle(e, corners)) continue;
+      } else {
+        f.v[0] = f.v[1] = f.v[2] = 0;
+      }
+      double v[6];
+      if (!FaceBounds(*f3, leaf->box, *store_.vertices, v)) sound = false;
+      bounds.Add(v);
+    }
+    faceAt_ = at;
+    if (!bounds.Fit(leaf->box)) sound = false;
+    node.ref[s] = begin;
+    node.count[s] = at - begin;
+    if (at == begin) return;
+    double least[6];
+    bounds.Store(least);
+    float b[6];
+    if (FloatBoundsOfLeast(least, b)) {
+      Extend(node, s, b);
+      return;
+    }
+    // A zero takes its sign from the first face that gives it: face by face.
+    for (std::uint32_t i = 0; i < idCount; ++i) {
+      const int* e = nullptr;
+      const Face3* f3 = Tested(ids[i], e);
+      if (f3 == nullptr) continue;
+      double v[6];
+      LeafBounds one;
+      if (e != nullptr && one.AddTriangle(e, corners)) {
+        one.Store(v);
+      } else {
+        FaceBounds(*f3, leaf->box, *store_.vertices, v);
+      }
+      FloatBounds(v, b);
+      Extend(node, s, b);
+    }
+  }
+
+  Store<W>& store_;
+  const std::size_t nodeRun_, faceRun_;
+  // This collapse's runs of the store: the next node and face, and the end.
+  std::size_t nodeAt_ = 0, nodeStop_ = 0, faceAt_ = 0, faceStop_ = 0;
+  // The kids of the node being made at each depth (one more for the
+  // deepest one's, which it refuses).
+  std::vector<const Node*> kids_[FaceWideTree::kMaxDepth + 1];
+  // The first levels' collapse leaves the subtrees from this depth on to
+  // the threads (never, on one thread).
+  int cut_ = FaceWideTree::kMaxDepth + 1;
+  std::vector<Task> tasks_;
+  std::vector<Later> later_;
+};
+
 }  // namespace
 
 FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<Point3D>& vertices, int threads,
@@ -528,183 +586,56 @@ FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<
   if (!usable_) {
     nodes_.clear();
     nodes8_.clear();
+    faces_.clear();
+    nodeCount_ = 0;
   }
 }
 
 template <int W>
 bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
                         int threads) {
-  Collapse<W> collapse(nodes);
-  if (threads <= 1) {
-    // Room for the nodes and leaves of a tree of a few faces a leaf (about
-    // one node for sixteen faces, a leaf for four), taken at once: a
-    // sequence grown step by step would copy them and touch new memory at
-    // every step. Only what is filled is touched.
-    const std::size_t count = faces.Count();
-    nodes.reserve(count / 12 + 16);
-    collapse.Reserve(count / 12 + 16, count / 3 + 16);
+  // Room for the nodes and faces of a tree of a few faces a leaf (about one
+  // node for sixteen faces), each face in one leaf, and on several threads
+  // for the ends of the subtrees' runs; twice as much again while short.
+  const bool one = threads <= 1;
+  const std::size_t count = faces.Count();
+  std::size_t nodeRoom = count / 12 + 16, faceRoom = count + count / 8 + 16;
+  if (!one) {
+    nodeRoom += Collapse<W>::SpareNodes();
+    faceRoom += Collapse<W>::SpareFaces();
   }
-  collapse.Root(root_, threads);
-  if (!collapse.sound) return false;
-
-  // The faces of each leaf, in order: where each leaf's faces start, from
-  // the leaves' counts of ids, which hold when every face is tested (as a
-  // mesh's faces are); a leaf found short sends the faces to the places the
-  // counts of its tested faces give, made then on the loading threads.
-  const std::size_t leafCount = collapse.leaves.size();
-  std::vector<std::uint32_t> first(leafCount + 1, 0);
-  constexpr std::size_t kBlock = 2048;  // leaves a task
-  if (threads <= 1) {
-    for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] = first[l] + collapse.leaves[l].leaf->elements.Count();
-  } else {
-    // Each leaf's count read on the threads (the leaves lie all over
-    // memory), then summed in order.
-    ParallelFor((leafCount + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
-      const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
-      for (std::size_t l = block * kBlock; l < end; ++l) first[l + 1] = collapse.leaves[l].leaf->elements.Count();
-    });
-    for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
-  }
-  const auto countTested = [&](std::size_t block) {
-    const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
-    for (std::size_t l = block * kBlock; l < end; ++l) {
-      const Node* leaf = collapse.leaves[l].leaf;
-      std::uint32_t n = 0;
-      for (std::uint32_t i = 0; i < leaf->elements.Count(); ++i) {
-        const int id = leaf->elements[i];
-        n += id >= 0 && static_cast<std::uint32_t>(id) < faces.Count() && Tested(faces[static_cast<std::uint32_t>(id)]);
-      }
-      first[l + 1] = n;
+  for (;;) {
+    nodes.clear();
+    faces_.clear();
+    nodes.resize(nodeRoom);
+    faces_.resize(faceRoom);
+    LargePages(nodes.data(), nodeRoom * sizeof(WideNodeOf<W>));
+    LargePages(faces_.data(), faceRoom * sizeof(Face));
+    Store<W> store;
+    store.nodes = nodes.data();
+    store.nodeRoom = nodeRoom;
+    store.faces = faces_.data();
+    store.faceRoom = faceRoom;
+    store.meshFaces = &faces;
+    store.vertices = &vertices;
+    Collapse<W> collapse(store, one ? nodeRoom : Collapse<W>::kNodeRun, one ? faceRoom : Collapse<W>::kFaceRun);
+    collapse.Root(root_, threads);
+    if (store.full.load()) {
+      nodeRoom *= 2;
+      faceRoom *= 2;
+      continue;
     }
-  };
-  faces_.resize(first[leafCount]);
-  std::atomic<bool> shortLeaf{false};
-  std::atomic<bool> sound{true};
-  // A leaf's faces and its slot's bounds; run again over the places of the
-  // tested faces, a slot's bounds come out the same.
-  const auto fill = [&](std::size_t block) {
-    const std::size_t end = std::min(leafCount, (block + 1) * kBlock);
-    bool good = true;
-    // Taken once: the stores below could change them, as far as the
-    // compiler knows.
-    Face* const out = faces_.data();
-    const Face3* const faceData = faces.Data();
-    const std::uint32_t faceCount = faces.Count();
-    const Point3D* const corners = vertices.Data();
-    // A tested face (null for another) and the entries of its one triangle
-    // (null for another face).
-    const auto face = [faceData, faceCount](int id, const int*& triangle) -> const Face3* {
-      if (id < 0 || static_cast<std::uint32_t>(id) >= faceCount) return nullptr;
-      const ContourFace3* outer = faceData[id].contours.First();
-      if (outer == nullptr || outer->vertices.Count() == 0) return nullptr;
-      triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3 ? outer->vertices.Data()
-                                                                                            : nullptr;
-      return &faceData[id];
-    };
-    for (std::size_t l = block * kBlock; l < end; ++l) {
-      const typename Collapse<W>::LeafSlot& slot = collapse.leaves[l];
-      const Node* leaf = slot.leaf;
-      const std::uint32_t begin = first[l];
-      std::uint32_t at = begin;
-      WideNodeOf<W>& node = nodes[slot.node];
-      // The slot's bounds from the least and greatest bounds of the leaf's
-      // faces (FloatBoundsOfLeast); a leaf whose faces' bounds are not all
-      // numbers leaves the tree unusable.
-      LeafBounds bounds;
-      const int* const ids = leaf->elements.Data();
-      const std::uint32_t idCount = leaf->elements.Count();
-      for (std::uint32_t i = 0; i < idCount; ++i) {
-        const int id = ids[i];
-        const int* e = nullptr;
-        const Face3* f3 = face(id, e);
-        if (f3 == nullptr) continue;
-        Face& f = out[at++];
-        f.face = id;
-        if (e != nullptr) {
-          const int e0 = e[0], e1 = e[1], e2 = e[2];
-          f.v[0] = e0;
-          f.v[1] = e1;
-          f.v[2] = e2;
-          if (bounds.AddTriangle(e, corners)) continue;
-        } else {
-          f.v[0] = f.v[1] = f.v[2] = 0;
-        }
-        double v[6];
-        if (!FaceBounds(*f3, leaf->box, vertices, v)) good = false;
-        bounds.Add(v);
-      }
-      if (!bounds.Fit(leaf->box)) good = false;
-      if (at != first[l + 1]) shortLeaf.store(true, std::memory_order_relaxed);
-      node.ref[slot.slot] = begin;
-      node.count[slot.slot] = at - begin;
-      if (at == begin) continue;
-      double least[6];
-      bounds.Store(least);
-      float b[6];
-      if (FloatBoundsOfLeast(least, b)) {
-        Extend(node, slot.slot, b);
-        continue;
-      }
-      // A zero takes its sign from the first face that gives it: face by face.
-      for (std::uint32_t i = 0; i < idCount; ++i) {
-        const int* e = nullptr;
-        const Face3* f3 = face(ids[i], e);
-        if (f3 == nullptr) continue;
-        double v[6];
-        LeafBounds one;
-        if (e != nullptr && one.AddTriangle(e, corners)) {
-          one.Store(v);
-        } else {
-          FaceBounds(*f3, leaf->box, vertices, v);
-        }
-        FloatBounds(v, b);
-        Extend(node, slot.slot, b);
-      }
+    if (!collapse.sound) return false;
+    if (one) {
+      nodes.resize(collapse.NodesEnd());
+      faces_.resize(collapse.FacesEnd());
+    } else {
+      collapse.ClearRest();
+      nodes.resize(store.nodeEnd.load());
+      faces_.resize(store.faceEnd.load());
     }
-    if (!good) sound.store(false);
-  };
-  ParallelFor((leafCount + kBlock - 1) / kBlock, threads, fill);
-  if (shortLeaf.load()) {
-    first[0] = 0;
-    ParallelFor((leafCount + kBlock - 1) / kBlock, threads, countTested);
-    for (std::size_t l = 0; l < leafCount; ++l) first[l + 1] += first[l];
-    faces_.resize(first[leafCount]);
-    sound.store(true);
-    ParallelFor((leafCount + kBlock - 1) / kBlock, threads, fill);
-  }
-  if (!sound.load()) return false;
-
-  // The boxes of the inner slots, from the deepest nodes up, the nodes of
-  // one depth on the loading threads: each fills the one slot above it (a
-  // node comes after the one above it, so its depth is known in order).
-  const std::size_t count = nodes.size();
-  std::vector<std::uint32_t> depth(count, 0);
-  std::uint32_t deepest = 0;
-  for (std::size_t i = 1; i < count; ++i) {
-    depth[i] = depth[collapse.parentNode[i]] + 1;
-    deepest = std::max(deepest, depth[i]);
-  }
-  // The nodes by depth: those of depth d are byDepth[at[d] .. at[d + 1]).
-  std::vector<std::uint32_t> at(static_cast<std::size_t>(deepest) + 2, 0);
-  for (std::size_t i = 1; i < count; ++i) ++at[depth[i] + 1];
-  for (std::uint32_t d = 0; d <= deepest; ++d) at[d + 1] += at[d];
-  std::vector<std::uint32_t> byDepth(count);
-  {
-    std::vector<std::uint32_t> fill(at.begin(), at.end() - 1);
-    for (std::size_t i = 1; i < count; ++i) byDepth[fill[depth[i]]++] = static_cast<std::uint32_t>(i);
-  }
-  constexpr std::size_t kNodesATask = 1024;
-  for (std::uint32_t d = deepest; d >= 1; --d) {
-    const std::size_t begin = at[d], end = at[d + 1];
-    ParallelFor((end - begin + kNodesATask - 1) / kNodesATask, threads, [&](std::size_t block) {
-      const std::size_t last = std::min(end, begin + (block + 1) * kNodesATask);
-      for (std::size_t k = begin + block * kNodesATask; k < last; ++k) {
-        const std::uint32_t i = byDepth[k];
-        float b[6];
-        SlotsBox(nodes[i], b);
-        Extend(nodes[collapse.parentNode[i]], collapse.parentSlot[i], b);
-      }
-    });
+    nodeCount_ = collapse.made;
+    break;
   }
   float all[6];
   SlotsBox(nodes[0], all);

@@ -61,7 +61,7 @@ public:
 
   bool Fits(const HierNode<int, GEO_Box>* root) const { return root == root_; }
   bool Usable() const { return usable_; }
-  std::size_t NodeCount() const { return nodes_.size() + nodes8_.size(); }
+  std::size_t NodeCount() const { return nodeCount_; }
   // The number of children of its nodes (0: none).
   int Width() const { return !nodes8_.empty() ? 8 : !nodes_.empty() ? 4 : 0; }
 
@@ -97,7 +97,8 @@ private:
   double bound_ = 1.0;  // no box reaches beyond it on any axis
   RawVector<WideNode> nodes_;   // nodes of four children, or
   RawVector<WideNode8> nodes8_;  // of eight
-  RawVector<Face> faces_;  // in the order of the leaves
+  RawVector<Face> faces_;  // the faces of the leaves, a run each
+  std::size_t nodeCount_ = 0;
 };
 
 }  // namespace zavo

@@ -307,6 +307,49 @@ TEST(FaceWideTree, ALargeTreeMadeOnSeveralThreadsAnswersAsTheWalks) {
   }
 }
 
+// A tree whose leaves list each of their faces four times over: more faces
+// than the room first taken for the leaves (one place a face and some), on
+// one thread and on several. The form is made all the same, from as many
+// nodes, and answers as the walks do (a face met again in its leaf is no
+// tie).
+TEST(FaceWideTree, LeavesListingTheirFacesOverAndOverAnswerAsTheWalks) {
+  auto mesh = zavo::test::RandomTriangles(3000, 6);
+  mesh->BuildHierarchy2Default(nullptr, nullptr);
+  ASSERT_NE(mesh->hierarchy, nullptr);
+  std::vector<BRepModel3::Node*> stack{mesh->hierarchy};
+  while (!stack.empty()) {
+    BRepModel3::Node* node = stack.back();
+    stack.pop_back();
+    for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
+      if (node->children[i] != nullptr) stack.push_back(node->children[i]);
+    }
+    const std::uint32_t n = node->elements.Count();
+    node->elements.Resize(4 * n);
+    for (std::uint32_t i = n; i < 4 * n; ++i) node->elements[i] = node->elements[i % n];
+  }
+  const FaceWideTree one(mesh->hierarchy, mesh->faces, mesh->vertices, 1);
+  for (const int threads : {1, 3}) {
+    const FaceWideTree wide(mesh->hierarchy, mesh->faces, mesh->vertices, threads);
+    ASSERT_TRUE(wide.Usable());
+    ASSERT_EQ(wide.NodeCount(), one.NodeCount());
+    int decided = 0, total = 0;
+    for (const auto& [ray, tmin] : Rays(*mesh, 41)) {
+      const Hit walk = WalkNearest(*mesh, 3, ray, tmin);
+      double t = 0.0;
+      int face = -1;
+      const FaceWideTree::Answer answer = wide.Nearest(ray, tmin, false, mesh->faces, mesh->vertices, t, face);
+      if (answer == FaceWideTree::Answer::kHit) {
+        ASSERT_EQ((Hit{1, t, face}), walk) << threads;
+      } else if (answer == FaceWideTree::Answer::kNone) {
+        ASSERT_EQ(walk.count, 0) << threads;
+      }
+      decided += answer != FaceWideTree::Answer::kUndecided;
+      ++total;
+    }
+    EXPECT_GT(decided, total * 95 / 100) << threads;
+  }
+}
+
 // A tree whose box does not hold its faces (a file written for other
 // vertices, say) gets no wide form; the queries then walk the tree.
 TEST(FaceWideTree, NoneForABoxThatDoesNotHoldItsFaces) {
