@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/large_pages.h"
 #include "foundation/parallel_for.h"
 #include "geometry/face_ray_test.h"
 #include "geometry/float_bounds.h"
@@ -18,9 +19,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
-#endif
-#if defined(__linux__)
-#include <sys/mman.h>
 #endif
 
 namespace zavo {
@@ -179,22 +177,6 @@ bool FaceBounds(const Face3& face, const GEO_Box& within, const Seq<Point3D>& ve
     if (!(std::fabs(v[k]) < kFloatMost)) fits = false;
   }
   return fits;
-}
-
-// Asks for the pages of a large array to be taken 2 MiB at a time where the
-// system allows it: its room is taken at once and filled on several
-// threads, and a fault for every 4 KiB of it is dear (an allocator gives an
-// array beyond some size pages of its own, small ones unless asked).
-void LargePages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kPage = std::uintptr_t{1} << 21;
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t from = (begin + kPage - 1) & ~(kPage - 1), to = (begin + bytes) & ~(kPage - 1);
-  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
 }
 
 // Where the collapses put the nodes and the leaves' faces: two arrays whose
@@ -609,8 +591,8 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
     faces_.clear();
     nodes.resize(nodeRoom);
     faces_.resize(faceRoom);
-    LargePages(nodes.data(), nodeRoom * sizeof(WideNodeOf<W>));
-    LargePages(faces_.data(), faceRoom * sizeof(Face));
+    AskLargePages(nodes.data(), nodeRoom * sizeof(WideNodeOf<W>));
+    AskLargePages(faces_.data(), faceRoom * sizeof(Face));
     Store<W> store;
     store.nodes = nodes.data();
     store.nodeRoom = nodeRoom;
