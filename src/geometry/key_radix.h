@@ -175,70 +175,6 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
   KeepInPlace(src, keys, psrc, payload, n);
 }
 
-// Values ordered by bits [32, 32 + kPasses * bits) of each on one thread, in
-// place, `bits` a pass (at most 16), the digits of every pass counted in one
-// sweep; work holds n.
-template <int kPasses>
-void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int bits) {
-  const std::uint32_t size = 1u << bits;
-  const std::uint64_t mask = size - 1;
-  // Wide digits' counts are given back at once, as SortOneStretch's.
-  std::vector<std::uint32_t> wide;
-  std::vector<std::uint32_t>& counts = bits > 12 ? wide : OneStretchCounts();
-  counts.assign(static_cast<std::size_t>(kPasses) * size, 0u);
-  std::uint32_t* const table = counts.data();
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint64_t key = values[i] >> 32;
-#pragma GCC unroll 4
-    for (int p = 0; p < kPasses; ++p) ++table[p * size + ((key >> (p * bits)) & mask)];
-  }
-  std::uint64_t* src = values;
-  std::uint64_t* dst = work;
-  for (int p = 0; p < kPasses; ++p) {
-    const int shift = 32 + p * bits;
-    std::uint32_t* const place = table + p * size;
-    if (place[(src[0] >> shift) & mask] == n) continue;  // a digit the same in every value
-    std::uint32_t sum = 0;
-    for (std::uint32_t d = 0; d < size; ++d) {
-      const std::uint32_t here = place[d];
-      place[d] = sum;
-      sum += here;
-    }
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint64_t value = src[i];
-      dst[place[(value >> shift) & mask]++] = value;
-    }
-    std::swap(src, dst);
-  }
-  if (src != values) std::copy(src, src + n, values);
-}
-
-// The same for keys below 2^keyBits (at most 32) in the passes that cost
-// least: a pass costs about four times as much a value as a digit of its
-// counts. Digits of more than 12 bits only from kLeastForWideDigits values on.
-inline void SortHighWordsOneStretch(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits) {
-  int passes = 0;
-  std::uint64_t least = 0;
-  const int widest = n >= kLeastForWideDigits ? 16 : 12;
-  for (int p = 1; p <= 3; ++p) {
-    const int bits = (keyBits + p - 1) / p;
-    if (bits > widest) continue;
-    const std::uint64_t cost = static_cast<std::uint64_t>(p) * (4 * std::uint64_t{n} + (std::uint64_t{1} << bits));
-    if (passes == 0 || cost < least) {
-      passes = p;
-      least = cost;
-    }
-  }
-  const int bits = (keyBits + passes - 1) / passes;
-  if (passes == 1) {
-    SortHighWordsOneStretch<1>(values, work, n, bits);
-  } else if (passes == 2) {
-    SortHighWordsOneStretch<2>(values, work, n, bits);
-  } else {
-    SortHighWordsOneStretch<3>(values, work, n, bits);
-  }
-}
-
 // The values (highs[i] << 32 | i) of keys below 2^32 ordered by high word
 // on one thread, `bits` a pass (at most 16), into values; the digits of
 // every pass counted in one sweep of the high words, and the first pass that
@@ -405,26 +341,9 @@ inline void SortKeysWithPositions(std::uint64_t* keys, std::uint32_t* positions,
   radix_detail::Sort(keys, positions, keyWork, positionWork, n, 0, 64, threads);
 }
 
-// Packed values (key << 32 | anything) ordered by their keys, which are
-// below 2^keyBits; values of equal keys keep their order. work holds n. On
-// up to `threads` threads.
-inline void SortByHighWords(std::uint64_t* values, std::uint64_t* work, std::uint32_t n, int keyBits, int threads) {
-  if (n == 0 || keyBits == 0) return;
-  if (n < 64) {
-    std::sort(values, values + n);  // the low words rise in the order given
-    return;
-  }
-  if (threads <= 1 || n < 2 * radix_detail::kLeastPerThread) {
-    radix_detail::SortHighWordsOneStretch(values, work, n, keyBits);
-    return;
-  }
-  radix_detail::Sort<std::uint32_t>(values, nullptr, work, nullptr, n, 32, 32 + keyBits, threads);
-}
-
 // values[0 .. n - 1]: the values (highs[i] << 32 | i), ordered by their
-// high words, values of equal high words in the order of i; the same as
-// SortByHighWords(values, work, n, 32, threads) of those values in order.
-// work holds n. On up to `threads` threads.
+// high words, values of equal high words in the order of i: a stable sort
+// of them by high word. work holds n. On up to `threads` threads.
 inline void SortHighWordsOf(const std::uint32_t* highs, std::uint64_t* values, std::uint64_t* work, std::uint32_t n,
                             int threads) {
   if (n == 0) return;
@@ -434,7 +353,7 @@ inline void SortHighWordsOf(const std::uint32_t* highs, std::uint64_t* values, s
     return;
   }
   if (threads <= 1 || n < 2 * radix_detail::kLeastPerThread) {
-    // As SortHighWordsOneStretch chooses for keys of 32 bits.
+    // Two passes of 16 bits where their counts are worth it, else three of 11.
     if (n >= radix_detail::kLeastForWideDigits) {
       radix_detail::SortHighWordsOfOneStretch<2>(highs, values, work, n, 16);
     } else {

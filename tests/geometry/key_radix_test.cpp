@@ -58,18 +58,16 @@ TEST(KeyRadix, PackedValuesOrderByTheirHighWordsKeepingTheOrderOfTies) {
   std::mt19937 gen(75);
   for (const std::uint32_t n : {5u, 63u, 64u, 300u, 511u, 512u, 200003u}) {
     for (const std::uint32_t values : {1u, 7u, 1000u, 1u << 20, 0xffffffffu}) {
-      std::vector<std::uint64_t> packed(n);
-      std::uint32_t top = 0;
+      std::vector<std::uint32_t> keys(n);
+      std::vector<std::uint64_t> expected(n);
       for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t key = gen() % values;
-        top = std::max(top, key);
-        packed[i] = static_cast<std::uint64_t>(key) << 32 | i;
+        keys[i] = gen() % values;
+        expected[i] = static_cast<std::uint64_t>(keys[i]) << 32 | i;
       }
-      std::vector<std::uint64_t> expected = packed;
       std::stable_sort(expected.begin(), expected.end(), [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
       for (const int threads : {1, 4, 8}) {
-        std::vector<std::uint64_t> sorted = packed, work(n);
-        zavo::SortByHighWords(sorted.data(), work.data(), n, std::bit_width(top), threads);
+        std::vector<std::uint64_t> sorted(n), work(n);
+        zavo::SortHighWordsOf(keys.data(), sorted.data(), work.data(), n, threads);
         ASSERT_EQ(sorted, expected) << n << " values, " << values << " keys, " << threads << " threads";
       }
     }
@@ -79,7 +77,7 @@ TEST(KeyRadix, PackedValuesOrderByTheirHighWordsKeepingTheOrderOfTies) {
 // High words of the OrderedBits of reals (-0 beside 0, infinities, few
 // distinct words, words alike in some digits only, all the same), read in
 // place: every number of threads leaves the packed values a stable sort of
-// them by high word leaves, as SortByHighWords does.
+// them by high word.
 TEST(KeyRadix, HighWordsReadInPlaceOrderAsAStableSort) {
   std::mt19937_64 gen(76);
   const double infinity = std::numeric_limits<double>::infinity();
