@@ -103,6 +103,39 @@ void SortOneStretch(std::uint64_t* keys, P* payload, std::uint64_t* work, P* pay
   KeepInPlace(src, keys, psrc, payload, n);
 }
 
+// The stretches of n keys that threads count and move one each, and each
+// stretch's counts of the digits of a pass (the calling thread's table, kept
+// from sort to sort, also for the other threads).
+class StretchCounts {
+public:
+  StretchCounts(std::uint32_t n, std::uint32_t stretches) : n_(n), stretches_(stretches) {
+    thread_local std::vector<std::uint32_t> counts;
+    counts.resize(static_cast<std::size_t>(stretches) * kDigits);
+    table_ = counts.data();
+  }
+  // Where stretch k begins (Bound(stretches) is n).
+  std::uint32_t Bound(std::size_t k) const {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n_) * k / stretches_);
+  }
+  std::uint32_t* CountsOf(std::size_t k) const { return table_ + k * kDigits; }
+  // The counts made each stretch's first place for each digit.
+  void FirstPlaces() const {
+    std::uint32_t sum = 0;
+    for (std::uint32_t d = 0; d < kDigits; ++d) {
+      for (std::size_t k = 0; k < stretches_; ++k) {
+        std::uint32_t& c = CountsOf(k)[d];
+        const std::uint32_t here = c;
+        c = sum;
+        sum += here;
+      }
+    }
+  }
+
+private:
+  std::uint32_t n_, stretches_;
+  std::uint32_t* table_ = nullptr;
+};
+
 // The keys (and payloads, when given) ordered by bits [low, high), in place,
 // on up to `threads` threads; work and payloadWork hold n each. In each pass
 // every thread counts and then moves one stretch of the keys; the stretches'
@@ -127,15 +160,9 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
     }
     return;
   }
-  const auto bound = [n, stretches](std::size_t k) {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * k / stretches);
-  };
-  // counts[stretch][digit], kept from sort to sort (the calling thread's,
-  // also for the other threads).
-  thread_local std::vector<std::uint32_t> counts;
-  counts.resize(static_cast<std::size_t>(stretches) * kDigits);
-  std::uint32_t* const table = counts.data();
-  const auto countsOf = [table](std::size_t k) { return table + k * kDigits; };
+  const StretchCounts stretch(n, stretches);
+  const auto bound = [&stretch](std::size_t k) { return stretch.Bound(k); };
+  const auto countsOf = [&stretch](std::size_t k) { return stretch.CountsOf(k); };
   std::uint64_t* src = keys;
   std::uint64_t* dst = work;
   P* psrc = payload;
@@ -152,16 +179,7 @@ void Sort(std::uint64_t* keys, P* payload, std::uint64_t* work, P* payloadWork, 
     std::uint32_t same = 0;
     for (std::size_t k = 0; k < stretches; ++k) same += countsOf(k)[digit0];
     if (same == n) continue;
-    // Each stretch's first place for each digit.
-    std::uint32_t sum = 0;
-    for (std::uint32_t d = 0; d < kDigits; ++d) {
-      for (std::size_t k = 0; k < stretches; ++k) {
-        std::uint32_t& c = countsOf(k)[d];
-        const std::uint32_t here = c;
-        c = sum;
-        sum += here;
-      }
-    }
+    stretch.FirstPlaces();
     ParallelFor(stretches, threads, [&](std::size_t k) {
       if (psrc != nullptr) {
         MoveByDigit<kDigitBits, true>(src, dst, psrc, pdst, bound(k), bound(k + 1), shift, countsOf(k));
@@ -243,13 +261,9 @@ inline void SortHighWordsOfInStretches(const std::uint32_t* highs, std::uint64_t
   constexpr int kPasses = (32 + kDigitBits - 1) / kDigitBits;
   const std::uint32_t stretches =
       std::max<std::uint32_t>(1, std::min<std::uint32_t>(static_cast<std::uint32_t>(threads), n / kLeastPerThread));
-  const auto bound = [n, stretches](std::size_t k) {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * k / stretches);
-  };
-  thread_local std::vector<std::uint32_t> counts;
-  counts.resize(static_cast<std::size_t>(stretches) * kDigits);
-  std::uint32_t* const table = counts.data();
-  const auto countsOf = [table](std::size_t k) { return table + k * kDigits; };
+  const StretchCounts stretch(n, stretches);
+  const auto bound = [&stretch](std::size_t k) { return stretch.Bound(k); };
+  const auto countsOf = [&stretch](std::size_t k) { return stretch.CountsOf(k); };
   // Each stretch's bits that differ from the first key's.
   std::vector<std::uint32_t> differing(stretches, 0u);
   const std::uint32_t first = highs[0];
@@ -304,16 +318,7 @@ inline void SortHighWordsOfInStretches(const std::uint32_t* highs, std::uint64_t
       });
     }
     counted = false;
-    // Each stretch's first place for each digit.
-    std::uint32_t sum = 0;
-    for (std::uint32_t d = 0; d < kDigits; ++d) {
-      for (std::size_t k = 0; k < stretches; ++k) {
-        std::uint32_t& c = countsOf(k)[d];
-        const std::uint32_t here = c;
-        c = sum;
-        sum += here;
-      }
-    }
+    stretch.FirstPlaces();
     ParallelFor(stretches, threads, [&, shift](std::size_t k) {
       const std::uint32_t begin = bound(k), end = bound(k + 1);
       std::uint32_t* const place = countsOf(k);
