@@ -251,11 +251,8 @@ public:
   std::size_t FacesEnd() const { return faceAt_; }
   void ClearRest() {
     for (std::size_t i = nodeAt_; i < nodeStop_; ++i) store_.nodes[i].Clear();
-    if (faceAt_ < faceStop_) {
-      std::memset(static_cast<void*>(store_.faces + faceAt_), 0, (faceStop_ - faceAt_) * sizeof(FaceWideTree::Face));
-    }
     nodeAt_ = nodeStop_;
-    faceAt_ = faceStop_;
+    ClearFacesLeft();
   }
 
   // The runs of a subtree's collapse: a few kilobytes each.
@@ -480,9 +477,13 @@ private:
   void Leaf(WideNodeOf<W>& node, int s, const Node* leaf) {
     const int* const ids = leaf->elements.Data();
     const std::uint32_t idCount = leaf->elements.Count();
-    if (faceStop_ - faceAt_ < idCount &&
-        !store_.Take(store_.faceEnd, store_.faceRoom, std::max<std::size_t>(idCount, faceRun_), faceAt_, faceStop_)) {
-      return;
+    if (faceStop_ - faceAt_ < idCount) {
+      // A run too short for the leaf is left cleared, as the last one is.
+      ClearFacesLeft();
+      if (!store_.Take(store_.faceEnd, store_.faceRoom, std::max<std::size_t>(idCount, faceRun_), faceAt_,
+                       faceStop_)) {
+        return;
+      }
     }
     // Taken once: the stores below could change them, as far as the
     // compiler knows.
@@ -538,6 +539,14 @@ private:
       FloatBounds(v, b);
       Extend(node, s, b);
     }
+  }
+
+  // The faces left in this collapse's run cleared, and the run ended.
+  void ClearFacesLeft() {
+    if (faceAt_ < faceStop_) {
+      std::memset(static_cast<void*>(store_.faces + faceAt_), 0, (faceStop_ - faceAt_) * sizeof(FaceWideTree::Face));
+    }
+    faceAt_ = faceStop_;
   }
 
   Store<W>& store_;
