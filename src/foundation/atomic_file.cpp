@@ -13,10 +13,12 @@
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "foundation/user_break.h"
 
@@ -36,6 +38,33 @@ public:
     setp(buffer_, buffer_ + sizeof buffer_);
     return !failed_;
   }
+  // Writes the texts one after the other after what the buffer holds: short
+  // ones through the buffer, a run of longer ones in one call with it,
+  // without a copy.
+  bool PutTexts(std::span<const std::string_view> texts) {
+    std::vector<iovec> parts;
+    parts.reserve(texts.size() + 1);
+    const auto write = [&] {
+      if (parts.empty()) return;
+      if (pptr() > pbase()) parts.insert(parts.begin(), iovec{pbase(), static_cast<std::size_t>(pptr() - pbase())});
+      WriteParts(parts.data(), parts.size());
+      parts.clear();
+      setp(buffer_, buffer_ + sizeof buffer_);
+    };
+    for (const std::string_view text : texts) {
+      if (failed_) break;
+      if (text.empty()) continue;
+      if (static_cast<std::streamsize>(text.size()) >= kStraight) {
+        parts.push_back(iovec{const_cast<char*>(text.data()), text.size()});
+        if (parts.size() >= kMostParts) write();
+        continue;
+      }
+      write();
+      xsputn(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    write();
+    return !failed_;
+  }
 
 protected:
   // A short text goes to the buffer; a longer one is written straight to the
@@ -50,21 +79,8 @@ protected:
     if (n < kStraight) return Drain() ? xsputn(s, n) : 0;
     iovec parts[2] = {{pbase(), static_cast<std::size_t>(pptr() - pbase())},
                       {const_cast<char*>(s), static_cast<std::size_t>(n)}};
-    int first = parts[0].iov_len == 0 ? 1 : 0;
-    while (first < 2 && !failed_) {
-      const ssize_t written = ::writev(fd_, parts + first, 2 - first);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        failed_ = true;
-        break;
-      }
-      auto done = static_cast<std::size_t>(written);
-      for (; first < 2 && done >= parts[first].iov_len; ++first) done -= parts[first].iov_len;
-      if (first < 2) {
-        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
-        parts[first].iov_len -= done;
-      }
-    }
+    const std::size_t first = parts[0].iov_len == 0 ? 1 : 0;
+    WriteParts(parts + first, 2 - first);
     setp(buffer_, buffer_ + sizeof buffer_);
     return failed_ ? 0 : n;
   }
@@ -81,6 +97,27 @@ protected:
 private:
   // Texts of this length and longer are not copied to the buffer.
   static constexpr std::streamsize kStraight = 4096;
+  // At most this many parts go to one call (the system takes 1024).
+  static constexpr std::size_t kMostParts = 256;
+
+  // Writes the parts one after the other, however many calls that takes.
+  void WriteParts(iovec* parts, std::size_t count) {
+    std::size_t first = 0;
+    while (first < count && !failed_) {
+      const ssize_t written = ::writev(fd_, parts + first, static_cast<int>(count - first));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        failed_ = true;
+        break;
+      }
+      auto done = static_cast<std::size_t>(written);
+      for (; first < count && done >= parts[first].iov_len; ++first) done -= parts[first].iov_len;
+      if (first < count) {
+        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
+        parts[first].iov_len -= done;
+      }
+    }
+  }
 
   bool WriteAll(const char* from, std::size_t left) {
     while (left > 0 && !failed_) {
@@ -228,6 +265,16 @@ bool WriteRemadeFileAtomically(const std::filesystem::path& target,
 bool WriteRemadeFileAtomicallyOnWorker(const std::filesystem::path& target,
                                        const std::function<bool(std::ostream&)>& write) {
   return WriteAtomically(target, write, false, true);
+}
+
+bool WriteTexts(std::ostream& out, std::span<const std::string_view> texts) {
+  if (!out.good()) return false;
+  if (auto* const buffer = dynamic_cast<DescriptorBuffer*>(out.rdbuf())) {
+    if (!buffer->PutTexts(texts)) out.setstate(std::ios::badbit);
+    return out.good();
+  }
+  for (const std::string_view text : texts) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return out.good();
 }
 
 bool CanWriteFileAtomically(const std::filesystem::path& target, std::error_code& error) {

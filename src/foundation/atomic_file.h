@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <span>
+#include <string_view>
 #include <system_error>
 
 namespace zavo {
@@ -36,6 +38,12 @@ bool WriteRemadeFileAtomically(const std::filesystem::path& target,
                                const std::function<bool(std::ostream&)>& write);
 bool WriteRemadeFileAtomicallyOnWorker(const std::filesystem::path& target,
                                        const std::function<bool(std::ostream&)>& write);
+
+// Writes the texts to out one after the other, as out.write would; to the
+// stream handed to the writer of any of the four above, the long ones go
+// together in as few calls to the system as they can, without a copy.
+// Whether out is still good.
+bool WriteTexts(std::ostream& out, std::span<const std::string_view> texts);
 
 // Whether WriteFileAtomically could write target: creates the temporary file it
 // would use and removes it again. False, with the reason in error, when the

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,17 +16,50 @@
 
 namespace zavo {
 
+namespace {
+
+// A run of pieces to put holds at most this many (a writev takes 1024).
+constexpr std::size_t kMostInRun = 64;
+
+}  // namespace
+
 void FormatInOrder(std::size_t count, int threads, const std::function<void(std::size_t, std::string&)>& format,
                    const std::function<bool(std::string_view)>& put) {
+  FormatRunsInOrder(count, threads, 0, format,
+                    [&put](std::span<const std::string_view> texts) { return put(texts.front()); });
+}
+
+void FormatRunsInOrder(std::size_t count, int threads, std::size_t gather,
+                       const std::function<void(std::size_t, std::string&)>& format,
+                       const std::function<bool(std::span<const std::string_view>)>& put) {
   if (threads <= 1 || count <= 1) {
+    // The pieces of a run follow one another in one text, kept from run to
+    // run.
     std::string text;
+    if (gather > 0 && count > 1) text.reserve(gather + gather / 4);
     for (std::size_t i = 0; i < count; ++i) {
-      text.clear();
       format(i, text);
-      if (!put(text)) return;
+      if (i + 1 < count && text.size() < gather) continue;
+      const std::string_view run[] = {text};
+      if (!put(run)) return;
+      text.clear();
     }
     return;
   }
+  // The pieces of the run to put next (texts), in the order of i, and
+  // their buffers (which never move: a short text lies in one), kept for
+  // the pieces that follow.
+  std::vector<std::string> buffers;
+  buffers.reserve(kMostInRun);
+  std::vector<std::string_view> texts;
+  std::size_t runSize = 0;
+  const auto due = [&](bool last) { return last || runSize >= gather || texts.size() >= kMostInRun; };
+  const auto putRun = [&] {
+    runSize = 0;
+    const bool ok = put(texts);
+    texts.clear();
+    return ok;
+  };
   // Pieces formatted ahead of the one to put wait in a ring of slots. No
   // thread waits for its turn to put: whoever stores the piece to put next
   // puts it, and every stored piece after it. The ring holds some pieces a
@@ -63,12 +98,20 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
     if (putting) return;
     putting = true;
     while (!ended && stored[next % slots] != 0) {
-      std::swap(text, ring[next % slots]);
+      // The piece joins the run; its slot takes the buffer of a piece put
+      // before (the run's buffers are the putting thread's, one at a time).
+      if (buffers.size() == texts.size()) buffers.emplace_back();
+      std::swap(buffers[texts.size()], ring[next % slots]);
       stored[next % slots] = 0;
+      texts.push_back(buffers[texts.size()]);
+      runSize += texts.back().size();
+      ++next;
+      room.notify_all();
+      if (!due(next == count)) continue;
       lock.unlock();
       bool ok = false;
       try {
-        ok = put(text);
+        ok = putRun();
       } catch (...) {
         lock.lock();
         ended = true;
@@ -78,8 +121,6 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
       }
       lock.lock();
       if (!ok) ended = true;
-      ++next;
-      room.notify_all();
     }
     putting = false;
   };

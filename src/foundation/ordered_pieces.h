@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,16 @@ namespace zavo {
 // FormatInOrder after every thread ended.
 void FormatInOrder(std::size_t count, int threads, const std::function<void(std::size_t, std::string&)>& format,
                    const std::function<bool(std::string_view)>& put);
+
+// The same, the pieces put a run at a time: put(texts) gets the text of
+// pieces that follow one another, in order, as many as make at least
+// `gather` characters (the last run fewer), so that a file takes them in a
+// few large writes. format(i, text) adds piece i to text, which on one
+// thread holds the run's earlier pieces (on more, it begins empty). On more
+// threads, a run of separate texts holds up to 64 pieces more than the
+// sixteen a thread.
+void FormatRunsInOrder(std::size_t count, int threads, std::size_t gather,
+                       const std::function<void(std::size_t, std::string&)>& format,
+                       const std::function<bool(std::span<const std::string_view>)>& put);
 
 }  // namespace zavo

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/address_numbers.h"
+#include "foundation/atomic_file.h"
 #include "foundation/number_text.h"
 #include "foundation/ordered_pieces.h"
 #include "foundation/parallel_for.h"
@@ -320,6 +322,10 @@ constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNu
 // Some twenty records of a hundred characters; a text this short is copied
 // by the library's word loops.
 constexpr std::size_t kGathered = 2048;
+// The stretches' texts go to the file a run of some twenty at a time: a
+// file written in calls of a megabyte takes less of the system's time than
+// in calls of one stretch (some fifty thousand characters).
+constexpr std::size_t kGatheredWrite = std::size_t{1} << 20;
 
 // The box's sides as PutNumberRecord6 writes them (xmin, xmax, ymin, ymax,
 // zmin, zmax), made in line: a record a node.
@@ -365,8 +371,8 @@ void PutRecords(std::ostream& os, std::size_t n, int threads, const At& at, cons
   header += n > 1 ? "1\n" : "0\n";
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
   const std::size_t entries = n - 1;
-  FormatInOrder(
-      (entries + kNodesPerPiece - 1) / kNodesPerPiece, threads,
+  FormatRunsInOrder(
+      (entries + kNodesPerPiece - 1) / kNodesPerPiece, threads, kGatheredWrite,
       [&](std::size_t piece, std::string& text) {
         const std::size_t first = 1 + piece * kNodesPerPiece;
         const std::size_t last = std::min(n, first + kNodesPerPiece);
@@ -420,10 +426,7 @@ void PutRecords(std::ostream& os, std::size_t n, int threads, const At& at, cons
         }
         text.append(buffer, static_cast<std::size_t>(p - buffer));
       },
-      [&os](std::string_view text) {
-        os.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return true;
-      });
+      [&os](std::span<const std::string_view> texts) { return WriteTexts(os, texts); });
 }
 
 }  // namespace

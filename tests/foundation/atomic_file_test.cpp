@@ -7,7 +7,11 @@
 #include <stdexcept>
 #include <locale>
 #include <ostream>
+#include <span>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -107,6 +111,40 @@ TEST(AtomicFile, WritesOfEveryLengthKeepTheirOrder) {
   EXPECT_EQ(ReadFile(target), expected);
 }
 
+// Texts written together keep their order with what is written before and
+// after them, whatever their lengths: empty ones, short ones that go through
+// the buffer, long ones, more than one call to the system takes. Any other
+// stream takes them as its write would.
+TEST(AtomicFile, TextsWrittenTogetherKeepTheirOrder) {
+  TempDir dir;
+  const auto target = dir / "out.txt";
+  const std::size_t lengths[] = {0, 1, 4095, 4096, 0, 60000, 3, 70000, 1 << 21, 65536, 0, 10};
+  std::vector<std::string> texts;
+  for (std::size_t k = 0; k < std::size(lengths); ++k) texts.emplace_back(lengths[k], static_cast<char>('a' + k));
+  for (std::size_t k = 0; k < 1500; ++k) texts.emplace_back(4096 + k % 3, static_cast<char>('A' + k % 26));
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  const std::span<const std::string_view> first = std::span(views).first(std::size(lengths));
+  const std::span<const std::string_view> rest = std::span(views).subspan(std::size(lengths));
+  const auto write = [&](std::ostream& out) {
+    out << "head";
+    EXPECT_TRUE(zavo::WriteTexts(out, first));
+    out << "middle";
+    EXPECT_TRUE(zavo::WriteTexts(out, rest));
+    out << "tail";
+    return true;
+  };
+  std::string expected = "head";
+  for (const std::string_view text : first) expected += text;
+  expected += "middle";
+  for (const std::string_view text : rest) expected += text;
+  expected += "tail";
+  EXPECT_TRUE(zavo::WriteFileAtomically(target, write));
+  EXPECT_TRUE(ReadFile(target) == expected);
+  std::ostringstream other;
+  write(other);
+  EXPECT_TRUE(other.str() == expected);
+}
+
 TEST(AtomicFile, UnwritableTargetsFailCleanly) {
   TempDir dir;
   auto write = [](std::ostream& out) {
@@ -161,6 +199,29 @@ TEST(AtomicFile, AFullDiskIsAFailedWriteAndLeavesNoTemporaryFile) {
     }));
   }
   EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(EntryCount(dir.path()), 1);
+}
+
+// Texts written together on a nearly full disk: the stream fails, later
+// texts are not written, and the old file stays.
+TEST(AtomicFile, TextsWrittenTogetherOnAFullDiskFailTheWrite) {
+  TempDir dir;
+  const auto target = dir / "mesh.br_";
+  WriteFile(target, "old");
+  const std::string big(50000, 'x');
+  const std::string_view texts[] = {"short", big, big, big};
+  bool written = true;
+  int good = 0;
+  {
+    FileSizeLimit limit(120000);
+    written = zavo::WriteFileAtomically(target, [&](std::ostream& out) {
+      for (int k = 0; k < 4 && zavo::WriteTexts(out, texts); ++k) ++good;
+      return true;
+    });
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(good, 0);
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(EntryCount(dir.path()), 1);
 }

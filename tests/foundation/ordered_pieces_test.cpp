@@ -1,15 +1,19 @@
 // Pieces formatted on several threads come out whole and in order, for any
-// number of threads and pieces; a refused piece or an exception ends it;
-// workers that come free while it runs join it.
+// number of threads and pieces, also when put a run at a time; a refused
+// piece or an exception ends it; workers that come free while it runs join
+// it.
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <mutex>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "foundation/ordered_pieces.h"
 #include "foundation/task_group.h"
@@ -92,6 +96,74 @@ TEST(FormatInOrder, AnExceptionComesOut) {
                      }),
                  std::runtime_error);
     EXPECT_LE(put, 150u) << threads << " threads";
+  }
+}
+
+// Pieces of many lengths (empty ones, and longer than a run) put in runs:
+// the runs make the whole text, each run but the last is put as soon as it
+// is long enough (or, on more threads, holds the most pieces a run takes),
+// and no run ends within a piece.
+TEST(FormatRunsInOrder, RunsAreTheShortestLongEnough) {
+  constexpr std::size_t kGather = 1000;
+  constexpr std::size_t kMostInRun = 64;
+  const std::size_t lengths[] = {0, 1, 999, 1000, 1001, 0, 0, 5000, 7, 300, 300, 300, 0, 2500, 1};
+  // Past the table, pieces of one character: runs of the most pieces.
+  const auto length = [&](std::size_t i) { return i < std::size(lengths) ? lengths[i] : 1; };
+  const auto format = [&](std::size_t i, std::string& text) {
+    text.append(length(i), static_cast<char>('a' + i % 26));
+  };
+  for (const std::size_t count : {0u, 1u, 2u, 15u, 40u, 600u}) {
+    std::string expected;
+    // ends[k]: where piece k ends in the text.
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < count; ++i) {
+      format(i, expected);
+      ends.push_back(expected.size());
+    }
+    for (const int threads : {1, 2, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << count << " pieces, " << threads << " threads");
+      std::string out;
+      std::size_t piece = 0;  // the first piece of the run
+      FormatRunsInOrder(count, threads, kGather, format, [&](std::span<const std::string_view> run) {
+        const std::size_t start = out.size();
+        for (const std::string_view text : run) out += text;
+        // The run's last piece: on one thread, the run is one text.
+        std::size_t last = piece + run.size() - 1;
+        if (threads == 1) {
+          while (last < count && ends[last] < out.size()) ++last;
+        }
+        EXPECT_TRUE(last < count && ends[last] == out.size()) << "a run ends within a piece";
+        if (last >= count) return false;
+        const bool full = threads > 1 && run.size() == kMostInRun;
+        EXPECT_TRUE(last + 1 == count || full || out.size() - start >= kGather);
+        EXPECT_TRUE(last == piece || full || ends[last - 1] - start < kGather);
+        EXPECT_LE(run.size(), kMostInRun);
+        piece = last + 1;
+        return true;
+      });
+      EXPECT_TRUE(out == expected);
+      EXPECT_EQ(piece, count);
+    }
+  }
+}
+
+TEST(FormatRunsInOrder, ARefusedRunEndsTheOutput) {
+  for (const int threads : {1, 4}) {
+    std::string out;
+    int runs = 0;
+    FormatRunsInOrder(
+        300, threads, 2000, Format, [&](std::span<const std::string_view> run) {
+          for (const std::string_view piece : run) out += piece;
+          return ++runs < 3;
+        });
+    EXPECT_EQ(runs, 3) << threads << " threads";
+    // Three runs of at least 2000 characters each.
+    std::string expected;
+    std::size_t i = 0;
+    for (int run = 0; run < 3; ++run) {
+      for (const std::size_t start = expected.size(); expected.size() - start < 2000;) Format(i++, expected);
+    }
+    EXPECT_EQ(out, expected) << threads << " threads";
   }
 }
 
