@@ -17,6 +17,7 @@
 #include "geometry/bounding_box_text.h"
 #include "geometry/bounding_object.h"
 #include "geometry/geo_text.h"
+#include "geometry/hot_inline.h"
 #include "render/count_text.h"
 #include "render/hier_cache_numbers.h"
 #include "render/hier_cache_readers.h"
@@ -68,7 +69,41 @@ void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int 
       text.append(buffer, p);
       p = buffer;
     };
+    // The nodes are taken in order: each is asked for some entries ahead,
+    // then its volume, its arrays and the place of its level link's number,
+    // then its elements, their objects and their names, so that their
+    // memory comes in meanwhile.
+    constexpr std::size_t kNodeAt = 12, kArraysAt = 8, kEntriesAt = 6, kObjectsAt = 4, kNamesAt = 2;
+    const auto ahead = [&](std::size_t i) ZAVO_INLINE_LAMBDA {
+      if (i + kNodeAt < last) __builtin_prefetch(numbers.Node(i + kNodeAt));
+      if (i + kArraysAt < last) {
+        const GlobalHierNode* node = numbers.Node(i + kArraysAt);
+        __builtin_prefetch(node->box);
+        __builtin_prefetch(node->elements.Data());
+        if (node->children.Count() > 0) __builtin_prefetch(node->children.Data());
+        numbers.PrefetchOf(node->next);
+      }
+      if (i + kEntriesAt < last) {
+        const GlobalHierNode* node = numbers.Node(i + kEntriesAt);
+        for (std::uint32_t e = 0; e < node->elements.Count() && e < 8; ++e) __builtin_prefetch(node->elements[e]);
+      }
+      if (i + kObjectsAt < last) {
+        const GlobalHierNode* node = numbers.Node(i + kObjectsAt);
+        for (std::uint32_t e = 0; e < node->elements.Count() && e < 8; ++e) {
+          if (const CG_GraphicObjectQZData* entry = node->elements[e]) __builtin_prefetch(entry->object);
+        }
+      }
+      if (i + kNamesAt < last) {
+        const GlobalHierNode* node = numbers.Node(i + kNamesAt);
+        for (std::uint32_t e = 0; e < node->elements.Count() && e < 8; ++e) {
+          if (const char* name = BoundContMan::Name(node->elements[e])) __builtin_prefetch(name);
+        }
+      }
+    };
+    for (std::size_t i = first; i < std::min(last, first + kNodeAt); ++i) __builtin_prefetch(numbers.Node(i));
+    const bool ends = numbers.HasEnds();
     for (std::size_t i = first; i < last; ++i) {
+      ahead(i);
       const GlobalHierNode* node = numbers.Node(i);
       room(kEntryRoom);
       p = PutCount(p, i, '\n');
@@ -87,9 +122,24 @@ void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int 
         *p++ = '1';
         *p++ = '\n';
         p = PutCount(p, node->children.Count(), '\n');
-        for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-          room(kNumberMax);
-          p = PutCount(p, indexOf(node->children[c]), ' ');
+        if (ends) {
+          // In a tree each child that is there follows the subtree of the
+          // one before.
+          std::size_t child = i + 1;
+          for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+            room(kNumberMax);
+            if (node->children[c] == nullptr) {
+              p = PutCount(p, 0, ' ');
+            } else {
+              p = PutCount(p, child, ' ');
+              child = numbers.End(child);
+            }
+          }
+        } else {
+          for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+            room(kNumberMax);
+            p = PutCount(p, indexOf(node->children[c]), ' ');
+          }
         }
       } else {
         *p++ = '0';

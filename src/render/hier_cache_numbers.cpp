@@ -27,9 +27,23 @@ constexpr int kDeepestCut = 48;
 struct Part {
   const GlobalHierNode* node;
   bool whole;
+  std::size_t parent;     // the part of the node's parent (kNoPart for the root)
   std::size_t first = 0;  // the number of its first node
   std::vector<const GlobalHierNode*> nodes;
+  // A whole part's subtree ends, by place in nodes, counted from its first.
+  std::vector<std::uint32_t> ends;
 };
+
+constexpr std::size_t kNoPart = ~std::size_t{0};
+
+// The end of each node's subtree (the place after its last node), by place
+// in a pre-order whose nodes' parents are at parents (before them; the
+// first node has none), at ends.
+template <class Ends>
+void EndsOf(const std::uint32_t* parents, std::size_t count, Ends& ends) {
+  for (std::size_t i = 0; i < count; ++i) ends[i] = static_cast<std::uint32_t>(i + 1);
+  for (std::size_t i = count; i-- > 1;) ends[parents[i]] = std::max(ends[parents[i]], ends[i]);
+}
 
 // The parts of the pre-order below root (null children left out), cut at
 // the first level of at least `wanted` nodes: false, and no parts, when the
@@ -51,19 +65,20 @@ bool CutHierarchy(const GlobalHierNode* root, std::size_t wanted, std::vector<Pa
   struct At {
     const GlobalHierNode* node;
     int depth;
+    std::size_t parent;
   };
-  std::vector<At> pending{{root, 0}};
+  std::vector<At> pending{{root, 0, kNoPart}};
   while (!pending.empty()) {
     const At at = pending.back();
     pending.pop_back();
     if (at.node == nullptr) continue;
     if (at.depth == cut) {
-      parts.push_back({at.node, true, 0, {}});
+      parts.push_back({at.node, true, at.parent, 0, {}, {}});
       continue;
     }
-    parts.push_back({at.node, false, 0, {}});
+    parts.push_back({at.node, false, at.parent, 0, {}, {}});
     for (std::uint32_t c = at.node->children.Count(); c > 0; --c) {
-      pending.push_back({at.node->children[c - 1], at.depth + 1});
+      pending.push_back({at.node->children[c - 1], at.depth + 1, parts.size() - 1});
     }
   }
   return true;
@@ -78,18 +93,29 @@ HierCacheNumbers::HierCacheNumbers(const GlobalHierNode* root, int threads) {
 
 void HierCacheNumbers::NumberInOrder(const GlobalHierNode* root) {
   shared_ = false;
+  RawVector<std::uint32_t>().swap(ends_);
   order_.assign(1, nullptr);
-  std::vector<const GlobalHierNode*> pending;
+  struct Met {
+    const GlobalHierNode* node;
+    std::uint32_t parent;  // its number
+  };
+  std::vector<Met> pending;
+  RawVector<std::uint32_t> parents(1);
+  parents[0] = 0;
   // The nodes listed in pre-order as they are met: in a tree, where each is
   // met once, that is the numbering (a walk stopped at a bound, in case
   // nodes are met again and again).
-  if (root != nullptr) pending.push_back(root);
+  if (root != nullptr) pending.push_back({root, 0});
   while (!pending.empty() && order_.size() <= kMostCounted) {
-    const GlobalHierNode* node = pending.back();
+    const Met met = pending.back();
     pending.pop_back();
-    if (node == nullptr) continue;
-    order_.push_back(node);
-    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
+    if (met.node == nullptr) continue;
+    const auto number = static_cast<std::uint32_t>(order_.size());
+    order_.push_back(met.node);
+    parents.push_back(met.parent);
+    for (std::uint32_t c = met.node->children.Count(); c > 0; --c) {
+      pending.push_back({met.node->children[c - 1], number});
+    }
   }
   if (pending.empty()) {
     MakeSlots(order_.size());
@@ -99,6 +125,9 @@ void HierCacheNumbers::NumberInOrder(const GlobalHierNode* root) {
     }
     if (i == order_.size()) {
       shared_ = true;
+      ends_.resize(order_.size());
+      EndsOf(parents.data(), order_.size(), ends_);
+      ends_[0] = 0;
       return;
     }
     RawVector<Numbered>().swap(slots_);
@@ -107,15 +136,15 @@ void HierCacheNumbers::NumberInOrder(const GlobalHierNode* root) {
   // then numbered.
   const std::size_t reached = order_.size() - 1;
   order_.assign(1, nullptr);
-  pending.clear();
-  if (root != nullptr) pending.push_back(root);
+  std::vector<const GlobalHierNode*> again;
+  if (root != nullptr) again.push_back(root);
   serial_ = AddressNumbers(reached);
-  while (!pending.empty()) {
-    const GlobalHierNode* node = pending.back();
-    pending.pop_back();
+  while (!again.empty()) {
+    const GlobalHierNode* node = again.back();
+    again.pop_back();
     if (node == nullptr || !serial_.Add(node, static_cast<std::uint32_t>(order_.size()))) continue;
     order_.push_back(node);
-    for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
+    for (std::uint32_t c = node->children.Count(); c > 0; --c) again.push_back(node->children[c - 1]);
   }
 }
 
@@ -153,19 +182,30 @@ bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) 
   ParallelFor(wholes.size(), threads, [&](std::size_t w) {
     Part& part = parts[wholes[w]];
     constexpr std::size_t kTold = 4096;  // nodes met between two looks at the count
-    std::vector<const GlobalHierNode*> pending{part.node};
+    struct Met {
+      const GlobalHierNode* node;
+      std::uint32_t parent;  // its place in part.nodes
+    };
+    std::vector<Met> pending{{part.node, 0}};
+    std::vector<std::uint32_t> parents;
     while (!pending.empty()) {
-      const GlobalHierNode* node = pending.back();
+      const Met at = pending.back();
       pending.pop_back();
-      if (node == nullptr) continue;
-      part.nodes.push_back(node);
+      if (at.node == nullptr) continue;
+      const auto place = static_cast<std::uint32_t>(part.nodes.size());
+      part.nodes.push_back(at.node);
+      parents.push_back(at.parent);
       if (part.nodes.size() % kTold == 0 &&
           (met.fetch_add(kTold, std::memory_order_relaxed) > kMostCounted || failed.load(std::memory_order_relaxed))) {
         failed.store(true, std::memory_order_relaxed);
         return;
       }
-      for (std::uint32_t c = node->children.Count(); c > 0; --c) pending.push_back(node->children[c - 1]);
+      for (std::uint32_t c = at.node->children.Count(); c > 0; --c) {
+        pending.push_back({at.node->children[c - 1], place});
+      }
     }
+    part.ends.resize(part.nodes.size());
+    EndsOf(parents.data(), parents.size(), part.ends);
   });
   if (failed.load()) return false;
   std::size_t count = 1;
@@ -179,6 +219,17 @@ bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) 
   const std::size_t size = slots_.size();
   order_.resize(count);
   order_[0] = nullptr;
+  ends_.resize(count);
+  ends_[0] = 0;
+  // The ends of the top levels' nodes: a part's subtree ends where the last
+  // part below it ends.
+  std::vector<std::uint32_t> partEnds(parts.size());
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    partEnds[p] = static_cast<std::uint32_t>(parts[p].first + (parts[p].whole ? parts[p].nodes.size() : 1));
+  }
+  for (std::size_t p = parts.size(); p-- > 0;) {
+    if (parts[p].parent != kNoPart) partEnds[parts[p].parent] = std::max(partEnds[parts[p].parent], partEnds[p]);
+  }
   constexpr std::size_t kBlock = 1 << 15;
   ParallelFor((size + kBlock - 1) / kBlock, threads, [&](std::size_t b) {
     const std::size_t begin = b * kBlock;
@@ -199,12 +250,15 @@ bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) 
   ParallelFor(parts.size(), threads, [&](std::size_t p) {
     const Part& part = parts[p];
     if (!part.whole) {
+      ends_[part.first] = partEnds[p];
       if (!add(part.node, part.first)) failed.store(true, std::memory_order_relaxed);
       return;
     }
     if (failed.load(std::memory_order_relaxed)) return;
+    const auto first = static_cast<std::uint32_t>(part.first);
     for (std::size_t i = 0; i < part.nodes.size(); ++i) {
-      if (!add(part.nodes[i], part.first + i)) {
+      ends_[first + i] = first + part.ends[i];
+      if (!add(part.nodes[i], first + i)) {
         failed.store(true, std::memory_order_relaxed);
         return;
       }
@@ -212,6 +266,7 @@ bool HierCacheNumbers::NumberOnThreads(const GlobalHierNode* root, int threads) 
   });
   if (failed.load()) {
     RawVector<Numbered>().swap(slots_);
+    RawVector<std::uint32_t>().swap(ends_);
     return false;
   }
   shared_ = true;

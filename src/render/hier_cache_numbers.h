@@ -34,6 +34,16 @@ public:
       if (slots_[k].key == nullptr) return 0;
     }
   }
+  // The memory where Of(node) looks first asked for.
+  void PrefetchOf(const GlobalHierNode* node) const {
+    if (shared_ && node != nullptr) __builtin_prefetch(&slots_[Slot(node)]);
+  }
+  // Where every node is met once (a tree): the number after the last one of
+  // node i's subtree, 1 <= i < Count(). The children of node i that are
+  // there are then numbered i + 1, End(i + 1), End(End(i + 1)) ... in
+  // order, with no look at the table. No ends where a node is met twice.
+  bool HasEnds() const { return !ends_.empty(); }
+  std::uint32_t End(std::size_t i) const { return ends_[i]; }
 
 private:
   void NumberInOrder(const GlobalHierNode* root);
@@ -47,6 +57,7 @@ private:
   }
 
   RawVector<const GlobalHierNode*> order_;
+  RawVector<std::uint32_t> ends_;  // by number, where shared_
   // The numbers where a node is met twice; or (shared_) those of a tree, in
   // slots_ (filled on one thread or on several at once).
   AddressNumbers serial_;

@@ -4,7 +4,7 @@
 // trees (a node met twice, a node without a bound, a missing child, a level
 // link out of the tree, an element without a name), also where a large
 // tree is numbered on several threads (a node met twice deep down, a tree
-// too narrow to cut).
+// too narrow to cut); and the ends of subtrees the numbers keep.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "render/bound_hier_builder.h"
 #include "render/bound_hier_builder2.h"
 #include "render/global_hier_file.h"
+#include "render/hier_cache_numbers.h"
 #include "render/hier_fixtures.h"
 #include "render/reference_hier_cache_writer.h"
 
@@ -243,6 +244,116 @@ TEST_F(CacheWriter, SameBytesAsBeforeForLargeMadeTrees) {
     ExpectSameAsBefore(root, c.what);
     for (const auto& n : nodes) {
       for (std::uint32_t k = 0; k < n->children.Count(); ++k) n->children[k] = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The nodes of the subtree below node in the numbering: each met once.
+std::size_t SubtreeSize(const GlobalHierNode* node) {
+  if (node == nullptr) return 0;
+  std::size_t size = 1;
+  for (std::uint32_t c = 0; c < node->children.Count(); ++c) size += SubtreeSize(node->children[c]);
+  return size;
+}
+
+// Whether the ends of the numbers' tree give every child the number the
+// table gives it, and every node the end of its subtree.
+void ExpectEndsAsTheTable(const zavo::HierCacheNumbers& numbers, const std::string& what) {
+  ASSERT_TRUE(numbers.HasEnds()) << what;
+  for (std::size_t i = 1; i < numbers.Count(); ++i) {
+    const GlobalHierNode* node = numbers.Node(i);
+    ASSERT_EQ(numbers.End(i), i + SubtreeSize(node)) << what << ", node " << i;
+    std::size_t child = i + 1;
+    for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+      if (node->children[c] == nullptr) continue;
+      ASSERT_EQ(numbers.Of(node->children[c]), child) << what << ", node " << i << " child " << c;
+      child = numbers.End(child);
+    }
+    ASSERT_EQ(child, numbers.End(i)) << what << ", node " << i;
+  }
+}
+
+// A tree of `leaves` leaves under parents of 1 to 5 children, some of them
+// missing (one in `missing`, none for 0), owned by nodes.
+GlobalHierNode* MadeTree(std::uint32_t leaves, std::uint32_t missing, std::uint32_t seed,
+                         std::vector<std::unique_ptr<GlobalHierNode>>& nodes) {
+  std::uint32_t state = seed;
+  const auto random = [&state](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  std::vector<GlobalHierNode*> level;
+  for (std::uint32_t i = 0; i < leaves; ++i) {
+    nodes.push_back(std::make_unique<GlobalHierNode>());
+    level.push_back(nodes.back().get());
+  }
+  while (level.size() > 1) {
+    std::vector<GlobalHierNode*> above;
+    for (std::size_t i = 0; i < level.size();) {
+      const std::size_t taken = std::min<std::size_t>(1 + random(5), level.size() - i);
+      nodes.push_back(std::make_unique<GlobalHierNode>());
+      GlobalHierNode* parent = nodes.back().get();
+      parent->children.SetSize(static_cast<std::uint32_t>(taken));
+      for (std::size_t k = 0; k < taken; ++k) {
+        const bool gone = missing != 0 && random(missing) == 0;
+        parent->children[static_cast<std::uint32_t>(k)] = gone ? nullptr : level[i + k];
+      }
+      above.push_back(parent);
+      i += taken;
+    }
+    level = above;
+  }
+  return level[0];
+}
+
+TEST(HierCacheNumbers, EndsGiveEachChildTheTablesNumber) {
+  // The builders' trees, and made ones of every width with children
+  // missing, on one thread and cut for several.
+  for (const std::uint32_t n : {1u, 2u, 150u, 5000u}) {
+    Elements e(zavo::test::RandomBoxes(n, 70 + n));
+    const zavo::GlobalHierarchyPtr grid = Grid(e.seq, 1, 30, 1.1);
+    const zavo::GlobalHierarchyPtr pairing = Builder(&e.seq).Build(1.1);
+    for (const int threads : {1, 2, 8}) {
+      ExpectEndsAsTheTable(zavo::HierCacheNumbers(grid.get(), threads), "grid " + std::to_string(n));
+      ExpectEndsAsTheTable(zavo::HierCacheNumbers(pairing.get(), threads), "pairing " + std::to_string(n));
+    }
+  }
+  for (const std::uint32_t missing : {0u, 3u, 9u}) {
+    for (const std::uint32_t leaves : {1u, 40u, 7000u}) {
+      std::vector<std::unique_ptr<GlobalHierNode>> nodes;
+      const GlobalHierNode* root = MadeTree(leaves, missing, leaves + missing, nodes);
+      for (const int threads : {1, 3, 8}) {
+        ExpectEndsAsTheTable(zavo::HierCacheNumbers(root, threads),
+                             "made " + std::to_string(leaves) + "/" + std::to_string(missing));
+      }
+      for (const auto& node : nodes) {
+        for (std::uint32_t c = 0; c < node->children.Count(); ++c) node->children[c] = nullptr;
+      }
+    }
+  }
+}
+
+TEST(HierCacheNumbers, NodesMetTwiceHaveNoEnds) {
+  // Met twice deep down and near the root: the table numbers them, as the
+  // cache text (above) shows.
+  for (const bool nearRoot : {false, true}) {
+    std::vector<std::unique_ptr<GlobalHierNode>> nodes;
+    GlobalHierNode* root = MadeTree(7000, 0, 5, nodes);
+    GlobalHierNode* at = root;
+    for (int depth = 0; depth < (nearRoot ? 1 : 6) && at->children.Count() > 1; ++depth) at = at->children[1];
+    at->children[0] = root->children[0]->children[0];
+    for (const int threads : {1, 8}) {
+      const zavo::HierCacheNumbers numbers(root, threads);
+      EXPECT_FALSE(numbers.HasEnds()) << nearRoot << ", " << threads << " threads";
+      EXPECT_EQ(numbers.Of(root), 1u);
+      EXPECT_LT(numbers.Count(), nodes.size() + 1);
+    }
+    for (const auto& node : nodes) {
+      for (std::uint32_t c = 0; c < node->children.Count(); ++c) node->children[c] = nullptr;
     }
   }
 }
