@@ -17,7 +17,6 @@
 #include "geometry/bounding_box_text.h"
 #include "geometry/bounding_object.h"
 #include "geometry/geo_text.h"
-#include "geometry/hot_inline.h"
 #include "render/count_text.h"
 #include "render/hier_cache_numbers.h"
 #include "render/hier_cache_readers.h"
@@ -69,41 +68,43 @@ void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int 
       text.append(buffer, p);
       p = buffer;
     };
-    // The nodes are taken in order: each is asked for some entries ahead,
-    // then its volume, its arrays and the place of its level link's number,
-    // then its elements, their objects and their names, so that their
-    // memory comes in meanwhile.
-    constexpr std::size_t kNodeAt = 12, kArraysAt = 8, kEntriesAt = 6, kObjectsAt = 4, kNamesAt = 2;
-    const auto ahead = [&](std::size_t i) ZAVO_INLINE_LAMBDA {
-      if (i + kNodeAt < last) __builtin_prefetch(numbers.Node(i + kNodeAt));
-      if (i + kArraysAt < last) {
-        const GlobalHierNode* node = numbers.Node(i + kArraysAt);
-        __builtin_prefetch(node->box);
-        __builtin_prefetch(node->elements.Data());
-        if (node->children.Count() > 0) __builtin_prefetch(node->children.Data());
-        numbers.PrefetchOf(node->next);
+    // What the entries read is gathered first, pass by pass over the
+    // piece's nodes, each pass asking for the memory the next one reads, so
+    // that the processor waits for many at once: the nodes; their volumes,
+    // their arrays and the places of their level links' numbers; those
+    // numbers, and the elements; their objects; and their names.
+    constexpr std::uint32_t kElementsAsked = 8;  // of a leaf, at most
+    for (std::size_t i = first; i < last; ++i) __builtin_prefetch(numbers.Node(i));
+    for (std::size_t i = first; i < last; ++i) {
+      const GlobalHierNode* node = numbers.Node(i);
+      __builtin_prefetch(node->box);
+      __builtin_prefetch(node->elements.Data());
+      if (node->children.Count() > 0) __builtin_prefetch(node->children.Data());
+      numbers.PrefetchOf(node->next);
+    }
+    std::uint32_t nexts[kEntriesPerPiece];
+    for (std::size_t i = first; i < last; ++i) {
+      const GlobalHierNode* node = numbers.Node(i);
+      nexts[i - first] = numbers.Of(node->next);
+      const std::uint32_t count = std::min(node->elements.Count(), kElementsAsked);
+      for (std::uint32_t e = 0; e < count; ++e) __builtin_prefetch(node->elements[e]);
+    }
+    for (std::size_t i = first; i < last; ++i) {
+      const GlobalHierNode* node = numbers.Node(i);
+      const std::uint32_t count = std::min(node->elements.Count(), kElementsAsked);
+      for (std::uint32_t e = 0; e < count; ++e) {
+        if (const CG_GraphicObjectQZData* entry = node->elements[e]) __builtin_prefetch(entry->object);
       }
-      if (i + kEntriesAt < last) {
-        const GlobalHierNode* node = numbers.Node(i + kEntriesAt);
-        for (std::uint32_t e = 0; e < node->elements.Count() && e < 8; ++e) __builtin_prefetch(node->elements[e]);
+    }
+    for (std::size_t i = first; i < last; ++i) {
+      const GlobalHierNode* node = numbers.Node(i);
+      const std::uint32_t count = std::min(node->elements.Count(), kElementsAsked);
+      for (std::uint32_t e = 0; e < count; ++e) {
+        if (const char* name = BoundContMan::Name(node->elements[e])) __builtin_prefetch(name);
       }
-      if (i + kObjectsAt < last) {
-        const GlobalHierNode* node = numbers.Node(i + kObjectsAt);
-        for (std::uint32_t e = 0; e < node->elements.Count() && e < 8; ++e) {
-          if (const CG_GraphicObjectQZData* entry = node->elements[e]) __builtin_prefetch(entry->object);
-        }
-      }
-      if (i + kNamesAt < last) {
-        const GlobalHierNode* node = numbers.Node(i + kNamesAt);
-        for (std::uint32_t e = 0; e < node->elements.Count() && e < 8; ++e) {
-          if (const char* name = BoundContMan::Name(node->elements[e])) __builtin_prefetch(name);
-        }
-      }
-    };
-    for (std::size_t i = first; i < std::min(last, first + kNodeAt); ++i) __builtin_prefetch(numbers.Node(i));
+    }
     const bool ends = numbers.HasEnds();
     for (std::size_t i = first; i < last; ++i) {
-      ahead(i);
       const GlobalHierNode* node = numbers.Node(i);
       room(kEntryRoom);
       p = PutCount(p, i, '\n');
@@ -117,7 +118,7 @@ void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int 
         }
       }
       *p++ = '\n';
-      p = PutCount(p, indexOf(node->next), '\n');
+      p = PutCount(p, nexts[i - first], '\n');
       if (node->children.Count() > 0) {
         *p++ = '1';
         *p++ = '\n';
