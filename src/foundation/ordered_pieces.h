@@ -31,6 +31,11 @@ void FormatInOrder(std::size_t count, int threads, const std::function<void(std:
 // thread holds the run's earlier pieces (on more, it begins empty). On more
 // threads, a run of separate texts holds up to 64 pieces more than the
 // sixteen a thread.
+// The run a file takes a call: written in calls of a megabyte, a file takes
+// less of the system's time than in calls of one piece (some fifty thousand
+// characters).
+inline constexpr std::size_t kFileRun = std::size_t{1} << 20;
+
 void FormatRunsInOrder(std::size_t count, int threads, std::size_t gather,
                        const std::function<void(std::size_t, std::string&)>& format,
                        const std::function<bool(std::span<const std::string_view>)>& put);

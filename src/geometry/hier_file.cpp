@@ -322,10 +322,6 @@ constexpr std::size_t kRoom = 4 * kNumberRoom + 4 + kNumberRecord6Max + 32 * kNu
 // Some twenty records of a hundred characters; a text this short is copied
 // by the library's word loops.
 constexpr std::size_t kGathered = 2048;
-// The stretches' texts go to the file a run of some twenty at a time: a
-// file written in calls of a megabyte takes less of the system's time than
-// in calls of one stretch (some fifty thousand characters).
-constexpr std::size_t kGatheredWrite = std::size_t{1} << 20;
 
 // The box's sides as PutNumberRecord6 writes them (xmin, xmax, ymin, ymax,
 // zmin, zmax), made in line: a record a node.
@@ -372,7 +368,7 @@ void PutRecords(std::ostream& os, std::size_t n, int threads, const At& at, cons
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
   const std::size_t entries = n - 1;
   FormatRunsInOrder(
-      (entries + kNodesPerPiece - 1) / kNodesPerPiece, threads, kGatheredWrite,
+      (entries + kNodesPerPiece - 1) / kNodesPerPiece, threads, kFileRun,
       [&](std::size_t piece, std::string& text) {
         const std::size_t first = 1 + piece * kNodesPerPiece;
         const std::size_t last = std::min(n, first + kNodesPerPiece);

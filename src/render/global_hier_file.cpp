@@ -6,6 +6,7 @@
 #include <ios>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/atomic_file.h"
 #include "foundation/ordered_pieces.h"
 #include "geometry/bounding_box_text.h"
 #include "geometry/bounding_object.h"
@@ -165,16 +167,13 @@ void SaveGlobalHierarchy(std::ostream& os, const HierCacheNumbers& numbers, int 
     text.append(buffer, p);
   };
   const std::size_t entries = n - 1;
-  FormatInOrder(
-      (entries + kEntriesPerPiece - 1) / kEntriesPerPiece, threads,
+  FormatRunsInOrder(
+      (entries + kEntriesPerPiece - 1) / kEntriesPerPiece, threads, kFileRun,
       [&](std::size_t index, std::string& text) {
         const std::size_t first = 1 + index * kEntriesPerPiece;
         piece(first, std::min(n, first + kEntriesPerPiece), text);
       },
-      [&](std::string_view text) {
-        os.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return true;
-      });
+      [&os](std::span<const std::string_view> texts) { return WriteTexts(os, texts); });
 }
 
 GlobalHierarchyPtr LoadGlobalHierarchy(std::istream& in, const SeqGraphicObject& objects,
