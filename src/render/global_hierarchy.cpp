@@ -315,15 +315,19 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
     if (method != Method::kGridFirst) GroupingReady();
     hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads, named, GroupingReady);
     GroupingReady();  // (before the wait for the early hierarchy, whatever the build did)
+    // The rays go on with the early hierarchy: the tree is laid out for the
+    // walks of those it cannot answer, and wholly where it fails the check.
+    // The check comes first, on the threads the render leaves free: the
+    // rays that wait for the tree wait for it, and the cache written beside
+    // it would take those threads.
+    answered = treeLatch_.WaitEarly() && !zavo::BreakRequested() && TreeAnswersEarly(bounded);
     if (named && !zavo::BreakRequested()) {
       // The cache is written aside from here on, its text on every thread
-      // the render leaves free, while the tree is checked; the tree stays
-      // until FreeGlobalHierarchy.
+      // the render leaves free; the tree stays until FreeGlobalHierarchy.
       const std::string path = std::string(name) + ".qz_";
       reporter.Status(("Saving hierarchy " + path).c_str());
       // Its nodes are numbered first, here, on every thread the render
-      // leaves free, before the check takes them (where that cannot be, the
-      // writer numbers them).
+      // leaves free (where that cannot be, the writer numbers them).
       std::shared_ptr<const zavo::HierCacheNumbers> numbers;
       try {
         numbers = std::make_shared<const zavo::HierCacheNumbers>(hierarchyRoot_.get(), threads);
@@ -332,9 +336,6 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
       }
       SaveAside(this, path, hierarchyRoot_.get(), std::move(numbers), threads, reporter);
     }
-    // The rays go on with the early hierarchy: the tree is laid out for the
-    // walks of those it cannot answer, and wholly where it fails the check.
-    answered = treeLatch_.WaitEarly() && !zavo::BreakRequested() && TreeAnswersEarly(bounded);
     if (!answered) LayOutHierarchy();
   } catch (...) {
     groupingError_ = std::current_exception();
