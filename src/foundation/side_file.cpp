@@ -8,21 +8,9 @@
 #include <cerrno>
 #include <string>
 
+#include "foundation/descriptor_write.h"
+
 namespace zavo {
-
-namespace {
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
 
 bool WriteLogFile(const std::filesystem::path& file, std::string_view text) {
   LogFile log(file);
@@ -39,9 +27,11 @@ LogFile::LogFile(const std::filesystem::path& file) {
   ok_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd_, 0) == 0;
 }
 
-bool LogFile::Write(std::string_view text) {
+bool LogFile::Write(std::string_view text) { return Write(std::span<const std::string_view>(&text, 1)); }
+
+bool LogFile::Write(std::span<const std::string_view> texts) {
   if (!Good()) return false;
-  ok_ = WriteAll(fd_, text);
+  ok_ = WriteAllTexts(fd_, texts);
   return ok_;
 }
 

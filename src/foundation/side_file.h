@@ -5,6 +5,7 @@
 // someone else.
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace zavo {
@@ -31,6 +32,9 @@ public:
   bool Good() const { return fd_ >= 0 && ok_; }
   // Adds text; false when the log does not take it.
   bool Write(std::string_view text);
+  // Adds the texts one after the other, in as few calls of the system as
+  // it takes.
+  bool Write(std::span<const std::string_view> texts);
   bool Close();
 
 private:

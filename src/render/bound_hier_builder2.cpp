@@ -8,6 +8,7 @@
 #include <vector>
 #include <numeric>
 #include <string>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -367,8 +368,9 @@ void Builder2::WriteGridLog(const Level& leaves) const {
     zavo::AddressNumbers index(elements.size());
     for (std::uint32_t i = 0; i < elements.size(); ++i) (void)index.Add(elements[i], i);
     constexpr std::size_t kLeavesPerPiece = 256;
-    zavo::FormatInOrder(
-        (nodes.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads,
+    // The log goes to its file in runs of pieces, a few large writes.
+    zavo::FormatRunsInOrder(
+        (nodes.size() + kLeavesPerPiece - 1) / kLeavesPerPiece, threads, zavo::kFileRun,
         [&](std::size_t piece, std::string& text) {
           // The leaves' text gathered in a buffer, which goes to the text
           // whenever what comes next might not fit.
@@ -415,7 +417,7 @@ void Builder2::WriteGridLog(const Level& leaves) const {
           }
           text.append(buffer, p);
         },
-        [&](std::string_view text) { return log->Write(text); });
+        [&](std::span<const std::string_view> texts) { return log->Write(texts); });
   };
   if (logAside_) {
     zavo::RunAside(&gridLogAside, std::move(write), {});

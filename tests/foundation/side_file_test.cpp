@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/temp_dir.h"
 
@@ -48,6 +52,46 @@ TEST(LogFile, WritesItsPiecesInOrder) {
   EXPECT_FALSE(refused.Good());
   EXPECT_FALSE(refused.Write("text"));
   EXPECT_FALSE(refused.Close());
+}
+
+// Texts given together go out in order, empty ones among them, however many
+// there are (more than one call of the system takes); where the file cannot
+// grow (a full disk) the write fails and the log takes nothing more.
+TEST(LogFile, WritesTextsGivenTogetherInOrder) {
+  TempDir dir;
+  std::vector<std::string> owned;
+  for (int i = 0; i < 2500; ++i) owned.push_back(i % 7 == 0 ? std::string() : "S) " + std::to_string(i) + "\n");
+  owned.push_back(std::string(300000, 'x'));
+  std::vector<std::string_view> texts(owned.begin(), owned.end());
+  std::string whole;
+  for (const std::string& t : owned) whole += t;
+  {
+    zavo::LogFile log(dir / "hierbl2.log");
+    EXPECT_TRUE(log.Write(std::span<const std::string_view>(texts)));
+    EXPECT_TRUE(log.Write(std::span<const std::string_view>()));
+    EXPECT_TRUE(log.Close());
+  }
+  EXPECT_EQ(ReadFile(dir / "hierbl2.log"), whole);
+
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit now = old;
+  now.rlim_cur = 100000;
+  ::setrlimit(RLIMIT_FSIZE, &now);
+  bool first = true, second = true, closed = true;
+  {
+    zavo::LogFile log(dir / "full.log");
+    first = log.Write(std::span<const std::string_view>(texts));
+    second = log.Write("more");
+    closed = log.Close();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(ReadFile(dir / "full.log"), whole.substr(0, 100000));
 }
 
 // Nothing that is not a plain file of its own is written through: the link,
