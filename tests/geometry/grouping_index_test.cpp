@@ -192,6 +192,48 @@ TEST(GroupingIndex, SearchesAnswerAsTheScanWhateverTheSampledSpan) {
   }
 }
 
+// Boxes at the extremes of what the bound holds for: limits near the
+// largest bounded size (1e100), huge beside tiny extents, extents far below
+// their limits' size (volumes that differ in their last places), limits
+// near the range of single floats, of negative and mixed signs, and every
+// seventh box flat on an axis. Every search still answers as the scan, with
+// members taken at once and between refreshes.
+TEST(GroupingIndex, SearchesAnswerAsTheScanAtExtremeLimits) {
+  struct Case {
+    const char* name;
+    double scale[3];   // per axis: the lattice's coordinate times this,
+    double offset[3];  // plus this
+  };
+  const Case cases[] = {
+      {"largest bounded", {-5e98, 5e98, 4.9e98}, {0, 0, 0}},
+      {"near 3.4e38", {3.4e37, -2e37, 1}, {-3.35e38, 3.38e38, 0}},
+      {"near 1e-40", {1e-40, -3e-44, 1e-39}, {0, 0, -2e-39}},
+      {"close together", {1e-7, 3e-8, 1e-6}, {1000, -250, 1e5}},
+      {"huge beside tiny", {5e98, 1e-41, 1e30}, {-4.9e99, 0, 0}},
+  };
+  const std::vector<GEO_Box> lattice = LatticeBoxes(3000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<GEO_Box> boxes(lattice.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const GEO_Box& l = lattice[i];
+      double lo[3] = {l.xmin, l.ymin, l.zmin};
+      double hi[3] = {l.xmax, l.ymax, l.zmax};
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = lo[a] * c.scale[a] + c.offset[a];
+        hi[a] = hi[a] * c.scale[a] + c.offset[a];
+        if (lo[a] > hi[a]) std::swap(lo[a], hi[a]);
+        // Every seventh member flat on one axis.
+        if (i % 7 == static_cast<std::size_t>(a)) hi[a] = lo[a];
+      }
+      boxes[i] = {lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]};
+    }
+    for (const int refreshEvery : {0, 16}) {
+      for (const bool after : {false, true}) ExpectPassAsTheScan(boxes, refreshEvery, after, 1.3);
+    }
+  }
+}
+
 // The unions of the boxes `size` by `size` in order (the last of fewer).
 std::vector<GEO_Box> Unions(const std::vector<GEO_Box>& boxes, std::size_t size) {
   std::vector<GEO_Box> out;
