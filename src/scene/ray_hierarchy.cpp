@@ -181,30 +181,78 @@ struct Gathered {
   bool held = true;
 };
 
-// Walks the subtree below top depth first, the children in order: false
-// when a node is not as MakeFromOwnBoxes needs it.
+// Walks the subtree below top: false when a node is not as MakeFromOwnBoxes
+// needs it. The nodes are met breadth first, each node's box checked against
+// its parent's when the node itself comes: the nodes some places ahead are
+// asked for, then their volumes and their arrays of children and elements,
+// so that their memory comes in meanwhile instead of at each child. Then the
+// entries are put out depth first, the children in order.
 bool Gather(const Boxed& top, Gathered& out) {
-  std::vector<Boxed> stack{top};
-  while (!stack.empty()) {
-    const Boxed at = stack.back();
-    stack.pop_back();
-    ++out.nodes;
-    const GlobalHierNode* node = at.node;
-    if (node->children.Count() != 0) {
+  // Node k of the breadth-first order: its parent, its box, its children
+  // [child[k], child[k + 1]), and a leaf's entries [entry[k], entry[k + 1])
+  // of flat.
+  std::vector<const GlobalHierNode*> order{top.node};
+  std::vector<std::uint32_t> parent{0}, child, entry;
+  std::vector<GEO_Box> boxes;
+  std::vector<std::uint8_t> leaf;
+  RawVector<CG_GraphicObjectQZData*> flat;
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k + 2 * kAhead < order.size()) __builtin_prefetch(order[k + 2 * kAhead]);
+    if (k + kAhead < order.size()) {
+      const GlobalHierNode* ahead = order[k + kAhead];
+      __builtin_prefetch(ahead->box);
+      __builtin_prefetch(ahead->children.Data());
+      __builtin_prefetch(ahead->elements.Data());
+    }
+    const GlobalHierNode* node = order[k];
+    if (k == 0) {
+      boxes.push_back(top.box);
+    } else {
+      if (node->box == nullptr) return false;
+      boxes.push_back(node->box->GetBox());
+      if (!boxes[parent[k]].Contains(boxes[k])) return false;
+    }
+    child.push_back(static_cast<std::uint32_t>(order.size()));
+    entry.push_back(static_cast<std::uint32_t>(flat.size()));
+    const std::uint32_t count = node->children.Count();
+    leaf.push_back(count == 0);
+    if (count != 0) {
       if (HasEntries(node)) return false;
-      // The children stacked last first, so that the first is walked first.
-      const std::size_t stacked = stack.size();
-      if (!ChildrenHeld(node, at.box, [&](const Boxed& child) { stack.push_back(child); })) return false;
-      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(stacked), stack.end());
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (const GlobalHierNode* c = node->children[i]) {
+          order.push_back(c);
+          parent.push_back(static_cast<std::uint32_t>(k));
+        }
+      }
       continue;
     }
-    const auto leaf = static_cast<std::uint32_t>(out.leafBoxes.size());
-    out.leafBoxes.push_back(at.box);
     for (std::uint32_t i = 0; i < node->elements.Count(); ++i) {
-      if (CG_GraphicObjectQZData* entry = node->elements[i]) {
-        out.entries.push_back(entry);
-        out.leaf.push_back(leaf);
-      }
+      if (CG_GraphicObjectQZData* e = node->elements[i]) flat.push_back(e);
+    }
+  }
+  child.push_back(static_cast<std::uint32_t>(order.size()));
+  entry.push_back(static_cast<std::uint32_t>(flat.size()));
+  out.nodes += order.size();
+
+  const std::size_t leaves = static_cast<std::size_t>(std::count(leaf.begin(), leaf.end(), 1));
+  out.leafBoxes.reserve(out.leafBoxes.size() + leaves);
+  out.entries.reserve(out.entries.size() + flat.size());
+  out.leaf.reserve(out.leaf.size() + flat.size());
+  std::vector<std::uint32_t> stack{0};
+  while (!stack.empty()) {
+    const std::uint32_t k = stack.back();
+    stack.pop_back();
+    if (!leaf[k]) {
+      // The children stacked last first, so that the first is walked first.
+      for (std::uint32_t c = child[k + 1]; c > child[k]; --c) stack.push_back(c - 1);
+      continue;
+    }
+    const auto at = static_cast<std::uint32_t>(out.leafBoxes.size());
+    out.leafBoxes.push_back(boxes[k]);
+    for (std::uint32_t i = entry[k]; i < entry[k + 1]; ++i) {
+      out.entries.push_back(flat[i]);
+      out.leaf.push_back(at);
     }
   }
   return true;
