@@ -190,11 +190,10 @@ struct Gathered {
 bool Gather(const Boxed& top, Gathered& out) {
   // Node k of the breadth-first order: its parent, its box, its children
   // [child[k], child[k + 1]), and a leaf's entries [entry[k], entry[k + 1])
-  // of flat.
+  // of flat (none for an inner node).
   std::vector<const GlobalHierNode*> order{top.node};
   std::vector<std::uint32_t> parent{0}, child, entry;
   std::vector<GEO_Box> boxes;
-  std::vector<std::uint8_t> leaf;
   RawVector<CG_GraphicObjectQZData*> flat;
   constexpr std::size_t kAhead = 8;
   for (std::size_t k = 0; k < order.size(); ++k) {
@@ -216,7 +215,6 @@ bool Gather(const Boxed& top, Gathered& out) {
     child.push_back(static_cast<std::uint32_t>(order.size()));
     entry.push_back(static_cast<std::uint32_t>(flat.size()));
     const std::uint32_t count = node->children.Count();
-    leaf.push_back(count == 0);
     if (count != 0) {
       if (HasEntries(node)) return false;
       for (std::uint32_t i = 0; i < count; ++i) {
@@ -235,24 +233,22 @@ bool Gather(const Boxed& top, Gathered& out) {
   entry.push_back(static_cast<std::uint32_t>(flat.size()));
   out.nodes += order.size();
 
-  const std::size_t leaves = static_cast<std::size_t>(std::count(leaf.begin(), leaf.end(), 1));
-  out.leafBoxes.reserve(out.leafBoxes.size() + leaves);
-  out.entries.reserve(out.entries.size() + flat.size());
-  out.leaf.reserve(out.leaf.size() + flat.size());
+  // A leaf without entries puts out nothing: its box would serve no entry.
+  std::size_t put = out.entries.size();
+  out.entries.resize(put + flat.size());
+  out.leaf.resize(put + flat.size());
   std::vector<std::uint32_t> stack{0};
   while (!stack.empty()) {
     const std::uint32_t k = stack.back();
     stack.pop_back();
-    if (!leaf[k]) {
-      // The children stacked last first, so that the first is walked first.
-      for (std::uint32_t c = child[k + 1]; c > child[k]; --c) stack.push_back(c - 1);
-      continue;
-    }
+    // The children stacked last first, so that the first is walked first.
+    for (std::uint32_t c = child[k + 1]; c > child[k]; --c) stack.push_back(c - 1);
+    if (entry[k] == entry[k + 1]) continue;
     const auto at = static_cast<std::uint32_t>(out.leafBoxes.size());
     out.leafBoxes.push_back(boxes[k]);
-    for (std::uint32_t i = entry[k]; i < entry[k + 1]; ++i) {
-      out.entries.push_back(flat[i]);
-      out.leaf.push_back(at);
+    for (std::uint32_t i = entry[k]; i < entry[k + 1]; ++i, ++put) {
+      out.entries[put] = flat[i];
+      out.leaf[put] = at;
     }
   }
   return true;
