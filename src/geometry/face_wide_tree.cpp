@@ -165,6 +165,25 @@ private:
 #endif
 };
 
+// GEO_Box::Contains(inner) of outer, without a branch: each axis's minimum
+// taken negated beside its maximum, so that one "not above" test a pair of
+// lanes asks both (a side that is not a number fails it, as it fails there;
+// a zero passes beside the other zero either way).
+ZAVO_INLINE bool BoxHolds(const GEO_Box& outer, const GEO_Box& inner) {
+#if defined(__SSE2__)
+  static_assert(sizeof(GEO_Box) == 6 * sizeof(double));
+  const __m128d flip = _mm_set_pd(0.0, -0.0);
+  const double* o = &outer.xmin;
+  const double* i = &inner.xmin;
+  const __m128d x = _mm_cmple_pd(_mm_xor_pd(_mm_loadu_pd(i), flip), _mm_xor_pd(_mm_loadu_pd(o), flip));
+  const __m128d y = _mm_cmple_pd(_mm_xor_pd(_mm_loadu_pd(i + 2), flip), _mm_xor_pd(_mm_loadu_pd(o + 2), flip));
+  const __m128d z = _mm_cmple_pd(_mm_xor_pd(_mm_loadu_pd(i + 4), flip), _mm_xor_pd(_mm_loadu_pd(o + 4), flip));
+  return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(x, y), z)) == 3;
+#else
+  return outer.Contains(inner) != 0;
+#endif
+}
+
 // A face's grown bounds into v, minimums first; false when within does not
 // hold the face's box or the bounds leave the floats' range.
 bool FaceBounds(const Face3& face, const GEO_Box& within, const Seq<Point3D>& vertices, double* v) {
@@ -328,11 +347,11 @@ private:
 
   // The node's children that are there, each checked to lie in its box,
   // added to out.
-  void Children(const Node* node, std::vector<const Node*>& out) {
+  ZAVO_INLINE void Children(const Node* node, std::vector<const Node*>& out) {
     for (std::uint32_t i = 0; i < node->children.Count(); ++i) {
       const Node* child = node->children[i];
       if (child == nullptr) continue;
-      if (!node->box.Contains(child->box)) sound = false;
+      if (!BoxHolds(node->box, child->box)) sound = false;
       out.push_back(child);
     }
   }
@@ -399,7 +418,7 @@ private:
         for (std::uint32_t i = 0; i < opened->children.Count(); ++i) {
           const Node* child = opened->children[i];
           if (child == nullptr) continue;
-          if (!opened->box.Contains(child->box)) sound = false;
+          if (!BoxHolds(opened->box, child->box)) sound = false;
           got[added++] = child;
         }
         if (added != 1) {
@@ -458,11 +477,14 @@ private:
     }
   }
 
-  // A tested face (null for another: no contour of entries, which has no
-  // hit) and the entries of its one triangle (null for another face).
-  ZAVO_INLINE const Face3* Tested(int id, const int*& triangle) const {
-    if (id < 0 || static_cast<std::uint32_t>(id) >= store_.meshFaces->Count()) return nullptr;
-    const Face3& face = store_.meshFaces->Data()[id];
+  // A tested face of the mesh's `count` faces at `all` (null for another:
+  // no contour of entries, which has no hit) and the entries of its one
+  // triangle (null for another face). The caller takes the mesh's faces
+  // once: the stores of the faces made could change them, as far as the
+  // compiler knows.
+  ZAVO_INLINE static const Face3* Tested(const Face3* all, std::uint32_t count, int id, const int*& triangle) {
+    if (static_cast<std::uint32_t>(id) >= count) return nullptr;  // a negative one too
+    const Face3& face = all[id];
     const ContourFace3* outer = face.contours.First();
     if (outer == nullptr || outer->vertices.Count() == 0) return nullptr;
     triangle = List<ContourFace3>::Next(outer) == nullptr && outer->vertices.Count() == 3 ? outer->vertices.Data()
@@ -489,13 +511,15 @@ private:
     // compiler knows.
     FaceWideTree::Face* const out = store_.faces;
     const Point3D* const corners = store_.vertices->Data();
+    const Face3* const meshFaces = store_.meshFaces->Data();
+    const std::uint32_t meshCount = store_.meshFaces->Count();
     const auto begin = static_cast<std::uint32_t>(faceAt_);
     std::uint32_t at = begin;
     LeafBounds bounds;
     for (std::uint32_t i = 0; i < idCount; ++i) {
       const int id = ids[i];
       const int* e = nullptr;
-      const Face3* f3 = Tested(id, e);
+      const Face3* f3 = Tested(meshFaces, meshCount, id, e);
       if (f3 == nullptr) continue;
       FaceWideTree::Face& f = out[at++];
       f.face = id;
@@ -527,7 +551,7 @@ private:
     // A zero takes its sign from the first face that gives it: face by face.
     for (std::uint32_t i = 0; i < idCount; ++i) {
       const int* e = nullptr;
-      const Face3* f3 = Tested(ids[i], e);
+      const Face3* f3 = Tested(meshFaces, meshCount, ids[i], e);
       if (f3 == nullptr) continue;
       double v[6];
       LeafBounds one;

@@ -21,6 +21,7 @@
 #include "geometry/geo_scanner.h"
 #include "geometry/digit_words.h"
 #include "geometry/geo_text.h"
+#include "geometry/hot_inline.h"
 #include "geometry/real_text.h"
 
 namespace zavo {
@@ -325,14 +326,20 @@ constexpr std::size_t kGathered = 2048;
 
 // The box's sides as PutNumberRecord6 writes them (xmin, xmax, ymin, ymax,
 // zmin, zmax), made in line: a record a node.
-inline char* PutBoxRecord(char* out, const GEO_Box& box, RealTextMemo& reals) {
+ZAVO_INLINE char* PutBoxRecord(char* out, const GEO_Box& box, RealTextMemo& reals) {
   std::memcpy(out, "[ ", 2);
   out = reals.Put(out + 2, box.xmin);
-  // " , " written with one more character, which the real takes.
-  for (const double side : {box.xmax, box.ymin, box.ymax, box.zmin, box.zmax}) {
-    std::memcpy(out, " , ", 4);
-    out = reals.Put(out + 3, side);
-  }
+  // " , " written with one more character, which the real takes; written
+  // out five times, without a loop's list of the sides.
+  const auto next = [&reals](char* at, double side) {
+    std::memcpy(at, " , ", 4);
+    return reals.Put(at + 3, side);
+  };
+  out = next(out, box.xmax);
+  out = next(out, box.ymin);
+  out = next(out, box.ymax);
+  out = next(out, box.zmin);
+  out = next(out, box.zmax);
   std::memcpy(out, " ]", 2);
   return out + 2;
 }

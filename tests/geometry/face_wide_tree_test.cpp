@@ -407,6 +407,37 @@ TEST(FaceWideTree, NoneForAnInnerBoxThatDoesNotHoldItsChildren) {
   }
 }
 
+// The same for an inner box short of its children's on any one of its six
+// sides, or with a side that is not a number; the box itself keeps it.
+TEST(FaceWideTree, NoneForAnInnerBoxShortOnAnySideOrNotANumber) {
+  auto mesh = zavo::test::RandomTriangles(3000, 5);
+  mesh->BuildHierarchy2Default(nullptr, nullptr);
+  BRepModel3::Node* inner = mesh->hierarchy;
+  for (int depth = 0; depth < 5; ++depth) inner = inner->children[0];
+  ASSERT_NE(inner->children.Count(), 0u);
+  const GEO_Box kept = inner->box;
+  double* const sides[6] = {&inner->box.xmin, &inner->box.xmax, &inner->box.ymin,
+                            &inner->box.ymax, &inner->box.zmin, &inner->box.zmax};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int side = 0; side < 6; ++side) {
+    const double width = *sides[side | 1] - *sides[side & ~1];
+    const double inward = (side % 2 == 0 ? 0.25 : -0.25) * width;
+    const struct {
+      double value;
+      bool usable;
+    } kCases[] = {{*sides[side], true}, {*sides[side] + inward, false}, {nan, false}};
+    for (const auto& c : kCases) {
+      inner->box = kept;
+      *sides[side] = c.value;
+      for (const int threads : {1, 3}) {
+        EXPECT_EQ(FaceWideTree(mesh->hierarchy, mesh->faces, mesh->vertices, threads).Usable(), c.usable)
+            << side << " " << c.value << " " << threads;
+      }
+    }
+  }
+  inner->box = kept;
+}
+
 // The float walks suit a ray of six finite numbers whose direction moves on
 // every axis: each number in turn set to NaN, an infinity, a zero of either
 // sign, a number at an edge of the doubles' range. The queries leave a ray
