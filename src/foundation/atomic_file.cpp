@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "foundation/descriptor_write.h"
 #include "foundation/user_break.h"
 
 namespace zavo {
@@ -102,34 +103,12 @@ private:
 
   // Writes the parts one after the other, however many calls that takes.
   void WriteParts(iovec* parts, std::size_t count) {
-    std::size_t first = 0;
-    while (first < count && !failed_) {
-      const ssize_t written = ::writev(fd_, parts + first, static_cast<int>(count - first));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        failed_ = true;
-        break;
-      }
-      auto done = static_cast<std::size_t>(written);
-      for (; first < count && done >= parts[first].iov_len; ++first) done -= parts[first].iov_len;
-      if (first < count) {
-        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
-        parts[first].iov_len -= done;
-      }
-    }
+    if (!failed_ && !WriteAllParts(fd_, parts, count)) failed_ = true;
   }
 
   bool WriteAll(const char* from, std::size_t left) {
-    while (left > 0 && !failed_) {
-      const ssize_t n = ::write(fd_, from, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = true;
-        break;
-      }
-      from += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    iovec part{const_cast<char*>(from), left};
+    WriteParts(&part, 1);
     return !failed_;
   }
 
