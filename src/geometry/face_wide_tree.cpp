@@ -165,10 +165,14 @@ private:
 #endif
 };
 
-// GEO_Box::Contains(inner) of outer, without a branch: each axis's minimum
-// taken negated beside its maximum, so that one "not above" test a pair of
-// lanes asks both (a side that is not a number fails it, as it fails there;
-// a zero passes beside the other zero either way).
+// Whether outer holds inner, without a branch: each axis's minimum taken
+// negated beside its maximum, so that one "not above" test a pair of lanes
+// asks both (a side that is not a number fails it; a zero passes beside the
+// other zero either way). For an inner box with min <= max on every axis
+// that is GEO_Box::Contains; an inner box turned inside out within outer's
+// limits passes here where Contains refuses it, which lets through only a
+// subtree of such boxes, whose leaves take no face (FaceBounds asks
+// Contains) and so give no hit.
 ZAVO_INLINE bool BoxHolds(const GEO_Box& outer, const GEO_Box& inner) {
 #if defined(__SSE2__)
   static_assert(sizeof(GEO_Box) == 6 * sizeof(double));
