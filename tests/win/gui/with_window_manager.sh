@@ -4,12 +4,15 @@
 # has taken the screen (the root window names its check window), and openbox
 # ends with the program. The program's exit status is the script's.
 set -uo pipefail
-openbox --sm-disable >/dev/null 2>&1 &
+said=$(mktemp)
+trap 'rm -f "$said"' EXIT
+openbox --sm-disable >"$said" 2>&1 &
 manager=$!
 for _ in $(seq 1 200); do
   if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then break; fi
   if ! kill -0 "$manager" 2>/dev/null; then
-    echo "openbox did not start" >&2
+    echo "openbox did not start:" >&2
+    cat "$said" >&2
     exit 1
   fi
   sleep 0.05
