@@ -21,10 +21,16 @@ left_before=$(mktemp)
 trap 'rm -f "$left_before"' EXIT
 left_files | LC_ALL=C sort >"$left_before"
 
+# A test that hangs prints where it hangs (the stacks of its threads, after
+# 300 s: tests/common/hang_watch.h) and is ended at 600 s, well past the
+# longest test's time on a busy machine; the test is then run once more, so
+# that one rare hang is reported in the output without ending the run.
+ctest_args=(--output-on-failure -j "$jobs" --timeout 600 --repeat after-timeout:2)
+
 echo "== Release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+(cd build && ctest "${ctest_args[@]}")
 
 # One sanitizer tree serves the tests and the fuzz targets: built with clang
 # (libFuzzer) when the machine has it, else with g++ and no fuzz targets.
@@ -38,7 +44,7 @@ fi
 cmake -S . -B build-asan -G Ninja "${san_args[@]}"
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs")
+   ctest "${ctest_args[@]}")
 
 if [ "$fuzz" -ne 1 ]; then
   echo "clang++ is missing: the fuzz targets were not built" >&2

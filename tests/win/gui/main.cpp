@@ -7,6 +7,8 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
+#include "common/hang_watch.h"
+
 namespace {
 
 class TestApp : public wxApp {
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  zavo::test::WatchForAHang();
   wxApp::SetInstance(new TestApp);
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};
