@@ -168,13 +168,14 @@ TEST(ZavoRenderImage, UnknownModesAndMethodsFail) {
 
 TEST(ZavoRenderImage, AnInterruptStopsTheRenderAtTheNextRow) {
   TempDir dir;
-  // Large and supersampled enough that the interrupt comes long before the end.
-  std::string text = Spread("  dimx 600;\n  dimy 1000;\n  anti_alias 3;\n  anti_al_toll 0;\n");
+  // Large and supersampled enough that the interrupt comes long before the
+  // end, on a busy machine too: about two seconds on eight threads.
+  std::string text = Spread("  dimx 3000;\n  dimy 4000;\n  anti_alias 3;\n  anti_al_toll 0;\n");
   WriteFile(dir / "slow.qz", text);
   WriteFile(dir / "slow.bmp", "older");
   const Outcome run = RunIn(dir.path(), {"slow.qz"}, "Creating hierarchy");
   EXPECT_EQ(run.exitCode, 130);
-  EXPECT_EQ(ReadFile(dir / "slow.bmp"), "older");
+  EXPECT_TRUE(ReadFile(dir / "slow.bmp") == "older") << "the older image was replaced";
   EXPECT_EQ(run.err.find("Start Time"), std::string::npos);
   EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1), "zavo-render: User break\n") << run.err;
 }
