@@ -18,13 +18,26 @@ left_files() {
   fi
 }
 left_before=$(mktemp)
-trap 'rm -f "$left_before"' EXIT
+# What the tests that hung printed (see below), shown last whatever the end.
+export ZAVO_TEST_HANG_LOG
+ZAVO_TEST_HANG_LOG=$(mktemp)
+at_exit() {
+  if [ -s "$ZAVO_TEST_HANG_LOG" ]; then
+    echo "== The stacks of the tests that hung:" >&2
+    cat "$ZAVO_TEST_HANG_LOG" >&2
+    echo "== Tests that hung (each was ended and run once more):" >&2
+    grep -h "^== HANG" "$ZAVO_TEST_HANG_LOG" >&2 || true
+  fi
+  rm -f "$left_before" "$ZAVO_TEST_HANG_LOG"
+}
+trap at_exit EXIT
 left_files | LC_ALL=C sort >"$left_before"
 
-# A test that hangs prints where it hangs (the stacks of its threads, after
+# A test that hangs writes where it hangs (the stacks of its threads, after
 # 300 s: tests/common/hang_watch.h) and is ended at 600 s, well past the
 # longest test's time on a busy machine; the test is then run once more, so
-# that one rare hang is reported in the output without ending the run.
+# that one rare hang is reported at the end of the output without ending the
+# run.
 ctest_args=(--output-on-failure -j "$jobs" --timeout 600 --repeat after-timeout:2)
 
 echo "== Release build"

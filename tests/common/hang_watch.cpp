@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -45,10 +46,10 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
   return children;
 }
 
-// The stacks of every thread of `pid`, printed by gdb (at most a minute).
-void PrintStacks(pid_t pid) {
-  std::fprintf(stderr, "== the threads of process %d:\n", static_cast<int>(pid));
-  std::fflush(stderr);
+// The stacks of every thread of `pid`, printed by gdb to `out` (at most a
+// minute).
+void PrintStacks(int out, pid_t pid) {
+  ::dprintf(out, "== the threads of process %d:\n", static_cast<int>(pid));
   std::string target = std::to_string(pid);
   std::string words[] = {"timeout", "60", "gdb", "-nx", "-batch", "-p", target, "-ex", "thread apply all bt"};
   std::vector<char*> argv;
@@ -56,7 +57,8 @@ void PrintStacks(pid_t pid) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, 2, 1);
+  ::posix_spawn_file_actions_adddup2(&actions, out, 1);
+  ::posix_spawn_file_actions_adddup2(&actions, out, 2);
   pid_t gdb = 0;
   const int failed = ::posix_spawnp(&gdb, "timeout", &actions, nullptr, argv.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
@@ -66,7 +68,7 @@ void PrintStacks(pid_t pid) {
     }
   }
   if (failed != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "(no stacks: gdb could not be run or failed)\n");
+    ::dprintf(out, "(no stacks: gdb could not be run or failed)\n");
   }
 }
 
@@ -78,15 +80,23 @@ void WatchForAHang() {
   if (seconds <= 0) return;
   std::thread([seconds] {
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    // The report goes to the file named by ZAVO_TEST_HANG_LOG, where a test
+    // ended and run again leaves it, or else to the standard error.
+    const char* logName = std::getenv("ZAVO_TEST_HANG_LOG");
+    int out = 2;
+    if (logName != nullptr && logName[0] != '\0') {
+      const int log = ::open(logName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      if (log >= 0) out = log;
+    }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::fprintf(stderr, "\n== HANG: %s%s%s has not ended after %d s\n", test ? test->test_suite_name() : "",
-                 test ? "." : "", test ? test->name() : "the test program", seconds);
+    ::dprintf(out, "\n== HANG: %s%s%s has not ended after %d s\n", test ? test->test_suite_name() : "",
+              test ? "." : "", test ? test->name() : "the test program", seconds);
     // A debugger that is not an ancestor may look at this process.
     (void)::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     const pid_t self = ::getpid();
-    PrintStacks(self);
-    for (const pid_t child : ChildrenOf(self)) PrintStacks(child);
-    std::fflush(stderr);
+    PrintStacks(out, self);
+    for (const pid_t child : ChildrenOf(self)) PrintStacks(out, child);
+    if (out != 2) ::close(out);
   }).detach();
 }
 

@@ -8,7 +8,9 @@
 # The server picks a free display itself and says which once it takes
 # connections (-displayfd), and it has ended when this script ends: a server
 # still closing down while the next one starts can take away the display the
-# next one was given (its clients then cannot connect).
+# next one was given (its clients then cannot connect). It does not reset
+# when its last client leaves (-noreset): a client connecting meanwhile, such
+# as openbox just after a check of the screen, would be refused.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 manager=()
@@ -41,7 +43,7 @@ program=$(realpath "$1")
 shift
 cd "$home"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$home/display" 2>"$home/server.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$home/display" 2>"$home/server.log" &
 server=$!
 display=
 for _ in $(seq 1 300); do
