@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -72,31 +73,64 @@ void PrintStacks(int out, pid_t pid) {
   }
 }
 
+// When the test now running began (steady clock, in milliseconds), and a
+// number that changes with each test; 0 between tests.
+std::atomic<long long> testBegan{0};
+std::atomic<unsigned> testNumber{0};
+
+class TestClock : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    testNumber.fetch_add(1);
+    testBegan.store(NowMs());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { testBegan.store(0); }
+
+public:
+  static long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+// Reports the test now running: its name, then the stacks.
+void Report(int seconds) {
+  // The report goes to the file named by ZAVO_TEST_HANG_LOG, where a test
+  // ended and run again leaves it, or else to the standard error.
+  const char* logName = std::getenv("ZAVO_TEST_HANG_LOG");
+  int out = 2;
+  if (logName != nullptr && logName[0] != '\0') {
+    const int log = ::open(logName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log >= 0) out = log;
+  }
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  ::dprintf(out, "\n== HANG: %s%s%s has not ended after %d s\n", test ? test->test_suite_name() : "",
+            test ? "." : "", test ? test->name() : "a test", seconds);
+  // A debugger that is not an ancestor may look at this process.
+  (void)::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+  const pid_t self = ::getpid();
+  PrintStacks(out, self);
+  for (const pid_t child : ChildrenOf(self)) PrintStacks(out, child);
+  if (out != 2) ::close(out);
+}
+
 }  // namespace
 
 void WatchForAHang() {
   const char* text = std::getenv("ZAVO_TEST_HANG_SECONDS");
   const int seconds = text != nullptr ? std::atoi(text) : 300;
   if (seconds <= 0) return;
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestClock);
   std::thread([seconds] {
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    // The report goes to the file named by ZAVO_TEST_HANG_LOG, where a test
-    // ended and run again leaves it, or else to the standard error.
-    const char* logName = std::getenv("ZAVO_TEST_HANG_LOG");
-    int out = 2;
-    if (logName != nullptr && logName[0] != '\0') {
-      const int log = ::open(logName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-      if (log >= 0) out = log;
+    unsigned reported = 0;
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const unsigned number = testNumber.load();
+      const long long began = testBegan.load();
+      if (began == 0 || number == reported || TestClock::NowMs() - began < seconds * 1000LL) continue;
+      // Each test is reported once.
+      reported = number;
+      Report(seconds);
     }
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    ::dprintf(out, "\n== HANG: %s%s%s has not ended after %d s\n", test ? test->test_suite_name() : "",
-              test ? "." : "", test ? test->name() : "the test program", seconds);
-    // A debugger that is not an ancestor may look at this process.
-    (void)::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-    const pid_t self = ::getpid();
-    PrintStacks(out, self);
-    for (const pid_t child : ChildrenOf(self)) PrintStacks(out, child);
-    if (out != 2) ::close(out);
   }).detach();
 }
 
