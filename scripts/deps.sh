@@ -13,7 +13,7 @@ ZAVO_RENDER_PACKAGES=(cmake g++ ninja-build libmimalloc-dev)
 # What the GUI program zavo needs (run.sh --gui).
 ZAVO_GUI_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libwxgtk3.2-dev libgtk-3-dev libfreetype-dev libfontconfig-dev)
 ZAVO_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev libcups2-dev libx11-dev xvfb xauth openbox x11-utils
+               clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev libcups2-dev libx11-dev xvfb openbox x11-utils
                libfreetype-dev libfontconfig-dev fonts-dejavu-core python3-ezdxf gdb)
 
 # zavo_install_deps [PACKAGE...]: the packages given, by default ZAVO_PACKAGES.
