@@ -120,7 +120,11 @@ void FormatRunsInOrder(std::size_t count, int threads, std::size_t gather,
         throw;
       }
       lock.lock();
-      if (!ok) ended = true;
+      if (!ok) {
+        // The threads waiting for room hear of it: their pieces are not wanted.
+        ended = true;
+        room.notify_all();
+      }
     }
     putting = false;
   };

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <span>
@@ -165,6 +167,27 @@ TEST(FormatRunsInOrder, ARefusedRunEndsTheOutput) {
     }
     EXPECT_EQ(out, expected) << threads << " threads";
   }
+}
+
+// A run refused while the other threads wait for room in the ring of pieces
+// formatted ahead: they hear that the output ended and the call returns. The
+// slow put gives them the time to fill the ring and wait.
+TEST(FormatRunsInOrder, ARefusalWakesTheThreadsWaitingForRoom) {
+  const auto done = std::make_shared<std::promise<int>>();
+  std::future<int> result = done->get_future();
+  // On a thread of its own, so that a call that never returns fails the
+  // test instead of holding it (the thread is left behind then).
+  std::thread([done] {
+    int runs = 0;
+    FormatRunsInOrder(100000, 4, 0, Format, [&runs](std::span<const std::string_view>) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ++runs;
+      return false;
+    });
+    done->set_value(runs);
+  }).detach();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the call did not return";
+  EXPECT_EQ(result.get(), 1);
 }
 
 // Every worker is held by other work when the pieces begin, then let go:
