@@ -83,18 +83,12 @@ public:
     std::lock_guard<std::mutex> lock(mutex_);
     return ready_;
   }
-  // The ray statistics of the calling thread, which the workers' counts join.
-  void SetCounters() {
-    boxTests_ = &BoxNIntr;
-    boxHitTests_ = &TestBoxNIntr;
-    faceTests_ = &FaceNIntr;
-  }
   void WorkerEnded(const Counts& counted, std::exception_ptr error) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      *boxTests_ += counted.boxTests;
-      *boxHitTests_ += counted.boxHitTests;
-      *faceTests_ += counted.faceTests;
+      boxTests_ += counted.boxTests;
+      boxHitTests_ += counted.boxHitTests;
+      faceTests_ += counted.faceTests;
       --running_;
       if (error && !error_) error_ = error;
     }
@@ -102,6 +96,14 @@ public:
     // The calling thread waits for a run of rows that a stopped worker
     // may never finish.
     changed_.notify_one();
+  }
+  // The workers' ray statistics join the calling thread's: on that thread,
+  // after every worker has ended.
+  void JoinCounts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    BoxNIntr += std::exchange(boxTests_, 0);
+    TestBoxNIntr += std::exchange(boxHitTests_, 0);
+    FaceNIntr += std::exchange(faceTests_, 0);
   }
   void SetRunning(int workers) { running_ = workers; }
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
@@ -122,9 +124,12 @@ private:
   int running_ = 0;
   std::exception_ptr error_;
   std::atomic<bool> stop_{false};
-  std::uint64_t* boxTests_ = nullptr;
-  std::uint64_t* boxHitTests_ = nullptr;
-  std::uint64_t* faceTests_ = nullptr;
+  // The ray statistics of the workers that ended, which join those of the
+  // calling thread once every worker has ended (JoinCounts): the calling
+  // thread counts its own rays meanwhile.
+  std::uint64_t boxTests_ = 0;
+  std::uint64_t boxHitTests_ = 0;
+  std::uint64_t faceTests_ = 0;
 };
 
 // The rows of the calling thread, itself a worker: each one it finished is
@@ -190,7 +195,6 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
   const int caller = threads;
   SharedRows shared(rows);
   shared.SetRunning(threads - 1);
-  shared.SetCounters();
   std::atomic<int> nextBand{0};
   auto takeBands = [&](int w, RowSink& sink) {
     while (!shared.Stopped()) {
@@ -212,13 +216,15 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
     SetTraceWorker(0);
     shared.WorkerEnded(Counts() - before, error);
   });
-  // However the render ends, the workers stop before the call returns.
+  // However the render ends, the workers stop before the call returns, and
+  // their ray statistics join the calling thread's.
   struct StopWorkers {
     SharedRows& shared;
     TaskGroup& workers;
     ~StopWorkers() {
       shared.Stop();
       workers.Wait();
+      shared.JoinCounts();
     }
   };
   const std::size_t all = static_cast<std::size_t>(rows);

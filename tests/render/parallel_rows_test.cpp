@@ -162,6 +162,40 @@ TEST(RunRows, TheWorkersBoxTestsJoinTheCallersOncePerRender) {
   }
 }
 
+// The calling thread counts its own rays while the workers end: their
+// counts join its count only after the last of them has ended, never while
+// it is still counting (another thread's addition would race with its own).
+TEST(RunRows, TheWorkersCountsJoinOnlyOnceTheCallingThreadIsThrough) {
+  constexpr int kThreads = 4, kRows = 40;
+  std::atomic<int> workerRows{0};
+  bool callerWaited = false;
+  std::uint64_t seenBefore = 0, seenAfter = 0;
+  const std::uint64_t before = BoxNIntr;
+  auto work = [&](int w, int first, int end, RowSink& sink) {
+    for (int y = first; y < end; ++y) {
+      if (w != kThreads) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        BoxNIntr += 10;
+        ++workerRows;
+      } else if (!callerWaited) {
+        // The calling thread's first row: it holds on until the workers have
+        // done every other row and have had the time to end.
+        callerWaited = true;
+        while (workerRows.load() < kRows - 1) std::this_thread::yield();
+        seenBefore = BoxNIntr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        seenAfter = BoxNIntr;
+      }
+      if (!sink.Done(y)) return;
+    }
+  };
+  EXPECT_EQ(RunRows(kRows, 1, kThreads, work, [](int) { return 1; }), 1);
+  if (callerWaited) {
+    EXPECT_EQ(seenAfter, seenBefore) << "a worker wrote the calling thread's count";
+  }
+  EXPECT_EQ(BoxNIntr - before, 10u * static_cast<std::uint64_t>(workerRows.load()));
+}
+
 TEST(RowBuffers, EachRowInFlightHasItsOwnBufferAndDeliveredOnesAreReused) {
   // Several threads: rows taken and not yet given back never share a buffer.
   RowBuffers<int> buffers(10, 3, 4);
