@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "apps/render_run.h"
 #include "common/temp_dir.h"
@@ -149,6 +152,70 @@ TEST(ZavoRenderHostile, AHierarchyCacheThatCannotBeUsedOnlyWarns) {
   BitmapManager image;
   EXPECT_EQ(image.Load(dir / "room.bmp"), 1);
   EXPECT_TRUE(fs::is_directory(dir / "room.qz_"));
+  EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
+// Files may grow to `limit` bytes while it lives, as on a nearly full disk:
+// the programs it starts have the same limit.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t limit) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit now = old_;
+    now.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &now);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
+};
+
+// A mesh of 200 000 triangles whose cache (about 10 MB) fills the disk
+// midway, while it is written on several threads: the cache is given up with
+// a warning and the run ends with its image. (The writers that a failed write
+// stopped once left a thread waiting for ever, about every second run.)
+TEST(ZavoRenderHostile, AMeshCacheThatFillsTheDiskOnlyWarns) {
+  TempDir dir;
+  constexpr int kSide = 316;
+  std::string brp = "{ pbrep\n\nvertices\n\n" + std::to_string((kSide + 1) * (kSide + 1)) + "\n\n";
+  for (int a = 0; a <= kSide; ++a) {
+    for (int b = 0; b <= kSide; ++b) {
+      brp += std::to_string(a) + " " + std::to_string((a * 7 + b * 3) % 5) + " " + std::to_string(b) + "\n";
+    }
+  }
+  brp += "\nfaces\n\n" + std::to_string(2 * kSide * kSide) + "\n\n";
+  for (int a = 0; a < kSide; ++a) {
+    for (int b = 0; b < kSide; ++b) {
+      const int v0 = a * (kSide + 1) + b, v1 = v0 + 1, v2 = v0 + kSide + 1, v3 = v2 + 1;
+      brp += "\t{\t1\n\t\t{ 3 " + std::to_string(v0) + " " + std::to_string(v2) + " " + std::to_string(v1) +
+             " }\n\t}\n\t{\t1\n\t\t{ 3 " + std::to_string(v1) + " " + std::to_string(v2) + " " +
+             std::to_string(v3) + " }\n\t}\n";
+    }
+  }
+  WriteFile(dir / "sheet.brp", brp + " }\n");
+  WriteFile(dir / "sheet.qz",
+            "{ param\n  render raytracing;\n  dimx 32;\n  dimy 24;\n}\n"
+            "{ object name sheet; model { brep name sheet; } }\n"
+            "{ lamp name sun; model { pointlamp pos ( 150 , 300 , 200 ); color (1,1,1); } }\n.\n");
+  Outcome run;
+  {
+    const FileSizeLimit limit(2 << 20);
+    // A run that hangs is ended after two minutes (exit code 124).
+    run = zavo::test::RunProgramIn("/usr/bin/timeout", dir.path(), {"120", ZAVO_RENDER_EXE, "-j", "8", "sheet.qz"});
+  }
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "Cannot write the cache sheet.br_\n")) << run.err;
+  BitmapManager image;
+  EXPECT_EQ(image.Load(dir / "sheet.bmp"), 1);
+  EXPECT_FALSE(fs::exists(dir / "sheet.br_"));
   EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
 }
 
