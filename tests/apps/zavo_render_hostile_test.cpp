@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
 #include "apps/render_run.h"
+#include "common/file_size_limit.h"
 #include "common/temp_dir.h"
 #include "geometry/bitmap_manager.h"
 
@@ -155,29 +154,6 @@ TEST(ZavoRenderHostile, AHierarchyCacheThatCannotBeUsedOnlyWarns) {
   EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
 }
 
-// Files may grow to `limit` bytes while it lives, as on a nearly full disk:
-// the programs it starts have the same limit.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t limit) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit now = old_;
-    now.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &now);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
-
 // A mesh of 200 000 triangles whose cache (about 10 MB) fills the disk
 // midway, while it is written on several threads: the cache is given up with
 // a warning and the run ends with its image. (The writers that a failed write
@@ -207,7 +183,7 @@ TEST(ZavoRenderHostile, AMeshCacheThatFillsTheDiskOnlyWarns) {
             "{ lamp name sun; model { pointlamp pos ( 150 , 300 , 200 ); color (1,1,1); } }\n.\n");
   Outcome run;
   {
-    const FileSizeLimit limit(2 << 20);
+    const zavo::test::FileSizeLimit limit(2 << 20);
     // A run that hangs is ended after two minutes (exit code 124).
     run = zavo::test::RunProgramIn("/usr/bin/timeout", dir.path(), {"120", ZAVO_RENDER_EXE, "-j", "8", "sheet.qz"});
   }

@@ -17,11 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/file_size_limit.h"
 #include "common/temp_dir.h"
 #include "foundation/user_break.h"
 
 namespace {
 
+using zavo::test::FileSizeLimit;
 using zavo::test::ReadFile;
 using zavo::test::TempDir;
 using zavo::test::WriteFile;
@@ -159,26 +161,6 @@ TEST(AtomicFile, UnwritableTargetsFailCleanly) {
   EXPECT_EQ(EntryCount(dir / "sub"), 0);
   EXPECT_FALSE(zavo::WriteFileAtomically("", write));
 }
-
-// Files may grow to limit bytes while it lives, as on a nearly full disk.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t limit) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit now = old_;
-    now.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &now);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
-private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 // A full disk fails the write as a failed write, never as an exception, also
 // when the writer switches the stream's locale back and forth after the

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "curved_scene.h"
 #include "patch_text.h"
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 using zavo::test::BezierText;
 using zavo::test::Converted;
 using zavo::test::CurvedFiles;
+using zavo::test::FileSizeLimit;
 using zavo::test::FlatBezierPatch;
 using zavo::test::ReadFile;
 using zavo::test::WriteFile;
@@ -30,26 +32,6 @@ std::vector<std::string> Names(const fs::path& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// Files may grow to limit bytes while it lives, as on a nearly full disk.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t limit) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit now = old_;
-    now.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &now);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
-private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 class PatchCacheFaults : public CurvedFiles, public ::testing::Test {
 protected:
