@@ -65,25 +65,6 @@ bool Inside(const GEO_Box& face, const GEO_Box& leaf) {
          (face.zmax <= leaf.zmax || WithinRounding(face.zmax, leaf.zmax));
 }
 
-// The box of a node made again from what it holds: its faces, then its
-// children, in order; false when it holds nothing.
-bool BoxOfContents(const Node* node, const Seqf& seqf, GEO_Box& box) {
-  bool any = false;
-  const auto add = [&](const GEO_Box& b) {
-    if (any) {
-      box.ExtendBox(b);
-    } else {
-      box = b;
-      any = true;
-    }
-  };
-  for (std::uint32_t e = 0; e < node->elements.Count(); ++e) add(seqf.BoxOf(node->elements[e]));
-  for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-    if (node->children[c] != nullptr) add(node->children[c]->box);
-  }
-  return any;
-}
-
 // The trees whose caches are written aside, by file: a later load of the
 // same file waits for its write (FinishAside of the tree) and reads it.
 std::mutex savingMutex;
@@ -106,6 +87,53 @@ void FinishSavingAside(const char* file) {
   zavo::FinishAside(root);
 }
 
+// A node's faces checked against its box as read, then the box made again
+// from its faces and its children (fitted before it); false when a face lies
+// outside. A node with nothing below it keeps its box.
+bool CheckAndFitNode(Node* node, const Seqf& seqf) {
+  const GEO_Box read = node->box;
+  bool any = false;
+  GEO_Box box;
+  const auto add = [&](const GEO_Box& b) {
+    if (any) {
+      box.ExtendBox(b);
+    } else {
+      box = b;
+      any = true;
+    }
+  };
+  for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
+    const GEO_Box face = seqf.BoxOf(node->elements[e]);
+    if (!Inside(face, read)) return false;
+    add(face);
+  }
+  for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+    if (node->children[c] != nullptr) add(node->children[c]->box);
+  }
+  if (any) node->box = box;
+  return true;
+}
+
+// CheckAndFitNode over a subtree, each node after its children.
+bool CheckAndFitSubtree(Node* root, const Seqf& seqf, const std::atomic<bool>& fits) {
+  std::vector<std::pair<Node*, bool>> stack{{root, false}};  // a node, and whether its children are pushed
+  while (!stack.empty() && fits.load(std::memory_order_relaxed)) {
+    auto& [node, pushed] = stack.back();
+    if (!pushed) {
+      pushed = true;
+      Node* const parent = node;
+      for (std::uint32_t c = parent->children.Count(); c > 0; --c) {
+        if (parent->children[c - 1] != nullptr) stack.emplace_back(parent->children[c - 1], false);
+      }
+      continue;
+    }
+    Node* const done = node;
+    stack.pop_back();
+    if (!CheckAndFitNode(done, seqf)) return false;
+  }
+  return true;
+}
+
 // Checks a loaded tree's boxes against the faces and makes them fit.
 //
 // The check: every face of every node lies inside the node's box as read,
@@ -122,48 +150,43 @@ void FinishSavingAside(const char* file) {
 // tolerance for either. A node with nothing below it keeps its box. The file
 // itself is not written again.
 //
-// Every node's faces are checked on up to `threads` threads, and the nodes
-// without children, which hold most faces, fitted there; then the nodes with
-// children are fitted from the bottom up (their own faces' boxes computed
-// again there).
+// The top of the tree is taken breadth first until it has enough subtrees
+// below it for the threads; each subtree is checked and fitted on a thread,
+// then the nodes of the top from the bottom up. A node's box depends on its
+// own faces and its children only, so the boxes are those of any order that
+// fits children before their parents.
 bool CheckAndFitBoxes(Node* root, const Seqf& seqf, int threads) {
-  std::vector<Node*> order{root};  // breadth first: every parent before its children
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const Node* node = order[i];
-    for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
-      if (node->children[c] != nullptr) order.push_back(node->children[c]);
-    }
-  }
-  constexpr std::size_t kBlock = 4096;  // some eight thousand faces: a small tree stays on one thread
-  std::atomic<bool> fits{true};
-  zavo::ParallelFor((order.size() + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
-    const std::size_t end = std::min(order.size(), (block + 1) * kBlock);
-    for (std::size_t i = block * kBlock; i < end && fits.load(std::memory_order_relaxed); ++i) {
-      Node* node = order[i];
-      const GEO_Box read = node->box;
-      bool any = false;
-      GEO_Box box;
-      for (std::uint32_t e = 0; e < node->elements.Count(); ++e) {
-        const GEO_Box face = seqf.BoxOf(node->elements[e]);
-        if (!Inside(face, read)) {
-          fits.store(false, std::memory_order_relaxed);
-          return;
-        }
-        if (any) {
-          box.ExtendBox(face);
-        } else {
-          box = face;
-          any = true;
-        }
+  constexpr std::uint32_t kFacesForThreads = 16384;  // a small tree stays on one thread
+  if (seqf.Count() < kFacesForThreads) threads = 1;
+  std::vector<Node*> top;          // parents before their children
+  std::vector<Node*> below{root};  // the subtrees under the top
+  const std::size_t wanted = 16 * static_cast<std::size_t>(std::max(threads, 1));
+  while (threads > 1 && below.size() < wanted) {
+    std::vector<Node*> next;
+    bool grew = false;
+    for (Node* node : below) {
+      if (node->children.Count() == 0) {
+        next.push_back(node);
+        continue;
       }
-      if (node->children.Count() == 0 && any) node->box = box;
+      grew = true;
+      top.push_back(node);
+      for (std::uint32_t c = 0; c < node->children.Count(); ++c) {
+        if (node->children[c] != nullptr) next.push_back(node->children[c]);
+      }
+    }
+    below.swap(next);
+    if (!grew) break;
+  }
+  std::atomic<bool> fits{true};
+  zavo::ParallelFor(below.size(), threads, [&](std::size_t k) {
+    if (fits.load(std::memory_order_relaxed) && !CheckAndFitSubtree(below[k], seqf, fits)) {
+      fits.store(false, std::memory_order_relaxed);
     }
   });
   if (!fits.load()) return false;
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    Node* node = *it;
-    GEO_Box box;
-    if (node->children.Count() > 0 && BoxOfContents(node, seqf, box)) node->box = box;
+  for (auto it = top.rbegin(); it != top.rend(); ++it) {
+    if (!CheckAndFitNode(*it, seqf)) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "geometry/hier_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -197,26 +198,7 @@ public:
     }
     std::vector<char> reached(static_cast<std::size_t>(n), 0);
     std::vector<char> seen(faceCount_, 0);
-    std::vector<std::pair<int, int>> stack{{root, 1}};  // number, depth
-    while (!stack.empty()) {
-      const auto [index, depth] = stack.back();
-      stack.pop_back();
-      if (reached[static_cast<std::size_t>(index)] || depth > kMaxHierarchyDepth) return nullptr;
-      reached[static_cast<std::size_t>(index)] = 1;
-      const Where where = at_[static_cast<std::size_t>(index)];
-      const Records& records = pieces_[where.piece].sink;
-      const Records::Head& head = records.At(where.record);
-      if (head.next < 0 || head.next >= n) return nullptr;
-      for (const int* item = records.ItemsBegin(where.record); item != records.ItemsEnd(where.record); ++item) {
-        if (head.interior) {
-          if (*item < 1 || *item >= n) return nullptr;
-          stack.emplace_back(*item, depth + 1);
-        } else if (*item < 0 || static_cast<std::uint32_t>(*item) >= faceCount_ ||
-                   seen[static_cast<std::size_t>(*item)]++) {
-          return nullptr;
-        }
-      }
-    }
+    if (!CheckReached(n, root, reached.data(), seen.data())) return nullptr;
     for (char s : seen) {
       if (!s) return nullptr;
     }
@@ -272,6 +254,77 @@ public:
 private:
   static constexpr std::uint32_t kNoPiece = static_cast<std::uint32_t>(-1);
   static constexpr std::size_t kBlock = 8192;  // a small tree stays on one thread
+  using Met = std::pair<int, int>;  // a number and its depth
+
+  // Walks the tree from the root, marking each number reached and each face
+  // seen: false when a number is reached twice (shared, or in a cycle) or
+  // too deep, a next link or child is out of range, or a face is out of
+  // range or seen twice. A large tree is walked on the loading threads: its
+  // top breadth first here, then each subtree below on a thread. The marks
+  // are then exchanged atomically, so that whichever thread meets a number
+  // or face second finds it marked; what is found wrong does not depend on
+  // the order of the walk.
+  bool CheckReached(int n, int root, char* reached, char* seen) const {
+    std::vector<Met> pending{{root, 1}};
+    if (threads_ <= 1 || static_cast<std::size_t>(n) < 2 * kBlock) return Walk<false>(pending, n, reached, seen);
+    const std::size_t wanted = 16 * static_cast<std::size_t>(threads_);
+    std::size_t head = 0;
+    while (head < pending.size() && pending.size() - head < wanted) {
+      const Met met = pending[head++];
+      if (!Visit<false>(met, n, reached, seen, [&pending](Met child) { pending.push_back(child); })) return false;
+    }
+    std::atomic<bool> fine{true};
+    ParallelFor(pending.size() - head, threads_, [&](std::size_t k) {
+      std::vector<Met> stack{pending[head + k]};
+      if (fine.load(std::memory_order_relaxed) && !Walk<true>(stack, n, reached, seen)) {
+        fine.store(false, std::memory_order_relaxed);
+      }
+    });
+    return fine.load();
+  }
+
+  // The subtrees of the numbers on the stack, depth first; shared: other
+  // threads walk beside this one.
+  template <bool kShared>
+  bool Walk(std::vector<Met>& stack, int n, char* reached, char* seen) const {
+    while (!stack.empty()) {
+      const Met met = stack.back();
+      stack.pop_back();
+      if (!Visit<kShared>(met, n, reached, seen, [&stack](Met child) { stack.push_back(child); })) return false;
+    }
+    return true;
+  }
+
+  // Sets a mark, telling whether it was set already.
+  template <bool kShared>
+  static bool Mark(char& mark) {
+    if constexpr (kShared) return std::atomic_ref<char>(mark).exchange(1, std::memory_order_relaxed) != 0;
+    const bool was = mark != 0;
+    mark = 1;
+    return was;
+  }
+
+  // Marks one number reached and checks its record, handing on its children.
+  template <bool kShared, class Push>
+  bool Visit(Met met, int n, char* reached, char* seen, const Push& push) const {
+    const auto [index, depth] = met;
+    if (depth > kMaxHierarchyDepth || Mark<kShared>(reached[static_cast<std::size_t>(index)])) return false;
+    const Where where = at_[static_cast<std::size_t>(index)];
+    const Records& records = pieces_[where.piece].sink;
+    const Records::Head& head = records.At(where.record);
+    if (head.next < 0 || head.next >= n) return false;
+    for (const int* item = records.ItemsBegin(where.record); item != records.ItemsEnd(where.record); ++item) {
+      if (head.interior) {
+        if (*item < 1 || *item >= n) return false;
+        push(Met{*item, depth + 1});
+      } else if (*item < 0 || static_cast<std::uint32_t>(*item) >= faceCount_ ||
+                 Mark<kShared>(seen[static_cast<std::size_t>(*item)])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   struct Where {
     std::uint32_t piece = kNoPiece;
     std::uint32_t record = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "foundation/parallel_for.h"
 #include "geometry/brep_model3.h"
 #include "geometry/hier_builder2.h"
 #include "geometry/hier_file.h"
@@ -198,6 +199,58 @@ TEST_F(MeshHierarchy, AFileWhoseBoxesNoLongerHoldTheFacesIsRebuilt) {
     EXPECT_EQ(rebuilt.texts.back(), "Saving hierarchy " + file_);
     EXPECT_EQ(zavo::test::ReadFile(file_), Save(mesh->hierarchy));
   }
+}
+
+// Every node's box, in pre-order.
+std::vector<GEO_Box> Boxes(const BRepModel3::Node* root) {
+  std::vector<GEO_Box> boxes;
+  std::vector<const BRepModel3::Node*> stack{root};
+  while (!stack.empty()) {
+    const BRepModel3::Node* n = stack.back();
+    stack.pop_back();
+    boxes.push_back(n->box);
+    for (std::uint32_t c = n->children.Count(); c > 0; --c) stack.push_back(n->children[c - 1]);
+  }
+  return boxes;
+}
+
+// A tree large enough to be checked and fitted on several threads: on one
+// thread and on eight, every loaded box is made again from the faces (those
+// of the built tree, which the file rounds), and a face moved out of its
+// leaf deep in the tree, where a thread of its own checks it, rejects the file.
+TEST_F(MeshHierarchy, ALargeLoadedTreeIsFittedAndCheckedOnEveryNumberOfThreads) {
+  const int before = zavo::LoadingThreads();
+  auto mesh = RandomTriangles(40000, 8, 10.0, 0.05, "big");
+  for (std::uint32_t i = 0; i < mesh->vertices.Count(); ++i) mesh->vertices[i] *= 1.0000001234567;
+  mesh->UpdateFaces();
+  zavo::test::WriteFile(file_, "not a hierarchy");
+  ASSERT_EQ(mesh->BuildHierarchy2Default(file_.c_str(), nullptr), 1);
+  const std::vector<GEO_Box> built = Boxes(mesh->hierarchy);
+  const std::string text = zavo::test::ReadFile(file_);
+  const std::string moved = (dir_ / "moved.br_").string();
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    zavo::SetLoadingThreads(threads);
+    zavo::test::WriteFile(file_, text);
+    auto loaded = RandomTriangles(40000, 8, 10.0, 0.05, "big");
+    for (std::uint32_t i = 0; i < loaded->vertices.Count(); ++i) loaded->vertices[i] *= 1.0000001234567;
+    loaded->UpdateFaces();
+    Recorder loading;
+    ASSERT_EQ(loaded->BuildHierarchy2Default(file_.c_str(), &loading), 1);
+    EXPECT_EQ(loading.texts, std::vector<std::string>{"Loading hierarchy " + file_});
+    EXPECT_EQ(Boxes(loaded->hierarchy), built);
+
+    // A corner of the last face (vertices 3 i to 3 i + 2 make face i), moved far out of its leaf.
+    zavo::test::WriteFile(moved, text);
+    loaded->vertices[loaded->vertices.Count() - 1] += Point3D{0.0, 50.0, 0.0};
+    loaded->UpdateFaces();
+    Recorder rebuilt;
+    ASSERT_EQ(loaded->BuildHierarchy2Default(moved.c_str(), &rebuilt), 1);
+    ASSERT_GE(rebuilt.texts.size(), 2u);
+    EXPECT_EQ(rebuilt.texts[0], "Loading hierarchy " + moved);
+    EXPECT_EQ(rebuilt.texts[1], "Creating hierarchy");
+  }
+  zavo::SetLoadingThreads(before);
 }
 
 TEST_F(MeshHierarchy, EveryBuildReplacesTheFormerTree) {

@@ -447,6 +447,57 @@ TEST(HierarchyFile, RefusesFilesThatDoNotFit) {
   delete same;
 }
 
+// A balanced tree over leaves of two faces each, faces 0 .. 2 leaves - 1 in order.
+Node* Balanced(int first, int leaves) {
+  if (leaves == 1) return Leaf({2 * first, 2 * first + 1}, GEO_Box());
+  const int left = leaves / 2;
+  return Parent({Balanced(first, left), Balanced(first + left, leaves - left)}, GEO_Box());
+}
+
+// A tree of some sixty thousand nodes is checked on the loading threads, its
+// top here and each subtree below on a thread: a fault deep in it, or
+// between subtrees that different threads walk, is found on one thread as on
+// eight. The faults: a face in two leaves far apart (and another in none), a
+// node that is the child of two parents far apart, a child that is the root.
+TEST(HierarchyFile, ALargeTreeIsCheckedAsWellOnEveryNumberOfThreads) {
+  constexpr int kLeaves = 30000;
+  constexpr std::uint32_t kFaces = 2 * kLeaves;
+  Node* root = Balanced(0, kLeaves);
+  Node* lastParent = root;
+  while (lastParent->children[1]->children.Count() > 0) lastParent = lastParent->children[1];
+  Node* const firstLeaf = [&] {
+    Node* n = root;
+    while (n->children.Count() > 0) n = n->children[0];
+    return n;
+  }();
+  Node* const lastLeaf = lastParent->children[1];
+  const std::string valid = Save(root);
+
+  lastLeaf->elements[1] = 0;
+  const std::string twiceSeen = Save(root);
+  lastLeaf->elements[1] = static_cast<int>(kFaces) - 1;
+  lastParent->children[1] = firstLeaf;
+  const std::string shared = Save(root);
+  lastParent->children[1] = lastLeaf;
+  // The last interior record (kind 1, two children) names the root as its second child.
+  std::string cycle = valid;
+  const std::size_t items = cycle.rfind("\n1\n2\n") + 5;
+  const std::size_t second = cycle.find(' ', items) + 1;
+  cycle.replace(second, cycle.find(' ', second) - second, "1");
+
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    Node* loaded = zavo::LoadHierarchy(valid, kFaces, zavo::PieceSizes{threads});
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Save(loaded), valid);
+    delete loaded;
+    EXPECT_EQ(zavo::LoadHierarchy(twiceSeen, kFaces, zavo::PieceSizes{threads}), nullptr);
+    EXPECT_EQ(zavo::LoadHierarchy(shared, kFaces, zavo::PieceSizes{threads}), nullptr);
+    EXPECT_EQ(zavo::LoadHierarchy(cycle, kFaces, zavo::PieceSizes{threads}), nullptr);
+  }
+  delete root;
+}
+
 // The mesh's procedures over a file that does not fit: they report the load,
 // build as if the file had not opened and overwrite the file.
 void ExpectRebuilt(BRepModel3& mesh, const std::string& file, int (*build)(BRepModel3&, const char*, GeoInterface*)) {
