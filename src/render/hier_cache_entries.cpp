@@ -1,11 +1,13 @@
 #include "render/hier_cache_entries.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <span>
 #include <typeinfo>
 #include <utility>
 
+#include "foundation/parallel_for.h"
 #include "geometry/hier_file.h"  // kMaxHierarchyDepth
 
 namespace zavo {
@@ -62,7 +64,15 @@ private:
   }
 
   // Each index filled once, every node reached from the root once, not too
-  // deep, and every bound holding what lies below it.
+  // deep, and every bound holding what lies below it. The leaves' bounds are
+  // widened as they are checked, the others' by Widen after the check. A
+  // large tree is checked on the loading threads: its top breadth first
+  // here, then each subtree below on a thread, whose marks of the nodes
+  // reached are then exchanged atomically, so that whichever thread reaches
+  // a node second finds it marked (what is found wrong does not depend on
+  // the order of the walk). There the leaves are widened by Widen too, once
+  // the check has found a tree: until then a node of two subtrees could be
+  // read on one thread while another widens it.
   bool CheckTree() {
     const auto n = static_cast<std::size_t>(read_.n);
     at_.assign(n, kNoEntry);
@@ -72,51 +82,114 @@ private:
       slot = static_cast<std::uint32_t>(e);
     }
     std::vector<char> reached(n, 0);
-    std::vector<std::pair<int, int>> pending{{read_.root, 1}};  // index, depth
-    visited_.reserve(n);
-    while (!pending.empty()) {
-      const auto [index, depth] = pending.back();
-      pending.pop_back();
-      if (reached[static_cast<std::size_t>(index)] || depth > kMaxHierarchyDepth) return false;
-      reached[static_cast<std::size_t>(index)] = 1;
-      visited_.push_back(index);
-      const std::size_t e = at_[static_cast<std::size_t>(index)];
-      const CacheEntry& entry = read_.entries[e];
-      if (entry.interior) {
-        for (std::uint32_t item : Items(entry)) {
-          if (!BoxInside(EntryOf(static_cast<int>(item)).box, entry.box)) return false;
-          pending.emplace_back(static_cast<int>(item), depth + 1);
-        }
-        continue;
+    const int threads = n < kEntriesForThreads ? 1 : LoadingThreads();
+    std::vector<Met> pending{{read_.root, 1}};
+    top_.reserve(threads > 1 ? kTopMost : n);
+    if (threads <= 1) return Walk<false>(pending, reached.data(), top_) && top_.size() == n - 1;
+    // The top: breadth first, until there are subtrees enough for the threads.
+    const std::size_t wanted = 16 * static_cast<std::size_t>(threads);
+    std::size_t head = 0;
+    while (head < pending.size() && pending.size() - head < wanted && top_.size() < kTopMost) {
+      const Met met = pending[head++];
+      if (!Visit<false>(met, reached.data(), top_, [&pending](Met child) { pending.push_back(child); })) {
+        return false;
       }
-      // A leaf's elements are looked up once, for the check and then for the
-      // widening, which no later check sees (the leaf's parent was checked
-      // before it).
-      leaf_.clear();
-      for (std::uint32_t item : Items(entry)) {
-        const BoundingObject* volume = BoundContMan::Volume(objects_[item]);
-        if (volume == nullptr) return false;
-        leaf_.push_back({volume, volume->GetBox()});
-        if (!BoxInside(leaf_.back().box, entry.box)) return false;
-      }
-      for (const Below& below : leaf_) WidenBy(e, below.box, below.volume);
     }
-    return visited_.size() == n - 1;
+    subtrees_.resize(pending.size() - head);
+    std::atomic<bool> fine{true};
+    ParallelFor(subtrees_.size(), threads, [&](std::size_t k) {
+      std::vector<Met> stack{pending[head + k]};
+      if (fine.load(std::memory_order_relaxed) && !Walk<true>(stack, reached.data(), subtrees_[k])) {
+        fine.store(false, std::memory_order_relaxed);
+      }
+    });
+    if (!fine.load()) return false;
+    std::size_t visited = top_.size();
+    for (const std::vector<int>& subtree : subtrees_) visited += subtree.size();
+    return visited == n - 1;
+  }
+
+  using Met = std::pair<int, int>;  // an index and its depth
+
+  // The subtrees of the indices on the stack, depth first, each index
+  // reached added to visited; shared: other threads walk beside this one.
+  template <bool kShared>
+  bool Walk(std::vector<Met>& stack, char* reached, std::vector<int>& visited) {
+    while (!stack.empty()) {
+      const Met met = stack.back();
+      stack.pop_back();
+      if (!Visit<kShared>(met, reached, visited, [&stack](Met child) { stack.push_back(child); })) return false;
+    }
+    return true;
+  }
+
+  // Sets a mark, telling whether it was set already.
+  template <bool kShared>
+  static bool Mark(char& mark) {
+    if constexpr (kShared) return std::atomic_ref<char>(mark).exchange(1, std::memory_order_relaxed) != 0;
+    const bool was = mark != 0;
+    mark = 1;
+    return was;
+  }
+
+  // One index reached: its children handed on, a leaf's elements looked up
+  // once, for the check and (on one thread) the widening, which no later
+  // check sees (the leaf's parent was checked before it).
+  template <bool kShared, class Push>
+  bool Visit(Met met, char* reached, std::vector<int>& visited, const Push& push) {
+    const auto [index, depth] = met;
+    if (depth > kMaxHierarchyDepth || Mark<kShared>(reached[static_cast<std::size_t>(index)])) return false;
+    visited.push_back(index);
+    const std::size_t e = at_[static_cast<std::size_t>(index)];
+    const CacheEntry& entry = read_.entries[e];
+    if (entry.interior) {
+      for (std::uint32_t item : Items(entry)) {
+        if (!BoxInside(EntryOf(static_cast<int>(item)).box, entry.box)) return false;
+        push(Met{static_cast<int>(item), depth + 1});
+      }
+      return true;
+    }
+    thread_local std::vector<Below> leaf;
+    leaf.clear();
+    for (std::uint32_t item : Items(entry)) {
+      const BoundingObject* volume = BoundContMan::Volume(objects_[item]);
+      if (volume == nullptr) return false;
+      leaf.push_back({volume, volume->GetBox()});
+      if (!BoxInside(leaf.back().box, entry.box)) return false;
+    }
+    if (!kShared) {
+      for (const Below& below : leaf) WidenBy(e, below.box, below.volume);
+    }
+    return true;
   }
 
   // The written bounds lost digits: each bound that no longer holds all that
   // lies below it is widened to hold it, children before their parents, so
   // that the searches may rely on the bounds. The widening stays below the
-  // rounding of the written digits: the tree saves as the same text. The
-  // leaves were widened as they were checked.
+  // rounding of the written digits: the tree saves as the same text. Each
+  // subtree is widened on a thread (its leaves too), then the top.
   void Widen() {
-    for (auto it = visited_.rbegin(); it != visited_.rend(); ++it) {
-      const std::size_t e = at_[static_cast<std::size_t>(*it)];
-      if (!read_.entries[e].interior) continue;
+    ParallelFor(subtrees_.size(), LoadingThreads(), [this](std::size_t k) {
+      const std::vector<int>& subtree = subtrees_[k];
+      for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) WidenEntry(at_[static_cast<std::size_t>(*it)], true);
+    });
+    for (auto it = top_.rbegin(); it != top_.rend(); ++it) WidenEntry(at_[static_cast<std::size_t>(*it)], false);
+  }
+
+  // Widens entries[e] by its children, or by its elements (a leaf of a
+  // subtree, not widened as it was checked).
+  void WidenEntry(std::size_t e, bool leaves) {
+    if (!read_.entries[e].interior) {
+      if (!leaves) return;
       for (std::uint32_t item : Items(read_.entries[e])) {
-        const std::size_t child = at_[item];
-        WidenBy(e, read_.entries[child].box, read_.Volume(child));
+        const BoundingObject* volume = BoundContMan::Volume(objects_[item]);
+        WidenBy(e, volume->GetBox(), volume);
       }
+      return;
+    }
+    for (std::uint32_t item : Items(read_.entries[e])) {
+      const std::size_t child = at_[item];
+      WidenBy(e, read_.entries[child].box, read_.Volume(child));
     }
   }
 
@@ -198,9 +271,14 @@ private:
 
   CacheEntries& read_;
   const SeqGraphicObject& objects_;
-  std::vector<std::uint32_t> at_;  // entry of each index
-  std::vector<int> visited_;       // the indices reached from the root, in pre-order
-  std::vector<Below> leaf_;        // the elements of the leaf being checked
+  // A tree of this many entries is checked on the loading threads; its top
+  // has at most this many.
+  static constexpr std::size_t kEntriesForThreads = 16384;
+  static constexpr std::size_t kTopMost = 4096;
+
+  std::vector<std::uint32_t> at_;           // entry of each index
+  std::vector<int> top_;                    // the indices reached on this thread, parents first
+  std::vector<std::vector<int>> subtrees_;  // those of each subtree below, in pre-order
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "foundation/parallel_for.h"
 #include "geometry/bounding_module.h"
 #include "render/bound_hier_builder.h"
 #include "render/bound_hier_builder2.h"
@@ -280,6 +282,59 @@ TEST_F(WrittenLayout, DecidesAsBeforeOnRandomCachesAndChanges) {
   }
   // Many changes leave a text of the layout: the reader decides them itself.
   EXPECT_GT(decided, cases / 4);
+}
+
+// A cache of some twenty thousand entries is checked on the loading threads
+// (its top on one, each subtree below on a thread) and its bounds widened
+// there: on one thread and on eight, the same decisions and the same trees,
+// as written and after changes, most of which fall deep in the tree.
+TEST_F(WrittenLayout, DecidesAsBeforeOnALargeCacheOnEveryNumberOfThreads) {
+  const int before = zavo::LoadingThreads();
+  std::mt19937 gen(523);
+  Objects objects(gen, 40000);
+  GlobalHierarchyPtr root = BuildTree(objects.seq, 2);
+  const std::string text = Saved(root.get());
+  ASSERT_GT(std::count(text.begin(), text.end(), '{'), 2 * 16384);  // "{ bound" and "{ box" an entry
+  // Changes deep in the tree, where the threads walk: the last two entries
+  // swapped (still the tree), the last parent's second child made its first
+  // (a node reached twice) or the root (a cycle), the last bound cut short.
+  const std::size_t last = text.rfind("\n{ bound") - 1;
+  const std::size_t lastStart = text.rfind('\n', last - 1) + 1;
+  const std::size_t beforeLast = text.rfind('\n', text.rfind("\n{ bound", lastStart - 2) - 1) + 1;
+  const std::string swapped = text.substr(0, beforeLast) + text.substr(lastStart) +
+                              text.substr(beforeLast, lastStart - beforeLast);
+  const std::size_t items = text.rfind("\n1\n2\n") + 5;
+  const std::size_t second = text.find(' ', items) + 1;
+  const auto secondChild = [&](const std::string& by) {
+    return text.substr(0, second) + by + text.substr(text.find(' ', second));
+  };
+  const std::size_t xmin = text.find("xmin ", lastStart) + 5;
+  const std::string cut = text.substr(0, xmin) + "1e30" + text.substr(text.find(';', xmin));
+  const std::vector<Change> changes{{"as written", text},
+                                    {"swapped", swapped},
+                                    {"reached twice", secondChild(text.substr(items, text.find(' ', items) - items))},
+                                    {"cycle", secondChild("1")},
+                                    {"cut short", cut}};
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    std::istringstream reference(change.text);
+    const std::string expected =
+        DumpTree(zavo::reference::ReferenceLoadGlobalHierarchy(reference, objects.seq, modules).get(), objects.seq);
+    EXPECT_EQ(expected == "null", change.what != "as written" && change.what != "swapped");
+    for (const int threads : {1, 8}) {
+      SCOPED_TRACE(threads);
+      zavo::SetLoadingThreads(threads);
+      std::istringstream in(change.text);
+      zavo::LayoutLoad load = zavo::LoadWrittenCache(in, objects.seq, modules, zavo::kWrittenCacheBlockBytes);
+      EXPECT_NE(load.verdict, LayoutVerdict::kOtherLayout);
+      if (load.verdict == LayoutVerdict::kTree) {
+        EXPECT_EQ(DumpTree(load.tree.get(), objects.seq), expected);
+      } else if (load.verdict == LayoutVerdict::kRefused) {
+        EXPECT_EQ(expected, "null");
+      }
+    }
+  }
+  zavo::SetLoadingThreads(before);
 }
 
 TEST_F(WrittenLayout, DecidesAsBeforeOnTextsCutAnywhere) {
