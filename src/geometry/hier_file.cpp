@@ -19,6 +19,7 @@
 #include "foundation/parallel_for.h"
 #include "foundation/plain_tokens.h"
 #include "foundation/preorder_numbers.h"
+#include "foundation/walk_marks.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/digit_words.h"
 #include "geometry/geo_text.h"
@@ -287,28 +288,16 @@ private:
   // threads walk beside this one.
   template <bool kShared>
   bool Walk(std::vector<Met>& stack, int n, char* reached, char* seen) const {
-    while (!stack.empty()) {
-      const Met met = stack.back();
-      stack.pop_back();
-      if (!Visit<kShared>(met, n, reached, seen, [&stack](Met child) { stack.push_back(child); })) return false;
-    }
-    return true;
-  }
-
-  // Sets a mark, telling whether it was set already.
-  template <bool kShared>
-  static bool Mark(char& mark) {
-    if constexpr (kShared) return std::atomic_ref<char>(mark).exchange(1, std::memory_order_relaxed) != 0;
-    const bool was = mark != 0;
-    mark = 1;
-    return was;
+    return WalkDepthFirst(stack, [&](Met met, const auto& push) {
+      return Visit<kShared>(met, n, reached, seen, push);
+    });
   }
 
   // Marks one number reached and checks its record, handing on its children.
   template <bool kShared, class Push>
   bool Visit(Met met, int n, char* reached, char* seen, const Push& push) const {
     const auto [index, depth] = met;
-    if (depth > kMaxHierarchyDepth || Mark<kShared>(reached[static_cast<std::size_t>(index)])) return false;
+    if (depth > kMaxHierarchyDepth || SetWalkMark<kShared>(reached[static_cast<std::size_t>(index)])) return false;
     const Where where = at_[static_cast<std::size_t>(index)];
     const Records& records = pieces_[where.piece].sink;
     const Records::Head& head = records.At(where.record);
@@ -318,7 +307,7 @@ private:
         if (*item < 1 || *item >= n) return false;
         push(Met{*item, depth + 1});
       } else if (*item < 0 || static_cast<std::uint32_t>(*item) >= faceCount_ ||
-                 Mark<kShared>(seen[static_cast<std::size_t>(*item)])) {
+                 SetWalkMark<kShared>(seen[static_cast<std::size_t>(*item)])) {
         return false;
       }
     }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/parallel_for.h"
+#include "foundation/walk_marks.h"
 #include "geometry/hier_file.h"  // kMaxHierarchyDepth
 
 namespace zavo {
@@ -115,21 +116,9 @@ private:
   // reached added to visited; shared: other threads walk beside this one.
   template <bool kShared>
   bool Walk(std::vector<Met>& stack, char* reached, std::vector<int>& visited) {
-    while (!stack.empty()) {
-      const Met met = stack.back();
-      stack.pop_back();
-      if (!Visit<kShared>(met, reached, visited, [&stack](Met child) { stack.push_back(child); })) return false;
-    }
-    return true;
-  }
-
-  // Sets a mark, telling whether it was set already.
-  template <bool kShared>
-  static bool Mark(char& mark) {
-    if constexpr (kShared) return std::atomic_ref<char>(mark).exchange(1, std::memory_order_relaxed) != 0;
-    const bool was = mark != 0;
-    mark = 1;
-    return was;
+    return WalkDepthFirst(stack, [&](Met met, const auto& push) {
+      return Visit<kShared>(met, reached, visited, push);
+    });
   }
 
   // One index reached: its children handed on, a leaf's elements looked up
@@ -138,7 +127,7 @@ private:
   template <bool kShared, class Push>
   bool Visit(Met met, char* reached, std::vector<int>& visited, const Push& push) {
     const auto [index, depth] = met;
-    if (depth > kMaxHierarchyDepth || Mark<kShared>(reached[static_cast<std::size_t>(index)])) return false;
+    if (depth > kMaxHierarchyDepth || SetWalkMark<kShared>(reached[static_cast<std::size_t>(index)])) return false;
     visited.push_back(index);
     const std::size_t e = at_[static_cast<std::size_t>(index)];
     const CacheEntry& entry = read_.entries[e];
