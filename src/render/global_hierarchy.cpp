@@ -16,6 +16,7 @@
 #include <ios>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "foundation/atomic_file.h"
@@ -269,6 +270,14 @@ bool CG_GraphicScene::StartGroupingBeside(std::vector<CG_GraphicObjectQZData*>& 
   // early hierarchy and the render wait for it.
   const double pixels = static_cast<double>(std::max(param_.dimx, 1)) * std::max(param_.dimy, 1);
   const bool setUpFirst = static_cast<double>(entries->size()) > pixels / threads;
+  // Such a grouping holds a thread for its searches, and the grid-first
+  // build of a named scene one more for its log, written aside while it
+  // builds its upper levels. Where those and the render's would be more
+  // than the processors, the render leaves them to the grouping until its
+  // searches are through: they, not the render, decide when the run ends.
+  const bool logged = named && MethodOf(param_._general_optimiz.Text()) == Method::kGridFirst;
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  rowsLeftToGrouping_ = setUpFirst && processors > 0 ? std::max(0, threads + (logged ? 2 : 1) - processors) : 0;
   const auto searchesReady = std::make_shared<Signal>();
   zavo::RunAside(
       &treeLatch_,
@@ -315,6 +324,8 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
     if (method != Method::kGridFirst) GroupingReady();
     hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads, named, GroupingReady);
     GroupingReady();  // (before the wait for the early hierarchy, whatever the build did)
+    // The render's workers that left their threads to the searches take them back.
+    treeLatch_.MarkGrouped();
     // The rays go on with the early hierarchy: the tree is laid out for the
     // walks of those it cannot answer, and wholly where it fails the check.
     // The check comes first, on the threads the render leaves free: the

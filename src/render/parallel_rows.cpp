@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,10 @@ public:
     FaceNIntr += std::exchange(faceTests_, 0);
   }
   void SetRunning(int workers) { running_ = workers; }
+  void AddRunning(int workers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ += workers;
+  }
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
   bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
   std::exception_ptr Error() {
@@ -174,6 +179,10 @@ private:
 }  // namespace
 
 int RunRows(int rows, int band, int threads, const RowWork& work, const RowDelivery& deliver) {
+  return RunRows(rows, band, threads, work, deliver, RowHold{});
+}
+
+int RunRows(int rows, int band, int threads, const RowWork& work, const RowDelivery& deliver, const RowHold& hold) {
   if (rows <= 0) return 1;
   band = std::max(band, 1);
   const int bands = (rows - 1) / band + 1;
@@ -194,36 +203,52 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
   // workers, numbered from 1, write nothing that it or they share.
   const int caller = threads;
   SharedRows shared(rows);
-  shared.SetRunning(threads - 1);
+  // The held workers are the last ones: they start later, if at all.
+  const int held = hold.released ? std::clamp(hold.count, 0, threads - 2) : 0;
+  shared.SetRunning(threads - 1 - held);
   std::atomic<int> nextBand{0};
-  auto takeBands = [&](int w, RowSink& sink) {
+  auto takeBands = [&](int w, RowSink& sink, const auto& beforeBand) {
     while (!shared.Stopped()) {
+      beforeBand();
       const int b = nextBand.fetch_add(1);
       if (b >= bands) break;
       work(w, b * band, std::min(rows, (b + 1) * band), sink);
     }
   };
-  TaskGroup workers(static_cast<std::size_t>(threads - 1), [&](std::size_t index) {
+  const auto workerTask = [&](std::size_t index) {
     const int w = static_cast<int>(index) + 1;
     const Counts before;
     std::exception_ptr error;
     try {
       SetTraceWorker(w);
-      takeBands(w, shared);
+      takeBands(w, shared, [] {});
     } catch (...) {
       error = std::current_exception();
     }
     SetTraceWorker(0);
     shared.WorkerEnded(Counts() - before, error);
-  });
+  };
+  TaskGroup workers(static_cast<std::size_t>(threads - 1 - held), workerTask);
+  std::optional<TaskGroup> heldWorkers;
+  // On the calling thread, before each of its bands.
+  const auto startHeld = [&] {
+    if (held == 0 || heldWorkers || nextBand.load(std::memory_order_relaxed) >= bands || !hold.released()) return;
+    shared.AddRunning(held);
+    heldWorkers.emplace(static_cast<std::size_t>(held),
+                        [&, first = static_cast<std::size_t>(threads - 1 - held)](std::size_t index) {
+                          workerTask(first + index);
+                        });
+  };
   // However the render ends, the workers stop before the call returns, and
   // their ray statistics join the calling thread's.
   struct StopWorkers {
     SharedRows& shared;
     TaskGroup& workers;
+    std::optional<TaskGroup>& heldWorkers;
     ~StopWorkers() {
       shared.Stop();
       workers.Wait();
+      if (heldWorkers) heldWorkers->Wait();
       shared.JoinCounts();
     }
   };
@@ -242,7 +267,7 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
     return result != 0;
   };
   {
-    const StopWorkers stop{shared, workers};
+    const StopWorkers stop{shared, workers, heldWorkers};
     {
       CallerRows sink(shared, [&] {
         if (deliverUpTo(shared.Ready())) return true;
@@ -250,7 +275,7 @@ int RunRows(int rows, int band, int threads, const RowWork& work, const RowDeliv
         return false;
       });
       const TraceWorkerScope scope(caller);
-      takeBands(caller, sink);
+      takeBands(caller, sink, startHeld);
     }
     // Then the rows of the other workers, in runs of about one a worker, so
     // that the last ones wake the calling thread a few times, not at each row.

@@ -39,6 +39,17 @@ using RowDelivery = std::function<int(int row)>;
 // every worker ended.
 int RunRows(int rows, int band, int threads, const RowWork& work, const RowDelivery& deliver);
 
+// Threads that other work of the process holds while a render begins (a
+// grouping beside it): `count` of the render's workers start only once
+// released answers true, asked by the calling thread before each band it
+// takes, and only while bands are left. The calling thread and one worker
+// at least always start.
+struct RowHold {
+  int count = 0;
+  std::function<bool()> released;
+};
+int RunRows(int rows, int band, int threads, const RowWork& work, const RowDelivery& deliver, const RowHold& hold);
+
 // The rows a render has finished and not yet delivered, each in a buffer of
 // `width` items: a worker takes a buffer for its row (one that a delivered
 // row gave back, when there is one), the calling thread reads it when it

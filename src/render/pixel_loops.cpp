@@ -175,7 +175,14 @@ int CG_GraphicScene::RenderSimple() {
     ReportLine(y);
     return interface_->UserBreak() || zavo::BreakRequested() ? 0 : 1;
   };
-  return zavo::RunRows(param_.dimy, 1, threads, work, deliver);
+  // A grouping beside the render that would outlast it may have some of the
+  // render's threads until its searches are through (see StartGroupingBeside).
+  zavo::RowHold hold;
+  if (treeLatch_.Opened()) {
+    hold.count = rowsLeftToGrouping_;
+    hold.released = [this] { return treeLatch_.IsGrouped(); };
+  }
+  return zavo::RunRows(param_.dimy, 1, threads, work, deliver, hold);
 }
 
 int CG_GraphicScene::RenderAdaptive() {

@@ -701,6 +701,9 @@ private:
   zavo::RayHierarchy earlyRays_;
   std::vector<std::uint32_t> earlyRanks_;
   bool earlyFailed_ = false;
+  // How many of the render's workers wait while the grouping beside it
+  // searches, leaving their threads to it.
+  int rowsLeftToGrouping_ = 0;
   std::exception_ptr groupingError_;
   GParam param_;
   CG_GraphicSystemInterface* interface_;

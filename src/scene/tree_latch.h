@@ -17,6 +17,7 @@ public:
     const std::lock_guard<std::mutex> lock(mutex_);
     state_.store(kPending, std::memory_order_release);
     opened_ = true;
+    grouped_.store(false, std::memory_order_relaxed);
     early_ = kUnknown;
   }
   // Whether the early queries' hierarchy was made, made while the grouping
@@ -33,11 +34,17 @@ public:
     released_.wait(lock, [this] { return early_ != kUnknown; });
     return early_ == kMade;
   }
+  // The grouping's searches are through (the tree is made, or none will
+  // be): the threads they held are free again, before the tree is checked
+  // and its cache written.
+  void MarkGrouped() { grouped_.store(true, std::memory_order_release); }
+  bool IsGrouped() const { return grouped_.load(std::memory_order_acquire); }
   // The grouping is through with the tree (made or not): every waiter goes on.
   void Release() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       state_.store(kReleased, std::memory_order_release);
+      grouped_.store(true, std::memory_order_release);
     }
     released_.notify_all();
   }
@@ -67,6 +74,7 @@ private:
   std::atomic<int> state_{kClosed};
   int early_ = kUnknown;
   bool opened_ = false;
+  std::atomic<bool> grouped_{false};
   std::mutex mutex_;
   std::condition_variable released_;
 };

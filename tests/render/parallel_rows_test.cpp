@@ -196,6 +196,79 @@ TEST(RunRows, TheWorkersCountsJoinOnlyOnceTheCallingThreadIsThrough) {
   EXPECT_EQ(BoxNIntr - before, 10u * static_cast<std::uint64_t>(workerRows.load()));
 }
 
+// Workers held for other work start only once it lets them, while rows are
+// left: until then the rows go to the others, none is lost or done twice, and
+// a render whose held workers are never let go still ends.
+TEST(RunRows, HeldWorkersStartOnlyOnceReleasedAndOnlyWhileRowsAreLeft) {
+  struct Case {
+    int threads, count, releaseAfter;  // releaseAfter: delivered rows, -1 never
+    int held;                          // the workers held: count, leaving the caller and one worker
+  };
+  const Case cases[] = {{4, 2, 20, 2}, {8, 2, 20, 2}, {8, 3, -1, 3}, {4, 9, 20, 2}, {3, 1, -1, 1}, {2, 2, 5, 0}, {8, 0, 5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.count << " held, released after "
+                                    << c.releaseAfter);
+    constexpr int kRows = 160;
+    std::atomic<bool> released{false};
+    std::vector<std::atomic<int>> computed(kRows);
+    std::atomic<int> byHeld{0}, heldBeforeRelease{0};
+    const int firstHeld = c.threads - c.held;
+    auto work = [&](int worker, int first, int end, RowSink& sink) {
+      for (int y = first; y < end; ++y) {
+        ++computed[static_cast<std::size_t>(y)];
+        if (worker >= firstHeld && worker < c.threads) {
+          ++byHeld;
+          if (!released.load()) ++heldBeforeRelease;
+        } else {
+          // Rows take a while, and longer once the held workers may start:
+          // rows are left for them.
+          std::this_thread::sleep_for(std::chrono::microseconds(released.load() && c.held > 0 ? 2000 : 300));
+        }
+        if (!sink.Done(y)) return;
+      }
+    };
+    int delivered = 0;
+    bool inOrder = true;
+    auto deliver = [&](int y) {
+      inOrder = inOrder && y == delivered;
+      ++delivered;
+      if (delivered == c.releaseAfter) released = true;
+      return 1;
+    };
+    RowHold hold;
+    hold.count = c.count;
+    hold.released = [&] { return released.load(); };
+    EXPECT_EQ(RunRows(kRows, 1, c.threads, work, deliver, hold), 1);
+    EXPECT_EQ(delivered, kRows);
+    EXPECT_TRUE(inOrder);
+    for (int y = 0; y < kRows; ++y) EXPECT_EQ(computed[static_cast<std::size_t>(y)].load(), 1) << "row " << y;
+    EXPECT_EQ(heldBeforeRelease.load(), 0);
+    if (c.held > 0 && c.releaseAfter < 0) { EXPECT_EQ(byHeld.load(), 0); }
+    if (c.held > 0 && c.releaseAfter > 0) { EXPECT_GT(byHeld.load(), 0); }
+  }
+}
+
+// A render that stops, or whose worker throws, while workers are held ends
+// at once: the held workers are never waited for.
+TEST(RunRows, ARenderWithHeldWorkersStopsAndThrowsAsAnyOther) {
+  RowHold hold;
+  hold.count = 2;
+  hold.released = [] { return false; };
+  auto work = [](int, int first, int end, RowSink& sink) {
+    for (int y = first; y < end; ++y) {
+      if (!sink.Done(y)) return;
+    }
+  };
+  EXPECT_EQ(RunRows(500, 1, 6, work, [](int y) { return y < 10 ? 1 : 0; }, hold), 0);
+  auto throwing = [](int, int first, int end, RowSink& sink) {
+    for (int y = first; y < end; ++y) {
+      if (y == 30) throw std::runtime_error("worker");
+      if (!sink.Done(y)) return;
+    }
+  };
+  EXPECT_THROW(RunRows(200, 1, 6, throwing, [](int) { return 1; }, hold), std::runtime_error);
+}
+
 TEST(RowBuffers, EachRowInFlightHasItsOwnBufferAndDeliveredOnesAreReused) {
   // Several threads: rows taken and not yet given back never share a buffer.
   RowBuffers<int> buffers(10, 3, 4);

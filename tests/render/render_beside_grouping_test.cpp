@@ -83,7 +83,8 @@ struct Outcome {
   std::string image, cache, log;
 };
 
-Outcome RenderOnThreads(const std::string& text, bool safe, const char* optimiz, int buildhier, int breakAfter = -1) {
+Outcome RenderOnThreads(const std::string& text, bool safe, const char* optimiz, int buildhier, int breakAfter = -1,
+                        int threads = 4) {
   SafeRecording safeUi;
   RenderScene f;
   if (safe) f.scene.SetInterface(&safeUi);
@@ -92,7 +93,7 @@ Outcome RenderOnThreads(const std::string& text, bool safe, const char* optimiz,
   f.ui.breakAfter = breakAfter;
   f.scene.GetParam()._general_optimiz = optimiz;
   f.scene.GetParam().buildhier = buildhier;
-  f.scene.SetThreadCount(4);
+  f.scene.SetThreadCount(threads);
   TempDir dir;
   Outcome run;
   {
@@ -148,6 +149,10 @@ TEST(RenderBesideGrouping, LeavesWhatTheRenderAfterItLeaves) {
     });
     ExpectSame(RenderOnThreads(text, true, m.optimiz, m.buildhier), after);
     EXPECT_EQ(held, 1);
+    // More threads than the processors: the render leaves some of them to
+    // the grouping until its searches (held back as above) are through.
+    const int more = static_cast<int>(std::thread::hardware_concurrency()) + 2;
+    ExpectSame(RenderOnThreads(text, true, m.optimiz, m.buildhier, -1, more), after);
   }
 }
 
