@@ -7,7 +7,10 @@
 // node only one finds it new.
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
+
+#include "foundation/parallel_for.h"
 
 namespace zavo {
 
@@ -31,6 +34,32 @@ bool WalkDepthFirst(std::vector<Item>& stack, const Visit& visit) {
     if (!visit(item, push)) return false;
   }
   return true;
+}
+
+// Walks a tree from the items on pending, its top on the calling thread and
+// the rest on up to `threads` threads: the top breadth first, visit(item,
+// push) for each item, until `wanted` items wait below it or more() answers
+// false; then waiting(count) is told how many wait, and each one's subtree
+// is walked by subtree(k, item), k = 0 .. count - 1, one on a thread at a
+// time. False at the first visit or walk that fails (the subtrees not begun
+// then are left).
+template <class Item, class Visit, class More, class Waiting, class Subtree>
+bool WalkTopThenSubtrees(std::vector<Item>& pending, std::size_t wanted, int threads, const Visit& visit,
+                         const More& more, const Waiting& waiting, const Subtree& subtree) {
+  const auto push = [&pending](const Item& child) { pending.push_back(child); };
+  std::size_t head = 0;
+  while (head < pending.size() && pending.size() - head < wanted && more()) {
+    const Item item = pending[head++];
+    if (!visit(item, push)) return false;
+  }
+  waiting(pending.size() - head);
+  std::atomic<bool> fine{true};
+  ParallelFor(pending.size() - head, threads, [&](std::size_t k) {
+    if (fine.load(std::memory_order_relaxed) && !subtree(k, pending[head + k])) {
+      fine.store(false, std::memory_order_relaxed);
+    }
+  });
+  return fine.load();
 }
 
 }  // namespace zavo

@@ -1,7 +1,6 @@
 #include "geometry/hier_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -268,20 +267,14 @@ private:
   bool CheckReached(int n, int root, char* reached, char* seen) const {
     std::vector<Met> pending{{root, 1}};
     if (threads_ <= 1 || static_cast<std::size_t>(n) < 2 * kBlock) return Walk<false>(pending, n, reached, seen);
-    const std::size_t wanted = 16 * static_cast<std::size_t>(threads_);
-    std::size_t head = 0;
-    while (head < pending.size() && pending.size() - head < wanted) {
-      const Met met = pending[head++];
-      if (!Visit<false>(met, n, reached, seen, [&pending](Met child) { pending.push_back(child); })) return false;
-    }
-    std::atomic<bool> fine{true};
-    ParallelFor(pending.size() - head, threads_, [&](std::size_t k) {
-      std::vector<Met> stack{pending[head + k]};
-      if (fine.load(std::memory_order_relaxed) && !Walk<true>(stack, n, reached, seen)) {
-        fine.store(false, std::memory_order_relaxed);
-      }
-    });
-    return fine.load();
+    return WalkTopThenSubtrees(
+        pending, 16 * static_cast<std::size_t>(threads_), threads_,
+        [&](Met met, const auto& push) { return Visit<false>(met, n, reached, seen, push); },
+        [] { return true; }, [](std::size_t) {},
+        [&](std::size_t, Met met) {
+          std::vector<Met> stack{met};
+          return Walk<true>(stack, n, reached, seen);
+        });
   }
 
   // The subtrees of the numbers on the stack, depth first; shared: other

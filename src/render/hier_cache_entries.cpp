@@ -1,7 +1,6 @@
 #include "render/hier_cache_entries.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <span>
 #include <typeinfo>
@@ -88,23 +87,15 @@ private:
     top_.reserve(threads > 1 ? kTopMost : n);
     if (threads <= 1) return Walk<false>(pending, reached.data(), top_) && top_.size() == n - 1;
     // The top: breadth first, until there are subtrees enough for the threads.
-    const std::size_t wanted = 16 * static_cast<std::size_t>(threads);
-    std::size_t head = 0;
-    while (head < pending.size() && pending.size() - head < wanted && top_.size() < kTopMost) {
-      const Met met = pending[head++];
-      if (!Visit<false>(met, reached.data(), top_, [&pending](Met child) { pending.push_back(child); })) {
-        return false;
-      }
-    }
-    subtrees_.resize(pending.size() - head);
-    std::atomic<bool> fine{true};
-    ParallelFor(subtrees_.size(), threads, [&](std::size_t k) {
-      std::vector<Met> stack{pending[head + k]};
-      if (fine.load(std::memory_order_relaxed) && !Walk<true>(stack, reached.data(), subtrees_[k])) {
-        fine.store(false, std::memory_order_relaxed);
-      }
-    });
-    if (!fine.load()) return false;
+    const bool fine = WalkTopThenSubtrees(
+        pending, 16 * static_cast<std::size_t>(threads), threads,
+        [&](Met met, const auto& push) { return Visit<false>(met, reached.data(), top_, push); },
+        [this] { return top_.size() < kTopMost; }, [this](std::size_t count) { subtrees_.resize(count); },
+        [&](std::size_t k, Met met) {
+          std::vector<Met> stack{met};
+          return Walk<true>(stack, reached.data(), subtrees_[k]);
+        });
+    if (!fine) return false;
     std::size_t visited = top_.size();
     for (const std::vector<int>& subtree : subtrees_) visited += subtree.size();
     return visited == n - 1;
