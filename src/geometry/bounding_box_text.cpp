@@ -7,10 +7,11 @@ namespace zavo {
 char* PutBoxBlock(char* out, const GEO_Box& box) {
   // The boxes written one after the other (a hierarchy's, a log's) share
   // many sides: their reals are taken from a memo of the thread's.
-  thread_local RealTextMemo reals;
+  thread_local std::unique_ptr<RealTextMemo> memo;
+  RealTextMemo& reals = ThreadMemo(memo);
   // Each line: a tab, a tab, the key and a blank (written with one more
   // character, which the real takes), the real, then ";" and a line end.
-  const auto line = [&out](const char (&key)[9], double value) {
+  const auto line = [&out, &reals](const char (&key)[9], double value) {
     std::memcpy(out, key, 8);
     out = reals.Put(out + 7, value);
     std::memcpy(out, ";\n", 2);

@@ -419,7 +419,8 @@ void PutRecords(std::ostream& os, std::size_t n, int threads, const At& at, cons
         char* p = buffer;
         // A box shares sides with its parent's, written a little before (the
         // memo kept by the thread from stretch to stretch).
-        thread_local RealTextMemo reals;
+        thread_local std::unique_ptr<RealTextMemo> memo;
+        RealTextMemo& reals = ThreadMemo(memo);
         // The nodes' numbers follow one another.
         CountedText index(first);
         for (std::size_t i = first; i < last; ++i, index.Next()) {

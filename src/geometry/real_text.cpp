@@ -160,7 +160,8 @@ void WriteReal(std::ostream& os, double v) {
 
 void AppendReal(std::string& out, double v) {
   // Its writers (logs, meshes) add the same values again and again.
-  thread_local RealTextMemo reals;
+  thread_local std::unique_ptr<RealTextMemo> memo;
+  RealTextMemo& reals = ThreadMemo(memo);
   char buf[kRealTextMax];
   out.append(buf, static_cast<std::size_t>(reals.Put(buf, v) - buf));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace zavo {
@@ -53,6 +54,17 @@ private:
 
   Entry entries_[1 << kSlotBits];
 };
+
+// The memo of the calling thread kept in slot: made at its first use, from
+// the thread's heap. (A memo kept as a thread's variable itself would be
+// cleared, 16 KiB of fresh pages, for every thread that starts, writer or
+// not.) Each writer keeps its own slot:
+//   thread_local std::unique_ptr<RealTextMemo> memo;
+//   RealTextMemo& reals = ThreadMemo(memo);
+inline RealTextMemo& ThreadMemo(std::unique_ptr<RealTextMemo>& slot) {
+  if (!slot) [[unlikely]] slot = std::make_unique<RealTextMemo>();
+  return *slot;
+}
 
 // Whether two reals are written alike (RealText). Keys that are written only
 // when they differ from a default decide on this, so that a value within the

@@ -377,7 +377,8 @@ void Builder2::WriteGridLog(const Level& leaves) const {
           char buffer[kLogBuffer];
           char* p = buffer;
           // The leaves' volumes repeat from leaf to leaf.
-          thread_local zavo::RealTextMemo reals;
+          thread_local std::unique_ptr<zavo::RealTextMemo> memo;
+          zavo::RealTextMemo& reals = zavo::ThreadMemo(memo);
           const auto room = [&](std::size_t size) {
             if (static_cast<std::size_t>(buffer + kLogBuffer - p) >= size) return;
             text.append(buffer, p);

@@ -1,10 +1,14 @@
 // zavo-render on several threads: every image is the same, byte for byte, as
 // the one-thread image, in each pixel loop, hierarchy walk and image mode.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "apps/render_run.h"
 #include "common/temp_dir.h"
@@ -79,6 +83,28 @@ TEST(ZavoRenderThreads, AThreadCountThatIsNoPositiveNumberIsAUsageError) {
         << run.err;
     EXPECT_FALSE(fs::exists(dir / "scene.bmp"));
   }
+}
+
+// Every thread the renderer starts (its workers, the pool's threads that
+// write the caches and logs aside) has the program's static thread storage
+// cleared before it runs: a large buffer kept there costs every thread fresh
+// pages, whether it uses the buffer or not. The storage stays within a page.
+TEST(ZavoRenderThreads, EachThreadStartsWithLittleStaticStorage) {
+  std::ifstream in(ZAVO_RENDER_EXE, std::ios::binary);
+  ASSERT_TRUE(in.is_open());
+  Elf64_Ehdr header{};
+  ASSERT_TRUE(in.read(reinterpret_cast<char*>(&header), sizeof header));
+  ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0);
+  ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
+  std::vector<Elf64_Phdr> segments(header.e_phnum);
+  in.seekg(static_cast<std::streamoff>(header.e_phoff));
+  ASSERT_TRUE(in.read(reinterpret_cast<char*>(segments.data()),
+                      static_cast<std::streamsize>(segments.size() * sizeof(Elf64_Phdr))));
+  std::uint64_t storage = 0;
+  for (const Elf64_Phdr& segment : segments) {
+    if (segment.p_type == PT_TLS) storage += segment.p_memsz;
+  }
+  EXPECT_LE(storage, 4096u);
 }
 
 }  // namespace
