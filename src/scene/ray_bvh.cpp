@@ -476,10 +476,44 @@ void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide, int threads) {
   for (float v : root.b) bound_ = std::max(bound_, std::fabs(double(v)));
   const RayBvhNode* const nodes = nodes_.data();
   if (threads <= 1) {
-    // A wide node at most for each inner node (and the root): room for them
-    // all at once, of which the pages never written are never taken.
-    wide.resize((nodes_.size() + 1) / 2);
-    wide.resize(MakeWideBelow<W>(nodes, 0, wide.data(), 0));
+    // Each node's children chosen first, depth first, then the nodes made
+    // in that order, in an array of their exact number. Room for a node for
+    // every inner node, most of it never written, made an array too large
+    // to take the memory the run gave back before it; fresh memory is dear
+    // (the system clears every page first).
+    struct Chosen {
+      int n = 0;
+      std::uint32_t kids[W];
+      std::uint32_t size = 1;  // the wide nodes of its subtree
+    };
+    std::vector<Chosen> chosen;
+    // About one for three inner nodes on scenes of many small objects.
+    chosen.reserve(nodes_.size() / 6 + 1);
+    const auto choose = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
+      const auto id = static_cast<std::uint32_t>(chosen.size());
+      chosen.emplace_back();
+      chosen[id].n = WideKids<W>(nodes, at, chosen[id].kids);
+      std::uint32_t size = 1;
+      for (int k = 0; k < chosen[id].n; ++k) {
+        const std::uint32_t kid = chosen[id].kids[k];
+        if (nodes[kid].count == 0) size += self(self, kid);
+      }
+      chosen[id].size = size;
+      return size;
+    };
+    choose(choose, 0);
+    wide.resize(chosen.size());
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const Chosen& c = chosen[i];
+      FillWide<W>(nodes, c.kids, c.n, wide[i]);
+      // The subtrees of the inner children follow the node, in order.
+      auto next = static_cast<std::uint32_t>(i + 1);
+      for (int k = 0; k < c.n; ++k) {
+        if (nodes[c.kids[k]].count != 0) continue;
+        wide[i].ref[k] = next;
+        next += chosen[next].size;
+      }
+    }
     return;
   }
   // The wide nodes of the first levels are planned here, in the order they

@@ -108,6 +108,8 @@ public:
   bool WideFor(const WideRay& ray) const { return Wide() && ray.FloatSafe(bound_); }
 
   std::size_t WideNodeCount() const { return wide_.size() + wide8_.size(); }
+  // The wide nodes the hierarchy has room for (its memory).
+  std::size_t WideNodeRoom() const { return wide_.capacity() + wide8_.capacity(); }
   // The number of children of the wide nodes walked (0: none).
   int WideWidth() const { return !wide8_.empty() ? 8 : !wide_.empty() ? 4 : 0; }
 

@@ -101,5 +101,18 @@ TEST(RayBvhChoice, IsAsItWasOnManyThreads) {
   }
 }
 
+// The wide nodes take the memory they fill, and no room beyond: a large
+// scene's hierarchy once held room for a node for every inner binary node.
+TEST(RayBvhChoice, HoldsNoRoomBeyondItsWideNodes) {
+  for (const int width : {4, 8}) {
+    for (const int threads : {1, 8}) {
+      RayBvh bvh;
+      ASSERT_TRUE(bvh.Build(Items(150000, 7), threads, width));
+      ASSERT_GT(bvh.WideNodeCount(), 0u);
+      EXPECT_EQ(bvh.WideNodeRoom(), bvh.WideNodeCount()) << width << " wide, " << threads << " threads";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zavo::test
