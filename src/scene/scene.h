@@ -597,9 +597,12 @@ private:
   int TakeHeldSection(ScannerMemo& scanner, unsigned& section);
   // The object section held from the cursor on (after its "{"), read whole
   // with nothing changed: its object, whether its header has a "name" line
-  // and its tessellation's vertices; null when it is not taken so.
+  // and its tessellation's vertices, and the hash of the object's name (0
+  // for an object without one) under which the reading index files it; null
+  // when it is not taken so. The index's slot for that name is fetched while
+  // the model is read.
   std::unique_ptr<CG_GraphicObject> ReadHeldSection(zavo::ScannerCursor& cursor, const char* end, bool& named,
-                                                    std::int64_t& vertices);
+                                                    std::int64_t& vertices, std::uint64_t& nameHash);
   // Whether the object read ahead can go in as read; its material and its
   // tessellation's vertices then.
   bool AheadSectionFits(const zavo::AheadSection& ahead, CG_NamedMaterial*& material, std::int64_t& vertices);

@@ -457,7 +457,8 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s, unsigned& section) {
   std::optional<zavo::ScannerCursor> t(std::in_place, from, end, zavo::kStandardScannerConfig.classTable);
   bool named = false;
   std::int64_t vertices = 0;
-  std::unique_ptr<CG_GraphicObject> object = ReadHeldSection(*t, end, named, vertices);
+  std::uint64_t nameHash = 0;
+  std::unique_ptr<CG_GraphicObject> object = ReadHeldSection(*t, end, named, vertices, nameHash);
   if (!object) return 0;
   // Without sections read ahead, the sections that follow, with nothing but
   // blanks before each one's "{", are taken in the same go, as
@@ -505,14 +506,15 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s, unsigned& section) {
           ReserveReadingNames(at, readLength_, 16 * names);
         }
       }
-      AddSectionObject(std::move(object));
+      // The object's name is the header's, hashed already.
+      AddSectionObject(std::move(object), nameHash != 0 ? &nameHash : nullptr);
       if (readAhead_ != nullptr) break;
       // The next section: blanks, its "{" and a character after it.
       zavo::ScannerCursor blanks(last, end, zavo::kStandardScannerConfig.classTable);
       if (!blanks.Special('{') || blanks.Position() == end) break;
       const char* const next = blanks.Position();
       t.emplace(next, end, zavo::kStandardScannerConfig.classTable);
-      object = ReadHeldSection(*t, end, named, vertices);
+      object = ReadHeldSection(*t, end, named, vertices, nameHash);
       if (!object) break;
       ++section;
       if (interface_->UserBreak() || (section % kSectionsPerBreakCheck == 0 && zavo::BreakRequested())) {
@@ -533,7 +535,7 @@ int CG_GraphicScene::TakeHeldSection(ScannerMemo& s, unsigned& section) {
 }
 
 std::unique_ptr<CG_GraphicObject> CG_GraphicScene::ReadHeldSection(zavo::ScannerCursor& t, const char* end, bool& named,
-                                                                  std::int64_t& vertices) {
+                                                                  std::int64_t& vertices, std::uint64_t& nameHash) {
   zavo::HeldObjectHeader header;
   if (!zavo::ReadHeldObjectHeader(t, header)) return nullptr;
   // The texts are at most a few hundred characters (the cursor takes no longer token).
@@ -557,6 +559,12 @@ std::unique_ptr<CG_GraphicObject> CG_GraphicScene::ReadHeldSection(zavo::Scanner
     header.name.copy(name, header.name.size());
     name[header.name.size()] = '\0';
     data.name = charString(name, 1);
+    // The slot the name goes to is a miss in a large index: fetched now, it
+    // is there once the model is read.
+    nameHash = NameIndexHash(name);
+    readingIndex_.Prefetch(nameHash);
+  } else {
+    nameHash = 0;
   }
   std::unique_ptr<CG_GraphicObject> object = plain->ReadHeld(t, data, interface_);
   // The section's "}", and the character after it, the scanner's look-ahead then.
