@@ -427,32 +427,47 @@ void FillWide(const RayBvhNode* nodes, const std::uint32_t* kids, int n, WideNod
   }
 }
 
-// The wide nodes of binary node at and those below it, depth first, from
-// wide[first] on; the index after the last.
+// The children of a wide node, and the wide nodes of its subtree.
 template <int W>
-std::uint32_t MakeWideBelow(const RayBvhNode* nodes, std::uint32_t at, WideNodeOf<W>* wide, std::uint32_t first) {
+struct ChosenWide {
+  int n = 0;
   std::uint32_t kids[W];
-  const int n = WideKids<W>(nodes, at, kids);
-  FillWide<W>(nodes, kids, n, wide[first]);
-  std::uint32_t next = first + 1;
-  for (int k = 0; k < n; ++k) {
-    if (nodes[kids[k]].count != 0) continue;
-    wide[first].ref[k] = next;
-    next = MakeWideBelow<W>(nodes, kids[k], wide, next);
+  std::uint32_t size = 1;
+};
+
+// The children of the wide nodes of binary node at and of those below it,
+// chosen once, depth first, appended to chosen; the wide nodes of the
+// subtree.
+template <int W>
+std::uint32_t ChooseWideBelow(const RayBvhNode* nodes, std::uint32_t at, std::vector<ChosenWide<W>>& chosen) {
+  const auto id = static_cast<std::uint32_t>(chosen.size());
+  chosen.emplace_back();
+  chosen[id].n = WideKids<W>(nodes, at, chosen[id].kids);
+  std::uint32_t size = 1;
+  for (int k = 0; k < chosen[id].n; ++k) {
+    const std::uint32_t kid = chosen[id].kids[k];
+    if (nodes[kid].count == 0) size += ChooseWideBelow<W>(nodes, kid, chosen);
   }
-  return next;
+  chosen[id].size = size;
+  return size;
 }
 
-// The number of wide nodes MakeWideBelow makes for binary node at.
+// The nodes chosen, made from wide[first] on, in their order: the subtrees
+// of a node's inner children follow it, one after the other.
 template <int W>
-std::uint32_t CountWideBelow(const RayBvhNode* nodes, std::uint32_t at) {
-  std::uint32_t kids[W];
-  const int n = WideKids<W>(nodes, at, kids);
-  std::uint32_t count = 1;
-  for (int k = 0; k < n; ++k) {
-    if (nodes[kids[k]].count == 0) count += CountWideBelow<W>(nodes, kids[k]);
+void MakeChosenWide(const RayBvhNode* nodes, const std::vector<ChosenWide<W>>& chosen, WideNodeOf<W>* wide,
+                    std::uint32_t first) {
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const ChosenWide<W>& c = chosen[i];
+    WideNodeOf<W>& node = wide[first + i];
+    FillWide<W>(nodes, c.kids, c.n, node);
+    auto next = static_cast<std::uint32_t>(i + 1);
+    for (int k = 0; k < c.n; ++k) {
+      if (nodes[c.kids[k]].count != 0) continue;
+      node.ref[k] = first + next;
+      next += chosen[next].size;
+    }
   }
-  return count;
 }
 
 }  // namespace
@@ -481,44 +496,17 @@ void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide, int threads) {
     // every inner node, most of it never written, made an array too large
     // to take the memory the run gave back before it; fresh memory is dear
     // (the system clears every page first).
-    struct Chosen {
-      int n = 0;
-      std::uint32_t kids[W];
-      std::uint32_t size = 1;  // the wide nodes of its subtree
-    };
-    std::vector<Chosen> chosen;
+    std::vector<ChosenWide<W>> chosen;
     // About one for three inner nodes on scenes of many small objects.
     chosen.reserve(nodes_.size() / 6 + 1);
-    const auto choose = [&](const auto& self, std::uint32_t at) -> std::uint32_t {
-      const auto id = static_cast<std::uint32_t>(chosen.size());
-      chosen.emplace_back();
-      chosen[id].n = WideKids<W>(nodes, at, chosen[id].kids);
-      std::uint32_t size = 1;
-      for (int k = 0; k < chosen[id].n; ++k) {
-        const std::uint32_t kid = chosen[id].kids[k];
-        if (nodes[kid].count == 0) size += self(self, kid);
-      }
-      chosen[id].size = size;
-      return size;
-    };
-    choose(choose, 0);
+    ChooseWideBelow<W>(nodes, 0, chosen);
     wide.resize(chosen.size());
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-      const Chosen& c = chosen[i];
-      FillWide<W>(nodes, c.kids, c.n, wide[i]);
-      // The subtrees of the inner children follow the node, in order.
-      auto next = static_cast<std::uint32_t>(i + 1);
-      for (int k = 0; k < c.n; ++k) {
-        if (nodes[c.kids[k]].count != 0) continue;
-        wide[i].ref[k] = next;
-        next += chosen[next].size;
-      }
-    }
+    MakeChosenWide<W>(nodes, chosen, wide.data(), 0);
     return;
   }
   // The wide nodes of the first levels are planned here, in the order they
-  // take; those below them are counted, then made, each subtree on a thread
-  // where the count puts it.
+  // take; the children of those below them are chosen, then the nodes made,
+  // each subtree on a thread, where the sizes of the subtrees put it.
   int depth = 1;
   for (int subtrees = W; subtrees < 4 * threads; subtrees *= W) ++depth;
   struct Planned {
@@ -548,8 +536,9 @@ void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide, int threads) {
     return id;
   };
   planAt(planAt, 0, 0);
+  std::vector<std::vector<ChosenWide<W>>> chosen(plan.size());
   ParallelFor(plan.size(), threads, [&](std::size_t i) {
-    if (plan[i].below) plan[i].count = CountWideBelow<W>(nodes, plan[i].at);
+    if (plan[i].below) plan[i].count = ChooseWideBelow<W>(nodes, plan[i].at, chosen[i]);
   });
   std::uint32_t total = 0;
   for (Planned& p : plan) {
@@ -561,7 +550,8 @@ void RayBvh::MakeWide(RawVector<WideNodeOf<W>>& wide, int threads) {
   ParallelFor(plan.size(), threads, [&](std::size_t i) {
     const Planned& p = plan[i];
     if (p.below) {
-      MakeWideBelow<W>(nodes, p.at, out, p.first);
+      MakeChosenWide<W>(nodes, chosen[i], out, p.first);
+      std::vector<ChosenWide<W>>().swap(chosen[i]);
       return;
     }
     WideNodeOf<W>& node = out[p.first];
