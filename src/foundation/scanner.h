@@ -765,6 +765,13 @@ inline bool TokenIs(const ScannerMemo& scanner, const char (&word)[N]) {
   return true;
 }
 
+// Whether the token in view can be kept as a name that is written back and
+// read again: one with a text, not the end of the input nor a NUL byte (a
+// token whose text is empty, which would be written as nothing).
+inline bool IsNameToken(const ScannerMemo& scanner) {
+  return scanner.Kind() != kTokenError && scanner.Text()[0] != '\0';
+}
+
 }  // namespace zavo
 
 extern template class CommonScanner<ScannerMemo>;

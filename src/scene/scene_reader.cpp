@@ -204,7 +204,11 @@ int CG_GraphicScene::ReadText(ScannerMemo& scanner) {
     SetError(1, "Generic Error");
   }
   errorLine_ = scanner.TokenLine();
-  if (scanner.Kind() != zavo::kTokenError && scanner.Text() != nullptr) errorToken_ = scanner.Text();
+  if (scanner.Kind() != zavo::kTokenError && scanner.Text() != nullptr) {
+    // A NUL byte is a token of no text: shown as the escape that names it,
+    // not taken for the end of the text.
+    errorToken_ = scanner.Text()[0] != '\0' ? scanner.Text() : "\\0";
+  }
   return 0;
 }
 
@@ -799,6 +803,7 @@ std::unique_ptr<CG_LightSource> CG_GraphicScene::ReadLampModel(ScannerMemo& s, c
 std::unique_ptr<CG_NamedMaterial> CG_GraphicScene::ReadMaterial(ScannerMemo& s) {
   if (!ExpectWord(s, "name")) return nullptr;
   s.Next();
+  if (!zavo::IsNameToken(s)) return nullptr;
   charString materialName(s.Text());
   s.Next();
   if (!Expect(s, ';')) return nullptr;

@@ -63,7 +63,7 @@ int ReadItems(CG_GraphicScene& scene, ScannerMemo& s, Seq<CG_FieldItem>& items) 
   s.Next();
   std::vector<CG_FieldItem> read;
   while (!Is(s, "}")) {
-    if (s.Kind() == zavo::kTokenError) return 0;
+    if (!zavo::IsNameToken(s)) return 0;
     CG_FieldItem item;
     item.name = s.Text();
     s.Next();
@@ -95,7 +95,7 @@ int ReadParams(CG_GraphicScene& scene, ScannerMemo& s, Seq<CG_ValueParamItem>& p
   s.Next();
   std::vector<CG_ValueParamItem> read;
   while (!Is(s, "}")) {
-    if (s.Kind() == zavo::kTokenError) return 0;
+    if (!zavo::IsNameToken(s)) return 0;
     CG_ValueParamItem p;
     p.name = s.Text();
     s.Next();

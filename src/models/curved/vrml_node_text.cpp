@@ -48,7 +48,7 @@ int ReadAssociations(CG_GraphicScene& scene, ScannerMemo& s, Seq<AVNAssoc>& asso
   s.Next();
   std::vector<AVNAssoc> read;
   while (!Is(s, "}")) {
-    if (s.Kind() == zavo::kTokenError) return 0;
+    if (!zavo::IsNameToken(s)) return 0;
     AVNAssoc item;
     item.name = s.Text();
     s.Next();

@@ -321,6 +321,32 @@ TEST_F(FieldScene, ChildrenConversionsAndNoTracing) {
   EXPECT_EQ(parts.Size(), 2);  // the decoration and its deformed copy
 }
 
+// A NUL byte is a token of no text: where a name is read (a field's
+// parameter or expression, a VRML node's association, a material), it is an
+// error at its line, shown as "\0", not a name that would be written as
+// nothing and then not read back.
+TEST_F(FieldScene, ANulByteIsNoName) {
+  const std::string nul(1, '\0');
+  const std::string sphere = "{ object name o; model { sphere center ( 0 , 0 , 0 ); radius 5; } }\n";
+  const struct {
+    std::string text;
+    int line;  // where the NUL byte stands
+  } rows[] = {
+      {"{ object name f; model { field\n" + sphere + "param {\n" + nul + " value 1 from 0 to 2; } } }\n", 4},
+      {"{ object name f; model { field\n" + sphere + "mat {\n" + nul + " \"x\"; } } }\n", 4},
+      {"{ object name w; model { AbstractVRMLNode center ( 1 , 2 , 3 ); radius 1; div 0;\nassoc { " + nul +
+           " \"a\"; } } }\n",
+       2},
+      {"{ material name blue; model { phong } }\n{ material name\n" + nul + "; model { phong } }\n", 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(scene_.Load(row.text + ".\n"), 0);
+    EXPECT_EQ(scene_.Line(), row.line);
+    EXPECT_EQ(scene_.scene().GetErrorToken(), "\\0");
+  }
+}
+
 TEST_F(FieldScene, WrittenBlocksReadBackTheSame) {
   const std::string full =
       "{ object\n\tname f;\n\tmodel \t{ field\n"
