@@ -32,7 +32,8 @@ public:
   void StoreValues();
   void LoadValues();
 
-  const SmartLayout& Layout() const { return layout_; }
+  // Where the rows and buttons were placed (not wxWindow::Layout).
+  const SmartLayout& Places() const { return layout_; }
   wxButton* OkButton() const { return ok_; }
   wxButton* CancelButton() const { return cancel_; }
 

@@ -33,7 +33,7 @@ TEST(FaultHandler, FloatingPointFaultsStayQuietAfterInstalling) {
 #endif
 #endif
 
-int Divide(int a, int b) { return a / b; }
+[[maybe_unused]] int Divide(int a, int b) { return a / b; }
 
 TEST(FaultHandlerDeathTest, AnIntegerDivisionByZeroEndsTheProgramWithItsText) {
 #ifdef ZAVO_SANITIZED

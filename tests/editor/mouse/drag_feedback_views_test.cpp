@@ -22,14 +22,12 @@ namespace {
 constexpr const char* kScene =
     "{ object name b1; model { box xmin -2.7; xmax 1.9; ymin -1.3; ymax 2.2; zmin 0.1; zmax 1.1; } }\n.\n";
 
-constexpr RasterPixel kBackground{51, 102, 153};
 constexpr RasterPixel kInverted{204, 153, 102};
 constexpr RasterPixel kBlack{0, 0, 0};
 
 struct Extent {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
   long count = 0;
-  friend bool operator==(const Extent&, const Extent&) = default;
   Extent Moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy, count}; }
 };
 

@@ -327,7 +327,7 @@ void AnswerInterfaceOptions(const char* dimPix, bool multiTask, bool ok, std::ve
   for (wxWindow* top : wxTopLevelWindows) {
     auto* dialog = dynamic_cast<SmartDialog*>(top);
     if (dialog == nullptr || dialog->GetTitle() != "Interface options") continue;
-    const auto& rows = dialog->Layout().rows;
+    const auto& rows = dialog->Places().rows;
     for (const SmartRow& row : rows) {
       wxWindow* control = dialog->FindWindow(row.firstId + 1);
       if (auto* text = dynamic_cast<wxTextCtrl*>(control)) seen.push_back(text->GetValue().ToStdString());

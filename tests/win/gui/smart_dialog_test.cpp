@@ -50,7 +50,7 @@ TEST_F(SmartDialogGui, LiveControlsFollowTheLayoutAndOkGivesTheTypedText) {
   items.Append(path);
 
   SmartDialog dialog(owner_, "Sphere", items, true);
-  const SmartLayout& l = dialog.Layout();
+  const SmartLayout& l = dialog.Places();
   EXPECT_EQ(dialog.GetTitle(), "Sphere");
   EXPECT_EQ(dialog.OkButton()->GetRect(), wxRect(l.ok.x, l.ok.y, l.ok.w, l.ok.h));
   EXPECT_EQ(dialog.CancelButton()->GetRect(), wxRect(l.cancel.x, l.cancel.y, l.cancel.w, l.cancel.h));
