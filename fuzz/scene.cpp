@@ -7,12 +7,13 @@
 // failed load must leave an error record with a code, a message and a line
 // within the text; a good load must write a scene that loads again, and whose
 // writing is stable from then on. Reading leaves no file behind but the face
-// hierarchy caches of mesh files ("<name>.br_"), which are removed after each
-// input. CSG objects are read with their mesh conversion off: the booleans of
-// large tessellations would take minutes and gigabytes for a few bytes of
-// input (the conversion has tests of its own). Curves that load (also inside
-// other objects) are evaluated and sampled at and beyond the ends of their
-// parameter ranges, and deformation graphs asked for their values.
+// hierarchy caches of mesh files ("<name>.br_") and the log "hierbl2.log" that
+// a mesh's hierarchy built by the grid method writes, which are removed after
+// each input. CSG objects are read with their mesh conversion off: the
+// booleans of large tessellations would take minutes and gigabytes for a few
+// bytes of input (the conversion has tests of its own). Curves that load (also
+// inside other objects) are evaluated and sampled at and beyond the ends of
+// their parameter ranges, and deformation graphs asked for their values.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,9 +61,11 @@ private:
   fs::path old_;
 };
 
-bool IsHierarchyCache(const fs::path& file) { return file.extension() == ".br_"; }
+bool IsHierarchyCache(const fs::path& file) {
+  return file.extension() == ".br_" || file.filename() == "hierbl2.log";
+}
 
-// The files and directories, hierarchy caches left out.
+// The files and directories, hierarchy caches and their log left out.
 int CountFiles() {
   int n = 0;
   for (const auto& entry : fs::recursive_directory_iterator(".")) {
@@ -71,7 +74,7 @@ int CountFiles() {
   return n;
 }
 
-// Removes the hierarchy caches that mesh files got.
+// Removes the hierarchy caches that mesh files got, and their log.
 void RemoveCaches() {
   std::vector<fs::path> caches;
   for (const auto& entry : fs::recursive_directory_iterator(".")) {
