@@ -25,6 +25,7 @@ ConsoleWin::ConsoleWin(wxWindow* parent)
   ok_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOk(); });
   Bind(wxEVT_SIZE, &ConsoleWin::OnSize, this);
   Bind(wxEVT_CHAR_HOOK, &ConsoleWin::OnCharHook, this);
+  Bind(wxEVT_CLOSE_WINDOW, &ConsoleWin::OnClose, this);
 }
 
 void ConsoleWin::Write(const char* text) {
@@ -65,6 +66,17 @@ void ConsoleWin::PlaceControls(const ConsolePlaces& places) {
   input_->SetSize(places.input.x, places.input.y, places.input.w, places.input.h);
   enter_->SetSize(places.enter.x, places.enter.y, places.enter.w, places.enter.h);
   ok_->SetSize(places.ok.x, places.ok.y, places.ok.w, places.ok.h);
+}
+
+void ConsoleWin::OnClose(wxCloseEvent& event) {
+  // The window lives as long as its owner: its close box hides it as "Ok"
+  // does, so that the next showing finds it with its lines.
+  if (event.CanVeto()) {
+    event.Veto();
+    Hide();
+    return;
+  }
+  event.Skip();
 }
 
 void ConsoleWin::OnCharHook(wxKeyEvent& event) {

@@ -2,7 +2,8 @@
 
 // The console window of the Prolog system: a separate top-level window with
 // the output lines, an input line and the buttons "Enter" and "Ok". It is
-// created hidden; "Ok" hides it and it keeps its lines while hidden.
+// created hidden; "Ok" and the close box hide it and it keeps its lines while
+// hidden.
 
 #include <functional>
 
@@ -52,6 +53,7 @@ public:
 private:
   void OnSize(wxSizeEvent& event);
   void OnCharHook(wxKeyEvent& event);
+  void OnClose(wxCloseEvent& event);
   void PlaceControls(const ConsolePlaces& places);
 
   ConsoleLines lines_;

@@ -14,6 +14,7 @@
 namespace {
 
 // Requests that neither change the scene nor the views' content: served at once.
+// Opening the console (79) is one: the goals typed into it still wait.
 bool ServedWhileRendering(int code) {
   switch (code) {
     case 3:
@@ -21,6 +22,7 @@ bool ServedWhileRendering(int code) {
     case 50:
     case 74:
     case 76:
+    case 79:
     case 84: return true;
     default: return false;
   }

@@ -114,5 +114,28 @@ TEST_F(PrologEndToEnd, GoalsMoveAndCopyObjectsOfAnAnimatedScene) {
   EXPECT_NE(Item("k5_"), nullptr);
 }
 
+// The console opens at once while a render runs (its menu item is the one
+// the window still sends then); a goal typed into it waits for the end.
+TEST_F(PrologEndToEnd, TheConsoleOpensWhileARenderRuns) {
+  driver.Request(45);
+  driver.Request(65);
+  WriteFile("spin.qz", kSpinScene);
+  ASSERT_EQ(driver.Request(66, "spin").result, 1) << LastMessage();
+  TypingSystem typing;
+  editor->SetGraphicSystem(&typing);
+  int shownDuringRender = -1;
+  std::string typedDuringRender = "unset";
+  typing.atFirstPixel = [&] {
+    driver.Request(79);
+    shownDuringRender = fakes.console.shows;
+    typedDuringRender = Type("?-qz_translate(k5, 0.5, 0, 0).");
+  };
+  driver.Request(4);
+  editor->SetGraphicSystem(&fakes.system);
+  EXPECT_EQ(shownDuringRender, 1);
+  EXPECT_EQ(typedDuringRender, "");
+  EXPECT_NE(dynamic_cast<GTransf*>(editor->scene.FindObject("k5")), nullptr);
+}
+
 }  // namespace
 }  // namespace zavo::test

@@ -87,6 +87,29 @@ TEST(WinConsole, BindCreatesOneHiddenWindowAndOkHidesIt) {
   EXPECT_TRUE(window->IsShown());
 }
 
+// The close box of the title bar hides the window as "Ok" does: the console
+// can be shown again, with its lines, and no one keeps a pointer to a
+// destroyed window.
+TEST(WinConsole, TheCloseBoxHidesTheWindowForTheNextShow) {
+  StandInEditWin edit;
+  WinConsole console;
+  console.Bind(&edit);
+  ConsoleWin* window = console.Window();
+  console.Write("kept\n");
+  console.Show(0);
+  ASSERT_TRUE(window->IsShown());
+  zavo::test::Settle();  // mapped, as when the user reaches its close box
+
+  EXPECT_FALSE(window->Close());  // refused: the window stays
+  zavo::test::Settle();
+  ASSERT_EQ(console.Window(), window);
+  EXPECT_FALSE(window->IsShown());
+
+  console.Show(1);
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(ListLines(*window->List()), (std::vector<std::string>{"kept", ""}));
+}
+
 TEST(WinConsole, EnterHandsOnTheInputLineUnlessARenderRuns) {
   StandInEditWin edit;
   WinConsole console;
