@@ -2,6 +2,8 @@
 // A document with the interface fakes and four raster views, working in its
 // own temporary directory, and the scene texts its tests read.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
