@@ -122,26 +122,55 @@ std::string TemporaryStem(const std::filesystem::path& target) {
   return "." + target.filename().string() + ".tmp";
 }
 
+// The process number of a temporary file's name ("<stem><pid>_<counter>")
+// whose start is stem, or 0 when it is no such name.
+long TemporaryProcess(std::string_view name, std::string_view stem) {
+  if (name.substr(0, stem.size()) != stem) return 0;
+  const std::string_view rest = name.substr(stem.size());
+  long pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (error != std::errc() || end == rest.data() || end == rest.data() + rest.size() || *end != '_') return 0;
+  const std::string_view counter(end + 1, static_cast<std::size_t>(rest.data() + rest.size() - end - 1));
+  if (counter.empty() || counter.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  return pid > 0 ? pid : 0;
+}
+
+// The start of a temporary file's name before its process number
+// (".<file>.tmp"), or empty when the name is no temporary file's.
+std::string_view TemporaryStemOf(std::string_view name) {
+  const std::size_t at = name.rfind(".tmp");
+  if (name.empty() || name[0] != '.' || at == std::string_view::npos || at == 0) return {};
+  const std::string_view stem = name.substr(0, at + 4);
+  return TemporaryProcess(name, stem) != 0 ? stem : std::string_view();
+}
+
+// Whether the process of a temporary file is gone.
+bool ProcessGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+thread_local AtomicWriteBatch* currentBatch = nullptr;
+
 // Temporary files of target left by runs that were killed while writing it:
 // their process is gone. Files of running processes stay.
 void RemoveLeftovers(const std::filesystem::path& target) {
   const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
   const std::string stem = TemporaryStem(target);
+  const long self = static_cast<long>(::getpid());
+  if (currentBatch != nullptr) {
+    auto& leftovers = currentBatch->Leftovers(dir);
+    const auto found = leftovers.find(stem);
+    if (found == leftovers.end()) return;
+    for (const std::string& name : found->second) {
+      if (ProcessGone(TemporaryProcess(name, stem))) ::unlink((dir / name).c_str());
+    }
+    leftovers.erase(found);
+    return;
+  }
   DIR* listing = ::opendir(dir.c_str());
   if (listing == nullptr) return;
-  const long self = static_cast<long>(::getpid());
   while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view name(entry->d_name);
-    if (name.substr(0, stem.size()) != stem) continue;
-    const std::string_view rest = name.substr(stem.size());
-    long pid = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-    if (error != std::errc() || end == rest.data() || end == rest.data() + rest.size() || *end != '_') continue;
-    const std::string_view counter(end + 1, static_cast<std::size_t>(rest.data() + rest.size() - end - 1));
-    if (counter.empty() || counter.find_first_not_of("0123456789") != std::string_view::npos) continue;
-    if (pid <= 0 || pid == self) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    const long pid = TemporaryProcess(entry->d_name, stem);
+    if (pid == 0 || pid == self) continue;
+    if (ProcessGone(pid)) ::unlinkat(::dirfd(listing), entry->d_name, 0);
   }
   ::closedir(listing);
 }
@@ -225,6 +254,26 @@ bool WriteAtomically(const std::filesystem::path& target, const std::function<bo
 }
 
 }  // namespace
+
+AtomicWriteBatch::AtomicWriteBatch() : outer_(currentBatch) { currentBatch = this; }
+
+AtomicWriteBatch::~AtomicWriteBatch() { currentBatch = outer_; }
+
+std::map<std::string, std::vector<std::string>>& AtomicWriteBatch::Leftovers(const std::filesystem::path& dir) {
+  const auto [at, added] = listings_.try_emplace(dir.string());
+  if (!added) return at->second;
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return at->second;
+  const long self = static_cast<long>(::getpid());
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name(entry->d_name);
+    const std::string_view stem = TemporaryStemOf(name);
+    if (stem.empty() || TemporaryProcess(name, stem) == self) continue;
+    at->second[std::string(stem)].emplace_back(name);
+  }
+  ::closedir(listing);
+  return at->second;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<bool(std::ostream&)>& write) {

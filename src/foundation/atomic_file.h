@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zavo {
 
@@ -38,6 +41,31 @@ bool WriteRemadeFileAtomically(const std::filesystem::path& target,
                                const std::function<bool(std::ostream&)>& write);
 bool WriteRemadeFileAtomicallyOnWorker(const std::filesystem::path& target,
                                        const std::function<bool(std::ostream&)>& write);
+
+// While one lives, the atomic writes of its thread look for the temporary
+// files that killed runs left in a directory in one listing of it, made at
+// the first write there: each write then removes the leftovers of its own
+// target found in that listing. Without it every write lists the whole
+// directory, and a tool that writes n files into one directory takes time
+// that grows with the square of n. Leftovers made after the listing wait for
+// a write after the batch. Batches nest; the inner one serves its thread
+// until it ends.
+class AtomicWriteBatch {
+public:
+  AtomicWriteBatch();
+  ~AtomicWriteBatch();
+  AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+  AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+  // The names of the temporary files of other processes in dir, by the
+  // name's start before the process number (".<file>.tmp"); listed at the
+  // first call for dir.
+  std::map<std::string, std::vector<std::string>>& Leftovers(const std::filesystem::path& dir);
+
+private:
+  AtomicWriteBatch* outer_;
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> listings_;
+};
 
 // Writes the texts to out one after the other, as out.write would; to the
 // stream handed to the writer of any of the four above, the long ones go

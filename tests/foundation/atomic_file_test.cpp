@@ -241,6 +241,44 @@ TEST(AtomicFile, TheNextWriteRemovesTheLeftoverOfAKilledRun) {
   EXPECT_TRUE(std::filesystem::exists(dir / other));
 }
 
+// In a batch the directory is listed once, at its first write: each target
+// still loses its own leftovers of killed runs found then, and one made
+// after the listing waits for a write outside the batch.
+TEST(AtomicFile, ABatchListsTheDirectoryOnceForTheLeftoversOfEveryTarget) {
+  TempDir dir;
+  const pid_t gone = ::fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const auto leftover = [&](const std::string& target, pid_t pid) {
+    return ".mesh" + target + ".brp.tmp" + std::to_string(pid) + "_7";
+  };
+  const auto write = [&](const std::string& target) {
+    return zavo::WriteFileAtomically(dir / ("mesh" + target + ".brp"), [](std::ostream& out) {
+      out << "mesh";
+      return true;
+    });
+  };
+  for (const std::string& name : {leftover("1", gone), leftover("1", ::getppid()), leftover("2", gone)}) {
+    WriteFile(dir / name, "partial");
+  }
+  {
+    const zavo::AtomicWriteBatch batch;
+    EXPECT_TRUE(write("1"));
+    EXPECT_FALSE(std::filesystem::exists(dir / leftover("1", gone)));
+    EXPECT_TRUE(std::filesystem::exists(dir / leftover("1", ::getppid())));
+    EXPECT_TRUE(std::filesystem::exists(dir / leftover("2", gone)));
+    WriteFile(dir / leftover("3", gone), "partial");
+    EXPECT_TRUE(write("2"));
+    EXPECT_TRUE(write("3"));
+    EXPECT_FALSE(std::filesystem::exists(dir / leftover("2", gone)));
+    EXPECT_TRUE(std::filesystem::exists(dir / leftover("3", gone)));
+  }
+  EXPECT_TRUE(write("3"));
+  EXPECT_FALSE(std::filesystem::exists(dir / leftover("3", gone)));
+  EXPECT_EQ(ReadFile(dir / "mesh3.brp"), "mesh");
+}
+
 TEST(AtomicFile, ABrokenRunWritesNothing) {
   TempDir dir;
   WriteFile(dir / "scene.qz_", "old");
