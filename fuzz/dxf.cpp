@@ -1,7 +1,7 @@
 // Reads arbitrary text as a DXF file with the import's default options (and
 // once with numbered names): every mesh made must read back through the
-// pbrep reader with the vertex and face counts its text states, and every
-// name must be an identifier used once.
+// pbrep reader with the vertex and face counts its text states, every name
+// must be an identifier used once, and an error leaves no mesh.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -31,6 +31,8 @@ void Convert(const std::string& text, int originalNames) {
   zavo::DxfOptions options;
   options.useOriginalNames = originalNames;
   const zavo::DxfConversion result = zavo::ConvertDxf(in, options, "fuzz");
+  // A text that does not read whole, or is cut short, gives nothing.
+  Check(result.error.empty() || (result.meshes.empty() && result.errorLine > 0));
   std::set<std::string> names;
   for (const zavo::DxfMesh& mesh : result.meshes) {
     Check(IsIdentifier(mesh.name) && names.insert(mesh.name).second);

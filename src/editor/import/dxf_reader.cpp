@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "foundation/number_text.h"
 
@@ -18,7 +19,8 @@ void Trim(std::string& text) {
   while (end > 0 && IsBlank(text[end - 1])) --end;
   std::size_t begin = 0;
   while (begin < end && IsBlank(text[begin])) ++begin;
-  text = text.substr(begin, end - begin);
+  text.resize(end);
+  text.erase(0, begin);
 }
 
 // Values longer than any DXF value are cut here, so that a text without
@@ -29,17 +31,21 @@ constexpr std::size_t kLongestLine = 4096;
 
 bool DxfPairs::ReadLine(std::string& line) {
   line.clear();
-  std::streambuf* buffer = in_.rdbuf();
-  if (buffer == nullptr) return false;
-  bool any = false;
-  for (;;) {
-    const int c = buffer->sbumpc();
-    if (c == std::char_traits<char>::eof()) break;
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
+  if (in_.rdbuf() == nullptr || !in_.good()) return false;
+  // The stream's own line reading takes the line from its buffer at once.
+  char text[kLongestLine + 1];
+  in_.getline(text, sizeof text);
+  const std::streamsize taken = in_.gcount();
+  if (taken == 0) return false;
+  std::streamsize length = taken;
+  if (in_.fail() && !in_.eof()) {
+    // A line longer than the slot: the rest of it is passed over.
+    in_.clear();
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  } else if (!in_.eof()) {
+    --length;  // the line end was taken too
   }
-  if (!any) return false;
+  line.assign(text, static_cast<std::size_t>(length));
   // A text saved with a byte-order mark starts with it.
   if (line_ == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
   ++line_;
@@ -85,6 +91,12 @@ void DxfPairs::Fail(const std::string& what) {
   if (!error_.empty()) return;
   error_ = what;
   errorLine_ = codeLine_ + 1;
+}
+
+void DxfPairs::FailAtEnd(const std::string& what) {
+  if (!error_.empty()) return;
+  error_ = what;
+  errorLine_ = line_;
 }
 
 int DxfInteger(const std::string& value) {
@@ -200,11 +212,11 @@ int ReadDxfVertices(DxfPairs& pairs, DxfPolyline& polyline) {
   std::string value;
   while (pairs.Next(code, value)) {
     if (code != 0) continue;  // a pair that belongs to no vertex
-    if (value == "SEQEND") break;
+    if (value == "SEQEND") return 1;
     if (value != "VERTEX") {
       // A polyline without its SEQEND: the entity after it is read as usual.
       pairs.PutBack();
-      break;
+      return 1;
     }
     DxfVertexRecord record;
     if (ReadDxfVertex(pairs, record) == 0) break;
@@ -214,6 +226,10 @@ int ReadDxfVertices(DxfPairs& pairs, DxfPolyline& polyline) {
       polyline.faces.push_back({record.index71, record.index72, record.index73, record.index74});
     }
   }
+  // The vertex list of a text cut short: what was read is part of a mesh.
+  std::string where = "the POLYLINE";
+  if (polyline.line > 0) where += " at line " + std::to_string(polyline.line);
+  pairs.FailAtEnd("the text ends before the SEQEND of " + where + ": the file is cut short");
   return Done(pairs);
 }
 

@@ -37,6 +37,9 @@ public:
   // A value that should be a number and is not: the reading stops with an
   // error at that pair's value line.
   void Fail(const std::string& what);
+  // The input ended where the text is not whole (inside a polyline or a
+  // section): the reading stops with an error at the last line read.
+  void FailAtEnd(const std::string& what);
 
 private:
   bool ReadLine(std::string& line);
@@ -76,10 +79,12 @@ struct DxfVertexRecord {
 // fourth number 0 makes a triangle).
 using Facce = std::array<int, 4>;
 
-// The vertices and faces of one polyline, in the order of their records.
+// The vertices and faces of one polyline, in the order of their records,
+// and the line of its "POLYLINE" (0 when not known).
 struct DxfPolyline {
   std::vector<Point3D> vertices;
   std::vector<Facce> faces;
+  long line = 0;
 };
 
 // A header flag bit: the polyline is a polyface mesh.
@@ -97,9 +102,10 @@ int ReadDxfPolylineHeader(DxfPairs& pairs, DxfPolylineHeader& header);
 // Answers 1 (0 after a reading error).
 int ReadDxfVertex(DxfPairs& pairs, DxfVertexRecord& record);
 // Reads the entities of one polyline: its "VERTEX" entities up to "SEQEND"
-// (or up to any other entity, handed back, or the end of the input). A
-// record with bit 64 of its flags is a point, any other a face of the
-// indices 71 to 74. Answers 1 (0 after a reading error).
+// (or up to any other entity, handed back). A record with bit 64 of its
+// flags is a point, any other a face of the indices 71 to 74. The input
+// ending before either is an error: the text was cut short. Answers 1 (0
+// after a reading error).
 int ReadDxfVertices(DxfPairs& pairs, DxfPolyline& polyline);
 
 }  // namespace zavo

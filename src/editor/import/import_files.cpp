@@ -44,13 +44,23 @@ double LeadingNumber(std::string_view text) {
 
 std::optional<std::ifstream> OpenInput(const std::string& path, const char* extension, std::string& fileName) {
   fileName = path + extension;
-  std::ifstream in(fileName, std::ios::binary);
-  if (in) return in;
+  std::error_code error;
+  if (!std::filesystem::is_directory(fileName, error)) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (in) return in;
+  }
   if (const auto found = ResolvePath(fileName); found && std::filesystem::is_regular_file(*found)) {
     std::ifstream other(*found, std::ios::binary);
     if (other) return other;
   }
   return std::nullopt;
+}
+
+std::optional<std::ifstream> OpenImportInput(CG_GraphicEditor& editor, const std::string& path, const char* extension,
+                                             std::string& fileName) {
+  std::optional<std::ifstream> in = OpenInput(path, extension, fileName);
+  if (!in) editor.Message(("file " + fileName + " not found").c_str());
+  return in;
 }
 
 bool WriteImportFile(CG_GraphicEditor& editor, const std::string& name,

@@ -31,8 +31,14 @@ double LeadingNumber(std::string_view text);
 
 // The file "<path><extension>" opened for reading: the exact name first, then
 // one of the same directory whose name differs in case only ("M.DXF").
-// fileName receives the name tried first. Nothing when neither opens.
+// fileName receives the name tried first. Nothing when neither opens (a
+// directory does not).
 std::optional<std::ifstream> OpenInput(const std::string& path, const char* extension, std::string& fileName);
+
+// OpenInput, and when the file does not open the message "file <name> not
+// found" through the editor's message box.
+std::optional<std::ifstream> OpenImportInput(CG_GraphicEditor& editor, const std::string& path, const char* extension,
+                                             std::string& fileName);
 
 // Writes the file name (in the working directory unless it has a directory)
 // through a temporary file. A failure shows "Cannot write " and the name

@@ -15,9 +15,7 @@ namespace {
 
 // The input file, or nothing after the message of a missing file.
 std::optional<std::ifstream> OpenRaw(CG_GraphicEditor& editor, const std::string& path, std::string& fileName) {
-  std::optional<std::ifstream> in = OpenInput(path, ".raw", fileName);
-  if (!in) editor.Message(("file " + fileName + " not found").c_str());
-  return in;
+  return OpenImportInput(editor, path, ".raw", fileName);
 }
 
 int ImportPoints(CG_GraphicEditor& editor, const char* path, int dimensions) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "editor/import/dxf_import.h"
 
 namespace zavo::test {
@@ -194,6 +197,125 @@ TEST(DxfConversion, ObjectBlockWritesTheAngleInRadians) {
               std::string("{ object \n\tname roof;\n\tmaterial standard;\n\tmodel { brep\n\tname roof;\n") + c.lines +
                   "\t\tcostr 1.3;\n\t}\n}\n");
   }
+}
+
+// The number of lines of a text whose last line ends with a line end.
+long Lines(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(DxfConversion, ATextCutShortIsAnErrorAtItsLastLine) {
+  const std::string section = "  0\nSECTION\n  2\nENTITIES\n";
+  const std::string whole = Header("roof") + kSquare + Face(1, 2, 3, 4) + kEnd;
+  struct CutCase {
+    const char* what;
+    std::string dxf;
+    std::string error;
+  } const cases[] = {
+      {"cut after the last pair of a vertex", section + Header("roof") + kSquare,
+       "the text ends before the SEQEND of the POLYLINE at line 6: the file is cut short"},
+      {"cut after the code of the next vertex", Header("roof") + kSquare + Face(1, 2, 3, 4) + "  0\n",
+       "the text ends before the SEQEND of the POLYLINE at line 2: the file is cut short"},
+      {"cut in a polyline's header", section + whole + Header("wall"),
+       "the text ends before the SEQEND of the POLYLINE at line " + std::to_string(Lines(section + whole) + 2) +
+           ": the file is cut short"},
+      {"cut between two polylines", section + whole + whole,
+       "the text ends before the ENDSEC of the SECTION at line 2: the file is cut short"},
+      {"cut in the header section", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n",
+       "the text ends before the ENDSEC of the SECTION at line 2: the file is cut short"},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(c.dxf);
+    const DxfConversion result = ConvertDxf(in, DxfOptions{}, "house");
+    EXPECT_TRUE(result.meshes.empty());
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.errorLine, Lines(c.dxf));
+  }
+}
+
+TEST(DxfConversion, AWholeTextNeedsNoEofAndNothingAfterItIsRead) {
+  const std::string entities = "  0\nSECTION\n  2\nENTITIES\n" + Header("roof") + kSquare + Face(1, 2, 3, 4) + kEnd +
+                               "  0\nENDSEC\n";
+  for (const std::string& dxf : {entities, entities + "  0\nEOF\n", entities + "  0\nEOF\nnot a DXF text\n\x1a",
+                                 entities + "  0\n"}) {
+    std::istringstream in(dxf);
+    const DxfConversion result = ConvertDxf(in, DxfOptions{}, "house");
+    EXPECT_EQ(result.error, "");
+    ASSERT_EQ(result.meshes.size(), 1U);
+    EXPECT_EQ(result.meshes[0].name, "roof");
+  }
+}
+
+TEST(DxfConversion, FacesLeftOutAreCountedByWhy) {
+  DxfPolyline polyline;
+  polyline.vertices = {{0.5, 0, 1.25}, {2.75, 0, 1.25}, {2.75, 3.1, 1.25}, {0.5, 3.1, 1.25}};
+  polyline.faces = {{1, 2, 3, 0},  {0, 2, 3, 0}, {1, 0, 3, 4},   {1, 2, 5, 0}, {1, 2, 3, -9},
+                    {-1, 2, -3, 4}, {1, 1, 2, 0}, {2, -2, 2, 2}, {4, 3, 3, 4}};
+  long written = 0;
+  DxfFacesLeftOut leftOut;
+  DxfPbrepText(polyline, written, &leftOut);
+  EXPECT_EQ(written, 2);
+  EXPECT_EQ(leftOut.badIndex, 4);
+  EXPECT_EQ(leftOut.degenerate, 3);
+
+  // A polyface mesh with no face left makes no mesh and is counted, its
+  // faces with it.
+  std::istringstream in(Header("a") + kSquare + Face(1, 2, 3, 0) + Face(1, 2, 0, 3) + kEnd + Header("b") + kSquare +
+                        Face(7, 2, 3, 0) + Face(1, 1, 2, 2) + kEnd + Header("c") + kSquare + kEnd);
+  const DxfConversion result = ConvertDxf(in, DxfOptions{}, "house");
+  ASSERT_EQ(result.meshes.size(), 1U);
+  EXPECT_EQ(result.meshes[0].leftOut.badIndex, 1);
+  EXPECT_EQ(result.meshes[0].leftOut.degenerate, 0);
+  EXPECT_EQ(result.emptyMeshes, 2);
+  EXPECT_EQ(result.emptyMeshFaces.badIndex, 1);
+  EXPECT_EQ(result.emptyMeshFaces.degenerate, 1);
+}
+
+TEST(DxfConversion, NamesAreTheFirstFreeSuffixes) {
+  std::istringstream in(Header("roof") + kSquare + Face(1, 2, 3, 0) + kEnd + Header("roof_2") + kSquare +
+                        Face(1, 2, 3, 0) + kEnd + Header("roof") + kSquare + Face(1, 2, 3, 0) + kEnd + Header("roof") +
+                        kSquare + Face(1, 2, 3, 0) + kEnd + Header("roof_2") + kSquare + Face(1, 2, 3, 0) + kEnd +
+                        Header("roof") + kSquare + Face(1, 2, 3, 0) + kEnd);
+  const DxfConversion result =
+      ConvertDxf(in, DxfOptions{}, "house", [](const std::string& name) { return name == "roof_3"; });
+  std::vector<std::string> names;
+  for (const DxfMesh& mesh : result.meshes) names.push_back(mesh.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"roof", "roof_2", "roof_4", "roof_5", "roof_2_2", "roof_6"}));
+}
+
+// The fence posts drawn by a CAD program, their polylines repeated until the
+// drawing holds more than 10 000 polyface meshes on one layer, imported a
+// second time: the scene holds the objects of the first import but one the
+// user deleted.
+TEST(DxfConversion, ManyPolylinesOfOneLayerAskForEachNameOnce) {
+  const std::string drawing = ReadFile(DataPath("import/dxf/fence_posts.dxf"));
+  const std::size_t first = drawing.rfind("  0\n", drawing.find("\nPOLYLINE\n"));
+  const std::size_t end = drawing.find("\n  0\n", drawing.rfind("\nSEQEND\n") + 1) + 1;
+  ASSERT_LT(first, end);
+  const int times = 834;
+  std::string dxf = drawing.substr(0, first);
+  for (int i = 0; i < times; ++i) dxf.append(drawing, first, end - first);
+  dxf.append(drawing, end, std::string::npos);
+  const std::size_t count = 12 * times;
+
+  std::unordered_set<std::string> scene{"Fence_posts"};
+  for (std::size_t k = 2; k <= count; ++k) scene.insert("Fence_posts_" + std::to_string(k));
+  scene.erase("Fence_posts_7");
+  long asked = 0;
+  std::istringstream in(dxf);
+  const DxfConversion result = ConvertDxf(in, DxfOptions{}, "fence", [&](const std::string& name) {
+    ++asked;
+    return scene.count(name) != 0;
+  });
+  ASSERT_EQ(result.error, "");
+  ASSERT_EQ(result.meshes.size(), count);
+  EXPECT_EQ(result.meshes[0].name, "Fence_posts_7");
+  EXPECT_EQ(result.meshes[1].name, "Fence_posts_" + std::to_string(count + 1));
+  EXPECT_EQ(result.meshes[count - 1].name, "Fence_posts_" + std::to_string(2 * count - 1));
+  // Each polyline asks about its layer's name and the suffixes after the
+  // last one found: a number of questions linear in the number of
+  // polylines, where asking about every suffix from 2 again for each
+  // polyline would ask some fifty million.
+  EXPECT_LE(asked, static_cast<long>(3 * count));
 }
 
 }  // namespace

@@ -70,12 +70,19 @@ TEST_F(DxfImport, CancelOrAMissingFileWritesNothing) {
   CopyFixture("site.dxf");
   fakes.dialog.AnswerCancel();
   EXPECT_EQ(driver.Request(70, "site").result, 0);
-  fakes.dialog.Answer({});
-  EXPECT_EQ(driver.Request(70, "elsewhere").result, 0);
-  EXPECT_EQ(fakes.dialog.calls.size(), 2U);
+  EXPECT_TRUE(fakes.system.messages.empty());
+  // A file that does not open says so, as the RAW import does; a directory
+  // of the file's name is no file.
+  fs::create_directory(dir / "folder.dxf");
+  for (const char* name : {"elsewhere", "folder"}) {
+    fakes.dialog.Answer({});
+    EXPECT_EQ(driver.Request(70, name).result, 0);
+  }
+  EXPECT_EQ(fakes.dialog.calls.size(), 3U);
   EXPECT_FALSE(Exists("__ZAVO__.qz"));
   EXPECT_FALSE(Exists("_0.brp"));
-  EXPECT_TRUE(fakes.system.messages.empty());
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{"file elsewhere.dxf not found", "file folder.dxf not found"}));
 }
 
 TEST_F(DxfImport, AFileWithoutPolylinesGivesAnEmptySceneText) {

@@ -1,7 +1,8 @@
 // DXF files as CAD programs write them (made by ezdxf, see
 // tests/data/import/dxf/make_fixtures.py): R12 with and without handles,
 // R2000 with subclass markers, CR-LF line ends, layers with blanks, two
-// polyfaces on one layer. Every unit cube comes through whole.
+// polyfaces on one layer. Every unit cube comes through whole; a torus cut
+// short and a cube with bad vertex numbers say what they lose.
 
 #include <filesystem>
 #include <sstream>
@@ -108,6 +109,59 @@ INSTANTIATE_TEST_SUITE_P(Files, DxfLibraryFiles, ::testing::ValuesIn(kFixtures),
                          [](const ::testing::TestParamInfo<Fixture>& info) {
                            return fs::path(info.param.file).stem().string();
                          });
+
+class DxfLibraryFile : public ImportDocument {
+protected:
+  // Imports the fixture under its own name; the request's answer.
+  int Import(const char* file) {
+    fs::copy_file(DataPath(std::string("import/dxf/") + file), dir.path() / file);
+    fakes.dialog.Answer({});
+    return driver.Request(70, fs::path(file).stem().c_str()).result;
+  }
+};
+
+TEST_F(DxfLibraryFile, ATorusOfFourQuartersArrivesAsFourOpenMeshes) {
+  ASSERT_EQ(Import("torus.dxf"), 1);
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{"4 meshes written: Torus.brp, Torus_2.brp, Torus_3.brp, Torus_4.brp.\n"
+                                      "Insert the scene __ZAVO__.qz to add them to the scene."}));
+  for (const char* name : {"Torus", "Torus_2", "Torus_3", "Torus_4"}) {
+    SCOPED_TRACE(name);
+    const ReadMesh mesh = ReadPbrep(Read(std::string(name) + ".brp"));
+    ASSERT_TRUE(mesh.read);
+    EXPECT_EQ(mesh.vertices.size(), 5U * 8U);
+    EXPECT_EQ(mesh.faces, 4U * 8U);
+  }
+}
+
+// The same torus as an interrupted copy leaves it: cut at the end of a line
+// in the vertex list of the third quarter, every pair whole. Half a torus
+// is no import: the file and its last line are named, and nothing is
+// written, neither a mesh nor the scene text.
+TEST_F(DxfLibraryFile, ATorusCutInAVertexListIsAnErrorAndWritesNothing) {
+  EXPECT_EQ(Import("torus_cut.dxf"), 0);
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{
+                "torus_cut.dxf:3750: the text ends before the SEQEND of the POLYLINE at line 3592: the file is cut "
+                "short"}));
+  EXPECT_TRUE(fakes.system.statuses.empty());
+  for (const char* file : {"__ZAVO__.qz", "Torus.brp", "Torus_2.brp", "Torus_3.brp"}) EXPECT_FALSE(Exists(file)) << file;
+}
+
+// A cube whose exporter wrote the vertex number 0 in one face and 9 (of 8
+// vertices) in another: the four good faces are written and the two others
+// are counted in the message.
+TEST_F(DxfLibraryFile, FacesWithBadVertexNumbersAreLeftOutAndCounted) {
+  ASSERT_EQ(Import("bad_indices.dxf"), 1);
+  EXPECT_EQ(fakes.system.messages,
+            (std::vector<std::string>{"Mesh written: Crate.brp.\nInsert the scene __ZAVO__.qz to add them to the scene."
+                                      "\nLeft out: 2 faces with a vertex number 0 or beyond the vertices of the "
+                                      "polyline (Crate.brp)."}));
+  const ReadMesh mesh = ReadPbrep(Read("Crate.brp"));
+  ASSERT_TRUE(mesh.read);
+  EXPECT_EQ(mesh.vertices.size(), 8U);
+  EXPECT_EQ(mesh.faces, 4U);
+}
 
 }  // namespace
 }  // namespace zavo::test

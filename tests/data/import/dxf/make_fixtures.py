@@ -4,12 +4,18 @@ python3-ezdxf), as a user's CAD program would write them.
 
     /usr/bin/python3 tests/data/import/dxf/make_fixtures.py [FOLDER]
 
-Every file holds unit cubes as polyface meshes (POLYLINE with flag 64) at
-drawing coordinates far from the origin. The files are committed beside this
-script; run it again only to change them.
+The cube files hold unit cubes as polyface meshes (POLYLINE with flag 64)
+at drawing coordinates far from the origin; the others hold what the import
+must report rather than pass over: a torus of four polyface quarters whole
+and cut short in the vertex list of its third quarter (as an interrupted copy
+leaves it), a cube from an exporter that wrote bad vertex numbers, and a row
+of posts on one layer that the tests repeat into a drawing of many
+polylines. The files are committed beside this script; run it again only to
+change them.
 """
 
 import io
+import math
 import os
 import sys
 
@@ -78,6 +84,76 @@ def main():
     doc.write(stream)
     with open(os.path.join(folder, "cubes_r2000_crlf.dxf"), "w", newline="\r\n") as out:
         out.write(stream.getvalue())
+
+    torus(folder)
+    bad_indices(folder)
+    posts(folder)
+
+
+# A torus about the z axis, centre C, radii R and r, in 16 steps around and
+# 8 around the tube, as four polyface quarters on the layer "Torus".
+C, R, RT = (250.4, -80.3, 12.6), 3.7, 1.15
+AROUND, TUBE = 16, 8
+
+
+def torus_point(i, j):
+    u = 2 * math.pi * i / AROUND
+    v = 2 * math.pi * j / TUBE
+    w = R + RT * math.cos(v)
+    return (C[0] + w * math.cos(u), C[1] + w * math.sin(u), C[2] + RT * math.sin(v))
+
+
+def torus(folder):
+    doc = ezdxf.new("R12")
+    msp = doc.modelspace()
+    quarter = AROUND // 4
+    for q in range(4):
+        polyface = msp.add_polyface(dxfattribs={"layer": "Torus"})
+        faces = []
+        for i in range(q * quarter, (q + 1) * quarter):
+            for j in range(TUBE):
+                faces.append([torus_point(i, j), torus_point(i + 1, j), torus_point(i + 1, j + 1),
+                              torus_point(i, j + 1)])
+        polyface.append_faces(faces)
+        polyface.optimize()
+    save(doc, folder, "torus.dxf")
+
+    # Cut after the tenth vertex record of the third quarter, at the end of
+    # a line: every pair is whole, the SEQEND and the EOF are lost.
+    with open(os.path.join(folder, "torus.dxf"), "rb") as whole:
+        lines = whole.read().split(b"\n")
+    polylines = [n for n, line in enumerate(lines) if line.strip() == b"POLYLINE"]
+    vertices = [n for n, line in enumerate(lines) if line.strip() == b"VERTEX" and n > polylines[2]]
+    cut = vertices[10] - 1  # the code line "  0" of the eleventh vertex
+    with open(os.path.join(folder, "torus_cut.dxf"), "wb") as out:
+        out.write(b"\n".join(lines[:cut]) + b"\n")
+
+
+def bad_indices(folder):
+    # A unit cube whose exporter wrote a vertex number 0 among the first three
+    # of one face and the number 9 (the cube has 8 vertices) in another.
+    doc = ezdxf.new("R12")
+    add_cube(doc.modelspace(), "Crate")
+    polyface = doc.modelspace().query("POLYLINE").first
+    records = [face[-1] for face in polyface.faces()]
+    records[1].dxf.vtx1 = 0
+    records[4].dxf.vtx3 = 9
+    save(doc, folder, "bad_indices.dxf")
+
+
+def posts(folder):
+    # Twelve square posts of a fence, each a closed polyface box, on one layer.
+    doc = ezdxf.new("R2000")
+    doc.layers.add("Fence posts")
+    msp = doc.modelspace()
+    for k in range(12):
+        x, y = 1520.35 + 2.4 * k, -310.8
+        box = [(x + dx, y + dy, z) for z in (0.0, 1.35) for dy in (0.0, 0.12) for dx in (0.0, 0.12)]
+        faces = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+        polyface = msp.add_polyface(dxfattribs={"layer": "Fence posts"})
+        polyface.append_faces([[box[i] for i in face] for face in faces])
+        polyface.optimize()
+    save(doc, folder, "fence_posts.dxf")
 
 
 if __name__ == "__main__":
