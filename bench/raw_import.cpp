@@ -1,11 +1,14 @@
 // Time of the RAW triangle import of a grid mesh of 200 000 triangles (100 by
 // 1000 cells of two triangles): reading, merging the corners, writing the
 // mesh and loading it as an object. The status texts go to a sink that only
-// records them.
+// records them. BM_ImportRawFile imports the file that ZAVO_RAW_FILE names
+// (a user's large scan; skipped without it) once, in a fresh working
+// directory, for its time and, run under /usr/bin/time -v, its peak memory.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -65,5 +68,41 @@ void BM_ImportRawGrid(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_ImportRawGrid)->Unit(benchmark::kSecond)->Iterations(3);
+
+// A sink that keeps nothing: a large file gives a status text per triangle.
+class Silent : public CG_GraphicSystemInterface {
+public:
+  void Status(const char*) override {}
+  void Message(const char* text) override { last = text; }
+  std::int32_t UserBreak() override { return 0; }
+  void PlotPixel(int, int, double, double, double) override {}
+  std::string last;
+};
+
+void BM_ImportRawFile(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const char* named = std::getenv("ZAVO_RAW_FILE");
+  if (named == nullptr || *named == '\0') {
+    state.SkipWithError("ZAVO_RAW_FILE names no file");
+    return;
+  }
+  const fs::path file = fs::absolute(named);
+  std::string pattern = (fs::temp_directory_path() / "zavo-raw-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const fs::path dir(pattern), previous = fs::current_path();
+  fs::current_path(dir);
+  for (auto _ : state) {
+    auto editor = CG_GraphicEditor::Create(0);
+    Silent sink;
+    editor->SetGraphicSystem(&sink);
+    if (zavo::ImportRaw(*editor, (file.parent_path() / file.stem()).c_str()) != 1) state.SkipWithError(sink.last.c_str());
+  }
+  fs::current_path(previous);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ImportRawFile)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

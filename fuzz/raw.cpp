@@ -1,6 +1,7 @@
-// Reads arbitrary text with the three RAW readers: the merged mesh has a face
-// per triangle whose indices name its vertices, every corner equal to the
-// vertex it names, and its pbrep text reads back.
+// Reads arbitrary text with the RAW readers: the merged mesh has a face per
+// triangle whose indices name its vertices, every corner equal to the vertex
+// it names, the text read twice gives the same mesh, and its pbrep text
+// reads back.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(v.x == triangles[t][c].x && v.y == triangles[t][c].y && v.z == triangles[t][c].z);
     }
   }
+  // Read twice and merged as the import does, the same mesh.
+  std::istringstream twice(text);
+  zavo::RawError again;
+  const zavo::RawMesh read = zavo::ReadRawMesh(twice, again);
+  Check(again.what == error.what && again.line == error.line);
+  Check(read.faces == mesh.faces && read.vertices.size() == mesh.vertices.size());
   if (mesh.vertices.empty()) return 0;
   std::ostringstream os;
   zavo::WriteRawPbrep(os, mesh);

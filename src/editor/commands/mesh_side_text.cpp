@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 namespace zavo {
 
@@ -34,6 +35,11 @@ std::uint32_t MergedVertices::Add(const Point3D& p) {
   const auto [at, added] = found_.try_emplace(key, static_cast<std::uint32_t>(points_.size()));
   if (added) points_.push_back(p);
   return at->second;
+}
+
+std::vector<Point3D> MergedVertices::TakePoints() {
+  found_ = {};
+  return std::exchange(points_, {});
 }
 
 std::vector<std::uint32_t> ProperLoop(const std::vector<std::uint32_t>& loop) {

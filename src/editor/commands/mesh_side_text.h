@@ -28,6 +28,8 @@ class MergedVertices {
 public:
   std::uint32_t Add(const Point3D& p);
   const std::vector<Point3D>& Points() const { return points_; }
+  // The points, leaving the list empty (a large mesh is not copied).
+  std::vector<Point3D> TakePoints();
 
 private:
   struct Key {

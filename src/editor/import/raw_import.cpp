@@ -39,17 +39,19 @@ int ImportRaw(CG_GraphicEditor& editor, const char* path) {
   std::optional<std::ifstream> in = OpenRaw(editor, given, fileName);
   if (!in) return 0;
   editor.Status("Loading...");
+  // The text is read twice, a line at a time, and never held: once to count
+  // the triangles, once to merge them.
   RawError error;
-  const std::vector<RawTriangle> triangles = ReadRawTriangles(*in, error);
+  RawMesh mesh = ReadRawMesh(
+      *in, error, [&](long triangles) { editor.Status(("Triangles = " + std::to_string(triangles)).c_str()); },
+      [&](long merged) { editor.Status(std::to_string(merged).c_str()); });
+  in.reset();
   // A file that does not read whole gives no mesh at all.
   if (!error.what.empty()) {
     const std::string where = error.line > 0 ? ":" + std::to_string(error.line) : "";
     editor.Message((fileName + where + ": " + error.what).c_str());
     return 0;
   }
-  editor.Status(("Triangles = " + std::to_string(triangles.size())).c_str());
-  const RawMesh mesh =
-      MergeRawTriangles(triangles, [&](long merged) { editor.Status(std::to_string(merged).c_str()); });
   if (ProperFaceCount(mesh) == 0) {
     editor.Message((fileName + ": no triangle with three different corners").c_str());
     return 0;
@@ -59,7 +61,10 @@ int ImportRaw(CG_GraphicEditor& editor, const char* path) {
   const std::string name = editor.FreeObjectName(MakeIdentifier(BaseName(given)));
   if (name.empty()) return 0;
   editor.Status("Saving brep file");
-  if (!WriteMeshFile(editor, name + ".brp", [&](std::ostream& os) { WriteRawPbrep(os, mesh); })) return 0;
+  const bool written = WriteMeshFile(editor, name + ".brp", [&](std::ostream& os) { WriteRawPbrep(os, mesh); });
+  // The mesh read back as the object is the one in memory now.
+  mesh = RawMesh{};
+  if (!written) return 0;
   return editor.LoadBRepObject(name.c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "editor/commands/mesh_side_text.h"
 #include "foundation/number_text.h"
@@ -10,23 +11,14 @@ namespace zavo {
 
 namespace {
 
-// Reads numbers until the input ends or a word is no finite number, and
-// answers them in groups of size (an incomplete last group is dropped).
-std::vector<double> ReadNumbers(std::istream& in, std::size_t group) {
-  std::vector<double> numbers;
-  std::string word;
-  double value = 0.0;
-  while (in >> word && NumberTextToDouble(word, value) && std::isfinite(value)) numbers.push_back(value);
-  numbers.resize(numbers.size() - numbers.size() % group);
-  return numbers;
-}
-
 bool HasThreeVertices(const std::array<std::uint32_t, 3>& f) { return f[0] != f[1] && f[1] != f[2] && f[0] != f[2]; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The numbers of one line; false when a word of it is no finite number.
-bool LineNumbers(const std::string& line, std::vector<double>& numbers) {
+// Hands the numbers of one line to take; false when a word of it is no
+// finite number.
+template <class Take>
+bool LineNumbers(const std::string& line, Take take) {
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && IsBlank(line[i])) ++i;
@@ -35,7 +27,7 @@ bool LineNumbers(const std::string& line, std::vector<double>& numbers) {
     if (end == i) break;
     double value = 0;
     if (!NumberTextToDouble(std::string_view(line).substr(i, end - i), value) || !std::isfinite(value)) return false;
-    numbers.push_back(value);
+    take(value);
     i = end;
   }
   return true;
@@ -43,51 +35,97 @@ bool LineNumbers(const std::string& line, std::vector<double>& numbers) {
 
 }  // namespace
 
-std::vector<RawTriangle> ReadRawTriangles(std::istream& in, RawError& error) {
-  std::vector<double> v;
+long ForEachRawTriangle(std::istream& in, RawError& error, const std::function<void(const RawTriangle&)>& take) {
   std::string line;
+  std::array<double, 9> v{};
+  std::size_t filled = 0;
+  long triangles = 0;
   for (long number = 1; std::getline(in, line); ++number) {
-    const std::size_t before = v.size();
-    if (!LineNumbers(line, v) || (v.size() - before) % 9 != 0) {
+    const bool numbers = LineNumbers(line, [&](double value) {
+      v[filled++] = value;
+      if (filled < v.size()) return;
+      filled = 0;
+      ++triangles;
+      if (take) {
+        take(RawTriangle{Point3D{v[0], v[1], v[2]}, Point3D{v[3], v[4], v[5]}, Point3D{v[6], v[7], v[8]}});
+      }
+    });
+    if (!numbers || filled != 0) {
       error = RawError{number, "nine numbers expected"};
-      return {};
+      return -1;
     }
   }
   if (in.bad()) {
     error = RawError{0, "cannot be read"};
-    return {};
+    return -1;
   }
+  return triangles;
+}
+
+std::vector<RawTriangle> ReadRawTriangles(std::istream& in, RawError& error) {
   std::vector<RawTriangle> triangles;
-  triangles.reserve(v.size() / 9);
-  for (std::size_t i = 0; i < v.size(); i += 9) {
-    triangles.push_back({Point3D{v[i], v[i + 1], v[i + 2]}, Point3D{v[i + 3], v[i + 4], v[i + 5]},
-                         Point3D{v[i + 6], v[i + 7], v[i + 8]}});
-  }
+  if (ForEachRawTriangle(in, error, [&](const RawTriangle& t) { triangles.push_back(t); }) < 0) return {};
   return triangles;
 }
 
 std::vector<Point3D> ReadRawPoints(std::istream& in, int dimensions) {
   const std::size_t group = dimensions == 2 ? 2 : 3;
-  const std::vector<double> v = ReadNumbers(in, group);
   std::vector<Point3D> points;
-  points.reserve(v.size() / group);
-  for (std::size_t i = 0; i < v.size(); i += group) {
-    points.push_back({v[i], v[i + 1], group == 3 ? v[i + 2] : 0.0});
+  double v[3] = {0.0, 0.0, 0.0};
+  std::size_t filled = 0;
+  std::string word;
+  double value = 0.0;
+  // An incomplete last group is dropped.
+  while (in >> word && NumberTextToDouble(word, value) && std::isfinite(value)) {
+    v[filled++] = value;
+    if (filled < group) continue;
+    points.push_back({v[0], v[1], group == 3 ? v[2] : 0.0});
+    filled = 0;
   }
   return points;
 }
 
-RawMesh MergeRawTriangles(const std::vector<RawTriangle>& triangles, const std::function<void(long)>& progress) {
+void RawMeshBuilder::Add(const RawTriangle& triangle) {
+  faces_.push_back({merged_.Add(triangle[0]), merged_.Add(triangle[1]), merged_.Add(triangle[2])});
+}
+
+RawMesh RawMeshBuilder::Take() {
   RawMesh mesh;
-  MergedVertices merged;
-  mesh.faces.reserve(triangles.size());
-  long count = 0;
-  for (const RawTriangle& triangle : triangles) {
-    mesh.faces.push_back({merged.Add(triangle[0]), merged.Add(triangle[1]), merged.Add(triangle[2])});
-    if (progress) progress(++count);
-  }
-  mesh.vertices = merged.Points();
+  mesh.vertices = merged_.TakePoints();
+  mesh.faces = std::exchange(faces_, {});
   return mesh;
+}
+
+RawMesh MergeRawTriangles(const std::vector<RawTriangle>& triangles, const std::function<void(long)>& progress) {
+  RawMeshBuilder builder;
+  for (const RawTriangle& triangle : triangles) {
+    builder.Add(triangle);
+    if (progress) progress(builder.Count());
+  }
+  return builder.Take();
+}
+
+RawMesh ReadRawMesh(std::istream& in, RawError& error, const std::function<void(long)>& count,
+                    const std::function<void(long)>& progress) {
+  const long triangles = ForEachRawTriangle(in, error, {});
+  if (triangles < 0) return {};
+  if (count) count(triangles);
+  in.clear();
+  if (!in.seekg(0)) {
+    error = RawError{0, "cannot be read"};
+    return {};
+  }
+  RawMeshBuilder builder;
+  const long again = ForEachRawTriangle(in, error, [&](const RawTriangle& triangle) {
+    if (builder.Count() == triangles) return;  // a text grown meanwhile: found below
+    builder.Add(triangle);
+    if (progress) progress(builder.Count());
+  });
+  if (again != triangles) {
+    if (again >= 0 || error.line > 0) error = RawError{0, "changed while it was read"};
+    return {};
+  }
+  return builder.Take();
 }
 
 long ProperFaceCount(const RawMesh& mesh) {

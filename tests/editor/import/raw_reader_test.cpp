@@ -132,6 +132,67 @@ TEST(RawTriangles, HashedMergeGivesTheIndicesOfTheLinearSearch) {
   }
 }
 
+// A text that reads as first until it is rewound and as second after: a
+// file that another program rewrites while it is imported. Without second
+// it cannot be rewound, as a pipe.
+class RewrittenText : public std::stringbuf {
+public:
+  RewrittenText(const std::string& first, const std::string* second) : std::stringbuf(first), second_(second) {}
+
+protected:
+  pos_type seekpos(pos_type at, std::ios_base::openmode which) override {
+    if (second_ == nullptr) return pos_type(off_type(-1));
+    str(*second_);
+    return std::stringbuf::seekpos(at, which);
+  }
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    return off == 0 && dir == std::ios_base::beg ? seekpos(pos_type(0), which) : pos_type(off_type(-1));
+  }
+
+private:
+  const std::string* second_;
+};
+
+TEST(RawMesh, TheTextIsCountedThenMergedAndMustReadTheSameTwice) {
+  const std::string two = "0 0 0 1.5 0 0 0 1.5 0\n1.5 0 0 1.5 1.5 0 0 1.5 0\n";
+  struct Case {
+    const char* what;
+    bool rewinds;
+    std::string second;  // the text after the rewind
+    std::size_t vertices;
+    RawError error;
+  } const cases[] = {
+      {"the same text", true, two, 4, {}},
+      {"a triangle more", true, two + "7 7 7 8 8 8 9 9 9\n", 0, {0, "changed while it was read"}},
+      {"a triangle less", true, "0 0 0 1.5 0 0 0 1.5 0\n", 0, {0, "changed while it was read"}},
+      {"a line cut", true, "0 0 0 1.5 0 0 0 1.5 0\n1.5 0 0 1.5\n", 0, {0, "changed while it was read"}},
+      {"no rewind", false, "", 0, {0, "cannot be read"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RewrittenText text(two, c.rewinds ? &c.second : nullptr);
+    std::istream in(&text);
+    RawError error;
+    std::vector<long> counted, merged;
+    const RawMesh mesh =
+        ReadRawMesh(in, error, [&](long n) { counted.push_back(n); }, [&](long n) { merged.push_back(n); });
+    EXPECT_EQ(counted, std::vector<long>{2});
+    EXPECT_EQ(error.what, c.error.what);
+    EXPECT_EQ(error.line, c.error.line);
+    EXPECT_EQ(mesh.vertices.size(), c.vertices);
+    EXPECT_EQ(mesh.faces.size(), c.error.what.empty() ? 2U : 0U);
+    if (c.error.what.empty()) EXPECT_EQ(merged, (std::vector<long>{1, 2}));
+  }
+  // A text that does not read whole is not read a second time.
+  std::istringstream bad("0 0 0 1.5 0 0 0 1.5 0\nten\n");
+  RawError error;
+  long calls = 0;
+  EXPECT_TRUE(ReadRawMesh(bad, error, [&](long) { ++calls; }, [&](long) { ++calls; }).faces.empty());
+  EXPECT_EQ(error.what, "nine numbers expected");
+  EXPECT_EQ(error.line, 2);
+  EXPECT_EQ(calls, 0);
+}
+
 TEST(RawPoints, TwoOrThreeNumbersAPoint) {
   std::istringstream flat("1 2 3 4 5");
   const std::vector<Point3D> two = ReadRawPoints(flat, 2);
