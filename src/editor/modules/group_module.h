@@ -5,7 +5,10 @@
 // module of the group's first member (the polyline module's "Sweep"), run
 // over all members: each member goes to its own module's MOAAdd with the
 // matrix that places it, so members whose module has no such action are
-// passed over.
+// passed over, and named once the command has run. A curve whose module has
+// no action (a NURBS or Bezier curve, as the 3-D text makes round letters)
+// takes the polyline's, first member or not: the sweep takes it by its
+// polyline approximation.
 
 #include <memory>
 

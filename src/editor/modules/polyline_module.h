@@ -61,8 +61,10 @@ public:
   int MOARun(CG_MOAStatus& status, int index) override;
   // The action "Sweep": with flag set nothing but 1. Otherwise the dialog
   // "Sweep" (brep name, path curve, deformation graph), then the collected
-  // objects' control points as profiles swept into brep objects: 1; 0 on
-  // Cancel, a refused name, no region or a file that cannot be written.
+  // curves' outlines as the views draw them (a polyline's points, a NURBS or
+  // Bezier curve's samples) as profiles swept into brep objects: 1; 0 on
+  // Cancel, a refused name, no region or a file that cannot be written. An
+  // outline of fewer than three points is left out and named in a message.
   int SweepAlongPath(CG_MOAStatus& status, int flag);
 
   // "curve", "polyline".

@@ -32,6 +32,15 @@ std::vector<Point3D> ControlPointsOf(const CG_GraphicObject& object) {
   return points;
 }
 
+// The outline of a curve as the views draw it: a polyline's points, the
+// samples of a NURBS or Bezier curve (a closed one's end on its start is
+// not sampled again).
+std::vector<Point3D> VerticesOf(const CG_GraphicObject& object) {
+  std::vector<Point3D> points(static_cast<std::size_t>(std::max(object.VertexCount(), 0)));
+  for (std::size_t i = 0; i < points.size(); ++i) object.Vertex(static_cast<int>(i), points[i]);
+  return points;
+}
+
 }  // namespace
 
 int CG_PolylineEditorModule::SweepAlongPath(CG_MOAStatus& status, int flag) {
@@ -53,13 +62,19 @@ int CG_PolylineEditorModule::SweepAlongPath(CG_MOAStatus& status, int flag) {
   if (editor.CheckNewName(name.c_str(), kObjectName) == 0) return 0;
 
   // The profiles where they stand: each through its entry's matrix (its
-  // own transf's, then a group's).
+  // own transf's, then a group's). An outline of fewer than three points
+  // bounds no region: it is left out and named.
   std::vector<Outline> profiles;
+  std::string leftOut;
   for (const CG_MOAPolylineStatus::Entry& entry : collected->entries) {
     if (entry.object == nullptr) continue;
-    Outline profile = ControlPointsOf(*entry.object);
+    Outline profile = entry.object->IsCurve() != 0 ? VerticesOf(*entry.object) : Outline{};
     if (entry.hasTransformation != 0) {
       for (Point3D& p : profile) p = TransformPoint(entry.transformation, p);
+    }
+    if (WeldProfile(profile, true).size() < 3) {
+      leftOut += (leftOut.empty() ? "" : ", ") + std::string(entry.object->name.Text() ? entry.object->name.Text() : "");
+      continue;
     }
     profiles.push_back(std::move(profile));
   }
@@ -73,7 +88,9 @@ int CG_PolylineEditorModule::SweepAlongPath(CG_MOAStatus& status, int flag) {
   };
   hooks.message = [&editor](const std::string& text) { editor.Message(text.c_str()); };
   std::vector<std::string> names;
-  if (SweepToBRep(profiles, pathObject != nullptr ? &path : nullptr, control, name, names, hooks) == 0) {
+  const int swept = SweepToBRep(profiles, pathObject != nullptr ? &path : nullptr, control, name, names, hooks);
+  if (!leftOut.empty()) editor.Message(("Sweep left out what has fewer than three points: " + leftOut).c_str());
+  if (swept == 0) {
     editor.Message("Some problems");
     return 0;
   }

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "geometry/brep_model3.h"
+#include "geometry/geo_scanner.h"
 #include "models/core/group.h"
 #include "scene_document_fixture.h"
 
@@ -230,6 +235,146 @@ TEST(GroupModule, TheSweepPlacesEachMemberByItsOwnMatrixAndTheGroups) {
   const std::vector<double> far = MeshRanges(ReadFile(doc.dir / "pair_1.brp"));
   EXPECT_EQ(near, (std::vector<double>{0.3, 1.2, 0.2, 1.1, 5, 6}));
   EXPECT_EQ(far, (std::vector<double>{0.3 + 2.5, 1.2 + 2.5, 0.2, 1.1, 5, 6}));
+}
+
+// A closed quadratic NURBS curve around (2, 5.5): a ring of a 3-D text's
+// round letter.
+const char kRing[] =
+    "{ object name ring; material standard; model { NURBScurve open 0; div 5; order 3; ncontrol 5;"
+    " control { ( 1.5 , 5 , 0 ) , 1; ( 2.5 , 5 , 0 ) , 1; ( 2.5 , 6 , 0 ) , 1; ( 1.5 , 6 , 0 ) , 1;"
+    " ( 1.5 , 5 , 0 ) , 1; } knots { 0; 0; 0; 1; 2; 3; 3; 3; } } }\n";
+// A new polyline of two points.
+const char kStub[] =
+    "{ object name stub; material standard; model { polyline open 1; p ( 6.1 , 0.3 , 0 ); p ( 7.4 , 0.3 , 0 ); } }\n";
+
+TEST(GroupModule, ACurveWithoutAnActionOfItsOwnGoesToThePolylinesAndTheRestIsNamed) {
+  GroupDocument doc(Group(Join({kRing, kRim, kCrate, kBall})));
+  ASSERT_EQ(doc.loaded, 1);
+  // A NURBS curve first offers the polyline's action.
+  Seq<charString> names(3);
+  EXPECT_EQ(doc.Module().SpecialNames(*doc.editor, names, doc.Team()), 1);
+  ASSERT_EQ(names.Count(), 1U);
+  EXPECT_STREQ(names[0].Text(), "Sweep");
+
+  RecordingModule& recording = doc.Record();
+  CG_GraphicObject* team = &doc.Team();
+  EXPECT_EQ(doc.Module().RunSpecial(*doc.editor, 0, team, nullptr), 7);
+  EXPECT_EQ(recording.added, (std::vector<std::string>{"ring", "rim"}));
+  EXPECT_EQ(doc.fakes.system.messages, std::vector<std::string>{"Collect left out what is not a curve: crate, ball"});
+  EXPECT_EQ(doc.MemberCount(), 4u);
+}
+
+// The closed loops of a pbrep text and the volume they enclose.
+struct SweptMesh {
+  bool read = false;
+  std::size_t capLoops = 0;  // the most loops of one face
+  bool closed = true;        // each directed edge once, its reverse once
+  double volume = 0;
+};
+
+SweptMesh ReadSweptMesh(const std::string& text) {
+  std::istringstream in(text);
+  GeoScanner scanner(in);
+  scanner.Next();
+  BRepModel3 mesh("m");
+  SweptMesh result;
+  result.read = mesh.Read(scanner) == 1;
+  std::map<std::pair<int, int>, int> edges;
+  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) {
+    std::size_t loops = 0;
+    const Point3D origin = mesh.vertices[ContourFace3::VertexIndex(mesh.faces[f].contours.First()->vertices[0])];
+    Point3D area{0, 0, 0};
+    for (const auto& contour : mesh.faces[f].contours) {
+      ++loops;
+      const ContourEntries& loop = contour.vertices;
+      for (std::uint32_t k = 0; k < loop.Count(); ++k) {
+        const int a = ContourFace3::VertexIndex(loop[k]);
+        const int b = ContourFace3::VertexIndex(loop[(k + 1) % loop.Count()]);
+        ++edges[{a, b}];
+        area = area + Cross(mesh.vertices[a], mesh.vertices[b]);
+      }
+    }
+    result.capLoops = std::max(result.capLoops, loops);
+    result.volume += Dot(origin, area) / 6.0;
+  }
+  for (const auto& [edge, count] : edges) {
+    const auto back = edges.find({edge.second, edge.first});
+    if (count != 1 || back == edges.end() || back->second != 1) result.closed = false;
+  }
+  return result;
+}
+
+// "B8AO" as the 3-D text tool makes it with ConvertText 0 (DejaVu Sans, 40
+// pixels; the scene saved, its curves put in a group): the round contours
+// NURBS curves, the first of them first in the group, the A's two
+// polylines. The sweep makes one prism a letter, each with its holes: two
+// for the B and the 8, one for the A and the O, and encloses the letters'
+// area, holes taken out, times the height 1.
+TEST(GroupModule, TheSweepOfATextTakesEveryLetterWithItsHoles) {
+  GroupDocument doc(ReadFile(DataPath("editor/text_b8ao.qz")));
+  ASSERT_EQ(doc.loaded, 1);
+  CG_GraphicObject* letters = doc.editor->scene.FindObject("letters");
+  ASSERT_NE(letters, nullptr);
+  // The letters' area: the outlines as the views draw them, signed by their
+  // turn; the holes turn against the letters' outer contours, and the
+  // largest contour is an outer one.
+  std::vector<double> signedAreas;
+  {
+    Seq<CG_GraphicObject*> members;
+    letters->GetChildren(members);
+    ASSERT_EQ(members.Count(), 10u);
+    for (std::uint32_t m = 0; m < members.Count(); ++m) {
+      double twice = 0;
+      const int n = members[m]->VertexCount();
+      for (int i = 0; i < n; ++i) {
+        Point3D a, b;
+        members[m]->Vertex(i, a);
+        members[m]->Vertex((i + 1) % n, b);
+        twice += a.x * b.y - b.x * a.y;
+      }
+      signedAreas.push_back(twice / 2);
+    }
+  }
+  const double largest = *std::max_element(signedAreas.begin(), signedAreas.end(),
+                                            [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+  double outer = 0, holes = 0;
+  for (const double a : signedAreas) (a * largest > 0 ? outer : holes) += std::fabs(a);
+  ASSERT_GT(holes, 0.3 * outer);
+
+  doc.fakes.listShower.AnswerText("Sweep");
+  doc.fakes.dialog.Answer({{{"brep name", "word"}}, {}, true});
+  ASSERT_EQ(doc.editor->RunSpecialCommand("letters"), 1);
+  EXPECT_TRUE(doc.fakes.system.messages.empty()) << doc.fakes.system.messages.front();
+  std::vector<std::size_t> loops;
+  double volume = 0;
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const std::string name = "word_" + std::to_string(k);
+    ASSERT_TRUE(doc.Shown(name.c_str()));
+    const SweptMesh mesh = ReadSweptMesh(ReadFile(doc.dir / (name + ".brp")));
+    ASSERT_TRUE(mesh.read);
+    EXPECT_TRUE(mesh.closed);
+    loops.push_back(mesh.capLoops);
+    volume += std::fabs(mesh.volume);
+  }
+  EXPECT_FALSE(std::filesystem::exists(doc.dir / "word_4.brp"));
+  std::sort(loops.begin(), loops.end());
+  EXPECT_EQ(loops, (std::vector<std::size_t>{2, 2, 3, 3}));
+  EXPECT_NEAR(volume, outer - holes, 1e-9 * outer);
+}
+
+// A polyline of two points bounds nothing: the sweep leaves it out and says
+// so, and sweeps the rest.
+TEST(GroupModule, TheSweepNamesAnOutlineOfFewerThanThreePoints) {
+  GroupDocument doc(Group(Join({kRim, kStub, kRing})));
+  ASSERT_EQ(doc.loaded, 1);
+  doc.fakes.listShower.AnswerText("Sweep");
+  doc.fakes.dialog.Answer({{{"brep name", "pair"}}, {}, true});
+  EXPECT_EQ(doc.editor->RunSpecialCommand("team"), 1);
+  EXPECT_EQ(doc.fakes.system.messages, std::vector<std::string>{"Sweep left out what has fewer than three points: stub"});
+  EXPECT_TRUE(doc.Shown("pair_0"));
+  EXPECT_TRUE(doc.Shown("pair_1"));
+  EXPECT_FALSE(std::filesystem::exists(doc.dir / "pair_2.brp"));
 }
 
 }  // namespace
