@@ -88,28 +88,30 @@ DFuncPred::DFuncPred(const char* name_, pOperator* op_, zavo::PrologPredicate fn
 int DFuncPred::IsPredicate() const { return 1; }
 
 DFunc* DFuncManager::Find(const char* name) const {
-  for (DFunc* d = list_.First(); d != nullptr; d = list_.Next(d)) {
-    if (SameName(d->name, name)) return d;
-  }
-  return nullptr;
+  if (name == nullptr) return nullptr;
+  auto at = first_.find(std::string_view(name));
+  return at != first_.end() ? at->second : nullptr;
 }
 
 DFunc* DFuncManager::Get(const char* name) {
   if (DFunc* d = Find(name)) return d;
   auto* d = new DFuncNorm(name, nullptr);
-  list_.Append(d);
+  Add(d);
   return d;
 }
 
 DFunc* DFuncManager::Linked(const pOperator* op) const {
   if (op == nullptr) return nullptr;
-  for (DFunc* d = list_.First(); d != nullptr; d = list_.Next(d)) {
-    if (d->op == op) return d;
-  }
-  return nullptr;
+  auto at = linked_.find(op);
+  return at != linked_.end() ? at->second : nullptr;
 }
 
-void DFuncManager::Add(DFunc* def) { list_.Append(def); }
+void DFuncManager::Add(DFunc* def) {
+  list_.Append(def);
+  // A name defined again keeps its first definition in the table.
+  if (def->name.Text() != nullptr) first_.emplace(std::string_view(def->name.Text()), def);
+  if (def->op != nullptr) linked_.emplace(def->op, def);
+}
 
 int DFuncManager::Count() const {
   int n = 0;

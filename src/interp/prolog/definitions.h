@@ -7,6 +7,9 @@
 // in a list of their own; each operator has its own definition linked to it.
 // Both lists keep definition order, and every lookup takes the first match.
 
+#include <string_view>
+#include <unordered_map>
+
 #include "foundation/char_string.h"
 #include "foundation/list.h"
 #include "foundation/seq.h"
@@ -122,6 +125,9 @@ public:
   zavo::PrologPredicate fn;
 };
 
+// The definitions in creation order, with a table from each name to its first
+// definition, so that reading a text looks its names up in constant time
+// however many names the clause list holds.
 class DFuncManager {
 public:
   DFuncManager() = default;
@@ -143,4 +149,9 @@ public:
 
 private:
   List<DFunc> list_;
+  // The first definition of each name; the keys are the definitions' own
+  // texts, which live as long as the definitions.
+  std::unordered_map<std::string_view, DFunc*> first_;
+  // The first definition linked to each operator.
+  std::unordered_map<const pOperator*, DFunc*> linked_;
 };
