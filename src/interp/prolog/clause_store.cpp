@@ -3,8 +3,10 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "foundation/runtime_error_box.h"
+#include "foundation/user_break.h"
 #include "interp/prolog/clause_search.h"
 #include "interp/prolog/parser.h"
 #include "interp/prolog/prolog_system.h"
@@ -19,11 +21,40 @@ int PrologSystem::Consult(const std::filesystem::path& file, const char* source,
   return 1;
 }
 
+namespace {
+
+// "name/arity is a built-in; the clause is not used" for a clause whose head
+// names a built-in predicate (a goal of that name never searches the
+// clauses); empty for any other clause.
+std::string BuiltinHead(const Rule& r) {
+  if (r.head == nullptr || !r.head->TagCallable()) return {};
+  const DFunc* def = static_cast<const FunctorBase*>(r.head)->def;
+  if (def == nullptr || !def->predicate) return {};
+  const int arity = r.head->Tag() == zavo::kTypeFunctor ? static_cast<const Functor*>(r.head)->Arity() : 0;
+  const char* name = def->name.Text() != nullptr ? def->name.Text() : "";
+  return std::string(name) + "/" + std::to_string(arity) + " is a built-in; the clause is not used";
+}
+
+}  // namespace
+
 zavo::ConsultReport PrologSystem::Consult(std::istream& in, const char* source) {
   zavo::ConsultReport report;
+  // The user may stop a long consult: the clauses read so far stay.
+  const zavo::BreakWatch watch;
   pParser p(in, zavo::kPrologFileScannerConfig);
   for (;;) {
+    if (zavo::BreakRequested()) {
+      report.skipped.push_back({p.TokenLine(), "consult stopped by the user"});
+      break;
+    }
+    const int line = p.TokenLine();
     if (Rule* r = ReadClause(p)) {
+      std::string builtin = BuiltinHead(*r);
+      if (!builtin.empty()) {
+        delete r;
+        report.skipped.push_back({line, std::move(builtin)});
+        continue;
+      }
       if (source != nullptr) r->source = source;
       rules.Append(r);
       ++report.clauses;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/temp_dir.h"
+#include "foundation/user_break.h"
 #include "prolog_test_support.h"
 
 namespace {
@@ -136,6 +137,76 @@ TEST(PrologConsultReport, ConsultTellsTheHostAndTheLogAndFails) {
   EXPECT_EQ(Ask(sys, "?- consult(good)."), "yes\n");
   EXPECT_EQ(host.Joined(), "name = good\n");
   sys.host = nullptr;
+}
+
+// A clause whose head names a built-in predicate, of any arity, would never be
+// tried: a goal of that name runs the built-in. It is reported at its first
+// line and left out; the clauses around it are read.
+TEST(PrologConsultReport, AClauseOnABuiltinsNameIsReportedAndLeftOut) {
+  const struct {
+    const char* clause;
+    const char* reason;
+  } cases[] = {
+      {"mem(X, [X | _]).", "mem/2 is a built-in; the clause is not used"},
+      {"mem(a, b, c).", "mem/3 is a built-in; the clause is not used"},
+      {"nl.", "nl/0 is a built-in; the clause is not used"},
+      {"write(X) :- nl.", "write/1 is a built-in; the clause is not used"},
+      {"list([_ | T]) :-\n  list(T).", "list/1 is a built-in; the clause is not used"},
+      {"X = X.", "=/2 is a built-in; the clause is not used"},
+      {"is(X, Y) :- X = Y.", "is/2 is a built-in; the clause is not used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clause);
+    PrologSystem sys(1000, 1000);
+    zavo::ConsultReport report = ConsultText(sys, std::string("before.\n") + c.clause + "\nafter.\n");
+    EXPECT_EQ(report.clauses, 2);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].line, 2);
+    EXPECT_EQ(report.skipped[0].reason, c.reason);
+    EXPECT_EQ(Ask(sys, "?- list."), "before.\nafter.\nyes\n");
+  }
+  // Operators without a built-in meaning name clauses like any other name.
+  PrologSystem sys(1000, 1000);
+  zavo::ConsultReport report = ConsultText(sys, "X == X.\nnot(G) :- G, !, fail.\n");
+  EXPECT_EQ(report.clauses, 2);
+  EXPECT_TRUE(report.skipped.empty());
+}
+
+// The consult of a family file whose author wrote his own mem/2, list/1 and
+// write/1 says which clauses are not used, where, and reads the rest.
+TEST(PrologConsultReport, ConsultNamesTheClausesOnBuiltinsAndReadsOn) {
+  PrologSystem sys(1000, 1000);
+  RecordingHost host(1, zavo::test::DataPath("interp/prolog/consult"));
+  sys.host = &host;
+  std::ostringstream log;
+  sys.log = &log;
+  EXPECT_EQ(Ask(sys, "?- consult(fam)."), "no\n");
+  const std::string reports =
+      "fam.pro:4: mem/2 is a built-in; the clause is not used\n"
+      "fam.pro:5: mem/2 is a built-in; the clause is not used\n"
+      "fam.pro:6: list/1 is a built-in; the clause is not used\n"
+      "fam.pro:7: list/1 is a built-in; the clause is not used\n"
+      "fam.pro:8: write/1 is a built-in; the clause is not used\n";
+  EXPECT_EQ(host.Joined(), "name = fam\n" + reports);
+  EXPECT_EQ(log.str(), reports);
+  EXPECT_EQ(Ask(sys, "?- ancestor(tom, X)."), "X = bob\nX = ann\nX = joe\nyes\n");
+  sys.host = nullptr;
+}
+
+// A user break stops a consult: what was read stays, and the report says it
+// was stopped.
+TEST(PrologConsultReport, AUserBreakStopsTheConsult) {
+  PrologSystem sys(1000, 1000);
+  zavo::SetBreakSource([] { return true; });
+  zavo::ConsultReport report = ConsultText(sys, "a.\nb.\nc.\n");
+  zavo::SetBreakSource({});
+  EXPECT_EQ(report.clauses, 0);
+  ASSERT_EQ(report.skipped.size(), 1u);
+  EXPECT_EQ(report.skipped[0].line, 1);
+  EXPECT_EQ(report.skipped[0].reason, "consult stopped by the user");
+  report = ConsultText(sys, "a.\nb.\nc.\n");
+  EXPECT_EQ(report.clauses, 3);
+  EXPECT_TRUE(report.skipped.empty());
 }
 
 }  // namespace
