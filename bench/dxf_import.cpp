@@ -2,7 +2,7 @@
 // post a closed polyface box written as an R2000 program writes it (handles,
 // owners, subclass markers): the conversion alone (reading, meshes, names)
 // and the whole request 70 (the options dialog answered OK, every mesh file
-// and the scene text written into a fresh working directory). The names
+// and the scene text written into a fresh working directory each time). The names
 // "Fence_posts", "Fence_posts_2", ... are found in time linear in n, so 20 000
 // posts take about twice as long as 10 000.
 #include <benchmark/benchmark.h>
@@ -64,7 +64,7 @@ void BM_ConvertDxfFence(benchmark::State& state) {
     if (static_cast<long>(result.meshes.size()) != state.range(0)) state.SkipWithError("meshes lost");
   }
 }
-BENCHMARK(BM_ConvertDxfFence)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertDxfFence)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The options dialog answered OK as shown.
 class Confirm : public Dialog_obj {
@@ -91,15 +91,22 @@ void BM_ImportDxfFence(benchmark::State& state) {
   std::ofstream(dir / "fence.dxf", std::ios::binary) << Fence(static_cast<int>(state.range(0)));
   Confirm dialog;
   Silent sink;
+  int run = 0;
   for (auto _ : state) {
+    // Each import into a folder of its own, as a user imports a drawing once.
     state.PauseTiming();
+    const fs::path folder = dir / std::to_string(run++);
+    fs::create_directory(folder);
+    fs::current_path(folder);
     auto editor = CG_GraphicEditor::Create(0);
     editor->SetGraphicSystem(&sink);
     editor->SetDialog(&dialog);
     state.ResumeTiming();
-    if (zavo::CaricaFlagPolyline(*editor, "fence") != 1) state.SkipWithError("import failed");
+    if (zavo::CaricaFlagPolyline(*editor, "../fence") != 1) state.SkipWithError("import failed");
     state.PauseTiming();
     editor.reset();
+    fs::current_path(dir);
+    fs::remove_all(folder);
     state.ResumeTiming();
   }
   fs::current_path(previous);

@@ -73,7 +73,9 @@ std::string DxfPbrepText(const DxfPolyline& polyline, long& facesWritten, DxfFac
   std::vector<std::uint32_t> vertexOf;
   vertexOf.reserve(count);
   for (const Point3D& p : polyline.vertices) vertexOf.push_back(merged.Add(p));
-  std::ostringstream faces = ClassicStream();
+  // The text is made of strings: a stream a polyline would cost more than
+  // its text where a drawing has many small ones.
+  std::string faces;
   facesWritten = 0;
   DxfFacesLeftOut lost;
   for (const Facce& face : polyline.faces) {
@@ -90,20 +92,18 @@ std::string DxfPbrepText(const DxfPolyline& polyline, long& facesWritten, DxfFac
       ++lost.degenerate;
       continue;
     }
-    faces << "{ 1\n  {  " << loop.size() << "  ";
-    for (const std::uint32_t v : loop) faces << v << ' ';
-    faces << " }\n}\n";
+    faces += "{ 1\n  {  " + std::to_string(loop.size()) + "  ";
+    for (const std::uint32_t v : loop) faces += std::to_string(v) + ' ';
+    faces += " }\n}\n";
     ++facesWritten;
   }
-  std::ostringstream os = ClassicStream();
-  os << "{ pbrep\nvertices\n\n" << merged.Points().size() << '\n';
+  std::string text = "{ pbrep\nvertices\n\n" + std::to_string(merged.Points().size()) + '\n';
   for (const Point3D& p : merged.Points()) {
-    WriteExactPoint(os, p, "  ");
-    os << '\n';
+    text += ExactRealText(p.x) + "  " + ExactRealText(p.y) + "  " + ExactRealText(p.z) + '\n';
   }
-  os << "\nfaces\n" << facesWritten << "\n\n" << faces.str() << "}\n";
+  text += "\nfaces\n" + std::to_string(facesWritten) + "\n\n" + faces + "}\n";
   if (leftOut != nullptr) *leftOut = lost;
-  return os.str();
+  return text;
 }
 
 std::string DxfObjectBlock(const std::string& name, const DxfOptions& options) {

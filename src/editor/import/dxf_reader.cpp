@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include "foundation/number_text.h"
 
@@ -13,15 +14,6 @@ namespace zavo {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-void Trim(std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0 && IsBlank(text[end - 1])) --end;
-  std::size_t begin = 0;
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  text.resize(end);
-  text.erase(0, begin);
-}
 
 // Values longer than any DXF value are cut here, so that a text without
 // line ends cannot fill the memory.
@@ -45,11 +37,14 @@ bool DxfPairs::ReadLine(std::string& line) {
   } else if (!in_.eof()) {
     --length;  // the line end was taken too
   }
-  line.assign(text, static_cast<std::size_t>(length));
+  const char* begin = text;
+  const char* end = text + length;
   // A text saved with a byte-order mark starts with it.
-  if (line_ == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  if (line_ == 0 && length >= 3 && std::string_view(text, 3) == "\xEF\xBB\xBF") begin += 3;
   ++line_;
-  Trim(line);
+  while (end > begin && IsBlank(end[-1])) --end;
+  while (begin < end && IsBlank(*begin)) ++begin;
+  line.assign(begin, end);
   return true;
 }
 
@@ -61,29 +56,26 @@ bool DxfPairs::Next(int& code, std::string& value) {
     value = value_;
     return true;
   }
-  std::string codeText;
   // Blank lines between pairs (some writers end the file with one) are no pairs.
   do {
-    if (!ReadLine(codeText)) return false;
-  } while (codeText.empty());
+    if (!ReadLine(codeText_)) return false;
+  } while (codeText_.empty());
   codeLine_ = line_;
-  const char* end = codeText.data() + codeText.size();
-  const auto [stop, fault] = std::from_chars(codeText.data(), end, code_);
+  const char* end = codeText_.data() + codeText_.size();
+  const auto [stop, fault] = std::from_chars(codeText_.data(), end, code);
   if (fault != std::errc() || stop != end) {
-    error_ = "group code expected, found \"" + codeText.substr(0, 40) + "\"";
+    error_ = "group code expected, found \"" + codeText_.substr(0, 40) + "\"";
     errorLine_ = codeLine_;
     return false;
   }
-  if (!ReadLine(value_)) {
+  if (!ReadLine(value)) {
     // A text that stops after its last entity's code 0 (its "EOF" lost)
     // ends there; any other code without its value is a text cut short.
-    if (code_ == 0) return false;
-    error_ = "value of group code " + std::to_string(code_) + " missing";
+    if (code == 0) return false;
+    error_ = "value of group code " + std::to_string(code) + " missing";
     errorLine_ = codeLine_;
     return false;
   }
-  code = code_;
-  value = value_;
   return true;
 }
 
@@ -173,7 +165,7 @@ int ReadEntityPairs(DxfPairs& pairs, const std::function<void(int, const std::st
   std::string value;
   while (pairs.Next(code, value)) {
     if (code == 0) {
-      pairs.PutBack();
+      pairs.PutBack(code, value);
       break;
     }
     take(code, value);
@@ -215,7 +207,7 @@ int ReadDxfVertices(DxfPairs& pairs, DxfPolyline& polyline) {
     if (value == "SEQEND") return 1;
     if (value != "VERTEX") {
       // A polyline without its SEQEND: the entity after it is read as usual.
-      pairs.PutBack();
+      pairs.PutBack(code, value);
       return 1;
     }
     DxfVertexRecord record;

@@ -26,9 +26,14 @@ public:
 
   // The next pair; false at the end of the input or at an error (Error()
   // then says what, at ErrorLine()). A pair read and not used can be handed
-  // back once (PutBack) and is read again by the next Next.
+  // back once (PutBack, with the code and value Next gave) and is read again
+  // by the next Next.
   bool Next(int& code, std::string& value);
-  void PutBack() { putBack_ = true; }
+  void PutBack(int code, const std::string& value) {
+    putBack_ = true;
+    code_ = code;
+    value_ = value;
+  }
 
   // The line of the code of the last pair read (from 1).
   long Line() const { return codeLine_; }
@@ -48,8 +53,9 @@ private:
   long line_ = 0;
   long codeLine_ = 0;
   bool putBack_ = false;
-  int code_ = 0;
+  int code_ = 0;           // the pair handed back
   std::string value_;
+  std::string codeText_;
   std::string error_;
   long errorLine_ = 0;
 };
