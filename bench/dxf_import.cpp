@@ -7,8 +7,6 @@
 // posts take about twice as long as 10 000.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -18,6 +16,7 @@
 #include "editor/document/dialog_controls.h"
 #include "editor/document/graphic_editor.h"
 #include "editor/import/dxf_import.h"
+#include "import_bench_support.h"
 
 namespace {
 
@@ -72,30 +71,20 @@ public:
   int Show(const char*, gcg_list&) override { return 1; }
 };
 
-class Silent : public CG_GraphicSystemInterface {
-public:
-  void Status(const char*) override {}
-  void Message(const char*) override {}
-  std::int32_t UserBreak() override { return 0; }
-  void PlotPixel(int, int, double, double, double) override {}
-};
-
 void BM_ImportDxfFence(benchmark::State& state) {
-  std::string pattern = (fs::temp_directory_path() / "zavo-dxf-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const zavo::bench::WorkFolder dir("zavo-dxf");
+  if (dir.Path().empty()) {
     state.SkipWithError("no temporary directory");
     return;
   }
-  const fs::path dir(pattern), previous = fs::current_path();
-  fs::current_path(dir);
-  std::ofstream(dir / "fence.dxf", std::ios::binary) << Fence(static_cast<int>(state.range(0)));
+  std::ofstream(dir.Path() / "fence.dxf", std::ios::binary) << Fence(static_cast<int>(state.range(0)));
   Confirm dialog;
-  Silent sink;
+  zavo::bench::LastMessage sink;
   int run = 0;
   for (auto _ : state) {
     // Each import into a folder of its own, as a user imports a drawing once.
     state.PauseTiming();
-    const fs::path folder = dir / std::to_string(run++);
+    const fs::path folder = dir.Path() / std::to_string(run++);
     fs::create_directory(folder);
     fs::current_path(folder);
     auto editor = CG_GraphicEditor::Create(0);
@@ -105,12 +94,10 @@ void BM_ImportDxfFence(benchmark::State& state) {
     if (zavo::CaricaFlagPolyline(*editor, "../fence") != 1) state.SkipWithError("import failed");
     state.PauseTiming();
     editor.reset();
-    fs::current_path(dir);
+    fs::current_path(dir.Path());
     fs::remove_all(folder);
     state.ResumeTiming();
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_ImportDxfFence)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

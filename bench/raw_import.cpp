@@ -6,8 +6,6 @@
 // directory, for its time and, run under /usr/bin/time -v, its peak memory.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 
 #include "editor/document/graphic_editor.h"
 #include "editor/import/raw_import.h"
+#include "import_bench_support.h"
 
 namespace {
 
@@ -44,15 +43,12 @@ void WriteGrid(const std::filesystem::path& file, int columns, int rows) {
 
 void BM_ImportRawGrid(benchmark::State& state) {
   // The mesh is written into the working directory: a fresh one.
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "zavo-raw-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const zavo::bench::WorkFolder dir("zavo-raw");
+  if (dir.Path().empty()) {
     state.SkipWithError("no temporary directory");
     return;
   }
-  const fs::path dir(pattern), previous = fs::current_path();
-  fs::current_path(dir);
-  WriteGrid(dir / "grid.raw", 100, 1000);
+  WriteGrid(dir.Path() / "grid.raw", 100, 1000);
   for (auto _ : state) {
     state.PauseTiming();
     auto editor = CG_GraphicEditor::Create(0);
@@ -64,20 +60,8 @@ void BM_ImportRawGrid(benchmark::State& state) {
     editor.reset();
     state.ResumeTiming();
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_ImportRawGrid)->Unit(benchmark::kSecond)->Iterations(3);
-
-// A sink that keeps nothing: a large file gives a status text per triangle.
-class Silent : public CG_GraphicSystemInterface {
-public:
-  void Status(const char*) override {}
-  void Message(const char* text) override { last = text; }
-  std::int32_t UserBreak() override { return 0; }
-  void PlotPixel(int, int, double, double, double) override {}
-  std::string last;
-};
 
 void BM_ImportRawFile(benchmark::State& state) {
   namespace fs = std::filesystem;
@@ -87,21 +71,17 @@ void BM_ImportRawFile(benchmark::State& state) {
     return;
   }
   const fs::path file = fs::absolute(named);
-  std::string pattern = (fs::temp_directory_path() / "zavo-raw-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const zavo::bench::WorkFolder dir("zavo-raw");
+  if (dir.Path().empty()) {
     state.SkipWithError("no temporary directory");
     return;
   }
-  const fs::path dir(pattern), previous = fs::current_path();
-  fs::current_path(dir);
   for (auto _ : state) {
     auto editor = CG_GraphicEditor::Create(0);
-    Silent sink;
+    zavo::bench::LastMessage sink;
     editor->SetGraphicSystem(&sink);
     if (zavo::ImportRaw(*editor, (file.parent_path() / file.stem()).c_str()) != 1) state.SkipWithError(sink.last.c_str());
   }
-  fs::current_path(previous);
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_ImportRawFile)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -219,14 +219,20 @@ TEST(AtomicFile, AnExceptionOfTheWriterLeavesNoTemporaryFile) {
   EXPECT_EQ(EntryCount(dir.path()), 0);
 }
 
+// The number of a process that has ended: a child that exits at once.
+pid_t GoneProcess() {
+  const pid_t gone = ::fork();
+  if (gone == 0) _exit(0);
+  if (gone > 0) ::waitpid(gone, nullptr, 0);
+  return gone;
+}
+
 // A temporary file of a run that was killed while writing the same target is
 // removed by the next write; one of a process still running stays.
 TEST(AtomicFile, TheNextWriteRemovesTheLeftoverOfAKilledRun) {
   TempDir dir;
-  const pid_t gone = ::fork();
-  if (gone == 0) _exit(0);
+  const pid_t gone = GoneProcess();
   ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
   const std::string dead = ".out.bmp.tmp" + std::to_string(gone) + "_4";
   const std::string alive = ".out.bmp.tmp" + std::to_string(::getppid()) + "_0";
   const std::string other = ".other.bmp.tmp" + std::to_string(gone) + "_0";
@@ -246,10 +252,8 @@ TEST(AtomicFile, TheNextWriteRemovesTheLeftoverOfAKilledRun) {
 // after the listing waits for a write outside the batch.
 TEST(AtomicFile, ABatchListsTheDirectoryOnceForTheLeftoversOfEveryTarget) {
   TempDir dir;
-  const pid_t gone = ::fork();
-  if (gone == 0) _exit(0);
+  const pid_t gone = GoneProcess();
   ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
   const auto leftover = [&](const std::string& target, pid_t pid) {
     return ".mesh" + target + ".brp.tmp" + std::to_string(pid) + "_7";
   };
