@@ -38,3 +38,16 @@ function(zavo_library name dirs)
   set_property(GLOBAL APPEND PROPERTY ZAVO_LIBRARIES ${target})
   set_property(GLOBAL PROPERTY ZAVO_DIR_${target} "${dirs}")
 endfunction()
+
+# Whether a program's source includes the window shell (a header of src/win),
+# which is built only with wxWidgets:
+#
+#   zavo_uses_window_shell(SOURCE RESULT_VAR)
+function(zavo_uses_window_shell source result)
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]win/")
+  if(lines)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
