@@ -135,7 +135,7 @@ std::vector<CG_GraphicObjectQZData*> CG_GraphicScene::SplitBounded() {
   const bool blurred = param_.motionblur != 0;
   constexpr std::size_t kBlock = 4096;
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
-  const int threads = static_cast<int>(std::min<std::size_t>(blocks / 2 + 1, zavo::ThreadsFor(GetThreadCount())));
+  const int threads = static_cast<int>(std::min<std::size_t>(blocks / 2 + 1, Threads()));
   zavo::ParallelFor(blocks, threads, [&](std::size_t b) {
     for (std::size_t i = b * kBlock; i < std::min(n, (b + 1) * kBlock); ++i) {
       const CG_GraphicObjectQZData& entry = *bounded[i];
@@ -182,7 +182,7 @@ void CG_GraphicScene::BuildGlobalHierarchy(bool besideRender) {
   GeoInterface& reporter = GetInterface();
   // A large scene's hierarchy is built and written on as many threads as it
   // is rendered with.
-  const int threads = zavo::ThreadsFor(GetThreadCount());
+  const int threads = Threads();
   const char* name = GetName();
   if (name == nullptr || name[0] == '\0') {
     hierarchyRoot_ = BuildTree(method, objects, param_, reporter, threads, false);
@@ -247,7 +247,7 @@ constexpr std::size_t kFewestBeside = 2048;
 void CG_GraphicScene::SetGroupingHold(std::function<void()> hold) { GroupingHold() = std::move(hold); }
 
 bool CG_GraphicScene::StartGroupingBeside(std::vector<CG_GraphicObjectQZData*>& bounded) {
-  const int threads = zavo::ThreadsFor(GetThreadCount());
+  const int threads = Threads();
   if (bounded.size() < kFewestBeside || threads < 2 || zavo::TreeWalksForced()) return false;
   const char* name = GetName();
   const bool named = name != nullptr && name[0] != '\0';
@@ -367,7 +367,7 @@ void CG_GraphicScene::GroupBeside(const std::vector<CG_GraphicObjectQZData*>& bo
 bool CG_GraphicScene::TreeAnswersEarly(const std::vector<CG_GraphicObjectQZData*>& bounded) {
   const zavo::GlobalHierNode* root = hierarchyRoot_.get();
   if (root == nullptr) return false;
-  const int threads = zavo::ThreadsFor(GetThreadCount());
+  const int threads = Threads();
   const std::size_t n = bounded.size();
   constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   constexpr std::size_t kBlock = 8192;

@@ -259,6 +259,7 @@ Point3D CG_GraphicScene::SubdividePixel(const Point3D& c00, const Point3D& c10, 
   return (d00 + d10 + d01 + d11) * 0.25;
 }
 
+// On the calling thread alone, pixel after pixel (TraceThreads answers 1 for it).
 int CG_GraphicScene::RenderDistributed() {
   const int dimx = param_.dimx;
   const int dimy = param_.dimy;

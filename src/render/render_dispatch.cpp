@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <thread>
 #include <sstream>
 #include <string>
 
@@ -154,12 +153,22 @@ int CG_GraphicScene::BeginTracing() {
 }
 
 int CG_GraphicScene::TraceThreads() {
+  // The renders traced on one thread, whatever the count: their image
+  // depends on the order of the random draws, or on state kept outside the
+  // workers.
+  // - Distributed sampling ("anti_alias" -1): RenderDistributed goes pixel
+  //   after pixel on the calling thread; its jitter, motion blur and depth of
+  //   field draw from the one random sequence in that order.
+  // - Spread reflections and refractions ("UseDistribuiteTS"): their rays
+  //   draw from that sequence too.
+  // - A lamp that computes its own light (an area lamp): it keeps its
+  //   sampling state in the lamp, which every worker would share.
   if (param_.anti_alias == -1 || param_.UseDistribuiteTS != 0) return 1;
   for (long i = 0; i < lampSequence_.Size(); ++i) {
     if (lampSequence_[i] != nullptr && lampSequence_[i]->ComputesLightItself()) return 1;
   }
-  const int threads = threadCount_ > 0 ? threadCount_ : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(threads, 1, std::max(param_.dimy, 1));
+  // Otherwise the scene's threads, no more than there are rows.
+  return std::min(Threads(), std::max(param_.dimy, 1));
 }
 
 void CG_GraphicScene::EndTracing() {

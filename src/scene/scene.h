@@ -417,7 +417,7 @@ public:
     LayOutHierarchy();
   }
   // Lays out the current tree for the ray walks (after every change of it).
-  void LayOutHierarchy() { rayHierarchy_.Make(hierarchyRoot_.get(), zavo::ThreadsFor(threadCount_)); }
+  void LayOutHierarchy() { rayHierarchy_.Make(hierarchyRoot_.get(), Threads()); }
   // The layout of the current tree, when it fits it (a null pointer otherwise).
   const zavo::RayHierarchy* GetRayHierarchy() const {
     return rayHierarchy_.Fits(hierarchyRoot_.get()) ? &rayHierarchy_ : nullptr;
@@ -436,6 +436,10 @@ public:
   // core.
   void SetThreadCount(int threads) { threadCount_ = threads; }
   int GetThreadCount() const { return threadCount_; }
+  // The threads the scene's work is shared among (loading, grouping and
+  // laying out its hierarchy, and the pixels as TraceThreads allows): the
+  // count set, or one a core (zavo::ThreadsFor).
+  int Threads() const { return zavo::ThreadsFor(threadCount_); }
   // For a run whose process ends with it: the end of a traced image leaves
   // the hierarchy and the workers' states in place (they go with the scene),
   // finishing only the files written aside; taking a large scene's
@@ -540,10 +544,9 @@ public:
   int GetRemainingTime() const { return remainingTime_; }
   // The working material that every traced hit fills (null outside a render).
   CG_Material* GetHitMaterial() const { return hitMaterial_.get(); }
-  // The threads that trace this render's pixels: one when the image depends
-  // on the order of the random draws (distributed sampling, spread rays) or
-  // when a lamp computes its own light (area lamps keep their sampling state
-  // in the lamp); else the thread count, at most one a row.
+  // The threads that trace this render's pixels, the one place that decides
+  // it: Threads(), at most one a row, except for the renders traced on one
+  // thread whatever the count (see its definition for each case).
   int TraceThreads();
 
 private:
