@@ -4,30 +4,12 @@
 #include <cstring>
 
 #include "geometry/bitmap_manager.h"
+#include "render/render_modes.h"
 #include "scene/scene.h"
 
 namespace zavo::cli {
 
 namespace {
-
-struct ModeOutput {
-  const char* mode;
-  const char* extension;
-  bool image;
-};
-
-constexpr ModeOutput kModes[] = {
-    {"raytracing", ".bmp", true}, {"preview", ".bmp", true}, {"depth", ".bmp", true},
-    {"vrml", ".wrl", false},      {"dxf", ".dxf", false},    {"tgl", ".tgl", false},
-    {"t_analysis", ".ana", false},
-};
-
-const ModeOutput* Find(const std::string& mode) {
-  for (const ModeOutput& m : kModes) {
-    if (mode == m.mode) return &m;
-  }
-  return nullptr;
-}
 
 bool SameIgnoringCase(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
@@ -47,12 +29,12 @@ bool ImageSizeAllowed(int width, int height) {
 }  // namespace
 
 const char* OutputExtension(const std::string& mode) {
-  const ModeOutput* m = Find(mode);
+  const RenderMode* m = FindRenderMode(mode);
   return m != nullptr ? m->extension : nullptr;
 }
 
 bool WritesImage(const std::string& mode) {
-  const ModeOutput* m = Find(mode);
+  const RenderMode* m = FindRenderMode(mode);
   return m != nullptr && m->image;
 }
 
@@ -70,7 +52,7 @@ std::string OutputBase(const std::string& name, const char* extension) {
 std::string CheckRenderParameters(CG_GraphicScene& scene) {
   const GParam& param = scene.GetParam();
   const std::string mode = param.render.Text() != nullptr ? param.render.Text() : "";
-  if (Find(mode) == nullptr) return "Unknown render mode " + mode;
+  if (FindRenderMode(mode) == nullptr) return "Unknown render mode " + mode;
   if (!WritesImage(mode)) return {};
   if (!ImageSizeAllowed(param.dimx, param.dimy)) {
     return "Wrong image size " + std::to_string(param.dimx) + " x " + std::to_string(param.dimy);

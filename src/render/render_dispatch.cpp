@@ -14,6 +14,7 @@
 #include "foundation/work_aside.h"
 #include "render/cache_aside.h"
 #include "render/output_file.h"
+#include "render/render_modes.h"
 #include "render/sound_view.h"
 #include "scene/render_limits.h"
 #include "scene/scene.h"
@@ -24,46 +25,26 @@ int CG_GraphicScene::Render() {
   // Every long step below (tessellation, mesh booleans, hierarchy builds,
   // the pixel loops) asks for the user's break through this watch.
   const zavo::BreakWatch watch;
-  const char* mode = param_.render.Text() != nullptr ? param_.render.Text() : "";
-  // The exports see the scene's own view, never the camera's; the three mesh
-  // exports answer 0 even when their file was written.
-  if (std::strcmp(mode, "vrml") == 0) {
-    renderSucceeded_ = ExportVRML() == 1;
+  const char* name = param_.render.Text() != nullptr ? param_.render.Text() : "";
+  const zavo::RenderMode* mode = zavo::FindRenderMode(name);
+  // The exports see the scene's own view; every image is seen through the
+  // camera in use, when there is one (and so is a mode of no known name,
+  // which the view reference shows afterwards).
+  if ((mode == nullptr || mode->image) && currentCamera_ != nullptr) currentCamera_->GetView(viewReference_);
+  if (mode == nullptr) {
+    interface_->Message((std::string("Unknown render mode ") + name).c_str());
     return 0;
   }
-  if (std::strcmp(mode, "tgl") == 0) {
-    renderSucceeded_ = ExportTGL() == 1;
-    return 0;
-  }
-  if (std::strcmp(mode, "dxf") == 0) {
-    renderSucceeded_ = ExportDXF() == 1;
-    return 0;
-  }
-  if (std::strcmp(mode, "t_analysis") == 0) {
-    const int result = ExportAnalysis();
-    renderSucceeded_ = result == 1;
-    return result;
-  }
-  // Every image is seen through the camera in use, when there is one.
-  if (currentCamera_ != nullptr) currentCamera_->GetView(viewReference_);
-  int result = 0;
-  if (std::strcmp(mode, "raytracing") == 0) {
+  if (mode->limited) {
     const std::string limit = zavo::RenderLimitError(param_);
     if (!limit.empty()) {
       interface_->Message(limit.c_str());
       return 0;
     }
-    result = CreateImage();
-  } else if (std::strcmp(mode, "preview") == 0) {
-    result = CreatePreview();
-  } else if (std::strcmp(mode, "depth") == 0) {
-    result = CreateDepth();
-  } else {
-    interface_->Message((std::string("Unknown render mode ") + mode).c_str());
-    return 0;
   }
+  const int result = (this->*mode->make)();
   renderSucceeded_ = result == 1;
-  return result;
+  return mode->answersResult ? result : 0;
 }
 
 int CG_GraphicScene::CreateImage() {

@@ -451,8 +451,9 @@ public:
 
   // ---- Rendering (defined by the renderer layer) ----
   //
-  // Render runs the mode named by the render parameter "render". The exports
-  // come first and leave the view alone: "vrml", "tgl" and "dxf" run their
+  // Render runs the mode named by the render parameter "render", as the table
+  // of render/render_modes.h describes it. The exports leave the view
+  // alone: "vrml", "tgl" and "dxf" run their
   // exporter and answer 0 whatever it did; "t_analysis" answers
   // ExportAnalysis. For the images it copies the camera in use (when there is
   // one) into the view reference, then answers CreateImage ("raytracing"),
