@@ -12,6 +12,7 @@
 #include "scene/comm_data.h"
 #include "scene/plain_model_reader.h"
 #include "scene/registry.h"
+#include "scene/section_header.h"
 #include "scene/uniform_object_data.h"
 
 namespace zavo {
@@ -44,17 +45,17 @@ GUniformObjectData* PlainModelReader::UniformOf(CG_GraphicObject& object) const 
 
 bool ReadHeldObjectHeader(ScannerCursor& t, HeldObjectHeader& header) {
   if (!t.Keyword("object")) return false;
-  bool material = false;
-  // Each line's key told at once; an identifier of another key is no header.
+  HeaderLinesSeen seen;
   for (;;) {
-    if (t.Keyword("model")) break;
-    if (!header.named && t.Keyword("name")) {
+    std::string_view word;
+    if (!t.Identifier(word)) return false;
+    if (word == kHeaderEnd) break;
+    const HeaderKey* key = FindHeaderKey(kObjectHeader, word);
+    if (key == nullptr || !key->plain || !seen.Note(key->line)) return false;
+    if (key->line == HeaderLine::kName) {
       header.named = true;
       if (!t.AtSpecial(';') && !t.Identifier(header.name)) return false;
-    } else if (!material && t.Keyword("material")) {
-      material = true;
-      if (!t.Identifier(header.material)) return false;
-    } else {
+    } else if (!t.Identifier(header.material)) {
       return false;
     }
     if (!t.Special(';')) return false;
@@ -290,22 +291,23 @@ bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Mod
   if (!TokenIs(s, "object")) return false;
   s.Next();
   // The header, as CG_GraphicScene::ReadObjectHeader reads it, when it holds
-  // nothing but a name and a material line, each at most once.
+  // nothing but plain lines, each at most once.
   CG_GraphicObjectCommData data;
-  bool material = false;
-  while (!TokenIs(s, "model")) {
-    if (TokenIs(s, "name") && !section.named) {
-      s.Next();
+  HeaderLinesSeen seen;
+  while (s.Text() != kHeaderEnd) {
+    const HeaderKey* key = FindHeaderKey(kObjectHeader, s.Text());
+    if (key == nullptr || !key->plain || !seen.Note(key->line)) return false;
+    s.Next();
+    if (key->line == HeaderLine::kName) {
       if (!TokenIs(s, ";")) {
         if (s.Kind() != kTokenIdentifier) return false;
         data.name = s.Text();
         s.Next();
       }
       section.named = true;
-    } else if (TokenIs(s, "material") && !material) {
-      s.Next();
+    } else {
       if (s.Kind() != kTokenIdentifier) return false;
-      // The name as it stands in the held text.
+      // The material's name as it stands in the held text.
       const std::size_t after = s.AfterToken();
       const std::size_t length = std::strlen(s.Text());
       if (after == std::string::npos || after < length || text_.compare(after - length, length, s.Text()) != 0) {
@@ -313,9 +315,6 @@ bool SceneReadAhead::ReadSectionAt(std::istream& in, HeldTextBuffer& buffer, Mod
       }
       section.material = text_.substr(after - length, length);
       s.Next();
-      material = true;
-    } else {
-      return false;
     }
     if (!TokenIs(s, ";")) return false;
     s.Next();

@@ -18,6 +18,7 @@
 #include "scene/plain_model_reader.h"
 #include "scene/scene.h"
 #include "scene/scene_read_ahead.h"
+#include "scene/section_header.h"
 #include "scene/uniform_object_data.h"
 
 namespace {
@@ -693,51 +694,58 @@ int CG_GraphicScene::AddLampAsObject(const CG_LightSource& lamp) {
 
 int CG_GraphicScene::ReadObjectHeader(ScannerMemo& s, CG_GraphicObjectCommData& data) {
   while (s.Kind() == zavo::kTokenIdentifier) {
-    if (TokenIs(s, "name") || TokenIs(s, "IDname")) {
-      const bool isName = TokenIs(s, "name");
-      s.Next();
-      charString value = ReadHeaderName(s);
-      if (!TokenIs(s, ";")) return 0;
-      s.Next();
-      if (isName) {
-        ShowStatus(*interface_, "object ", value.Text());
-        data.name = std::move(value);
-      } else {
-        data.IDname = std::move(value);
+    const zavo::HeaderKey* key = zavo::FindHeaderKey(zavo::kObjectHeader, s.Text());
+    if (key == nullptr) return s.Text() == zavo::kHeaderEnd ? 1 : 0;
+    s.Next();
+    switch (key->line) {
+      case zavo::HeaderLine::kName:
+      case zavo::HeaderLine::kIDname: {
+        charString value = ReadHeaderName(s);
+        if (!TokenIs(s, ";")) return 0;
+        s.Next();
+        if (key->line == zavo::HeaderLine::kName) {
+          ShowStatus(*interface_, "object ", value.Text());
+          data.name = std::move(value);
+        } else {
+          data.IDname = std::move(value);
+        }
+        break;
       }
-    } else if (TokenIs(s, "material")) {
-      s.Next();
-      CG_NamedMaterial* material = ReadMaterialRef(s);
-      if (material == nullptr) return 0;
-      data.material = material;
-    } else if (TokenIs(s, "mapping")) {
-      s.Next();
-      if (!TokenIs(s, "{")) return 0;
-      s.Next();
-      if (!TokenIs(s, "mapping")) return 0;
-      s.Next();
-      std::unique_ptr<CG_MappingMetod> mapping = ReadMapping(s);
-      if (!mapping) return 0;
-      data.mapping = std::move(mapping);
-    } else if (TokenIs(s, "texture") || TokenIs(s, "bump")) {
-      const bool isTexture = TokenIs(s, "texture");
-      s.Next();
-      CG_Texture* texture = textures_.Find(s.Text());
-      if (texture == nullptr) return 0;
-      s.Next();
-      if (!TokenIs(s, ";")) return 0;
-      s.Next();
-      (isTexture ? data.texture : data.bump) = texture;
-    } else if (TokenIs(s, "toll")) {
-      s.Next();
-      double value = 0;
-      if (!zavo::TokenToDouble(s, value)) return 0;
-      s.Next();
-      if (!TokenIs(s, ";")) return 0;
-      s.Next();
-      data.toll = value;
-    } else {
-      return TokenIs(s, "model") ? 1 : 0;
+      case zavo::HeaderLine::kMaterial: {
+        CG_NamedMaterial* material = ReadMaterialRef(s);
+        if (material == nullptr) return 0;
+        data.material = material;
+        break;
+      }
+      case zavo::HeaderLine::kMapping: {
+        if (!TokenIs(s, "{")) return 0;
+        s.Next();
+        if (!TokenIs(s, "mapping")) return 0;
+        s.Next();
+        std::unique_ptr<CG_MappingMetod> mapping = ReadMapping(s);
+        if (!mapping) return 0;
+        data.mapping = std::move(mapping);
+        break;
+      }
+      case zavo::HeaderLine::kTexture:
+      case zavo::HeaderLine::kBump: {
+        CG_Texture* texture = textures_.Find(s.Text());
+        if (texture == nullptr) return 0;
+        s.Next();
+        if (!TokenIs(s, ";")) return 0;
+        s.Next();
+        (key->line == zavo::HeaderLine::kTexture ? data.texture : data.bump) = texture;
+        break;
+      }
+      case zavo::HeaderLine::kToll: {
+        double value = 0;
+        if (!zavo::TokenToDouble(s, value)) return 0;
+        s.Next();
+        if (!TokenIs(s, ";")) return 0;
+        s.Next();
+        data.toll = value;
+        break;
+      }
     }
   }
   return 0;
@@ -778,7 +786,8 @@ std::unique_ptr<CG_GraphicObject> CG_GraphicScene::ReadModel(ScannerMemo& s,
 
 int CG_GraphicScene::ReadLampHeader(ScannerMemo& s, charString& lampName) {
   while (s.Kind() == zavo::kTokenIdentifier) {
-    if (!TokenIs(s, "name")) return TokenIs(s, "model") ? 1 : 0;
+    // The lamp's header has a name line only.
+    if (zavo::FindHeaderKey(zavo::kLampHeader, s.Text()) == nullptr) return s.Text() == zavo::kHeaderEnd ? 1 : 0;
     s.Next();
     charString value = ReadHeaderName(s);
     if (!TokenIs(s, ";")) return 0;

@@ -224,6 +224,12 @@ TEST(SceneReadAhead, ErrorsAndOddSectionsAsTheSerialReader) {
       {2500, "{ object name g; models { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
       {2500, "{ object names g; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
       {2500, "{ object n g; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      // Lines only the serial reader takes, before and after plain ones.
+      {2500, "{ object name g; IDname shiny; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object toll 0.25; name g; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name g; material shiny; toll 0.0x; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name g; texture nowhere; model { sphere center ( 1 , 2 , 3 ); radius 1; } }\n"},
+      {2500, "{ object name g; mapping { mapping model { nosuchmapping } }; model { sphere radius 1; } }\n"},
   };
   for (const auto& [at, line] : cases) {
     SCOPED_TRACE(std::to_string(at) + ": " + line.substr(0, 80));
