@@ -61,6 +61,36 @@ std::unique_ptr<BRepModel3> MakeGridBRep(const char* name, const Table<Point3D>&
   return mesh;
 }
 
+std::unique_ptr<BRepModel3> MakeRevolutionBRep(const char* name, const Point3D& firstPole,
+                                               const std::vector<Point3D>& rings, std::uint32_t ringSize,
+                                               const Point3D& lastPole) {
+  const auto count = static_cast<std::uint32_t>(ringSize == 0 ? 0 : rings.size() / ringSize);
+  if (count == 0 || ringSize < 2 || rings.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2)) {
+    RuntimeErrorBox("MakeRevolutionBRep");
+  }
+  auto mesh = std::make_unique<BRepModel3>(name);
+  mesh->vertices.SetSize(count * ringSize + 2);
+  mesh->vertices[0] = firstPole;
+  for (std::uint32_t i = 0; i < count * ringSize; ++i) mesh->vertices[i + 1] = rings[i];
+  mesh->vertices[count * ringSize + 1] = lastPole;
+  // 1-based numbers: the first pole 1, ring r point k, the last pole.
+  const auto V = [ringSize](std::uint32_t r, std::uint32_t k) {
+    return static_cast<std::int32_t>(2 + r * ringSize + k % ringSize);
+  };
+  const auto last = static_cast<std::int32_t>(count * ringSize + 2);
+  mesh->faces.SetSize(2 * ringSize * count);
+  std::uint32_t f = 0;
+  for (std::uint32_t k = 0; k < ringSize; ++k) AddContour(mesh->faces[f++], {1, V(0, k + 1), V(0, k)});
+  for (std::uint32_t r = 0; r + 1 < count; ++r) {
+    for (std::uint32_t k = 0; k < ringSize; ++k) {
+      AddContour(mesh->faces[f++], {V(r, k), -V(r, k + 1), V(r + 1, k)});
+      AddContour(mesh->faces[f++], {V(r, k + 1), V(r + 1, k + 1), -V(r + 1, k)});
+    }
+  }
+  for (std::uint32_t k = 0; k < ringSize; ++k) AddContour(mesh->faces[f++], {V(count - 1, k), V(count - 1, k + 1), last});
+  mesh->UpdateFaces();
+  return mesh;
+}
 
 int FindNearVertex(const FragmentedSeq<Point3D, long>& points, const Point3D& p, double tolerance, long& index) {
   if (tolerance == 0.0) {

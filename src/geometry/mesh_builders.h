@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/fragmented_seq.h"
 #include "foundation/list.h"
@@ -54,6 +55,23 @@ std::unique_ptr<BRepModel3> MakeBoxBRep(const char* name, double xmin, double xm
 // merged or dropped: coincident points stay separate vertices and degenerate
 // triangles stay. A table of more than 2^31 - 1 points is an internal error.
 std::unique_ptr<BRepModel3> MakeGridBRep(const char* name, const Table<Point3D>& table);
+
+// A closed surface about an axis (the tessellation of the sphere, the
+// cylinder and the cone): a first pole, rings of ringSize points each (ring
+// r's point k is rings[r * ringSize + k], each point of a ring once, the
+// seam too), a last pole. Vertices in that order: the first pole, the rings,
+// the last pole. Faces: the fan (first pole, ring 0 point k + 1, ring 0
+// point k) for each k, then for each ring r but the last and each k the two
+// triangles (r k, r k + 1, r + 1 k) and (r k + 1, r + 1 k + 1, r + 1 k),
+// their common diagonal hidden in both, then the fan (last ring point k,
+// point k + 1, last pole); k + 1 past the last point is point 0. With the
+// rings running from the first pole to the last and their points
+// counter-clockwise seen from the first pole's side, the faces run
+// clockwise seen from outside, as the box mesh's do. At least one ring of
+// at least two points.
+std::unique_ptr<BRepModel3> MakeRevolutionBRep(const char* name, const Point3D& firstPole,
+                                               const std::vector<Point3D>& rings, std::uint32_t ringSize,
+                                               const Point3D& lastPole);
 
 // The mesh of a triangle list: one face (a + 1, b + 1, c + 1) per triangle,
 // in list order, no hidden edge. Each corner in turn is looked up with

@@ -129,7 +129,8 @@ struct Mesh {
 std::ostream& operator<<(std::ostream& os, const Mesh& m) {
   return os << '{' << m.layer << ", " << m.vertices << ", " << m.triangles << '}';
 }
-const std::vector<Mesh> kMeshes{{"crate", 8, 12}, {"ball_0", 49, 72}, {"sun_0", 49, 72}};
+// The spheres of div 6: their poles and 5 rings of 6 points, 60 triangles.
+const std::vector<Mesh> kMeshes{{"crate", 8, 12}, {"ball_0", 32, 60}, {"sun_0", 32, 60}};
 
 TEST(ZavoRenderContents, TheDxfHoldsOnePolylineAMesh) {
   const std::vector<std::string> lines = Lines(Exported("dxf", ".dxf"));

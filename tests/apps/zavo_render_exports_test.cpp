@@ -143,7 +143,9 @@ TEST(ZavoRenderExports, ABlobAndANodeAreOneMeshEachAndAFieldNone) {
           "  { object name o; material red; model { sphere center ( -0.7 , -0.7 , 0 ); radius 0.2; } }\n"
           "  decoration { object name d; model { polyline p ( 0 , 0 , 0 ); p ( 1 , 0 , 0 ); } }\n"
           "  mat { rx \"1\"; }\n} }\n.\n"}));
-  EXPECT_EQ(Blocks(wrl), (std::vector<Block>{{"Material { diffuseColor 0 1 0 }", 49, 72},
+  // The blob's proxy sphere (div 6: its poles and 5 rings of 6 points), the
+  // node's grid.
+  EXPECT_EQ(Blocks(wrl), (std::vector<Block>{{"Material { diffuseColor 0 1 0 }", 32, 60},
                                               {"Material { diffuseColor 1 0 0 }", 49, 72}}))
       << wrl;
 }
@@ -175,8 +177,8 @@ TEST(ZavoRenderExports, CurvesAddNothingToTheVrml) {
   const std::string without = Export(dir, "without", Cat({head, tail}));
   const std::string with = Export(dir, "with", Cat({head, kCurves, tail}));
   // The sphere's block, then the lamp's own sphere (grey, about its position).
-  EXPECT_EQ(Blocks(without), (std::vector<Block>{{"Material { diffuseColor 0 1 0 }", 49, 72},
-                                                  {"Material { diffuseColor 0.5 0.5 0.5 }", 49, 72}}))
+  EXPECT_EQ(Blocks(without), (std::vector<Block>{{"Material { diffuseColor 0 1 0 }", 32, 60},
+                                                  {"Material { diffuseColor 0.5 0.5 0.5 }", 32, 60}}))
       << without;
   EXPECT_EQ(with, without);
 }

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "foundation/table.h"
 #include "geometry/mesh_builders.h"
 #include "mesh_fixtures.h"
-#include "solid_meshes.h"
 
 namespace {
 
@@ -95,6 +98,23 @@ std::unique_ptr<BRepModel3> Some(const BRepModel3& mesh, const std::function<boo
   return zavo::test::MakeMesh(points, faces);
 }
 
+// A sphere as a grid of (div + 1) x (div + 1) points, the last meridian on
+// the first and every point of a pole apart: open along its seam (the two
+// sides differ by rounding) and at its poles.
+std::unique_ptr<BRepModel3> GridSphere(const Point3D& centre, double radius, int div) {
+  const auto n = static_cast<std::uint32_t>(div + 1);
+  const double step = 2.0 * std::numbers::pi / div;
+  Table<Point3D> table(n, n);
+  for (std::uint32_t j = 0; j < n; ++j) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const double phi = j * step, theta = i * step / 2.0;
+      table(j, i) = centre + radius * Point3D{std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta),
+                                              std::cos(theta)};
+    }
+  }
+  return MakeGridBRep("sphere", table);
+}
+
 TEST(MeshGaps, TheRepairsOfThePlainSearch) {
   // Spheres open along their seam (its two sides are different vertices)
   // and at their poles, with faces taken away at random: single holes,
@@ -102,7 +122,7 @@ TEST(MeshGaps, TheRepairsOfThePlainSearch) {
   std::mt19937 gen(5);
   int repaired = 0;
   for (int n = 0; n < 16; ++n) {
-    const auto sphere = zavo::test::SphereMesh({0.1 * n, -0.3, 0.2}, 1.0 + 0.1 * n, 4 + n);
+    const auto sphere = GridSphere({0.1 * n, -0.3, 0.2}, 1.0 + 0.1 * n, 4 + n);
     const double drop = n < 4 ? 0.0 : (n < 12 ? 0.05 : 0.7);
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<bool> kept(sphere->faces.Count());
@@ -118,7 +138,7 @@ TEST(MeshGaps, TheRepairsOfThePlainSearch) {
 }
 
 TEST(MeshGaps, FaceDataAfterARepairAsAfterThePlainOne) {
-  const auto sphere = zavo::test::SphereMesh({0, 0, 0}, 1.0, 9);
+  const auto sphere = GridSphere({0, 0, 0}, 1.0, 9);
   const auto open = [&sphere] { return Some(*sphere, [](std::uint32_t f) { return f % 17 != 3; }); };
   const auto plain = open(), fast = open();
   PlainRepair(*plain);

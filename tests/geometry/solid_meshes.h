@@ -1,8 +1,8 @@
 #pragma once
 
 // Closed meshes of solids as the model types hand them to the mesh booleans
-// (seams and poles as they come, nothing merged), and measures of a result:
-// its signed volume and the directed edges that do not pair up.
+// (each point of a seam or a pole once), and measures of a result: its
+// signed volume and the directed edges that do not pair up.
 
 #include <cmath>
 #include <cstdint>
@@ -10,57 +10,97 @@
 #include <memory>
 #include <numbers>
 #include <utility>
+#include <vector>
 
-#include "foundation/table.h"
 #include "geometry/brep_model3.h"
 #include "geometry/mesh_builders.h"
 
 namespace zavo::test {
 
-// A sphere as the sphere object tessellates it: div + 1 points on each of
-// div + 1 meridians, the last meridian on the first.
+// A sphere as the sphere object tessellates it: div meridians, div - 1
+// rings between the poles.
 inline std::unique_ptr<BRepModel3> SphereMesh(const Point3D& centre, double radius, int div) {
-  const int n = div + 1;
-  const double step = 2.0 * std::numbers::pi / (n - 1);
-  const auto size = static_cast<std::uint32_t>(n);
-  Table<Point3D> table(size, size);
-  for (std::uint32_t j = 0; j < size; ++j) {
-    const double phi = j * step;
-    for (std::uint32_t i = 0; i < size; ++i) {
-      const double theta = i * step / 2.0;
-      table(j, i) = centre + radius * Point3D{std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta),
-                                              std::cos(theta)};
+  const double step = 2.0 * std::numbers::pi / div;
+  const auto at = [&](const Point3D& d) { return centre + radius * d; };
+  std::vector<Point3D> rings;
+  for (int i = 1; i < div; ++i) {
+    const double theta = i * step / 2.0;
+    for (int j = 0; j < div; ++j) {
+      const double phi = j * step;
+      rings.push_back(at({std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta), std::cos(theta)}));
     }
   }
-  return MakeGridBRep("sphere", table);
+  return MakeRevolutionBRep("sphere", at({0, 0, 1}), rings, static_cast<std::uint32_t>(div), at({0, 0, -1}));
 }
 
 // A cylinder as the cylinder object tessellates it (radius r, from -h to h
-// along z, div points around, the caps as fans of rows that meet in their
-// centres), its points then put through place.
+// along z, div - 1 points around), its points then put through place.
 template <class Place>
 std::unique_ptr<BRepModel3> CylinderMesh(double r, double h, int div, const Place& place) {
-  const auto size = static_cast<std::uint32_t>(div);
   const double step = 2.0 * std::numbers::pi / (div - 1);
-  Table<Point3D> table(size, size);
-  for (std::uint32_t i = 0; i < size; ++i) {
-    const double x = r * std::cos(i * step), y = r * std::sin(i * step);
-    table(0, i) = place(Point3D{0.0, 0.0, h});
-    table(1, i) = place(Point3D{x, y, h});
-    table(2, i) = place(Point3D{x, y, -h});
-    for (std::uint32_t row = 3; row < size; ++row) table(row, i) = place(Point3D{0.0, 0.0, -h});
+  std::vector<Point3D> rings;
+  for (const double z : {h, -h}) {
+    for (int i = 0; i + 1 < div; ++i) rings.push_back(place(Point3D{r * std::cos(i * step), r * std::sin(i * step), z}));
   }
-  return MakeGridBRep("cylinder", table);
+  return MakeRevolutionBRep("cylinder", place(Point3D{0.0, 0.0, h}), rings, static_cast<std::uint32_t>(div - 1),
+                            place(Point3D{0.0, 0.0, -h}));
+}
+
+// A cone as the cone object tessellates it (apex at the origin, base of
+// radius r at -h), its points put through place.
+template <class Place>
+std::unique_ptr<BRepModel3> ConeMesh(double r, double h, int div, const Place& place) {
+  const double step = 2.0 * std::numbers::pi / (div - 1);
+  std::vector<Point3D> ring;
+  for (int i = 0; i + 1 < div; ++i) ring.push_back(place(Point3D{r * std::cos(i * step), r * std::sin(i * step), -h}));
+  return MakeRevolutionBRep("cone", place(Point3D{0.0, 0.0, 0.0}), ring, static_cast<std::uint32_t>(div - 1),
+                            place(Point3D{0.0, 0.0, -h}));
+}
+
+// A turn about a unit axis by an angle, then a shift.
+struct Turn {
+  double m[3][3];
+  Point3D shift;
+
+  Turn(Point3D axis, double angle, const Point3D& by) : shift(by) {
+    axis *= 1.0 / Length(axis);
+    const double c = std::cos(angle), s = std::sin(angle), k = 1 - c;
+    const double x = axis.x, y = axis.y, z = axis.z;
+    const double r[3][3] = {{c + x * x * k, x * y * k - z * s, x * z * k + y * s},
+                            {y * x * k + z * s, c + y * y * k, y * z * k - x * s},
+                            {z * x * k - y * s, z * y * k + x * s, c + z * z * k}};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) m[i][j] = r[i][j];
+    }
+  }
+  Point3D operator()(const Point3D& p) const {
+    return Point3D{m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+                   m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z} +
+           shift;
+  }
+  // The point before the turn and the shift.
+  Point3D Local(const Point3D& p) const {
+    const Point3D q = p - shift;
+    return {m[0][0] * q.x + m[1][0] * q.y + m[2][0] * q.z, m[0][1] * q.x + m[1][1] * q.y + m[2][1] * q.z,
+            m[0][2] * q.x + m[1][2] * q.y + m[2][2] * q.z};
+  }
+};
+
+// The mesh with every vertex put through place.
+template <class Place>
+std::unique_ptr<BRepModel3> Placed(std::unique_ptr<BRepModel3> mesh, const Place& place) {
+  for (std::uint32_t i = 0; i < mesh->vertices.Count(); ++i) mesh->vertices[i] = place(mesh->vertices[i]);
+  mesh->UpdateFaces();
+  return mesh;
 }
 
 inline Point3D Corner(const BRepModel3& m, std::uint32_t face, std::uint32_t k) {
   return m.vertices[ContourFace3::VertexIndex(m.faces[face].contours.First()->vertices[k])];
 }
 
-// The volume bounded by the faces as they are wound, positive when the
-// faces' normals point out of it (a face's normal, Face3, is turned against
-// the right-hand rule of its corner order: the sphere and the box objects
-// are wound so).
+// The volume bounded by the faces as they are wound, positive when they run
+// clockwise seen from outside (the right-hand rule of the corners points
+// into the solid), as the primitives' meshes run.
 inline double SignedVolume(const BRepModel3& m) {
   double v = 0.0;
   for (std::uint32_t f = 0; f < m.faces.Count(); ++f) {

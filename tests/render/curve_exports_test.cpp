@@ -83,10 +83,10 @@ TEST(CurveExports, CurvesAddNothingToThePreviewAndTheMeshExports) {
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(ReadFile(dir / (std::string("curves") + extension)) == expected);
   }
-  // The sphere's block: 7 x 7 points and 72 triangles.
+  // The sphere's block: its poles and 5 rings of 6 points, 60 triangles.
   const std::string vrml = ReadFile(dir / "curves.wrl");
-  EXPECT_EQ(CountLines(vrml, " , -1"), 72);
-  EXPECT_EQ(CountLines(vrml, "\t\t\t\t "), 49 + 72);
+  EXPECT_EQ(CountLines(vrml, " , -1"), 60);
+  EXPECT_EQ(CountLines(vrml, "\t\t\t\t "), 32 + 60);
 }
 
 }  // namespace

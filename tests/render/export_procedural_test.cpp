@@ -49,8 +49,9 @@ TEST(ProceduralExport, VrmlHoldsTheBlobsProxyAndTheNodeButNoField) {
   const std::string wrl = ReadFile(dir / "scene.wrl");
   EXPECT_EQ(Count(wrl, "Coordinate3 {"), 2);
   EXPECT_EQ(Count(wrl, "IndexedFaceSet {"), 2);
-  // 49 point lines and 72 triangles in each block.
-  EXPECT_EQ(Count(wrl, " , -1"), 144);
+  // The proxy sphere's 32 points and 60 triangles, the node's grid of 49
+  // points and 72 triangles.
+  EXPECT_EQ(Count(wrl, " , -1"), 60 + 72);
   std::size_t points = 0;
   std::istringstream lines(wrl);
   std::string line;
@@ -64,7 +65,7 @@ TEST(ProceduralExport, VrmlHoldsTheBlobsProxyAndTheNodeButNoField) {
       ++points;
     }
   }
-  EXPECT_EQ(points, 98u);
+  EXPECT_EQ(points, 32u + 49u);
 }
 
 }  // namespace

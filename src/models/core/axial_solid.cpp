@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
-#include "foundation/table.h"
 #include "geometry/mesh_builders.h"
 #include "models/core/brep.h"
 
@@ -13,8 +13,8 @@ namespace zavo {
 
 namespace {
 
-// Tessellation densities: below 4 the rows of the grid do not fit; above the
-// largest the mesh would not fit in memory. The stored div stays as read.
+// Tessellation densities: below 4 a ring has fewer than three points; above
+// the largest the mesh would not fit in memory. The stored div stays as read.
 constexpr int kMinTessellationDiv = 4;
 constexpr int kMaxTessellationDiv = 1000;
 
@@ -96,20 +96,18 @@ int AxialSolid::Tessellate(DeclassedParts& parts) const {
   if (!data) return 0;
   const int n = std::clamp(div_, kMinTessellationDiv, kMaxTessellationDiv);
   const double step = 2.0 * std::numbers::pi / (n - 1);
-  const auto size = static_cast<std::uint32_t>(n);
-  Table<Point3D> table(size, size);
-  for (std::uint32_t i = 0; i < size; ++i) {
-    const double alpha = i * step;
-    const double x = radius_ * std::cos(alpha);
-    const double y = radius_ * std::sin(alpha);
-    table(0, i) = UpperRowPoint(0, x, y);
-    table(1, i) = UpperRowPoint(1, x, y);
-    table(2, i) = {x, y, -high_};
-    for (std::uint32_t row = 3; row < size; ++row) table(row, i) = {0.0, 0.0, -high_};
+  const auto around = static_cast<std::uint32_t>(n - 1);
+  std::vector<Point3D> rings;
+  for (const bool top : {true, false}) {
+    if (top && !HasTopRim()) continue;
+    for (std::uint32_t i = 0; i < around; ++i) {
+      const double alpha = i * step;
+      rings.push_back({radius_ * std::cos(alpha), radius_ * std::sin(alpha), top ? high_ : -high_});
+    }
   }
   CG_BRepDescription mesh;
   mesh.isInline = 1;
-  mesh.mesh = MakeGridBRep(name.Text(), table);
+  mesh.mesh = MakeRevolutionBRep(name.Text(), TopPoint(), rings, around, {0.0, 0.0, -high_});
   mesh.costr = 0.0;
   mesh.progress = progress_;
   parts.SetSize(1);

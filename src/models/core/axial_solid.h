@@ -2,8 +2,8 @@
 
 // What the cylinder and the cone share: a closed solid about the z axis with a
 // radius, a height and a tessellation density, the same text body, the same
-// bounding box, the same kind of intersection record and the same grid
-// tessellation but for its first two rows.
+// bounding box, the same kind of intersection record and the same
+// tessellation but for its top.
 //
 // Their text body, inside "model { cylinder" or "model { cone" ... "}", each
 // attribute optional and ended by ";":
@@ -65,11 +65,12 @@ public:
   // The box from (-radius, -radius, -high) to (radius, radius, high).
   const BoundingObject* GetBoundingObject() const override { return bounding_.get(); }
 
-  // The tessellation: one owned inline GBRep (no face hierarchy) of a grid of
-  // n x n points, n = div but at least 4 and at most 1000, angle step
-  // 2 pi / (n - 1) along the columns; rows 0 and 1 are the type's own, row 2
-  // the bottom rim and the rows from 3 on the bottom centre (degenerate
-  // triangles stay). 1, or 0 when the common data cannot be copied.
+  // The tessellation: one owned inline GBRep (no face hierarchy), a closed
+  // surface about the z axis (MakeRevolutionBRep) of n - 1 points a ring at
+  // the angles 2 pi i / (n - 1), n = div but at least 4 and at most 1000:
+  // the type's top point, its top rim if it has one, the bottom rim and the
+  // bottom centre, each point once. 1, or 0 when the common data cannot be
+  // copied.
   int DeclassToFaced(DeclassedParts& parts, int mode) override;
   int DeclassToTriangleMesh(DeclassedParts& parts) override;
   int DeclassToIndexedMesh(DeclassedParts& parts, int mode) override;
@@ -82,8 +83,10 @@ public:
 protected:
   AxialSolid(CG_GraphicObjectCommData& data, const AxialSolidDescription& description);
 
-  // Point of row 0 or 1 of the tessellation for the rim point (x, y).
-  virtual Point3D UpperRowPoint(int row, double x, double y) const = 0;
+  // The top point of the tessellation (the top centre, the apex), and
+  // whether a rim at z = high joins it to the side.
+  virtual Point3D TopPoint() const = 0;
+  virtual bool HasTopRim() const = 0;
   // The outward normal of the side at `point`, met by `ray`.
   virtual Point3D SideNormal(const Ray& ray, const Point3D& point) const = 0;
 

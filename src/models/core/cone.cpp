@@ -112,8 +112,6 @@ Point3D CG_Cone::SideNormal(const Ray& ray, const Point3D& point) const {
   return length > 0.0 ? n * (1.0 / length) : -ray.direction;
 }
 
-Point3D CG_Cone::UpperRowPoint(int, double, double) const { return {0.0, 0.0, 0.0}; }
-
 std::unique_ptr<CG_GraphicObject> CG_ConeModule::Read(CG_GraphicScene& scene, ScannerMemo& scanner,
                                                       CG_GraphicObjectCommData& data) {
   CG_ConeDescription description;

@@ -39,7 +39,8 @@ public:
   int Intersect(const Ray& ray, CG_GraphicObjectIntrInfo& record) const override;
 
 protected:
-  Point3D UpperRowPoint(int row, double x, double y) const override;
+  Point3D TopPoint() const override { return {0.0, 0.0, 0.0}; }
+  bool HasTopRim() const override { return false; }
   // On the mantle the outward normal (P.x, P.y, -k P.z) normalised,
   // k = (radius / high)^2; at the apex, where it has no direction, the
   // reverse of the ray. (The base is the bottom cap.)

@@ -69,10 +69,6 @@ Point3D GCylinder::SideNormal(const Ray&, const Point3D& point) const {
   return {point.x / radius_, point.y / radius_, 0.0};
 }
 
-Point3D GCylinder::UpperRowPoint(int row, double x, double y) const {
-  return row == 0 ? Point3D{0.0, 0.0, high_} : Point3D{x, y, high_};
-}
-
 std::unique_ptr<CG_GraphicObject> CG_CylinderModule::Read(CG_GraphicScene& scene, ScannerMemo& scanner,
                                                           CG_GraphicObjectCommData& data) {
   CG_CylinderDescription description;

@@ -36,7 +36,8 @@ public:
   int Intersect(const Ray& ray, CG_GraphicObjectIntrInfo& record) const override;
 
 protected:
-  Point3D UpperRowPoint(int row, double x, double y) const override;
+  Point3D TopPoint() const override { return {0.0, 0.0, high_}; }
+  bool HasTopRim() const override { return true; }
   // (P.x / r, P.y / r, 0).
   Point3D SideNormal(const Ray& ray, const Point3D& point) const override;
 };

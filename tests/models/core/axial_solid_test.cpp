@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/solid_mesh.h"
 #include "model_scene.h"
 #include "models/core/brep.h"
 #include "models/core/cone.h"
@@ -133,17 +134,17 @@ TEST_P(AxialSolids, CloneCopiesTheShapeButNotIDnameOrToll) {
 }
 
 // The mesh's vertex of table point [row][col] of an n x n grid.
-Point3D GridPoint(const GBRep& mesh, int n, int row, int col) {
+Point3D VertexOf(const GBRep& mesh, int k) {
   Point3D p;
-  mesh.MeshVertex(col * n + row + 1, p);
+  mesh.MeshVertex(k, p);
   return p;
 }
 
-TEST_P(AxialSolids, TessellationIsADivByDivGridOfAtLeastFour) {
+TEST_P(AxialSolids, TessellationIsAClosedSolidWithEachPointOnce) {
   const bool cone = GetParam() == "cone";
   struct Case {
     int div;
-    int n;  // the grid side used
+    int n;  // the div used
   };
   for (const Case& c : std::vector<Case>{{10, 10}, {4, 4}, {3, 4}, {0, 4}, {-7, 4}}) {
     SCOPED_TRACE(c.div);
@@ -154,31 +155,29 @@ TEST_P(AxialSolids, TessellationIsADivByDivGridOfAtLeastFour) {
     EXPECT_EQ(parts[0].owned, 1);
     auto* mesh = dynamic_cast<GBRep*>(parts[0].object);
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->MeshVertexCount(), c.n * c.n);
-    EXPECT_EQ(mesh->MeshTriangleCount(), 2 * (c.n - 1) * (c.n - 1));
+    // n - 1 points a ring: the top point, the top rim (not the cone's), the
+    // bottom rim, the bottom centre.
+    const int around = c.n - 1, rings = cone ? 1 : 2;
+    EXPECT_EQ(mesh->MeshVertexCount(), 2 + rings * around);
+    EXPECT_EQ(mesh->MeshTriangleCount(), 2 * rings * around);
     EXPECT_EQ(mesh->IsInline(), 1);
     EXPECT_EQ(mesh->Costr(), 0.0);
     EXPECT_EQ(mesh->IDname.Text(), nullptr);
-    // Every column: rows 0 and 1 (top centre and rim, or the apex twice),
-    // the bottom rim, then the bottom centre.
-    const double step = 2 * std::numbers::pi / (c.n - 1);
-    for (int col = 0; col < c.n; ++col) {
-      const Point3D rim{2 * std::cos(col * step), 2 * std::sin(col * step), 0};
-      const Point3D row0 = GridPoint(*mesh, c.n, 0, col);
-      const Point3D row1 = GridPoint(*mesh, c.n, 1, col);
-      if (cone) {
-        EXPECT_EQ(row0, (Point3D{0, 0, 0}));
-        EXPECT_EQ(row1, (Point3D{0, 0, 0}));
-      } else {
-        EXPECT_EQ(row0, (Point3D{0, 0, 3}));
-        EXPECT_EQ(row1, (Point3D{rim.x, rim.y, 3}));
-      }
-      EXPECT_EQ(GridPoint(*mesh, c.n, 2, col), (Point3D{rim.x, rim.y, -3}));
-      for (int row = 3; row < c.n; ++row) EXPECT_EQ(GridPoint(*mesh, c.n, row, col), (Point3D{0, 0, -3}));
+    EXPECT_TRUE(zavo::IsClosedSolid(mesh->Mesh()));
+    EXPECT_EQ(VertexOf(*mesh, 1), cone ? (Point3D{0, 0, 0}) : (Point3D{0, 0, 3}));
+    const double step = 2 * std::numbers::pi / around;
+    for (int k = 0; k < around; ++k) {
+      const Point3D rim{2 * std::cos(k * step), 2 * std::sin(k * step), 0};
+      if (!cone) EXPECT_EQ(VertexOf(*mesh, 2 + k), (Point3D{rim.x, rim.y, 3}));
+      EXPECT_EQ(VertexOf(*mesh, 2 + (rings - 1) * around + k), (Point3D{rim.x, rim.y, -3}));
     }
-    // The first and the last column coincide.
-    EXPECT_NEAR(GridPoint(*mesh, c.n, 2, c.n - 1).x, 2, 1e-12);
-    EXPECT_NEAR(GridPoint(*mesh, c.n, 2, c.n - 1).y, 0, 1e-12);
+    EXPECT_EQ(VertexOf(*mesh, 2 + rings * around), (Point3D{0, 0, -3}));
+    // Clockwise seen from outside, as the box's and the sphere's meshes run:
+    // the right-hand normal of the top points down, the bottom's up.
+    const Face3& top = mesh->Mesh().faces[0];
+    const Face3& bottom = mesh->Mesh().faces[mesh->Mesh().faces.Count() - 1];
+    if (!cone) EXPECT_LT(top.UnitNormal().z, -0.99);
+    EXPECT_GT(bottom.UnitNormal().z, 0.99);
     zavo::ReleaseDeclassedParts(parts);
     // The div kept and written is the one given.
     EXPECT_EQ(DescriptionOf(solid.get()).div, c.div);
@@ -194,7 +193,7 @@ TEST_P(AxialSolids, EveryDeclassGivesTheSameMesh) {
   ASSERT_EQ(faced.Size(), 1);
   ASSERT_EQ(triangles.Size(), 1);
   EXPECT_EQ(Written(*faced[0].object), Written(*triangles[0].object));
-  EXPECT_EQ(faced[0].object->TriangleCount(), 50);
+  EXPECT_EQ(faced[0].object->TriangleCount(), GetParam() == "cone" ? 10 : 20);
   zavo::ReleaseDeclassedParts(faced);
   zavo::ReleaseDeclassedParts(triangles);
 }

@@ -371,8 +371,11 @@ TEST(ConeLampObject, TessellatesAtLeastFourByFour) {
     ASSERT_EQ(parts.Size(), 1);
     auto* mesh = dynamic_cast<GBRep*>(parts[0].object);
     ASSERT_NE(mesh, nullptr);
+    // The cone's tessellation: the apex, n - 1 points round the base and
+    // the base's centre.
     const int n = std::max(div, 4);
-    EXPECT_EQ(mesh->MeshVertexCount(), n * n);
+    EXPECT_EQ(mesh->MeshVertexCount(), n + 1);
+    EXPECT_EQ(mesh->MeshTriangleCount(), 2 * (n - 1));
     EXPECT_STREQ(mesh->name.Text(), "cl");
     zavo::ReleaseDeclassedParts(parts);
   }

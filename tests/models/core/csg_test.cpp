@@ -851,7 +851,7 @@ TEST_F(CsgMesh, AChildOfTwoPartsGivesNoMesh) {
   one.SetFirst(new GSphere(sphereData, sphere), 1);
   csg.SetDescription(one);
   EXPECT_EQ(booleanLog.calls, 1);
-  EXPECT_EQ(booleanLog.firstVertices, 49u);
+  EXPECT_EQ(booleanLog.firstVertices, 32u);
   EXPECT_NE(csg.MeshObject(), nullptr);
   EXPECT_TRUE(fs::exists(Cache("A")));
 }
@@ -993,10 +993,16 @@ TEST(BuildBRepModel3FromMesh, ABoxGivesItsVerticesAndTrianglesUnchanged) {
   zavo::DeclassedParts parts;
   ASSERT_EQ(sphere.DeclassToIndexedMesh(parts, 0), 1);
   std::unique_ptr<BRepModel3> grid = BuildBRepModel3FromMesh(*parts[0].object);
-  int a, b, c;
-  parts[0].object->MeshTriangle(0, a, b, c);
-  EXPECT_EQ(grid->faces[0].contours.First()->vertices[1], b);
-  EXPECT_LT(b, 0);
+  int hidden = 0;
+  for (int i = 0; i < parts[0].object->MeshTriangleCount(); ++i) {
+    int v[3];
+    parts[0].object->MeshTriangle(i, v[0], v[1], v[2]);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(grid->faces[static_cast<std::uint32_t>(i)].contours.First()->vertices[k], v[k]);
+      hidden += v[k] < 0;
+    }
+  }
+  EXPECT_GT(hidden, 0);
   zavo::ReleaseDeclassedParts(parts);
 }
 

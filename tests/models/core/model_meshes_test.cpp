@@ -13,6 +13,7 @@
 #include "common/temp_dir.h"
 #include "foundation/table.h"
 #include "geometry/mesh_builders.h"
+#include "geometry/solid_mesh.h"
 #include "model_scene.h"
 #include "models/core/brep.h"
 #include "models/core/sphere.h"
@@ -60,8 +61,10 @@ TEST(SphereMesh, EveryDeclassGivesOneOwnedInlineMesh) {
     EXPECT_EQ(parts[0].owned, 1);
     auto* mesh = dynamic_cast<GBRep*>(parts[0].object);
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->MeshVertexCount(), 49);
-    EXPECT_EQ(mesh->MeshTriangleCount(), 72);
+    // Six meridians, five rings between the poles, each point once.
+    EXPECT_EQ(mesh->MeshVertexCount(), 32);
+    EXPECT_EQ(mesh->MeshTriangleCount(), 60);
+    EXPECT_TRUE(zavo::IsClosedSolid(mesh->Mesh()));
     EXPECT_EQ(mesh->IsIndexedMesh(), 1);
     EXPECT_EQ(mesh->IsInline(), 1);
     EXPECT_EQ(mesh->Costr(), 0.0);
@@ -106,9 +109,9 @@ TEST(SphereMesh, ADivBelowTwoTessellatesAsTwo) {
     zavo::DeclassedParts parts;
     ASSERT_EQ(sphere->DeclassToIndexedMesh(parts, 0), 1);
     const auto* mesh = static_cast<GBRep*>(parts[0].object);
-    EXPECT_EQ(mesh->MeshVertexCount(), 9);
-    EXPECT_EQ(mesh->MeshTriangleCount(), 8);
-    for (int i = 1; i <= 9; ++i) {
+    EXPECT_EQ(mesh->MeshVertexCount(), 4);
+    EXPECT_EQ(mesh->MeshTriangleCount(), 4);
+    for (int i = 1; i <= 4; ++i) {
       Point3D p;
       mesh->MeshVertex(i, p);
       EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));

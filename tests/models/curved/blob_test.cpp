@@ -341,7 +341,7 @@ TEST_F(BlobScene, ProxiesStandInForTheBlobInEveryConversion) {
       auto* mesh = dynamic_cast<GBRep*>(meshes[i].object);
       ASSERT_NE(mesh, nullptr);
       EXPECT_EQ(meshes[i].owned, 1);
-      EXPECT_EQ(mesh->MeshVertexCount(), 49);
+      EXPECT_EQ(mesh->MeshVertexCount(), 32);  // a sphere of div 6: the poles and 5 rings of 6
       EXPECT_EQ(mesh->material, &red);
       EXPECT_EQ(mesh->name, "b");
     }
