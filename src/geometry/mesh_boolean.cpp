@@ -1,20 +1,18 @@
 #include "geometry/mesh_boolean.h"
 
 #include <algorithm>
-#include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/parallel_for.h"
 #include "foundation/user_break.h"
-#include "geometry/geo_scanner.h"
-#include "geometry/mesh_builders.h"
-#include "geometry/mesh_cut.h"
-#include "geometry/mesh_sides.h"
-#include "geometry/raw_to_brep.h"
+#include "geometry/cut_triangulation.h"
+#include "geometry/exact_point_index.h"
+#include "geometry/exact_predicates.h"
+#include "geometry/mesh_cross.h"
+#include "geometry/mesh_patches.h"
 #include "geometry/real_text.h"
-#include "geometry/triangulate2d.h"
+#include "geometry/solid_mesh.h"
 
 namespace {
 
@@ -24,226 +22,322 @@ void Status(const std::string& text) {
   if (progress != nullptr) progress->Status(text.c_str());
 }
 
-bool TwoCornersEqual(const Point3D (&c)[3]) { return c[0] == c[1] || c[1] == c[2] || c[0] == c[2]; }
+enum class Operation { kUnion, kIntersection, kDifference };
 
-// Triangles split by one task, and pieces classified by one.
-constexpr std::uint32_t kSplitBlock = 32;
-constexpr std::size_t kClassifyBlock = 256;
+constexpr std::uint32_t kNone = 0xffffffffu;
+// Triangles split, and output faces made, by one task.
+constexpr std::size_t kSplitBlock = 32;
+constexpr std::size_t kFaceBlock = 4096;
 
-// Which pieces of one mesh an operation keeps: by the parity of the ray hits
-// on the other mesh, or, for a piece on a face of the other mesh, by whether
-// that face is turned the same way or the opposite way.
-struct Keep {
-  bool odd;
-  bool same;
-  bool opposite;
-};
-struct KeepRule {
-  Keep first;
-  Keep second;
-  // The kept pieces of the second mesh bound the result from its other side.
-  bool reverseSecond;
-};
+std::unique_ptr<BRepModel3> Empty() { return std::make_unique<BRepModel3>("intr"); }
 
-// The doubled signed area of a 2-D triangle.
-double Area2(const Point2D& a, const Point2D& b, const Point2D& c) {
-  return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-}
-
-// Step 3 for one triangle: a whole Tri, or its pieces wound like it.
-void SplitTriangle(const Tri3D& t, List<Tri>& cut, List<Tri>& whole) {
-  if (TwoCornersEqual(t.corners)) return;
-  const Plane plane = TrianglePlane(t.corners[0], t.corners[1], t.corners[2]);
-  if (t.segments.Count() == 0) {
-    whole.Append(new Tri(t.corners[0], t.corners[1], t.corners[2], plane.Normal()));
-    return;
+// Whether an operation keeps a face of solid m on that side of the other.
+bool Keep(Operation op, int m, zavo::FaceSide side) {
+  using zavo::FaceSide;
+  switch (op) {
+    case Operation::kUnion:
+      return side == FaceSide::kOutside || (m == 0 && side == FaceSide::kSame);
+    case Operation::kIntersection:
+      return side == FaceSide::kInside || (m == 0 && side == FaceSide::kSame);
+    case Operation::kDifference:
+      return m == 0 ? side == FaceSide::kOutside || side == FaceSide::kOpposite : side == FaceSide::kInside;
   }
-  int k1, k2;
-  KeptAxes(t.axis, k1, k2);
-  const auto flat = [k1, k2](const Point3D& p) { return Point2D{zavo::Coord(p, k1), zavo::Coord(p, k2)}; };
-  FragmentedSeq<Point2D, long> points;
-  for (const Point3D& c : t.corners) FindOrAddPoint2D(points, flat(c));
-  Seq<PreEdge> edges(t.segments.Count());
-  for (std::uint32_t s = 0; s < t.segments.Count(); ++s) {
-    edges[s].first = static_cast<int>(FindOrAddPoint2D(points, flat(t.segments[s].from)));
-    edges[s].second = static_cast<int>(FindOrAddPoint2D(points, flat(t.segments[s].to)));
-  }
-  const double turn = Area2(flat(t.corners[0]), flat(t.corners[1]), flat(t.corners[2]));
-  const std::unique_ptr<List<ETri2D>> pieces = Triangulate2D(points, edges);
-  for (const ETri2D& e : *pieces) {
-    // A zero-area piece along a side bounds nothing; kept, its sides would
-    // pair up with real boundary edges in the gap repair.
-    if (zavo::IsFlatTriangle2D(e.corners[0], e.corners[1], e.corners[2])) continue;
-    // The triangulation's corner order follows its edges: a piece turned
-    // against its triangle is put the other way round.
-    const bool flip = (turn > 0.0 && Area2(e.corners[0], e.corners[1], e.corners[2]) < 0.0) ||
-                      (turn < 0.0 && Area2(e.corners[0], e.corners[1], e.corners[2]) > 0.0);
-    const Point2D& second = flip ? e.corners[2] : e.corners[1];
-    const Point2D& third = flip ? e.corners[1] : e.corners[2];
-    cut.Append(new Tri(LiftToPlane(e.corners[0], plane, t.axis, k1, k2), LiftToPlane(second, plane, t.axis, k1, k2),
-                       LiftToPlane(third, plane, t.axis, k1, k2), plane.Normal()));
-  }
+  return false;
 }
 
-void MoveAll(List<Tri>& from, List<Tri>& to) {
-  while (Tri* t = from.RemoveHead()) to.Append(t);
-}
-
-// The items of the list in order.
-std::vector<const Tri*> Items(const List<Tri>& list) {
-  std::vector<const Tri*> out;
-  for (const Tri& t : list) out.push_back(&t);
-  return out;
-}
-
-// One list of pieces with the rule that decides them, the other mesh's side
-// tests, the product of the two meshes' orientations and whether kept pieces
-// are written the other way round.
-struct Batch {
-  std::vector<const Tri*> pieces;
-  const zavo::MeshSides* other;
-  Keep keep;
-  int turn;
-  bool reversed;
-  std::vector<char> kept;
+// The notes of every triangle (numbered across both solids), in the order
+// they were made.
+struct TriangleNotes {
+  std::vector<std::uint32_t> firstPoint, firstSegment;
+  std::vector<zavo::CutNotePoint> points;
+  std::vector<zavo::CutNoteSegment> segments;
 };
 
-// A piece on a face of the other mesh lies on a face turned the same way
-// when the solids' outward normals agree there.
-bool Kept(const Tri& t, const zavo::MeshSides& other, Keep keep, int turn) {
-  const Point3D centroid = TriangleCentroid(t.corners[0], t.corners[1], t.corners[2]);
-  const int side = other.Side(centroid, t.normal) * turn;
-  if (side != 0) return side > 0 ? keep.same : keep.opposite;
-  return ((other.Crossings(centroid) & 1) != 0) == keep.odd;
-}
-
-// The pieces of the batches in blocks that a thread handles at once.
-struct Block {
-  std::size_t batch, from, to;
-};
-
-std::vector<Block> Blocks(const std::vector<Batch>& batches) {
-  std::vector<Block> blocks;
-  for (std::size_t b = 0; b < batches.size(); ++b) {
-    const std::size_t n = batches[b].pieces.size();
-    for (std::size_t k = 0; k < n; k += kClassifyBlock) blocks.push_back({b, k, std::min(n, k + kClassifyBlock)});
-  }
-  return blocks;
-}
-
-// Step 4 for every batch, on the threads: each piece's kept flag.
-void Classify(std::vector<Batch>& batches, int threads) {
-  for (Batch& b : batches) b.kept.assign(b.pieces.size(), 0);
-  const std::vector<Block> blocks = Blocks(batches);
-  zavo::ParallelFor(blocks.size(), threads, [&](std::size_t r) {
-    Batch& b = batches[blocks[r].batch];
-    for (std::size_t k = blocks[r].from; k < blocks[r].to; ++k) {
-      if (zavo::BreakRequested()) return;
-      b.kept[k] = Kept(*b.pieces[k], *b.other, b.keep, b.turn) ? 1 : 0;
+class Corefinement {
+public:
+  Corefinement(const zavo::SolidPair& solids, zavo::CrossNotes& notes) : solids_(solids) {
+    // The cut points, each once, as first found.
+    std::stable_sort(notes.cuts.begin(), notes.cuts.end(),
+                     [](const zavo::CutNote& a, const zavo::CutNote& b) { return a.key < b.key; });
+    for (const zavo::CutNote& c : notes.cuts) {
+      if (!keys_.empty() && keys_.back() == c.key) continue;
+      keys_.push_back(c.key);
+      cuts_.push_back(c.point);
     }
-  });
-}
-
-// The raw text of the kept pieces of the batches, in order: a line of nine
-// numbers, each followed by a blank, a piece; formatted on the threads.
-std::string RawText(const std::vector<Batch>& batches, int threads) {
-  const std::vector<Block> blocks = Blocks(batches);
-  std::vector<std::string> texts(blocks.size());
-  zavo::ParallelFor(blocks.size(), threads, [&](std::size_t r) {
-    const Block& block = blocks[r];
-    const Batch& b = batches[block.batch];
-    char line[9 * (zavo::kRealTextMax + 1) + 1];
-    texts[r].reserve(static_cast<std::size_t>(std::count(b.kept.begin() + static_cast<long>(block.from),
-                                                         b.kept.begin() + static_cast<long>(block.to), 1)) * 128);
-    for (std::size_t k = block.from; k < block.to; ++k) {
-      if (b.kept[k] == 0) continue;
-      const Point3D (&c)[3] = b.pieces[k]->corners;
-      char* at = line;
-      for (const Point3D* p : {&c[0], b.reversed ? &c[2] : &c[1], b.reversed ? &c[1] : &c[2]}) {
-        for (const double v : {p->x, p->y, p->z}) {
-          at = zavo::PutReal(at, v);
-          *at++ = ' ';
+    notes.cuts.clear();
+    notes.cuts.shrink_to_fit();
+    n_[0] = static_cast<std::uint32_t>(solids.mesh[0].triangles.size());
+    n_[1] = static_cast<std::uint32_t>(solids.mesh[1].triangles.size());
+    const std::size_t triangles = std::size_t{n_[0]} + n_[1];
+    // The notes by triangle (a counting sort, order kept).
+    notes_.firstPoint.assign(triangles + 1, 0);
+    notes_.firstSegment.assign(triangles + 1, 0);
+    for (const zavo::PointNote& p : notes.points) ++notes_.firstPoint[p.triangle + 1];
+    for (const zavo::SegmentNote& s : notes.segments) ++notes_.firstSegment[s.triangle + 1];
+    for (std::size_t t = 0; t < triangles; ++t) {
+      notes_.firstPoint[t + 1] += notes_.firstPoint[t];
+      notes_.firstSegment[t + 1] += notes_.firstSegment[t];
+    }
+    notes_.points.resize(notes.points.size());
+    notes_.segments.resize(notes.segments.size());
+    std::vector<std::uint32_t> fill(notes_.firstPoint.begin(), notes_.firstPoint.end() - 1);
+    for (const zavo::PointNote& p : notes.points) notes_.points[fill[p.triangle]++] = {Id(p.key), p.where};
+    fill.assign(notes_.firstSegment.begin(), notes_.firstSegment.end() - 1);
+    for (const zavo::SegmentNote& s : notes.segments) {
+      notes_.segments[fill[s.triangle]++] = {Id(s.from), Id(s.to), s.label};
+    }
+    for (int m = 0; m < 2; ++m) {
+      zavo::SplitSolid& split = split_[m];
+      split.cut.assign(n_[m], 0);
+      for (std::uint32_t t = 0; t < n_[m]; ++t) {
+        const std::uint32_t g = Global(m, t);
+        bool cut = notes_.firstSegment[g + 1] > notes_.firstSegment[g];
+        for (std::uint32_t k = notes_.firstPoint[g]; k < notes_.firstPoint[g + 1] && !cut; ++k) {
+          cut = notes_.points[k].where >= zavo::kOnSide;
         }
+        split.cut[t] = cut ? 1 : 0;
       }
-      *at++ = '\n';
-      texts[r].append(line, at);
+      Partners(m, notes.coplanar);
     }
-  });
-  std::size_t size = 0;
-  for (const std::string& t : texts) size += t.size();
-  std::string raw;
-  raw.reserve(size);
-  for (const std::string& t : texts) raw += t;
-  return raw;
-}
-
-// Steps 1 to 3: the triangles of both meshes with their segments, and their
-// pieces. False when a user break stopped the work before the splitting.
-bool CutAndSplit(const BRepModel3& first, const BRepModel3& second, Seq<Tri3D>& one, Seq<Tri3D>& two,
-                 List<Tri>& cutFirst, List<Tri>& cutSecond, List<Tri>& wholeFirst, List<Tri>& wholeSecond) {
-  zavo::MeshTriangles(first, one);
-  if (zavo::BreakRequested()) return false;
-  zavo::MeshTriangles(second, two);
-  if (zavo::BreakRequested()) return false;
-  const std::uint32_t n = one.Count();
-  const bool whole = zavo::CutTriangles(one, two, zavo::LoadingThreads(), [n](std::uint32_t i) {
-    if (progress != nullptr) Status("Computing intrs " + zavo::RealText(100.0 * i / n) + "%");
-  });
-  if (!whole) return false;
-  Status("Wait...");
-  cutFirst.Clear();
-  cutSecond.Clear();
-  SplitTriangles(cutFirst, wholeFirst, one);
-  SplitTriangles(cutSecond, wholeSecond, two);
-  return true;
-}
-
-std::unique_ptr<BRepModel3> Combine(const BRepModel3& first, const BRepModel3& second, KeepRule rule) {
-  const int threads = zavo::LoadingThreads();
-  std::string raw;
-  {
-    Seq<Tri3D> one, two;
-    List<Tri> cutFirst, cutSecond, wholeFirst, wholeSecond;
-    CutAndSplit(first, second, one, two, cutFirst, cutSecond, wholeFirst, wholeSecond);
-    // After a break the result is thrown away: an empty mesh ends the work.
-    if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-    std::unique_ptr<zavo::MeshSides> sides[2];
-    sides[0] = std::make_unique<zavo::MeshSides>(first, one, threads);
-    if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-    sides[1] = std::make_unique<zavo::MeshSides>(second, two, threads);
-    // The pieces hold all that is left to do.
-    one.SetSize(0);
-    two.SetSize(0);
-    // Pieces are wound like their triangles; those of a mesh wound inward
-    // are turned, so that the result's faces face out.
-    const int turn = sides[0]->Orientation() * sides[1]->Orientation();
-    const bool turnFirst = sides[0]->Orientation() < 0;
-    const bool turnSecond = (sides[1]->Orientation() < 0) != rule.reverseSecond;
-    std::vector<Batch> batches;
-    batches.push_back({Items(wholeFirst), sides[1].get(), rule.first, turn, turnFirst, {}});
-    batches.push_back({Items(wholeSecond), sides[0].get(), rule.second, turn, turnSecond, {}});
-    batches.push_back({Items(cutFirst), sides[1].get(), rule.first, turn, turnFirst, {}});
-    batches.push_back({Items(cutSecond), sides[0].get(), rule.second, turn, turnSecond, {}});
-    Classify(batches, threads);
-    if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-    raw = RawText(batches, threads);
   }
 
-  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-  std::istringstream pbrepIn(zavo::RawTextToBRep(raw));
-  raw.clear();
-  raw.shrink_to_fit();
-  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-  auto result = std::make_unique<BRepModel3>("intr");
-  GeoScanner scanner(pbrepIn);
-  scanner.Next();
-  result->Read(scanner);
-  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-  CloseMeshGaps(*result);
-  // A break during the repair leaves it half done: that result is thrown
-  // away too.
-  if (zavo::BreakRequested()) return std::make_unique<BRepModel3>("intr");
-  return result;
+  const std::vector<zavo::CutPoint>& Cuts() const { return cuts_; }
+  const zavo::SplitSolid (&Split() const)[2] { return split_; }
+
+  // Splits the cut triangles of both solids; false when one would not split.
+  bool SplitAll(const zavo::CutPointTable& table, int threads) {
+    for (int m = 0; m < 2; ++m) {
+      zavo::SplitSolid& split = split_[m];
+      std::vector<std::uint32_t> cut;
+      for (std::uint32_t t = 0; t < n_[m]; ++t) {
+        if (split.cut[t] != 0) cut.push_back(t);
+      }
+      const std::size_t blocks = (cut.size() + kSplitBlock - 1) / kSplitBlock;
+      std::vector<std::vector<zavo::CutPiece>> pieces(cut.size());
+      std::vector<std::vector<zavo::CutLabel>> labels(blocks);
+      std::vector<char> failed(blocks, 0);
+      zavo::ParallelFor(blocks, threads, [&](std::size_t b) {
+        std::vector<zavo::CutNotePoint> points;
+        std::vector<zavo::CutNoteSegment> segments;
+        for (std::size_t k = b * kSplitBlock; k < std::min(cut.size(), (b + 1) * kSplitBlock); ++k) {
+          if (zavo::BreakRequested()) return;
+          const std::uint32_t t = cut[k];
+          const std::uint32_t g = Global(m, t);
+          points.assign(notes_.points.begin() + notes_.firstPoint[g], notes_.points.begin() + notes_.firstPoint[g + 1]);
+          segments.assign(notes_.segments.begin() + notes_.firstSegment[g],
+                          notes_.segments.begin() + notes_.firstSegment[g + 1]);
+          const zavo::TriangleCorners& c = solids_.mesh[m].triangles[t];
+          const std::uint32_t corners[3] = {c[0], c[1], c[2]};
+          if (!zavo::TriangulateCut(corners, points, segments, table, pieces[k], labels[b])) failed[b] = 1;
+        }
+      });
+      if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
+      split.firstPiece.assign(std::size_t{n_[m]} + 1, 0);
+      std::size_t at = 0;
+      for (std::uint32_t t = 0; t < n_[m]; ++t) {
+        split.firstPiece[t] = static_cast<std::uint32_t>(split.pieces.size());
+        if (split.cut[t] == 0) continue;
+        for (const zavo::CutPiece& p : pieces[at]) {
+          split.pieces.push_back(p);
+          split.pieceTriangle.push_back(t);
+        }
+        ++at;
+      }
+      split.firstPiece[n_[m]] = static_cast<std::uint32_t>(split.pieces.size());
+      for (const std::vector<zavo::CutLabel>& l : labels) split.labels.insert(split.labels.end(), l.begin(), l.end());
+      const auto order = [](const zavo::CutLabel& a, const zavo::CutLabel& b) {
+        return a.from != b.from ? a.from < b.from : (a.to != b.to ? a.to < b.to : a.label < b.label);
+      };
+      std::sort(split.labels.begin(), split.labels.end(), order);
+      split.labels.erase(std::unique(split.labels.begin(), split.labels.end(),
+                                     [](const zavo::CutLabel& a, const zavo::CutLabel& b) {
+                                       return a.from == b.from && a.to == b.to && a.label == b.label;
+                                     }),
+                         split.labels.end());
+    }
+    return true;
+  }
+
+private:
+  std::uint32_t Global(int m, std::uint32_t t) const { return m == 0 ? t : n_[0] + t; }
+
+  std::uint32_t Id(const zavo::PointKey& key) const {
+    if (key.kind == 0) return key.k[0];
+    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+    return static_cast<std::uint32_t>(solids_.vertices.size() + static_cast<std::size_t>(it - keys_.begin()));
+  }
+
+  // The coplanar partners of solid m's triangles, by the other's numbers.
+  void Partners(int m, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& coplanar) {
+    zavo::SplitSolid& split = split_[m];
+    split.firstPartner.assign(std::size_t{n_[m]} + 1, 0);
+    for (const auto& [a, b] : coplanar) ++split.firstPartner[(m == 0 ? a : b - n_[0]) + 1];
+    for (std::uint32_t t = 0; t < n_[m]; ++t) split.firstPartner[t + 1] += split.firstPartner[t];
+    split.partners.resize(coplanar.size());
+    std::vector<std::uint32_t> fill(split.firstPartner.begin(), split.firstPartner.end() - 1);
+    for (const auto& [a, b] : coplanar) {
+      if (m == 0) {
+        split.partners[fill[a]++] = b - n_[0];
+      } else {
+        split.partners[fill[b - n_[0]]++] = a;
+      }
+    }
+  }
+
+  const zavo::SolidPair& solids_;
+  std::uint32_t n_[2] = {0, 0};
+  std::vector<zavo::PointKey> keys_;
+  std::vector<zavo::CutPoint> cuts_;
+  TriangleNotes notes_;
+  zavo::SplitSolid split_[2];
+};
+
+// The mesh of the kept faces: corners as point ids, turned as they are to
+// be written.
+std::unique_ptr<BRepModel3> MeshOf(const zavo::SolidPair& solids, const std::vector<zavo::CutPoint>& cuts,
+                                   std::vector<zavo::TriangleCorners> faces, int threads) {
+  const std::size_t vertexIds = solids.vertices.size();
+  std::vector<std::uint32_t> number(vertexIds + cuts.size(), kNone);
+  std::vector<std::uint32_t> used;
+  for (zavo::TriangleCorners& f : faces) {
+    for (std::uint32_t& id : f) {
+      if (number[id] == kNone) {
+        number[id] = static_cast<std::uint32_t>(used.size());
+        used.push_back(id);
+      }
+      id = number[id];
+    }
+  }
+  std::vector<Point3D> points(used.size());
+  zavo::ParallelFor((used.size() + kFaceBlock - 1) / kFaceBlock, threads, [&](std::size_t b) {
+    for (std::size_t k = b * kFaceBlock; k < std::min(used.size(), (b + 1) * kFaceBlock); ++k) {
+      const std::uint32_t id = used[k];
+      const Point3D p = id < vertexIds ? solids.vertices[id] : zavo::Rounded(cuts[id - vertexIds]);
+      points[k] = p * solids.unscale;
+    }
+  });
+  // Points that rounded to the same doubles are one vertex: cut points among
+  // themselves and with the vertices (two vertices are never equal).
+  zavo::ExactPointIndex rounded;
+  std::vector<std::uint32_t> same(used.size());
+  bool merged = false;
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    same[k] = static_cast<std::uint32_t>(k);
+    if (used[k] < vertexIds) continue;
+    const long at = rounded.Find(points[k]);
+    if (at >= 0) {
+      same[k] = static_cast<std::uint32_t>(at);
+      merged = true;
+    } else {
+      rounded.Add(points[k], static_cast<long>(k));
+    }
+  }
+  if (!cuts.empty()) {
+    for (std::size_t k = 0; k < used.size(); ++k) {
+      if (used[k] >= vertexIds) continue;
+      const long at = rounded.Find(points[k]);
+      if (at >= 0 && same[static_cast<std::size_t>(at)] == static_cast<std::uint32_t>(at)) {
+        same[static_cast<std::size_t>(at)] = static_cast<std::uint32_t>(k);
+        merged = true;
+      }
+    }
+  }
+  bool needles = false;
+  if (merged || !cuts.empty()) {
+    std::size_t kept = 0;
+    for (const zavo::TriangleCorners& f : faces) {
+      zavo::TriangleCorners g;
+      for (int k = 0; k < 3; ++k) {
+        std::uint32_t v = f[static_cast<std::size_t>(k)];
+        while (same[v] != v) v = same[v];
+        g[static_cast<std::size_t>(k)] = v;
+      }
+      if (g[0] == g[1] || g[1] == g[2] || g[2] == g[0]) continue;
+      if (!needles && (used[g[0]] >= vertexIds || used[g[1]] >= vertexIds || used[g[2]] >= vertexIds)) {
+        const Point3D& a = points[g[0]];
+        const Point3D& b = points[g[1]];
+        const Point3D& c = points[g[2]];
+        needles = zavo::Orient2DAlong(0, a, b, c) == 0 && zavo::Orient2DAlong(1, a, b, c) == 0 &&
+                  zavo::Orient2DAlong(2, a, b, c) == 0;
+      }
+      faces[kept++] = g;
+    }
+    faces.resize(kept);
+  }
+  if (needles) zavo::RemoveNeedles(points, faces);
+  // The vertices in use, numbered in order.
+  std::vector<std::uint32_t> final(points.size(), kNone);
+  std::vector<Point3D> vertices;
+  for (zavo::TriangleCorners& f : faces) {
+    for (std::uint32_t& v : f) {
+      if (final[v] == kNone) {
+        final[v] = static_cast<std::uint32_t>(vertices.size());
+        vertices.push_back(points[v]);
+      }
+      v = final[v];
+    }
+  }
+  auto mesh = std::make_unique<BRepModel3>("intr");
+  mesh->vertices.SetSize(static_cast<std::uint32_t>(vertices.size()));
+  for (std::size_t k = 0; k < vertices.size(); ++k) mesh->vertices[static_cast<std::uint32_t>(k)] = vertices[k];
+  mesh->faces.SetSize(static_cast<std::uint32_t>(faces.size()));
+  zavo::ParallelFor((faces.size() + kFaceBlock - 1) / kFaceBlock, threads, [&](std::size_t b) {
+    for (std::size_t k = b * kFaceBlock; k < std::min(faces.size(), (b + 1) * kFaceBlock); ++k) {
+      auto* contour = new ContourFace3;
+      contour->vertices.SetSize(3);
+      for (std::uint32_t j = 0; j < 3; ++j) contour->vertices[j] = static_cast<int>(faces[k][j]) + 1;
+      Face3& face = mesh->faces[static_cast<std::uint32_t>(k)];
+      face.contours.Append(contour);
+      face.ComputePlane(mesh->vertices);
+    }
+  });
+  return mesh;
+}
+
+std::unique_ptr<BRepModel3> Combine(const BRepModel3& first, const BRepModel3& second, Operation op) {
+  const int threads = zavo::LoadingThreads();
+  zavo::SolidPair solids;
+  zavo::ReadSolids(first, &second, solids);
+  if (zavo::BreakRequested()) return Empty();
+  if (!solids.closed[0] || !solids.closed[1]) return nullptr;
+  const auto n = static_cast<std::uint32_t>(solids.mesh[0].triangles.size());
+  zavo::CrossNotes notes;
+  const bool crossed = zavo::CrossSolids(solids, threads, [n](std::uint32_t i) {
+    if (progress != nullptr) Status("Computing intrs " + zavo::RealText(100.0 * i / n) + "%");
+  }, notes);
+  if (!crossed || zavo::BreakRequested()) return Empty();
+  Status("Wait...");
+  if (notes.inconsistent) return nullptr;
+  Corefinement split(solids, notes);
+  notes = zavo::CrossNotes{};
+  const zavo::CutPointTable table(solids.vertices, split.Cuts());
+  if (!split.SplitAll(table, threads)) return zavo::BreakRequested() ? Empty() : nullptr;
+  if (zavo::BreakRequested()) return Empty();
+  std::vector<zavo::TriangleCorners> faces;
+  for (int m = 0; m < 2; ++m) {
+    const std::vector<zavo::FaceSide> sides = zavo::ClassifyFaces(solids, split.Split(), table, m, threads);
+    if (zavo::BreakRequested()) return Empty();
+    const zavo::SplitSolid& own = split.Split()[m];
+    const auto count = static_cast<std::uint32_t>(own.cut.size());
+    // The solids' triangles turn with their right-hand normals out; the
+    // result turns the other way, but for the second solid's faces in the
+    // difference, which bound it from inside.
+    const bool turn = !(op == Operation::kDifference && m == 1);
+    const auto add = [&](const std::uint32_t (&v)[3]) {
+      faces.push_back(turn ? zavo::TriangleCorners{v[0], v[2], v[1]} : zavo::TriangleCorners{v[0], v[1], v[2]});
+    };
+    for (std::uint32_t t = 0; t < count; ++t) {
+      if (own.cut[t] != 0 || !Keep(op, m, sides[t])) continue;
+      const zavo::TriangleCorners& c = solids.mesh[m].triangles[t];
+      add({c[0], c[1], c[2]});
+    }
+    for (std::size_t k = 0; k < own.pieces.size(); ++k) {
+      if (Keep(op, m, sides[count + k])) add(own.pieces[k].v);
+    }
+  }
+  auto mesh = MeshOf(solids, split.Cuts(), std::move(faces), threads);
+  if (zavo::BreakRequested()) return Empty();
+  return mesh;
 }
 
 }  // namespace
@@ -254,66 +348,14 @@ zavo::MeshBooleanProgressScope::MeshBooleanProgressScope(GeoInterface* p) : prev
 
 zavo::MeshBooleanProgressScope::~MeshBooleanProgressScope() { progress = previous_; }
 
-void zavo::MeshTriangles(const BRepModel3& mesh, Seq<Tri3D>& out) {
-  // Where the fan of each face starts.
-  const std::uint32_t faces = mesh.faces.Count();
-  std::vector<std::uint32_t> start(std::size_t{faces} + 1, 0);
-  for (std::uint32_t f = 0; f < faces; ++f) {
-    const ContourFace3* c = mesh.faces[f].contours.First();
-    start[f + 1] = start[f] + (c != nullptr && c->vertices.Count() >= 3 ? c->vertices.Count() - 2 : 0);
-  }
-  out.SetSize(start[faces]);
-  constexpr std::uint32_t kBlock = 4096;
-  zavo::ParallelFor((faces + kBlock - 1) / kBlock, zavo::LoadingThreads(), [&](std::size_t b) {
-    const auto from = static_cast<std::uint32_t>(b) * kBlock;
-    if (zavo::BreakRequested()) return;
-    for (std::uint32_t f = from; f < std::min(faces, from + kBlock); ++f) {
-      const ContourFace3* c = mesh.faces[f].contours.First();
-      if (c == nullptr || c->vertices.Count() < 3) continue;
-      const Point3D& apex = mesh.vertices[ContourFace3::VertexIndex(c->vertices[0])];
-      std::uint32_t at = start[f];
-      for (std::uint32_t k = 1; k + 1 < c->vertices.Count(); ++k) {
-        Tri3D& t = out[at++];
-        t.corners[0] = apex;
-        t.corners[1] = mesh.vertices[ContourFace3::VertexIndex(c->vertices[k])];
-        t.corners[2] = mesh.vertices[ContourFace3::VertexIndex(c->vertices[k + 1])];
-        ProjectionAxis(t);
-      }
-    }
-  });
-}
-
-void IntersectMeshes(const BRepModel3& first, const BRepModel3& second, List<Tri>& cutFirst, List<Tri>& cutSecond,
-                     List<Tri>& wholeFirst, List<Tri>& wholeSecond) {
-  Seq<Tri3D> one, two;
-  CutAndSplit(first, second, one, two, cutFirst, cutSecond, wholeFirst, wholeSecond);
-}
-
-void SplitTriangles(List<Tri>& cut, List<Tri>& whole, const Seq<Tri3D>& triangles) {
-  const std::uint32_t blocks = (triangles.Count() + kSplitBlock - 1) / kSplitBlock;
-  std::vector<List<Tri>> cuts(blocks), wholes(blocks);
-  zavo::ParallelFor(blocks, zavo::LoadingThreads(), [&](std::size_t b) {
-    const auto from = static_cast<std::uint32_t>(b) * kSplitBlock;
-    const std::uint32_t to = std::min(triangles.Count(), from + kSplitBlock);
-    for (std::uint32_t i = from; i < to; ++i) {
-      if (zavo::BreakRequested()) return;
-      SplitTriangle(triangles[i], cuts[b], wholes[b]);
-    }
-  });
-  for (std::uint32_t b = 0; b < blocks; ++b) {
-    MoveAll(cuts[b], cut);
-    MoveAll(wholes[b], whole);
-  }
-}
-
 std::unique_ptr<BRepModel3> MeshUnion(const BRepModel3& first, const BRepModel3& second) {
-  return Combine(first, second, {{false, true, false}, {false, false, false}, false});
+  return Combine(first, second, Operation::kUnion);
 }
 
 std::unique_ptr<BRepModel3> MeshIntersect(const BRepModel3& first, const BRepModel3& second) {
-  return Combine(first, second, {{true, true, false}, {true, false, false}, false});
+  return Combine(first, second, Operation::kIntersection);
 }
 
 std::unique_ptr<BRepModel3> MeshSubtract(const BRepModel3& first, const BRepModel3& second) {
-  return Combine(first, second, {{false, false, true}, {true, false, false}, true});
+  return Combine(first, second, Operation::kDifference);
 }

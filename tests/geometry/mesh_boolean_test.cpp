@@ -13,7 +13,10 @@
 
 #include "common/temp_dir.h"
 #include "geometry/mesh_builders.h"
+#include "clean_solid.h"
+#include "geometry/solid_mesh.h"
 #include "mesh_fixtures.h"
+#include "solid_meshes.h"
 
 namespace {
 
@@ -39,9 +42,8 @@ std::vector<Corners> Faces(const BRepModel3& m) {
 }
 
 // The faces turned the other way round. The tetrahedra below run their
-// corners anticlockwise seen from outside, so their faces' normals (turned
-// against the right-hand rule of the corners) point inwards: the results
-// give them the other way round.
+// corners anticlockwise seen from outside; the results run clockwise, as the
+// primitives' meshes do.
 std::vector<Corners> Turned(std::vector<Corners> faces) {
   for (Corners& c : faces) std::swap(c[1], c[2]);
   return faces;
@@ -78,15 +80,58 @@ TEST(MeshBoolean, DisjointMeshes) {
   EXPECT_STREQ(diff->name.Text(), "intr");
 }
 
-TEST(MeshBoolean, TheGapRepairClosesTheResult) {
-  // A tetrahedron without its last face: the repair adds the missing one.
+TEST(MeshBoolean, MeshesThatAreNoClosedSolidsGiveNoResult) {
+  // A tetrahedron without its last face, and a square with a face on either
+  // side: closed by its edges, but it holds no volume.
   const auto open = MakeMesh(TetraPoints({0, 0, 0}, 1), {{{1, 3, 2}}, {{1, 2, 4}}, {{1, 4, 3}}}, "a");
-  const auto b = Tetra({5, 5, 5}, 1, "b");
-  const auto r = MeshSubtract(*open, *b);
-  ASSERT_EQ(r->faces.Count(), 4u);
-  const std::vector<Corners> faces = Faces(*r);
-  const std::vector<Point3D> p = TetraPoints({0, 0, 0}, 1);
-  EXPECT_EQ(faces[3], (Corners{p[2], p[1], p[3]}));  // the missing face, running with the others
+  const auto flat = MakeMesh({{0.2, 0.2, 0.3}, {0.9, 0.2, 0.3}, {0.9, 0.8, 0.3}, {0.2, 0.8, 0.3}},
+                             {{{1, 2, 3, 4}}, {{4, 3, 2, 1}}}, "flat");
+  const auto b = Tetra({0, 0, 0}, 2, "b");
+  for (const Operation& op : kOperations) {
+    for (const BRepModel3* broken : {open.get(), flat.get()}) {
+      EXPECT_EQ(op.run(*broken, *b), nullptr) << op.name;
+      EXPECT_EQ(op.run(*b, *broken), nullptr) << op.name;
+    }
+  }
+  EXPECT_FALSE(zavo::IsClosedSolid(*open));
+  EXPECT_FALSE(zavo::IsClosedSolid(*flat));
+  EXPECT_TRUE(zavo::IsClosedSolid(*b));
+}
+
+TEST(MeshBoolean, AFaceWithoutAreaIsFlippedAway) {
+  // The tetrahedron's side 1-2 split at its middle m by a face (1, 2, m) of
+  // no area: closed, but the face has no plane. It goes with the face across
+  // 1-2, which is split at m; the result is the plain tetrahedron's.
+  std::vector<Point3D> points = TetraPoints({0, 0, 0}, 2);
+  points.push_back((points[0] + points[1]) * 0.5);
+  const auto needle = MakeMesh(points, {{{1, 3, 2}}, {{1, 5, 4}}, {{5, 2, 4}}, {{1, 2, 5}}, {{1, 4, 3}}, {{2, 3, 4}}}, "a");
+  const auto plain = Tetra({0, 0, 0}, 2, "a");
+  const auto b = Tetra({0.5, 0.5, 0.5}, 2, "b");
+  EXPECT_TRUE(zavo::IsClosedSolid(*needle));
+  for (const Operation& op : kOperations) {
+    const auto r = op.run(*needle, *b);
+    ASSERT_NE(r, nullptr) << op.name;
+    EXPECT_TRUE(zavo::test::CheckSolid(*r).Clean()) << op.name;
+    EXPECT_NEAR(zavo::test::SignedVolume(*r), zavo::test::SignedVolume(*op.run(*plain, *b)), 1e-12) << op.name;
+  }
+}
+
+TEST(MeshBoolean, MeshesThatCutThroughThemselvesEndWithNoResultOrAMesh) {
+  // Two tetrahedra that cross, given as one mesh: closed, but no clean
+  // solid. The booleans with it end, each with no result or a mesh.
+  std::vector<Point3D> points = TetraPoints({0, 0, 0}, 2);
+  const std::vector<Point3D> other = TetraPoints({0.5, 0.4, 0.3}, 2);
+  points.insert(points.end(), other.begin(), other.end());
+  std::vector<zavo::test::FaceSpec> faces = kTetraFaces;
+  for (const auto& f : kTetraFaces) faces.push_back({{f[0][0] + 4, f[0][1] + 4, f[0][2] + 4}});
+  const auto crossing = MakeMesh(points, faces, "x");
+  const auto b = Tetra({0.3, 0.6, 0.2}, 1.7, "b");
+  for (const Operation& op : kOperations) {
+    const auto r = op.run(*crossing, *b);
+    if (r) EXPECT_GT(r->faces.Count(), 0u) << op.name;
+    op.run(*b, *crossing);
+    op.run(*crossing, *crossing);
+  }
 }
 
 TEST(MeshBoolean, InputsStayUnchangedAndNoFileIsWritten) {
@@ -123,35 +168,39 @@ TEST(MeshBoolean, TriangleWithTwoEqualCornersVanishes) {
   }
 }
 
-TEST(MeshBoolean, CornersWhoseTextIsEqualMergeAndFacesOfMergedCornersGo) {
-  // A tetrahedron whose faces have corners of their own, equal up to 1e-8
-  // (and one corner that prints rounded to six digits), and a sliver whose
-  // corners print alike.
-  const std::vector<Point3D> t = TetraPoints({1, 1, 1.1234567}, 1);
+// A tetrahedron whose faces have corners of their own, each copy of a
+// corner moved by shift times its number.
+std::unique_ptr<BRepModel3> LooseTetra(const Point3D& o, double shift) {
+  const std::vector<Point3D> t = TetraPoints(o, 1);
   std::vector<Point3D> points;
   std::vector<zavo::test::FaceSpec> faces;
   int k = 0;
   for (const auto& face : kTetraFaces) {
     std::vector<int> contour;
     for (const int v : face[0]) {
-      points.push_back(t[static_cast<std::size_t>(v - 1)] + Point3D{1e-8 * k, 0, -1e-8 * k});
+      points.push_back(t[static_cast<std::size_t>(v - 1)] + Point3D{shift * k, 0, -shift * k});
       contour.push_back(++k);
     }
     faces.push_back({contour});
   }
-  points.insert(points.end(), {{5, 5, 5}, {5.0000001, 5, 5}, {5, 6, 5}});
-  faces.push_back({{k + 1, k + 2, k + 3}});
-  const auto a = MakeMesh(points, faces, "a");
+  return MakeMesh(points, faces, "a");
+}
+
+TEST(MeshBoolean, CornersWeldOnTheirDoublesNotOnTheirText) {
+  // Copies of a corner a few roundings apart (1e-15 on a size of 2) are one
+  // vertex, which keeps its own doubles: 1.1234567 is not written as
+  // 1.12346. Copies 1e-8 apart are not one: that tetrahedron is open.
   const auto b = Tetra({20, 20, 20}, 1, "b");
-  const auto r = MeshUnion(*a, *b);
-  const auto expected = MakeMesh({{1, 1, 1.12346}, {2, 1, 1.12346}, {1, 2, 1.12346}, {1, 1, 2.12346}}, kTetraFaces);
-  EXPECT_EQ(Faces(*r), Turned(Concat(Faces(*expected), Faces(*b))));
-  EXPECT_EQ(r->vertices.Count(), 4u + 2u /* the sliver's vertices stay */ + 4u);
+  const auto r = MeshUnion(*LooseTetra({1, 1, 1.1234567}, 1e-16), *b);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->vertices.Count(), 8u);
+  EXPECT_EQ(r->vertices[0], (Point3D{1, 1, 1.1234567}));
+  EXPECT_EQ(zavo::test::CheckSolid(*r).Text(), zavo::test::SolidFaults{}.Text());
+  EXPECT_EQ(MeshUnion(*LooseTetra({1, 1, 1.1234567}, 1e-8), *b), nullptr);
 }
 
 TEST(MeshBoolean, ProgressTextsGoToTheInterfaceOfTheScope) {
-  std::vector<Point3D> points = TetraPoints({0, 0, 0}, 1);
-  const auto three = MakeMesh(points, {{{1, 3, 2}}, {{1, 2, 4}}, {{1, 4, 3}}}, "a");
+  const auto four = Tetra({0, 0, 0}, 1, "a");
   const auto b = Tetra({5, 5, 5}, 1, "b");
   zavo::test::Recorder outer, inner;
   {
@@ -159,54 +208,28 @@ TEST(MeshBoolean, ProgressTextsGoToTheInterfaceOfTheScope) {
     {
       zavo::MeshBooleanProgressScope i(&inner);
       EXPECT_EQ(zavo::MeshBooleanProgress(), &inner);
-      MeshSubtract(*three, *b);
+      MeshSubtract(*four, *b);
     }
     EXPECT_EQ(zavo::MeshBooleanProgress(), &outer);
   }
   EXPECT_EQ(zavo::MeshBooleanProgress(), nullptr);
-  MeshUnion(*three, *b);  // silent
-  const std::vector<std::string> expected = {"Computing intrs 0%", "Computing intrs 33.3333%",
-                                             "Computing intrs 66.6667%", "Wait..."};
+  MeshUnion(*four, *b);  // silent
+  const std::vector<std::string> expected = {"Computing intrs 0%", "Computing intrs 25%", "Computing intrs 50%",
+                                             "Computing intrs 75%", "Wait..."};
   EXPECT_EQ(inner.texts, expected);
   EXPECT_TRUE(outer.texts.empty());
 }
 
 // ---- solids in general position
 
-// The rotation by angle about the unit axis, then the translation.
-struct Placement {
-  double m[3][3];
-  Point3D shift;
-
-  Placement(Point3D axis, double angle, const Point3D& t) : shift(t) {
-    axis *= 1 / Length(axis);
-    const double c = std::cos(angle), s = std::sin(angle), k = 1 - c;
-    const double x = axis.x, y = axis.y, z = axis.z;
-    const double r[3][3] = {{c + x * x * k, x * y * k - z * s, x * z * k + y * s},
-                            {y * x * k + z * s, c + y * y * k, y * z * k - x * s},
-                            {z * x * k - y * s, z * y * k + x * s, c + z * z * k}};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) m[i][j] = r[i][j];
-  }
-  Point3D Apply(const Point3D& p) const {
-    return Point3D{m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
-                   m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z} +
-           shift;
-  }
-  // The point in the cube's own frame.
-  Point3D Local(const Point3D& p) const {
-    const Point3D q = p - shift;
-    return {m[0][0] * q.x + m[1][0] * q.y + m[2][0] * q.z, m[0][1] * q.x + m[1][1] * q.y + m[2][1] * q.z,
-            m[0][2] * q.x + m[1][2] * q.y + m[2][2] * q.z};
-  }
-};
+using Placement = zavo::test::Turn;
 
 // The cube [-1, 1]^3 placed, as twelve triangles.
 std::unique_ptr<BRepModel3> PlacedCube(const Placement& at, const char* name) {
   std::vector<Point3D> p;
   for (const Point3D& c : std::vector<Point3D>{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                                {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}) {
-    p.push_back(at.Apply(c));
+    p.push_back(at(c));
   }
   const std::vector<std::array<int, 4>> quads = {{1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5},
                                                  {3, 4, 8, 7}, {2, 3, 7, 6}, {1, 5, 8, 4}};
