@@ -201,8 +201,11 @@ public:
   // are not meshed); a cache of another record is never used; else, with
   // convert flag 1 and a mesh boolean, each child is turned into one mesh
   // and the boolean of the two becomes the mesh object, which is written to
-  // the cache. When a child gives no mesh or the boolean none, the object
-  // keeps no mesh object and writes nothing. The cache is used only when the
+  // the cache (each coordinate in the digits that read back the same
+  // double). When a child gives no mesh (a CSG child without a mesh object
+  // gives none) or the boolean none, the object keeps no mesh object and
+  // writes nothing; a boolean that refused the meshes is reported
+  // (ReportRefusal). The cache is used only when the
   // scene has a name and the IDname is a plain file name.
   void SetDescription(CG_CSGDescription& description);
 
@@ -227,6 +230,10 @@ private:
   int LoadCachedMesh();
   // The mesh object from the children's meshes and the mesh boolean.
   void ComputeMesh();
+  // Says through the interface why the boolean gave no mesh of the
+  // children's meshes: "CSG X: the mesh of Y is not closed: the boolean
+  // needs closed solids" for each child whose mesh is no closed solid.
+  void ReportRefusal(const BRepModel3& first, const BRepModel3& second) const;
   // A new mesh object holding the mesh, with the first child's common data.
   void MakeMeshObject(std::unique_ptr<BRepModel3> mesh);
 

@@ -2,6 +2,7 @@
 // mesh boolean of its children's meshes and cached.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "foundation/user_break.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/make_directory.h"
+#include "geometry/solid_mesh.h"
 #include "models/core/brep.h"
 #include "models/core/brep_from_mesh.h"
 #include "models/core/csg.h"
@@ -77,8 +79,12 @@ bool GivenBefore(const std::string& a, const std::string& b) {
 }
 
 // One mesh of a child: its own indexed mesh, or the one part of its
-// indexed-mesh conversion; null otherwise.
+// indexed-mesh conversion; null otherwise, and for a CSG without a mesh
+// object (whose stand-in box is no mesh of its solid).
 std::unique_ptr<BRepModel3> ChildMesh(CG_GraphicObject& child) {
+  if (const auto* csg = dynamic_cast<const GCSG*>(&child); csg != nullptr && csg->MeshObject() == nullptr) {
+    return nullptr;
+  }
   if (child.IsIndexedMesh()) return BuildBRepModel3FromMesh(child);
   zavo::DeclassedParts parts;
   std::unique_ptr<BRepModel3> mesh;
@@ -87,6 +93,28 @@ std::unique_ptr<BRepModel3> ChildMesh(CG_GraphicObject& child) {
   }
   zavo::ReleaseDeclassedParts(parts);
   return mesh;
+}
+
+std::string NameOf(const CG_GraphicObject& object) { return object.name.Text() != nullptr ? object.name.Text() : ""; }
+
+// The pbrep block of the mesh with every coordinate written in the shortest
+// text that reads back as the same double (the layout of BRepModel3::Write).
+void WriteExactly(std::ostream& os, const BRepModel3& mesh) {
+  os << "{ pbrep\n\nvertices\n\n" << mesh.vertices.Count() << "\n\n";
+  char text[3 * 32];
+  for (std::uint32_t i = 0; i < mesh.vertices.Count(); ++i) {
+    const Point3D& p = mesh.vertices[i];
+    char* at = text;
+    for (const double v : {p.x, p.y, p.z}) {
+      if (at != text) *at++ = ' ';
+      at = std::to_chars(at, text + sizeof text, v).ptr;
+    }
+    *at++ = '\n';
+    os.write(text, at - text);
+  }
+  os << "\nfaces\n\n" << mesh.faces.Count() << "\n\n";
+  for (std::uint32_t f = 0; f < mesh.faces.Count(); ++f) BRepModel3::WriteFace(mesh.faces[f], os, 1);
+  os << " }\n";
 }
 
 }  // namespace
@@ -212,6 +240,9 @@ void GCSG::ComputeMesh() {
       if (progress_ != nullptr) progress_->Message("Unknown exception in GCSG::SetDescription");
       return;
     }
+    // No result without a break: the boolean refused the meshes. The CSG
+    // keeps no mesh (the renders trace its rule as ever) and says why.
+    if (!result && !zavo::BreakRequested()) ReportRefusal(*a, *b);
   }
   // A boolean cut short by the user's break made no mesh worth keeping.
   if (!result || zavo::BreakRequested()) return;
@@ -220,7 +251,7 @@ void GCSG::ComputeMesh() {
 
   // The cache: its directories are made only now, when there is a mesh to
   // keep. A failure leaves no file and is not reported: the mesh is only
-  // cached.
+  // cached. The coordinates are written so that they read back the same.
   fs::path directory;
   if (!SceneDirectory(scene_, IDname.Text(), directory)) return;
   bool made = false;
@@ -233,9 +264,26 @@ void GCSG::ComputeMesh() {
   zavo::WriteFileAtomically(directory / "model.brp", [&mesh, &record](std::ostream& os) {
     os.imbue(std::locale::classic());
     os << record << "\n";
-    mesh.Write(os, 1);
+    WriteExactly(os, mesh);
+    os.flush();
     return static_cast<bool>(os);
   });
+}
+
+void GCSG::ReportRefusal(const BRepModel3& first, const BRepModel3& second) const {
+  if (progress_ == nullptr) return;
+  const std::string csg = "CSG " + NameOf(*this) + ": ";
+  bool told = false;
+  for (const auto& [child, mesh] : {std::pair{first_.get(), &first}, std::pair{second_.get(), &second}}) {
+    if (zavo::IsClosedSolid(*mesh)) continue;
+    progress_->Message((csg + "the mesh of " + NameOf(*child) + " is not closed: the boolean needs closed solids").c_str());
+    told = true;
+  }
+  if (!told) {
+    progress_->Message((csg + "the meshes of " + NameOf(*first_) + " and " + NameOf(*second_) +
+                        " cut through themselves: the boolean needs clean solids")
+                           .c_str());
+  }
 }
 
 void GCSG::MakeMeshObject(std::unique_ptr<BRepModel3> mesh) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -962,6 +963,89 @@ TEST_F(CsgMesh, ANestedCsgIsMeshedThroughItsOwnMeshObject) {
   EXPECT_TRUE(fs::exists(Cache("A")));
   EXPECT_TRUE(fs::exists(Cache("B")));
   EXPECT_NE(ReadFile(Cache("A")), ReadFile(Cache("B")));
+}
+
+// An inline mesh object: a tetrahedron without its last face, or a square
+// with a face on each side (closed by its edges, but of no volume).
+std::string OpenMesh(const char* name) {
+  return std::string("{ object name ") + name +
+         "; model { brep model { pbrep vertices 4 0.1 0.2 0.3 1.3 0.2 0.3 0.1 1.4 0.3 0.1 0.2 1.5 faces 3 "
+         "{ 1 { 3 0 2 1 } } { 1 { 3 0 1 3 } } { 1 { 3 0 3 2 } } } } }";
+}
+std::string FlatMesh(const char* name) {
+  return std::string("{ object name ") + name +
+         "; model { brep model { pbrep vertices 4 0.5 0.5 1 1.5 0.5 1 1.5 1.5 1 0.5 1.5 1 faces 2 "
+         "{ 1 { 4 0 1 2 3 } } { 1 { 4 3 2 1 0 } } } } }";
+}
+
+TEST_F(CsgMesh, AChildThatIsNoClosedSolidIsNamedAndGivesNoMesh) {
+  for (const auto& [child, name] : {std::pair{OpenMesh("open"), "open"}, std::pair{FlatMesh("flat"), "flat"}}) {
+    for (const bool childFirst : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (childFirst ? " first" : " second"));
+      booleanLog = {};
+      RecordingInterface shown;
+      CsgScene scene(dir_ / "scene");
+      scene.scene().SetInterface(&shown);
+      const std::string box = Box("b", kBoxA);
+      ASSERT_EQ(scene.Load(SceneText(Csg("intersect", childFirst ? child : box, childFirst ? box : child), 1)), 1)
+          << scene.Message();
+      EXPECT_EQ(booleanLog.calls, 1);
+      const std::vector<std::string> expected = {std::string("CSG c: the mesh of ") + name +
+                                                 " is not closed: the boolean needs closed solids"};
+      EXPECT_EQ(shown.messages, expected);
+      // No mesh and no cache: the views take the stand-in box, the renders
+      // trace the rule as without the conversion.
+      EXPECT_EQ(scene.Find()->MeshObject(), nullptr);
+      EXPECT_FALSE(fs::exists(dir_ / "scene.qzd"));
+      CsgScene plain;
+      ASSERT_EQ(plain.Load(SceneText(Csg("intersect", childFirst ? child : box, childFirst ? box : child), 0)), 1);
+      for (const Point3D& origin : {Point3D{-5, 0.7, 0.9}, Point3D{-5, 1.1, 0.6}, Point3D{0.6, 0.7, -5}}) {
+        for (const Point3D& direction : {Point3D{1, 0, 0}, Point3D{0, 0, 1}}) {
+          EXPECT_EQ(Trace(*scene.Find(), origin, direction).x, Trace(*plain.Find(), origin, direction).x);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CsgMesh, ANestedCsgWithoutAMeshGivesItsParentNone) {
+  RecordingInterface shown;
+  CsgScene scene(dir_ / "scene");
+  scene.scene().SetInterface(&shown);
+  ASSERT_EQ(scene.Load(SceneText(Csg("union", "{ object name inner; model { union\nfirst " + OpenMesh("open") +
+                                                  "\nsecond " + Box("a", kBoxA) + ";\n} }",
+                                     Box("b", kBoxB)),
+                                 1)),
+            1)
+      << scene.Message();
+  // The inner boolean refused its meshes; the outer one, which would have
+  // taken the inner CSG's stand-in box, is not run.
+  EXPECT_EQ(booleanLog.calls, 1);
+  EXPECT_EQ(scene.Find()->MeshObject(), nullptr);
+  EXPECT_EQ(shown.messages,
+            std::vector<std::string>{"CSG inner: the mesh of open is not closed: the boolean needs closed solids"});
+}
+
+TEST_F(CsgMesh, TheCacheReadsBackTheSameDoubles) {
+  const std::string spheres = Csg("union", Sphere("s", 0.1234567), Sphere("t", 0.9876543, 0.7654321));
+  std::vector<Point3D> computed;
+  {
+    CsgScene scene(dir_ / "scene");
+    ASSERT_EQ(scene.Load(SceneText(spheres, 1)), 1) << scene.Message();
+    ASSERT_NE(scene.Find()->MeshObject(), nullptr);
+    const BRepModel3& mesh = scene.Find()->MeshObject()->Mesh();
+    for (std::uint32_t i = 0; i < mesh.vertices.Count(); ++i) computed.push_back(mesh.vertices[i]);
+  }
+  EXPECT_EQ(booleanLog.calls, 1);
+  // Six digits would not do: the coordinates are written with more.
+  EXPECT_TRUE(std::regex_search(ReadFile(Cache("A")), std::regex("\\.[0-9]{12}")));
+  CsgScene again(dir_ / "scene");
+  ASSERT_EQ(again.Load(SceneText(spheres, 1)), 1) << again.Message();
+  EXPECT_EQ(booleanLog.calls, 1);
+  ASSERT_NE(again.Find()->MeshObject(), nullptr);
+  const BRepModel3& read = again.Find()->MeshObject()->Mesh();
+  ASSERT_EQ(read.vertices.Count(), computed.size());
+  for (std::uint32_t i = 0; i < read.vertices.Count(); ++i) EXPECT_EQ(read.vertices[i], computed[i]) << i;
 }
 
 TEST(BuildBRepModel3FromMesh, ABoxGivesItsVerticesAndTrianglesUnchanged) {
