@@ -1,0 +1,103 @@
+// The mesh booleans beside CGAL's corefinement (Polygon_mesh_processing::
+// corefine_and_compute_union / _intersection / _difference on a
+// Surface_mesh of the exact-predicates kernel) on the same two spheres, in
+// one run: the spheres of div 200 and 400 (2 div (div - 1) triangles each)
+// as the sphere object tessellates them. zavo runs on the loading threads
+// (range 2: 0 one a core, else that many), CGAL on one thread. CGAL's input
+// meshes are copied before each run (corefinement changes them), outside the
+// time. Built only where CGAL is installed; the product never links it.
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <memory>
+#include <vector>
+
+#include "foundation/parallel_for.h"
+#include "geometry/mesh_boolean.h"
+#include "geometry/solid_meshes.h"
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+// The same triangles, turned so that they run counter-clockwise seen from
+// outside, as CGAL wants them.
+Mesh ToCgal(const BRepModel3& m) {
+  Mesh out;
+  std::vector<Mesh::Vertex_index> v;
+  for (std::uint32_t i = 0; i < m.vertices.Count(); ++i) {
+    const Point3D& p = m.vertices[i];
+    v.push_back(out.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
+  }
+  for (std::uint32_t f = 0; f < m.faces.Count(); ++f) {
+    const ContourEntries& c = m.faces[f].contours.First()->vertices;
+    out.add_face(v[ContourFace3::VertexIndex(c[0])], v[ContourFace3::VertexIndex(c[2])],
+                 v[ContourFace3::VertexIndex(c[1])]);
+  }
+  return out;
+}
+
+struct Spheres {
+  std::unique_ptr<BRepModel3> a, b;
+  Mesh ca, cb;
+  explicit Spheres(int div)
+      : a(zavo::test::SphereMesh({0, 0, 0}, 1.0, div)), b(zavo::test::SphereMesh({0.71, 0.29, 0.13}, 0.83, div)),
+        ca(ToCgal(*a)), cb(ToCgal(*b)) {}
+};
+
+const Spheres& SpheresOf(int div) {
+  static const Spheres d200(200), d400(400);
+  return div == 200 ? d200 : d400;
+}
+
+// range(0): div; range(1): 0 union, 1 intersection, 2 difference.
+void BM_Zavo(benchmark::State& state) {
+  const Spheres& s = SpheresOf(static_cast<int>(state.range(0)));
+  zavo::SetLoadingThreads(static_cast<int>(state.range(2)));
+  const zavo::MeshBoolean ops[] = {MeshUnion, MeshIntersect, MeshSubtract};
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    const auto result = ops[state.range(1)](*s.a, *s.b);
+    faces = result->faces.Count();
+    benchmark::DoNotOptimize(faces);
+  }
+  state.counters["threads"] = zavo::LoadingThreads();
+  state.counters["result_faces"] = static_cast<double>(faces);
+  zavo::SetLoadingThreads(0);
+}
+BENCHMARK(BM_Zavo)
+    ->ArgsProduct({{200, 400}, {0, 1, 2}, {0, 4, 1}})
+    ->ArgNames({"div", "op", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Cgal(benchmark::State& state) {
+  const Spheres& s = SpheresOf(static_cast<int>(state.range(0)));
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Mesh a = s.ca, b = s.cb, out;
+    state.ResumeTiming();
+    bool done = false;
+    if (state.range(1) == 0) done = PMP::corefine_and_compute_union(a, b, out);
+    if (state.range(1) == 1) done = PMP::corefine_and_compute_intersection(a, b, out);
+    if (state.range(1) == 2) done = PMP::corefine_and_compute_difference(a, b, out);
+    if (!done) state.SkipWithError("CGAL refused");
+    faces = out.number_of_faces();
+    benchmark::DoNotOptimize(faces);
+  }
+  state.counters["threads"] = 1;
+  state.counters["result_faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_Cgal)
+    ->ArgsProduct({{200, 400}, {0, 1, 2}})
+    ->ArgNames({"div", "op"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
