@@ -21,6 +21,18 @@ constexpr std::uint32_t kNone = 0xffffffffu;
 std::uint64_t Directed(std::uint32_t u, std::uint32_t v) { return (std::uint64_t{u} << 32) | v; }
 std::uint64_t Undirected(std::uint32_t u, std::uint32_t v) { return Directed(std::min(u, v), std::max(u, v)); }
 
+// A directed side of a piece and the triangle the piece is of.
+struct SideKey {
+  std::uint64_t side;
+  std::uint32_t triangle;
+  bool operator==(const SideKey&) const = default;
+};
+struct SideHash {
+  std::size_t operator()(const SideKey& k) const {
+    return static_cast<std::size_t>((k.side * 0x9E3779B97F4A7C15ull) ^ (k.triangle * 0xC2B2AE3D27D4EB4Full));
+  }
+};
+
 // Union-find over the faces; a patch's root is its lowest face.
 class Patches {
 public:
@@ -233,40 +245,47 @@ std::vector<FaceSide> ClassifyFaces(const SolidPair& solids, const SplitSolid (&
   const auto n = static_cast<std::uint32_t>(mesh.triangles.size());
   const auto faces = n + static_cast<std::uint32_t>(own.pieces.size());
   std::vector<FaceSide> side(faces, FaceSide::kOutside);
-  // The pieces' sides, and which lie on segments.
-  std::unordered_map<std::uint64_t, std::uint32_t> pieceAt;
+  // The pieces' sides by their triangle, and which lie on segments. A side
+  // is met in its triangle, or across the triangle's side it lies on (in
+  // the triangle the solid pairs it with there, which matters where solids
+  // touch along an edge).
+  std::unordered_map<SideKey, std::uint32_t, SideHash> pieceAt;
   std::unordered_set<std::uint64_t> onSegment;
   pieceAt.reserve(own.pieces.size() * 3);
   for (std::uint32_t k = 0; k < own.pieces.size(); ++k) {
     const CutPiece& p = own.pieces[k];
     for (int s = 0; s < 3; ++s) {
-      pieceAt[Directed(p.v[s], p.v[(s + 1) % 3])] = n + k;
+      pieceAt[{Directed(p.v[s], p.v[(s + 1) % 3]), own.pieceTriangle[k]}] = n + k;
       if ((p.constrained & (1 << s)) != 0) onSegment.insert(Undirected(p.v[s], p.v[(s + 1) % 3]));
     }
   }
+  // The face of triangle u (whole, or its piece) with the side b -> a.
+  const auto faceWith = [&](std::uint32_t u, std::uint32_t b, std::uint32_t a) {
+    if (own.cut[u] == 0) return u;
+    const auto it = pieceAt.find({Directed(b, a), u});
+    return it == pieceAt.end() ? kNone : it->second;
+  };
   Patches patches(faces);
   for (std::uint32_t t = 0; t < n; ++t) {
     if (own.cut[t] != 0) continue;
     for (int s = 0; s < 3; ++s) {
-      const std::uint32_t across = mesh.across[3 * t + static_cast<std::uint32_t>(s)];
-      const std::uint32_t u = across / 3;
-      if (own.cut[u] == 0) {
-        if (t < u) patches.Join(t, u);
-        continue;
-      }
-      const auto it = pieceAt.find(Directed(mesh.triangles[t][static_cast<std::size_t>((s + 1) % 3)],
-                                            mesh.triangles[t][static_cast<std::size_t>(s)]));
-      if (it != pieceAt.end()) patches.Join(t, it->second);
+      const std::uint32_t u = mesh.across[3 * t + static_cast<std::uint32_t>(s)] / 3;
+      if (own.cut[u] == 0 && u < t) continue;
+      const std::uint32_t f = faceWith(u, mesh.triangles[t][static_cast<std::size_t>((s + 1) % 3)],
+                                       mesh.triangles[t][static_cast<std::size_t>(s)]);
+      if (f != kNone) patches.Join(t, f);
     }
   }
   for (std::uint32_t k = 0; k < own.pieces.size(); ++k) {
     const CutPiece& p = own.pieces[k];
+    const std::uint32_t t = own.pieceTriangle[k];
     for (int s = 0; s < 3; ++s) {
       if ((p.constrained & (1 << s)) != 0) continue;
       const std::uint32_t a = p.v[s], b = p.v[(s + 1) % 3];
       if (onSegment.count(Undirected(a, b)) != 0) continue;
-      const auto it = pieceAt.find(Directed(b, a));
-      if (it != pieceAt.end()) patches.Join(n + k, it->second);
+      const std::uint32_t u = p.side[s] < 0 ? t : mesh.across[3 * t + static_cast<std::uint32_t>(p.side[s])] / 3;
+      const std::uint32_t f = faceWith(u, b, a);
+      if (f != kNone) patches.Join(n + k, f);
     }
   }
   if (BreakRequested()) return side;

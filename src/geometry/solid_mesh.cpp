@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 #include <utility>
 
@@ -133,35 +134,91 @@ struct TrianglesAtVertices {
   }
 };
 
-// Fills across; false when some directed side is not met once with its
-// reverse once.
-bool Pair(const std::vector<TriangleCorners>& triangles, std::size_t vertices, std::vector<std::uint32_t>& across) {
-  const TrianglesAtVertices around(triangles, vertices);
+// Where a triangle with side u-v turns about the line u-v (radians, from a
+// fixed half-plane through it, the right-hand way about v - u): the angle of
+// its third corner w.
+double TurnAbout(const Point3D& u, const Point3D& v, const Point3D& w) {
+  const Point3D d = v - u;
+  // A direction across d, and the one a quarter turn on.
+  const Point3D a = std::fabs(d.x) <= std::fabs(d.y) && std::fabs(d.x) <= std::fabs(d.z)
+                        ? Point3D{1, 0, 0}
+                        : (std::fabs(d.y) <= std::fabs(d.z) ? Point3D{0, 1, 0} : Point3D{0, 0, 1});
+  const Point3D e1 = Cross(d, a), e2 = Cross(d, e1);
+  const Point3D r = w - u;
+  return std::atan2(Dot(r, e2), Dot(r, e1));
+}
+
+// The partner across side u -> v of triangle t when several triangles meet
+// at the side, as many running u -> v as v -> u (solids that touch along an
+// edge): the triangle next to t about the line, on t's inner side (a
+// triangle running v -> u, which bounds the same wedge of solid). kNone when
+// that neighbour runs the same way as t.
+std::uint32_t PartnerAbout(const std::vector<Point3D>& points, const std::vector<TriangleCorners>& triangles,
+                           std::size_t t, std::uint32_t u, std::uint32_t v,
+                           const std::vector<std::pair<std::uint32_t, int>>& sides) {
+  const auto third = [&](std::uint32_t triangle) {
+    for (const std::uint32_t x : triangles[triangle]) {
+      if (x != u && x != v) return x;
+    }
+    return u;
+  };
+  const double own = TurnAbout(points[u], points[v], points[third(static_cast<std::uint32_t>(t))]);
+  // The nearest turn below t's own (cyclically): the inner side of t lies
+  // against the right-hand turn about u -> v.
+  double best = 0.0;
+  std::uint32_t found = kNone;
+  bool backward = false;
+  for (const auto& [triangle, side] : sides) {
+    if (triangle == t) continue;
+    double gap = own - TurnAbout(points[u], points[v], points[third(triangle)]);
+    if (gap <= 0.0) gap += 2.0 * std::numbers::pi;
+    if (found == kNone || gap < best) {
+      best = gap;
+      found = triangle * 3 + static_cast<std::uint32_t>(side);
+      const TriangleCorners& o = triangles[triangle];
+      backward = o[static_cast<std::size_t>(side)] == v;
+    }
+  }
+  return backward ? found : kNone;
+}
+
+// Fills across; false when some directed side is not met as often as its
+// reverse, or where several meet, the neighbours about it do not alternate.
+bool Pair(const std::vector<Point3D>& points, const std::vector<TriangleCorners>& triangles, std::vector<std::uint32_t>& across) {
+  const TrianglesAtVertices around(triangles, points.size());
   across.assign(triangles.size() * 3, kNone);
   const std::size_t blocks = (triangles.size() + kBlock - 1) / kBlock;
   std::vector<char> good(blocks, 1);
   ParallelFor(blocks, LoadingThreads(), [&](std::size_t b) {
+    std::vector<std::pair<std::uint32_t, int>> sides;
     for (std::size_t t = b * kBlock; t < std::min(triangles.size(), (b + 1) * kBlock); ++t) {
       for (int s = 0; s < 3; ++s) {
         const std::uint32_t u = triangles[t][static_cast<std::size_t>(s)];
         const std::uint32_t v = triangles[t][static_cast<std::size_t>((s + 1) % 3)];
         int forward = 0, backward = 0;
         std::uint32_t other = kNone;
+        sides.clear();
         for (std::uint32_t k = around.first[v]; k < around.first[v + 1]; ++k) {
           const TriangleCorners& o = triangles[around.at[k]];
           for (int r = 0; r < 3; ++r) {
             const std::uint32_t x = o[static_cast<std::size_t>(r)], y = o[static_cast<std::size_t>((r + 1) % 3)];
-            if (x == u && y == v) ++forward;
+            if (x == u && y == v) {
+              ++forward;
+              sides.push_back({around.at[k], r});
+            }
             if (x == v && y == u) {
               ++backward;
               other = around.at[k] * 3 + static_cast<std::uint32_t>(r);
+              sides.push_back({around.at[k], r});
             }
           }
         }
-        if (forward != 1 || backward != 1) {
+        if (forward != backward || forward == 0) {
           good[b] = 0;
           continue;
         }
+        if (forward > 1) other = PartnerAbout(points, triangles, t, u, v, sides);
+        if (other == kNone) good[b] = 0;
         across[t * 3 + static_cast<std::size_t>(s)] = other;
       }
     }
@@ -234,7 +291,7 @@ void ReadOne(const std::vector<TriangleCorners>& raw, const std::vector<std::uin
   if (volume < 0.0) {
     for (TriangleCorners& t : mesh.triangles) std::swap(t[1], t[2]);
   }
-  closed = Pair(mesh.triangles, vertices.size(), mesh.across);
+  closed = Pair(vertices, mesh.triangles, mesh.across);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 // is that vertex, so that a seam or a pole written twice a rounding apart
 // is one vertex. A triangle with two equal corners goes; one whose corners
 // lie on one line is flipped away with its neighbour. A mesh is a closed
-// solid when then each directed side of its triangles is met once and its
-// reverse once, and the volume they bound is not zero; its triangles are
-// turned, where needed, so that their right-hand normals point out.
+// solid when then each directed side of its triangles is met as often as
+// its reverse, and the volume they bound is not zero; its triangles are
+// turned, where needed, so that their right-hand normals point out. Where
+// more than two triangles meet at a side (solids that touch along an edge)
+// each is paired with its neighbour about the side on its inner side, which
+// must run the other way.
 
 #include <array>
 #include <cstdint>
@@ -26,7 +29,7 @@ using TriangleCorners = std::array<std::uint32_t, 3>;
 
 // The triangles of one mesh and, for each triangle t and side s (from
 // corner s to corner s + 1), the triangle across it as 3 * u + the side of
-// u (across[3 * t + s]).
+// u (across[3 * t + s]): the one it is paired with.
 struct SolidMesh {
   std::vector<TriangleCorners> triangles;
   std::vector<std::uint32_t> across;

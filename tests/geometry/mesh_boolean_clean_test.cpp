@@ -18,6 +18,7 @@
 #include "clean_solid.h"
 #include "geometry/mesh_boolean.h"
 #include "geometry/mesh_builders.h"
+#include "geometry/solid_mesh.h"
 #include "foundation/parallel_for.h"
 #include "mesh_fixtures.h"
 #include "solid_meshes.h"
@@ -120,7 +121,9 @@ TEST(MeshBooleanClean, BoxesGiveTheirVolumesExactly) {
     }
     for (int op = 0; op < 3; ++op) {
       const auto result = Clean(kOperations[op].run, *boxA, *boxB, "boxes " + std::to_string(n) + " " + kOperations[op].name);
-      if (result) EXPECT_NEAR(SignedVolume(*result), VolumeOf(op, va, vb, common), 1e-12) << n << " " << op;
+      if (result) {
+        EXPECT_NEAR(SignedVolume(*result), VolumeOf(op, va, vb, common), 1e-12) << n << " " << op;
+      }
     }
   }
 }
@@ -144,6 +147,54 @@ TEST(MeshBooleanClean, SolidsThatTouchOrShareFacePlanes) {
                {"cylinder through a box, caps in its faces", *box, *through}, {"cone on a box's top", *box, *cone}};
   for (const auto& c : cases) {
     for (const Operation& op : kOperations) Clean(op.run, c.a, c.b, std::string(c.what) + " " + op.name);
+  }
+}
+
+TEST(MeshBooleanClean, SolidsThatTouchAlongAnEdgeTakePartAgain) {
+  // Two boxes that touch along an edge: their union has four faces about
+  // that edge, which no clean solid has, but it bounds its volume, and
+  // booleans of it with a box across the edge give the volumes of the
+  // solids (whose parts still touch along the edge).
+  const auto a = MakeBoxBRep("a", 0, 1.1, 0, 1.1, 0, 1.3);
+  const auto b = MakeBoxBRep("b", 1.1, 2.3, 1.1, 2.2, 0, 1.3);
+  const auto both = MeshUnion(*a, *b);
+  ASSERT_NE(both, nullptr);
+  const zavo::test::SolidFaults faults = zavo::test::CheckSolid(*both);
+  EXPECT_EQ(faults.intersecting + faults.flat + faults.doubled, 0);
+  EXPECT_GT(faults.unpaired, 0);
+  EXPECT_TRUE(zavo::IsClosedSolid(*both));
+  const double va = 1.1 * 1.1 * 1.3, vb = 1.2 * 1.1 * 1.3;
+  EXPECT_NEAR(SignedVolume(*both), va + vb, 1e-12);
+  const auto c = MakeBoxBRep("c", 0.6, 1.7, 0.5, 1.6, 0.3, 0.9);
+  // The part of c in a and in b, and c's own volume.
+  const double inA = 0.5 * 0.6 * 0.6, inB = 0.6 * 0.5 * 0.6, vc = 1.1 * 1.1 * 0.6;
+  const double expected[2][3] = {{va + vb + vc - inA - inB, inA + inB, va + vb - inA - inB},
+                                  {va + vb + vc - inA - inB, inA + inB, vc - inA - inB}};
+  for (int first = 0; first < 2; ++first) {
+    for (int op = 0; op < 3; ++op) {
+      SCOPED_TRACE(std::string(kOperations[op].name) + (first == 0 ? ", the boxes first" : ", the boxes second"));
+      const auto r = first == 0 ? kOperations[op].run(*both, *c) : kOperations[op].run(*c, *both);
+      ASSERT_NE(r, nullptr);
+      const zavo::test::SolidFaults f = zavo::test::CheckSolid(*r);
+      EXPECT_EQ(f.intersecting + f.flat + f.doubled, 0) << f.Text();
+      EXPECT_NEAR(SignedVolume(*r), expected[first][op], 1e-12);
+    }
+  }
+}
+
+TEST(MeshBooleanClean, CutPointsThatRoundOntoAnEdgeLeaveNoFlatFace) {
+  // A tetrahedron's edge pierces the box's top 2e-17 inside its back edge:
+  // the point rounds onto that edge, and a sliver of the top beside it would
+  // keep no area. Such faces go (the neighbour across is split instead).
+  const auto box = MakeBoxBRep("box", 0, 1, 0, 1, 0, 1);
+  const double below = std::nextafter(1.0, 0.0), above = std::nextafter(1.0, 2.0);
+  const std::vector<Point3D> points = {{0.3, std::nextafter(below, 0.0), 0.5}, {0.3, above, 1.6}, {0.8, 0.2, 1.4}, {0.1, 0.4, 1.5}};
+  for (const auto& faces : {std::vector<zavo::test::FaceSpec>{{{1, 2, 3}}, {{1, 4, 2}}, {{1, 3, 4}}, {{2, 4, 3}}}}) {
+    const auto tetra = zavo::test::MakeMesh(points, faces, "t");
+    for (const Operation& op : kOperations) {
+      Clean(op.run, *box, *tetra, std::string("box and tetrahedron ") + op.name);
+      Clean(op.run, *tetra, *box, std::string("tetrahedron and box ") + op.name);
+    }
   }
 }
 

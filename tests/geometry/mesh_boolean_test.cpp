@@ -128,7 +128,9 @@ TEST(MeshBoolean, MeshesThatCutThroughThemselvesEndWithNoResultOrAMesh) {
   const auto b = Tetra({0.3, 0.6, 0.2}, 1.7, "b");
   for (const Operation& op : kOperations) {
     const auto r = op.run(*crossing, *b);
-    if (r) EXPECT_GT(r->faces.Count(), 0u) << op.name;
+    if (r) {
+      EXPECT_GT(r->faces.Count(), 0u) << op.name;
+    }
     op.run(*b, *crossing);
     op.run(*crossing, *crossing);
   }

@@ -168,7 +168,9 @@ TEST_P(AxialSolids, TessellationIsAClosedSolidWithEachPointOnce) {
     const double step = 2 * std::numbers::pi / around;
     for (int k = 0; k < around; ++k) {
       const Point3D rim{2 * std::cos(k * step), 2 * std::sin(k * step), 0};
-      if (!cone) EXPECT_EQ(VertexOf(*mesh, 2 + k), (Point3D{rim.x, rim.y, 3}));
+      if (!cone) {
+        EXPECT_EQ(VertexOf(*mesh, 2 + k), (Point3D{rim.x, rim.y, 3}));
+      }
       EXPECT_EQ(VertexOf(*mesh, 2 + (rings - 1) * around + k), (Point3D{rim.x, rim.y, -3}));
     }
     EXPECT_EQ(VertexOf(*mesh, 2 + rings * around), (Point3D{0, 0, -3}));
@@ -176,7 +178,9 @@ TEST_P(AxialSolids, TessellationIsAClosedSolidWithEachPointOnce) {
     // the right-hand normal of the top points down, the bottom's up.
     const Face3& top = mesh->Mesh().faces[0];
     const Face3& bottom = mesh->Mesh().faces[mesh->Mesh().faces.Count() - 1];
-    if (!cone) EXPECT_LT(top.UnitNormal().z, -0.99);
+    if (!cone) {
+      EXPECT_LT(top.UnitNormal().z, -0.99);
+    }
     EXPECT_GT(bottom.UnitNormal().z, 0.99);
     zavo::ReleaseDeclassedParts(parts);
     // The div kept and written is the one given.
