@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -15,8 +16,10 @@
 
 #include "common/temp_dir.h"
 #include "geometry/bounding_module.h"
+#include "geometry/clean_solid.h"
 #include "geometry/geo_scanner.h"
 #include "geometry/ray.h"
+#include "geometry/solid_meshes.h"
 #include "model_scene.h"
 #include "models/core/box.h"
 #include "models/core/brep.h"
@@ -1046,6 +1049,24 @@ TEST_F(CsgMesh, TheCacheReadsBackTheSameDoubles) {
   const BRepModel3& read = again.Find()->MeshObject()->Mesh();
   ASSERT_EQ(read.vertices.Count(), computed.size());
   for (std::uint32_t i = 0; i < read.vertices.Count(); ++i) EXPECT_EQ(read.vertices[i], computed[i]) << i;
+}
+
+TEST_F(CsgMesh, ABrepBoxLessABrepCylinderWrittenBySixDigitsIsACleanSolid) {
+  // The two meshes as an older zavo wrote them (six digits, the cylinder's
+  // seam a rounding apart, its bottom's centre repeated), inline in the
+  // scene: the hole's wall and the solid are those of the 32-gon.
+  const auto inlineBrep = [](const char* name, const char* file) {
+    return std::string("{ object name ") + name + "; model { brep model " +
+           ReadFile(fs::path(ZAVO_TEST_DATA_DIR) / "geometry" / file) + " } }";
+  };
+  CsgScene scene(dir_ / "scene");
+  ASSERT_EQ(scene.Load(SceneText(Csg("subtract", inlineBrep("box", "box.brp"), inlineBrep("bar", "old_cylinder32.brp")), 1)),
+            1)
+      << scene.Message();
+  ASSERT_NE(scene.Find()->MeshObject(), nullptr);
+  const BRepModel3& mesh = scene.Find()->MeshObject()->Mesh();
+  EXPECT_TRUE(zavo::test::CheckSolid(mesh).Clean()) << zavo::test::CheckSolid(mesh).Text();
+  EXPECT_NEAR(zavo::test::SignedVolume(mesh), 8 - 8 * std::sin(std::numbers::pi / 16), 5e-6);
 }
 
 TEST(BuildBRepModel3FromMesh, ABoxGivesItsVerticesAndTrianglesUnchanged) {
