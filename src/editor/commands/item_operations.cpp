@@ -7,13 +7,7 @@
 #include "editor/document/graphic_editor.h"
 #include "editor/document/transform_wrapping.h"
 
-namespace {
-
-enum class StepKind { kTranslate, kRotate, kScale };
-
-}  // namespace
-
-static CG_SceneEditorItem* ApplyStep(CG_GraphicEditor& editor, CG_SceneEditorItem* item, StepKind kind,
+static CG_SceneEditorItem* ApplyStep(CG_GraphicEditor& editor, CG_SceneEditorItem* item, ItemStepKind kind,
                                      double x, double y, double z) {
   if (item == nullptr || item->object == nullptr) return nullptr;
   const IntTriple settings = item->display;
@@ -32,27 +26,7 @@ static CG_SceneEditorItem* ApplyStep(CG_GraphicEditor& editor, CG_SceneEditorIte
     wrapper = made.get();
     if (made == nullptr || editor.scene.AddObject(std::move(made)) == 0) wrapper = nullptr;
   }
-  if (wrapper != nullptr) {
-    switch (kind) {
-      case StepKind::kTranslate:
-        AddTranslation(editor, wrapper, x, y, z);
-        break;
-      case StepKind::kRotate:
-        if (settings.centre != 0) {
-          InsertRotationAt(editor, wrapper, x, y, z);
-        } else {
-          InsertRotation(editor, wrapper, x, y, z);
-        }
-        break;
-      case StepKind::kScale:
-        if (settings.centre != 0) {
-          InsertScaleAt(editor, wrapper, x, y, z);
-        } else {
-          InsertScale(editor, wrapper, x, y, z);
-        }
-        break;
-    }
-  }
+  if (wrapper != nullptr) AddItemStep(editor, wrapper, kind, settings.centre, x, y, z);
   CG_SceneEditorItem* created = editor.CreateItem(wrapper);
   editor.ReplaceItem(created, old.get());
   if (created != nullptr) {
@@ -64,15 +38,15 @@ static CG_SceneEditorItem* ApplyStep(CG_GraphicEditor& editor, CG_SceneEditorIte
 }
 
 CG_SceneEditorItem* CG_GraphicEditor::TranslateItem(CG_SceneEditorItem* item, double x, double y, double z) {
-  return ApplyStep(*this, item, StepKind::kTranslate, x, y, z);
+  return ApplyStep(*this, item, ItemStepKind::kTranslate, x, y, z);
 }
 
 CG_SceneEditorItem* CG_GraphicEditor::RotateItem(CG_SceneEditorItem* item, double x, double y, double z) {
-  return ApplyStep(*this, item, StepKind::kRotate, x, y, z);
+  return ApplyStep(*this, item, ItemStepKind::kRotate, x, y, z);
 }
 
 CG_SceneEditorItem* CG_GraphicEditor::ScaleItem(CG_SceneEditorItem* item, double x, double y, double z) {
-  return ApplyStep(*this, item, StepKind::kScale, x, y, z);
+  return ApplyStep(*this, item, ItemStepKind::kScale, x, y, z);
 }
 
 void CG_GraphicEditor::SnapToGrid(Point3D& point) const {

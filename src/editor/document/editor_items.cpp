@@ -30,6 +30,14 @@ int ItemKind(CG_SceneEditorItem& item) {
 }  // namespace
 
 CG_SceneEditorItem* CG_GraphicEditor::CreateItem(CG_GraphicObject* object) {
+  std::unique_ptr<CG_SceneEditorItem> item = MakeItem(object);
+  if (item == nullptr) return nullptr;
+  CG_SceneEditorItem* created = item.release();
+  items.Append(created);
+  return created;
+}
+
+std::unique_ptr<CG_SceneEditorItem> CG_GraphicEditor::MakeItem(CG_GraphicObject* object) const {
   if (object == nullptr) return nullptr;
   auto item = std::make_unique<CG_SceneEditorItem>();
   item->object = object;
@@ -44,9 +52,7 @@ CG_SceneEditorItem* CG_GraphicEditor::CreateItem(CG_GraphicObject* object) {
   }
   item->edges.SetSize(static_cast<std::uint32_t>(item->PartCount()));
   item->kind = ItemKind(*item);
-  CG_SceneEditorItem* created = item.release();
-  items.Append(created);
-  return created;
+  return item;
 }
 
 void CG_GraphicEditor::CreateItems() {

@@ -151,6 +151,14 @@ void CG_GraphicEditor::SetGraphicSystem(CG_GraphicSystemInterface* system) {
 }
 
 void CG_GraphicEditor::ResetDocument() {
+  // A pending drag's object and preview go with the scene.
+  if (mouseMode >= 3 && mouseMode <= 8) mouseMode = 0;
+  manipulatedObject = nullptr;
+  manipulatedLamp = nullptr;
+  dragPreviewShown = 0;
+  dragItemHidden = 0;
+  dragPreviewItem.reset();
+  dragPreviewObject.reset();
   mappingEdit = 0;
   currentMapping.reset();
   // The items, their layer entries and the selection go before the objects

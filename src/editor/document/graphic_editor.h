@@ -42,6 +42,7 @@
 #include "editor/document/scene_editor_item.h"
 #include "editor/document/window_interfaces.h"
 #include "editor/document/wire_frame_image.h"
+#include "models/core/transf.h"
 #include "scene/mapping.h"
 #include "scene/registry.h"
 #include "scene/scene.h"
@@ -200,6 +201,8 @@ public:
   // how rays meet the object. Null, and nothing appended, for an object that
   // is neither faced nor declassable into faced parts.
   CG_SceneEditorItem* CreateItem(CG_GraphicObject* object);
+  // The item CreateItem builds, not appended to `items`.
+  std::unique_ptr<CG_SceneEditorItem> MakeItem(CG_GraphicObject* object) const;
   // CreateItem for every scene object in scene order, then the empty status text.
   void CreateItems();
   // The first item of that object, or null.
@@ -786,9 +789,12 @@ public:
   // calls press (view, x, y), moves in any view call move; status shown.
   void BeginModulePointInput(std::function<void(int, int, int)> press, std::function<void(int, int, int)> move,
                              const char* status);
-  // Modes 3 to 5: the rubber line or the saved display style back before
-  // the completing click acts.
+  // Modes 3 to 5: the rubber line or the preview taken away and the saved
+  // display style back before the completing click acts.
   void TakeDragFeedbackAway();
+  // The preview of a drag taken off the views (drawn over in show mode 1,
+  // inverted away in show mode 2) and dropped.
+  void DropDragPreview();
   // The active view's box scaled about its centre, then shown again; 0
   // without an active view.
   int ZoomActiveView(double factor);
@@ -1042,11 +1048,17 @@ public:
   int lastMouseView = -1, lastMouseX = 0, lastMouseY = 0;
   int selectionMarksShown = 1;
   // 1 while the live preview of the manipulated object (show modes 1 and 2)
-  // is on screen: the item taken out of the views when its drag began comes
-  // back with the first preview.
+  // is on screen.
   int dragPreviewShown = 0;
-  // 1 from the start of such a drag until its feedback is taken away.
+  // 1 from the start of such a drag until its feedback is taken away: the
+  // manipulated object's item stays off the views meanwhile.
   int dragItemHidden = 0;
+  // The preview: the manipulated object under a transf of its own that adds
+  // the step the pointer gives, and its item. Neither is in the scene or in
+  // `items`; the transf does not own the object, and the object itself stays
+  // as it is until the completing click.
+  std::unique_ptr<GTransf> dragPreviewObject;
+  std::unique_ptr<CG_SceneEditorItem> dragPreviewItem;
 
   // ---- Modify, special commands, common data and extra info of one object ----
   // The interactive special command in progress, if any.

@@ -60,3 +60,15 @@ int InsertRotationAt(CG_GraphicEditor&, GTransf* wrapper, double x, double y, do
 int InsertScaleAt(CG_GraphicEditor&, GTransf* wrapper, double x, double y, double z) {
   return AddStep(wrapper, zavo::StepPlace::kBeforeSecondTranslate, zavo::kStepScale, x, y, z);
 }
+
+int AddItemStep(CG_GraphicEditor& editor, GTransf* wrapper, ItemStepKind kind, int centreFlag, double x, double y,
+                double z) {
+  switch (kind) {
+    case ItemStepKind::kTranslate: return AddTranslation(editor, wrapper, x, y, z);
+    case ItemStepKind::kRotate:
+      return centreFlag != 0 ? InsertRotationAt(editor, wrapper, x, y, z) : InsertRotation(editor, wrapper, x, y, z);
+    case ItemStepKind::kScale:
+      return centreFlag != 0 ? InsertScaleAt(editor, wrapper, x, y, z) : InsertScale(editor, wrapper, x, y, z);
+  }
+  return 0;
+}

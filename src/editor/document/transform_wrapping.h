@@ -37,3 +37,12 @@ int InsertScale(CG_GraphicEditor& editor, GTransf* wrapper, double x, double y, 
 // when there is none): in a list begun by WrapInTransformAt it acts about p.
 int InsertRotationAt(CG_GraphicEditor& editor, GTransf* wrapper, double x, double y, double z);
 int InsertScaleAt(CG_GraphicEditor& editor, GTransf* wrapper, double x, double y, double z);
+
+// The kinds of step a change of an item adds to its transf.
+enum class ItemStepKind { kTranslate, kRotate, kScale };
+// The step as a change of an item adds it: a translation at the end; a
+// rotation or scaling about the item's centre (centre flag set: the list was
+// begun by WrapInTransformAt) or about the origin. Answers as the step
+// functions above.
+int AddItemStep(CG_GraphicEditor& editor, GTransf* wrapper, ItemStepKind kind, int centreFlag, double x, double y,
+                double z);

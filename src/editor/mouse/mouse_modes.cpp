@@ -139,16 +139,14 @@ void CG_GraphicEditor::TakeDragFeedbackAway() {
     dragLastX = dragStartX;
     dragLastY = dragStartY;
     dragItemHidden = 0;
+    DropDragPreview();
     return;
   }
   // The marks hidden for the drag come back with the item.
   selectionMarksShown = 1;
-  CG_SceneEditorItem* item = manipulatedObject != nullptr ? FindItem(manipulatedObject) : nullptr;
-  // Only a preview on screen is inverted away: before the first one the
-  // item is off the views and an inversion would leave its ghost behind.
-  if (item != nullptr && FeedbackShowMode() == 2 && dragPreviewShown != 0) InvertItem(item);
-  dragPreviewShown = 0;
+  DropDragPreview();
   dragItemHidden = 0;
+  CG_SceneEditorItem* item = manipulatedObject != nullptr ? FindItem(manipulatedObject) : nullptr;
   if (item != nullptr) item->display.style = item->displayExtra;
 }
 
@@ -156,9 +154,7 @@ int CG_GraphicEditor::DragPaintsItem(const CG_SceneEditorItem* item) {
   if (mouseMode < 3 || mouseMode > 5 || FeedbackShowMode() == 0 || dragItemHidden == 0 || item == nullptr) {
     return 0;
   }
-  if (manipulatedObject == nullptr || item->object != manipulatedObject) return 0;
-  // Show mode 1 draws its preview as any item is drawn.
-  return FeedbackShowMode() == 1 && dragPreviewShown != 0 ? 0 : 1;
+  return manipulatedObject != nullptr && item->object == manipulatedObject ? 1 : 0;
 }
 
 void CG_GraphicEditor::RedrawDragFeedback(int view) {
@@ -170,7 +166,12 @@ void CG_GraphicEditor::RedrawDragFeedback(int view) {
     }
     return;
   }
-  if (showMode == 2 && dragPreviewShown != 0) InvertItemInView(view, FindItem(manipulatedObject));
+  if (dragPreviewShown == 0 || dragPreviewItem == nullptr) return;
+  if (showMode == 2) {
+    InvertItemInView(view, dragPreviewItem.get());
+  } else {
+    DrawItemInView(view, dragPreviewItem.get());
+  }
 }
 
 // ---- Release ----

@@ -2,7 +2,10 @@
 // and 5): the live preview while the pointer moves in the drag view and the
 // step that the completing click adds.
 
+#include <memory>
+
 #include "editor/document/graphic_editor.h"
+#include "editor/document/transform_wrapping.h"
 #include "editor/mouse/mouse_drag.h"
 #include "models/core/transf.h"
 
@@ -21,31 +24,45 @@ CG_SceneEditorItem* ApplyDragStep(CG_GraphicEditor& editor, CG_SceneEditorItem* 
   return nullptr;
 }
 
-// The step list the object has now, as the wrapping of its first step would
-// leave it: a copy of its transf's list, translate(-c), translate(c) about
-// the item's centre with the centre flag set, or none.
-void StepsBeforePreview(CG_SceneEditorItem* item, List<t_Data>& steps) {
-  if (auto* transf = dynamic_cast<GTransf*>(item->object)) {
-    CG_TransfDescription description;
-    transf->GetTransformList(description);
-    steps.CopyFrom(description.steps);
-    transf->SetTransformList(description);
-  } else if (item->display.centre != 0) {
-    const Point3D& c = item->centre;
-    // 0 - v: a zero centre gives +0 (written "0", never "-0").
-    steps.Append(new t_Data(zavo::kStepTranslate, 0.0 - c.x, 0.0 - c.y, 0.0 - c.z));
-    steps.Append(new t_Data(zavo::kStepTranslate, c.x, c.y, c.z));
+ItemStepKind StepKindOf(DragKind kind) {
+  switch (kind) {
+    case DragKind::kRotate: return ItemStepKind::kRotate;
+    case DragKind::kScale: return ItemStepKind::kScale;
+    default: return ItemStepKind::kTranslate;
   }
 }
 
-// The transf takes the list back; its child stays.
-void GiveStepsBack(GTransf& transf, const List<t_Data>& steps) {
+// The item's object as the step would leave it, for drawing only: a transf
+// of its own over the object (over the child of the object's transf, with a
+// copy of that transf's list), the step added where the item's change adds
+// it. The scene and its objects stay as they are. Null when the step has no
+// inverse.
+std::unique_ptr<GTransf> PreviewObject(CG_GraphicEditor& editor, const CG_SceneEditorItem& item, DragKind kind,
+                                       const Point3D& v) {
   CG_TransfDescription description;
-  transf.GetTransformList(description);
-  description.steps.Clear();
-  description.steps.CopyFrom(steps);
-  // The list had an inverse when it was taken: no throw.
-  transf.SetTransformList(description);
+  if (auto* transf = dynamic_cast<GTransf*>(item.object)) {
+    // The transf hands its list and child over for a moment and takes them back.
+    CG_TransfDescription own;
+    transf->GetTransformList(own);
+    description.steps.CopyFrom(own.steps);
+    description.child = own.child;
+    transf->SetTransformList(own);
+  } else {
+    description.child = item.object;
+    if (item.display.centre != 0) {
+      const Point3D& c = item.centre;
+      // 0 - v: a zero centre gives +0, as the wrapping writes it.
+      description.steps.Append(new t_Data(zavo::kStepTranslate, 0.0 - c.x, 0.0 - c.y, 0.0 - c.z));
+      description.steps.Append(new t_Data(zavo::kStepTranslate, c.x, c.y, c.z));
+    }
+  }
+  description.ownsChild = 0;
+  CG_GraphicObjectCommData data;
+  data.name = item.object->name;
+  // The list is the object's own, or two translations: it has an inverse.
+  auto preview = std::make_unique<GTransf>(data, description);
+  if (AddItemStep(editor, preview.get(), StepKindOf(kind), item.display.centre, v.x, v.y, v.z) == 0) return nullptr;
+  return preview;
 }
 
 // The item as it stands in the scene, shown again after a drag that added no
@@ -85,42 +102,44 @@ int CompleteObjectStep(CG_GraphicEditor& editor, DragKind kind, int view, int x,
 }  // namespace
 
 void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
-  CG_SceneEditorItem* item = FindItem(manipulatedObject);
+  const CG_SceneEditorItem* item = FindItem(manipulatedObject);
   const DragKind kind = zavo::DragKindOfMode(mouseMode);
   Point3D v;
   if (item == nullptr || !zavo::DragValue(*this, kind, view, x, y, v)) return;
-  const int showMode = FeedbackShowMode();
-  // The previous preview leaves; before the first one the item is off the
-  // views already (the drag took it away).
-  if (dragPreviewShown != 0) {
-    if (showMode == 2) {
-      InvertItem(item);
-    } else {
-      EraseItem(item);
-    }
-  }
-  dragPreviewShown = 0;
-  List<t_Data> saved;
-  StepsBeforePreview(item, saved);
-  item = ApplyDragStep(*this, item, kind, v);
-  manipulatedObject = item != nullptr ? item->object : nullptr;
-  if (item == nullptr) return;
-  ProjectItem(item);
-  if (showMode == 2) {
-    InvertItem(item);
+  // The previous preview leaves; the item itself stays off the views (the
+  // drag took it away) and unchanged.
+  DropDragPreview();
+  std::unique_ptr<GTransf> object = PreviewObject(*this, *item, kind, v);
+  std::unique_ptr<CG_SceneEditorItem> preview = object != nullptr ? MakeItem(object.get()) : nullptr;
+  if (preview == nullptr) return;
+  preview->display = item->display;
+  ProjectItem(preview.get());
+  if (FeedbackShowMode() == 2) {
+    InvertItem(preview.get());
   } else {
-    DrawItem(item);
+    DrawItem(preview.get());
   }
+  dragPreviewObject = std::move(object);
+  dragPreviewItem = std::move(preview);
   dragPreviewShown = 1;
-  // Only the drawing shows the step: the object stays as it was.
-  if (auto* transf = dynamic_cast<GTransf*>(item->object)) {
-    GiveStepsBack(*transf, saved);
-    InsertItem(item);
-  }
   if (mouseMode == 3) {
     dragLastX = x;
     dragLastY = y;
   }
+}
+
+void CG_GraphicEditor::DropDragPreview() {
+  if (dragPreviewShown != 0 && dragPreviewItem != nullptr) {
+    if (FeedbackShowMode() == 2) {
+      InvertItem(dragPreviewItem.get());
+    } else {
+      EraseItem(dragPreviewItem.get());
+    }
+  }
+  dragPreviewShown = 0;
+  // The item goes before the object it shows.
+  dragPreviewItem.reset();
+  dragPreviewObject.reset();
 }
 
 int CG_GraphicEditor::CancelMouseMode() {

@@ -103,4 +103,7 @@ void CG_GraphicEditor::RedrawView(int view) {
       if (options.KeepEdge == 0) item->FreeEdges();
     }
   }
+  // The preview of a pending drag is painted over the items: it follows the
+  // view too.
+  if (dragPreviewItem != nullptr) ProjectItemInView(view, dragPreviewItem.get());
 }

@@ -26,8 +26,6 @@ constexpr const char* kScene =
     "  { object name inner; model { box xmin -7.3; xmax -4.1; ymin -3.4; ymax -1.2; zmin 0.2; zmax 1.7; } } } }\n"
     ".\n";
 
-constexpr const char* kB1Wrapped = "t -3.1 -1.6 -0.6, t 3.1 1.6 0.6";
-
 template <class T>
 std::string Text(const T& value) {
   std::ostringstream os;
@@ -161,11 +159,11 @@ TEST_F(Manipulation, TheCompletingClickAddsOneStep) {
        "t -3.1 -1.6 -0.6, t 3.1 1.6 0.6, t 2 2 0.5"},
       {"a rotation ending in another view changes nothing", "b1", 4, 0, 60, 40, {}, 2, 105, 40, ""},
       {"live previews move b1 on screen only, the click adds one step", "b1", 3, 1, 90, 40,
-       {{0, 100, 30}, {0, 95, 20}, {0, 102, 28}}, 0, 102, 28, "t -3.1 -1.6 -0.6, t 3.1 1.6 0.6, t 2 -2 0", kB1Wrapped},
+       {{0, 100, 30}, {0, 95, 20}, {0, 102, 28}}, 0, 102, 28, "t -3.1 -1.6 -0.6, t 3.1 1.6 0.6, t 2 -2 0"},
       {"inverted previews of a turn", "b1", 4, 2, 60, 40, {{0, 70, 40}, {0, 105, 10}}, 0, 105, 40,
-       "t -3.1 -1.6 -0.6, r 0 0 0.785398, t 3.1 1.6 0.6", kB1Wrapped},
-      {"a previewed scaling ending in a view that is off keeps the wrapping only", "b1", 5, 1, 60, 40,
-       {{0, 52, 40}}, 1, 52, 40, kB1Wrapped, kB1Wrapped},
+       "t -3.1 -1.6 -0.6, r 0 0 0.785398, t 3.1 1.6 0.6"},
+      {"a previewed scaling ending in a view that is off changes nothing", "b1", 5, 1, 60, 40, {{0, 52, 40}}, 1,
+       52, 40, ""},
       {"previews keep a wrapped object's steps", "w1", 5, 1, 60, 40, {{0, 50, 40}, {0, 69, 40}}, 0, 68, 40,
        "t -1 -2 -3, r 0 0 0.5, s 0.5 0.5 0.5, t 1 2 3"},
       {"moves outside the drag view preview nothing", "w1", 3, 2, 90, 40, {{2, 10, 10}}, 2, 90, 40,
