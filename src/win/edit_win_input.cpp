@@ -13,9 +13,10 @@ namespace zavo {
 
 void EditWin::OnKeyDown(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_ESCAPE) {
-    escapePressed = 1;
-    // Outside a render Escape abandons the operation that waits for a click.
-    if (busy_ == 0 && holder_.Get() != nullptr) holder_->CancelMouseMode();
+    // Outside a render Escape abandons the operation that waits for a click;
+    // a press that did so is spent. Any other is kept for the break test.
+    const bool cancelled = busy_ == 0 && holder_.Get() != nullptr && holder_->CancelMouseMode() != 0;
+    if (!cancelled) escapePressed = 1;
   }
   event.Skip();
 }

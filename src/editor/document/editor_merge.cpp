@@ -77,6 +77,7 @@ int CG_GraphicEditor::MergeScene(const char* fileName) {
 }
 
 int CG_GraphicEditor::MergeSceneFrom(std::istream& in) {
+  ForgetEarlierBreak();
   // What a failed read added before its error stays in the scene.
   const int read = ReadIntoScene(in);
   for (CG_GraphicObject& object : scene.GetObjects()) {

@@ -315,6 +315,10 @@ public:
   // The state New leaves: no name, not modified, "standard", the layer
   // "default" active and the default camera.
   void BecomeNewDocument();
+  // A read the user starts begins: an Escape pressed before it was meant for
+  // something else and must not stop it. Asking the user break once forgets
+  // such a press, as the render and the Prolog search do before they begin.
+  void ForgetEarlierBreak() { scene.GetInterface().UserBreak(); }
 
   // ---- Lamp commands: steps on a lamp of the lamp list, adding a lamp ----
   //

@@ -90,6 +90,7 @@ int CG_GraphicEditor::LoadScene(const char* documentName) {
     }
   }
   BeginWait();
+  ForgetEarlierBreak();
   if (named == 1) RemoveUndoSnapshots(name.Text());
   ResetDocument();
   scene.SetName(documentName);

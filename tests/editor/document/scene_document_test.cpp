@@ -196,6 +196,25 @@ TEST_F(DocumentTest, FailedLoadLeavesANewDocument) {
             "Error in loading.\n\nError Description : Cannot open missing.qz\nError Line : 0\n");
 }
 
+// An Escape pressed before Open or Insert (one that abandoned a drag, or
+// one pressed for nothing) was not meant for the read: it opens whole.
+TEST_F(DocumentTest, AnEscapePressedBeforeAReadDoesNotStopIt) {
+  WriteFile("house.qz", std::string(kPartsScene));
+  WriteFile("shed.qz", "{ object name b3; model { box xmin 0; xmax 1; ymin 0; ymax 1; zmin 0; zmax 1; } }\n.\n");
+  fakes.system.breaks = {1};
+  ASSERT_EQ(driver.Request(66, "house").result, 1) << LastMessage();
+  EXPECT_NE(editor->scene.FindObject("b2"), nullptr);
+  fakes.system.breaks = {1};
+  fakes.system.messages.clear();
+  driver.Request(69, "shed.qz");
+  EXPECT_TRUE(fakes.system.messages.empty()) << LastMessage();
+  EXPECT_NE(editor->scene.FindObject("b3"), nullptr);
+  // An Escape pressed while the read runs still stops it.
+  fakes.system.breaks = {0, 1};
+  editor->modified = 0;
+  EXPECT_EQ(driver.Request(66, "house").result, 0);
+}
+
 // A scene written on another system keeps opening from the name typed in
 // any case: the exact file first, then the one whose name differs in case.
 TEST_F(DocumentTest, LoadFindsTheSceneFileWhateverTheCaseOfItsName) {

@@ -35,6 +35,11 @@ public:
   void SetListShower(CG_ListShower*) override { log.push_back("SetListShower"); }
   void SetConsole(Console*) override { log.push_back("SetConsole"); }
   void SetFlyMenu(FlyMenu*) override { log.push_back("SetFlyMenu"); }
+  // Logs "Cancel"; answers 1 (a mode was abandoned) while modeWaiting is set.
+  int CancelMouseMode() override {
+    log.push_back("Cancel");
+    return modeWaiting ? 1 : 0;
+  }
 
   // The requests only ("C code value [text]"), without view drawing (36).
   std::vector<std::string> Requests() const;
@@ -48,6 +53,7 @@ public:
   // Runs inside the request (after the answer is set), e.g. to re-enter the
   // window while a render "runs".
   std::function<void(EDCommand&)> during;
+  bool modeWaiting = false;
 };
 
 struct Box {

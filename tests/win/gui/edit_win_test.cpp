@@ -74,6 +74,13 @@ TEST_F(EditWinTest, StatusTextsReachTheFrameAndEscapeIsRecorded) {
   key.SetEventObject(win);
   win->GetEventHandler()->ProcessEvent(key);
   EXPECT_EQ(win->escapePressed, 1);
+  // An Escape that abandons an operation waiting for a click is spent: the
+  // next read or goal must not take it for a break.
+  win->escapePressed = 0;
+  editor->modeWaiting = true;
+  win->GetEventHandler()->ProcessEvent(key);
+  EXPECT_EQ(win->escapePressed, 0);
+  EXPECT_EQ(editor->log.back(), "Cancel");
 }
 
 TEST_F(EditWinTest, WithoutASettingsFileRequest45IsNotSentAndDirectoriesDefault) {

@@ -20,6 +20,7 @@
 #include "win/app_commands.h"
 #include "win/console_win.h"
 #include "win/gui/ball_scene.h"
+#include "win/gui/live_document.h"
 #include "win/gui/gui_support.h"
 #include "win/gui/main_frame_fixture.h"
 #include "win/gui/modal_watch.h"
@@ -31,38 +32,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuiltLibrary = fs::path(ZAVO_BINARY_DIR) / "apps" / "library";
-
-// The main frame over the real document, with the library the build puts
-// beside the program (copied: pictures are cached into it) and the scenes of
-// a user's folder.
-class LiveDocument : public MainFrameTest {
+// The main frame over the real document with the scenes of a user's folder.
+class LiveDocument : public LiveDocumentTest {
 protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    SetEditorFactory(nullptr);
-    fs::copy(kBuiltLibrary, library.path(), fs::copy_options::recursive);
-    UseSettings(("[Dir]\nModelDir=" + scenes.path().string() + "\nTextureDir=" + scenes.path().string() +
-                 "\nLibraryDir=" + library.path().string() + "\n")
-                    .c_str());
+    LiveDocumentTest::SetUp();
     WriteFile(scenes / "ball.qz", GreenBallScene("( 0 , 0 , 0 )"));
     WriteFile(scenes / "shelf.qz", GreenBallScene("( 0.75 , -0.25 , 0 )"));
     WriteFile(scenes / "part.qz",
               "{ object name crate; model { box xmin -0.5; xmax 0.5; ymin -0.5; ymax 0.5; zmin 0; zmax 1; } }\n.\n");
-    oldChooser_ = SetFileChooser([this](wxWindow*, FileDialogKind kind) -> std::optional<std::string> {
-      dialogs.push_back(kind);
-      return chosen;
-    });
-  }
-  void TearDown() override {
-    SetFileChooser(oldChooser_);
-    MainFrameTest::TearDown();
-  }
-  CG_GraphicEditor& Document() { return static_cast<CG_GraphicEditor&>(*win->Editor().Get()); }
-  std::string Title() const { return std::string(main->GetTitle().utf8_str()); }
-  bool TitleEndsWith(const std::string& end) const {
-    const std::string t = Title();
-    return t.size() >= end.size() && t.compare(t.size() - end.size(), end.size(), end) == 0;
   }
   // Opens the scene, then changes it (an inserted part): a scene the user
   // has not saved.
@@ -74,14 +52,6 @@ protected:
     ASSERT_EQ(Document().modified, 1);
     boxes.clear();
   }
-
-  TempDir library;
-  TempDir scenes;
-  std::optional<std::string> chosen;
-  std::vector<FileDialogKind> dialogs;
-
-private:
-  FileChooser oldChooser_;
 };
 
 // Open and New on a changed scene ask first; No keeps the scene, Yes drops

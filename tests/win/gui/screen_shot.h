@@ -18,6 +18,8 @@ public:
   wxColour At(wxPoint p) const;
   // The points of the shot that have the colour.
   std::vector<wxPoint> Of(const wxColour& colour) const;
+  // Every pixel of the shot, row by row.
+  const std::vector<wxColour>& Pixels() const { return pixels_; }
 
 private:
   wxRect rect_;
