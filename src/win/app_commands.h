@@ -63,6 +63,9 @@ public:
   // Renders the image at once with the render sink's message boxes
   // suppressed.
   virtual void RenderQuiet() = 0;
+  // The image rendered of the document that was open goes: another one
+  // replaced it.
+  virtual void ForgetImage() = 0;
   // Owner of the dialogs and message boxes.
   virtual wxWindow* Owner() = 0;
   // Runs the "Choose a type" dialog.
@@ -85,12 +88,17 @@ public:
   void Run(int id);
 
   // Request 66 with the name minus ".qz", after the close query agreed
-  // (value 1: the changes of the open scene, if any, may be dropped).
-  void OpenScene(const std::string& name);
-  // Asks the close query; when it agrees, changes to the file's directory
-  // and opens the scene (nothing while busy): true then. The command-line
-  // scene and each dropped file; a dropped file is rendered at once after
-  // that.
+  // (value 1: the changes of the open scene, if any, may be dropped); the
+  // image of the scene that was open goes once another opened. True when
+  // the scene opened.
+  bool OpenScene(const std::string& name);
+  // Changes to the file's directory, where the scene's own files lie, and
+  // opens the scene; a scene that does not open leaves the directory and
+  // the open scene as they were. True when it opened.
+  bool OpenInItsDirectory(const std::string& name);
+  // Asks the close query; when it agrees, OpenInItsDirectory (nothing while
+  // busy): true then. The command-line scene and each dropped file; a
+  // dropped file that opened is rendered at once.
   bool OpenSceneInItsDirectory(const std::string& name);
   void OpenDroppedFiles(const std::vector<std::string>& names);
 

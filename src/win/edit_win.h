@@ -110,6 +110,9 @@ public:
   // Unless busy, renders with the render sink's message boxes set to show;
   // 1, or 0 when busy.
   int RenderQuiet(int show);
+  // The kept image goes (another scene replaced the one it shows): the
+  // window shows none until the next render.
+  void ForgetImage();
 
   // ---- Settings ----
   void WriteSettings();

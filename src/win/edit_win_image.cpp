@@ -104,6 +104,16 @@ int EditWin::RenderQuiet(int show) {
   return 1;
 }
 
+void EditWin::ForgetImage() {
+  // A render draws into the image: it keeps it until it ends.
+  if (busy_ != 0) return;
+  image_.Free();
+  shown_ = wxBitmap();
+  shownStale_ = true;
+  AdjustScroller();
+  Refresh();
+}
+
 void EditWin::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   Paint(dc);

@@ -33,17 +33,22 @@ FileChooser& Chooser() {
 class DirectoryKeeper {
 public:
   DirectoryKeeper() : dir_(fs::current_path(error_)) {}
-  ~DirectoryKeeper() { Restore(); }
+  ~DirectoryKeeper() {
+    if (!kept_) Restore();
+  }
   DirectoryKeeper(const DirectoryKeeper&) = delete;
   DirectoryKeeper& operator=(const DirectoryKeeper&) = delete;
   void Restore() {
     std::error_code ignored;
     if (!error_) fs::current_path(dir_, ignored);
   }
+  // The directory current now stays.
+  void Keep() { kept_ = true; }
 
 private:
   std::error_code error_;
   fs::path dir_;
+  bool kept_ = false;
 };
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -112,7 +117,9 @@ void AppCommands::Run(int id) {
   if (host_.Busy()) return;
   switch (id) {
     case 24331:
-    case 24339: host_.Send(65, nullptr, 0); break;
+    case 24339:
+      if (host_.Send(65, nullptr, 0).value2 == 1) host_.ForgetImage();
+      break;
     case 24332: Open(); break;
     case 24333: Save(); break;
     case 24334: SaveAs(); break;
@@ -125,23 +132,32 @@ void AppCommands::Run(int id) {
   }
 }
 
-void AppCommands::OpenScene(const std::string& name) {
+bool AppCommands::OpenScene(const std::string& name) {
   const std::string document = CutExtension(name, ".qz");
   // The editor refuses to replace a changed scene unless told that the
   // user has agreed to drop it.
-  host_.Send(66, document.c_str(), 1);
+  if (host_.Send(66, document.c_str(), 1).value2 != 1) return false;
+  host_.ForgetImage();
+  return true;
 }
 
-bool AppCommands::OpenSceneInItsDirectory(const std::string& name) {
-  if (host_.Busy()) return false;
-  if (!host_.CanClose()) return false;
+bool AppCommands::OpenInItsDirectory(const std::string& name) {
   // The name is made absolute first: a relative name would no longer denote
   // the file once its directory is the current one.
   std::error_code error;
   fs::path file = fs::absolute(fs::path(name), error);
   if (error) file = name;
+  DirectoryKeeper keeper;
   if (file.has_parent_path()) fs::current_path(file.parent_path(), error);
-  OpenScene(file.string());
+  if (!OpenScene(file.string())) return false;
+  keeper.Keep();
+  return true;
+}
+
+bool AppCommands::OpenSceneInItsDirectory(const std::string& name) {
+  if (host_.Busy()) return false;
+  if (!host_.CanClose()) return false;
+  OpenInItsDirectory(name);
   return true;
 }
 
@@ -151,14 +167,22 @@ void AppCommands::OpenDroppedFiles(const std::vector<std::string>& names) {
     // render uses.
     if (host_.Busy()) return;
     // A changed scene stays unless the user agrees to drop it.
-    if (!OpenSceneInItsDirectory(name)) return;
-    host_.RenderQuiet();
+    if (!host_.CanClose()) return;
+    if (OpenInItsDirectory(name)) host_.RenderQuiet();
   }
 }
 
 void AppCommands::Open() {
   if (!host_.CanClose()) return;
-  if (const auto name = ChooseFile(host_.Owner(), FileDialogKind::SceneOpen)) OpenScene(*name);
+  std::optional<std::string> name;
+  {
+    // A failed open leaves the folder that was current before the dialog.
+    DirectoryKeeper keeper;
+    name = ChooseFile(host_.Owner(), FileDialogKind::SceneOpen);
+  }
+  // As the command line and a dropped file: the scene's side files are found
+  // beside it.
+  if (name) OpenInItsDirectory(*name);
 }
 
 void AppCommands::Save() {

@@ -138,6 +138,8 @@ bool MainFrame::CanClose() { return editWin_->CanClose(); }
 
 void MainFrame::RenderQuiet() { editWin_->RenderQuiet(0); }
 
+void MainFrame::ForgetImage() { editWin_->ForgetImage(); }
+
 Dialog_obj& MainFrame::Dialog() { return *dialog_; }
 
 void MainFrame::OnMenu(wxCommandEvent& event) { Command(event.GetId()); }

@@ -61,6 +61,7 @@ private:
   EDCommand Send(int code, const char* text, int value) override;
   bool CanClose() override;
   void RenderQuiet() override;
+  void ForgetImage() override;
   wxWindow* Owner() override { return this; }
   Dialog_obj& Dialog() override;
 

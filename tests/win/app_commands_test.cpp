@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,7 @@ public:
     answer.code = code;
     answer.value = value;
     if (code == 67) answer.value2 = unnamed ? 1 : 0;
+    if (code == 65 || code == 66) answer.value2 = replaced ? 1 : 0;
     return answer;
   }
   bool CanClose() override {
@@ -58,12 +60,15 @@ public:
     return canClose;
   }
   void RenderQuiet() override { requests.push_back("render"); }
+  void ForgetImage() override { requests.push_back("forget image"); }
   wxWindow* Owner() override { return nullptr; }
   Dialog_obj& Dialog() override { return dialog; }
 
   bool busy = false;
   bool canClose = true;
   bool unnamed = false;
+  // The answer of New and Open: another document replaced the open one.
+  bool replaced = true;
   std::vector<std::string> requests;
   fs::path cwdAtRequest;
   TypeDialog dialog;
@@ -174,13 +179,15 @@ TEST_F(AppCommandsTest, FileCommandsSendTheirRequests) {
   };
   const std::string other = (elsewhere.path() / "sub").string();
   const std::vector<Case> cases{
-      {"new", 24331, {}, "", true, {"65"}, {}},
-      {"close", 24339, {}, "", true, {"65"}, {}},
+      {"new", 24331, {}, "", true, {"65", "forget image"}, {}},
+      {"close", 24339, {}, "", true, {"65", "forget image"}, {}},
       {"save", 24333, {}, "", true, {"67"}, {}},
-      {"open", 24332, "/s/ROOM.QZ", "", true, {"close query", "66 /s/ROOM =1"}, {FileDialogKind::SceneOpen}},
+      {"open", 24332, "/s/ROOM.QZ", "", true, {"close query", "66 /s/ROOM =1", "forget image"},
+       {FileDialogKind::SceneOpen}},
       {"open refused", 24332, "/s/ROOM.QZ", "", false, {"close query"}, {}},
       {"open cancelled", 24332, std::nullopt, "", true, {"close query"}, {FileDialogKind::SceneOpen}},
-      {"open x.txt", 24332, "/s/x.txt", "", true, {"close query", "66 /s/x.txt =1"}, {FileDialogKind::SceneOpen}},
+      {"open x.txt", 24332, "/s/x.txt", "", true, {"close query", "66 /s/x.txt =1", "forget image"},
+       {FileDialogKind::SceneOpen}},
       {"save as", 24334, "A.QZ", "", true, {"68 A"}, {FileDialogKind::SceneSave}},
       {"save as typed bare", 24334, "/s/room", "", true, {"68 /s/room"}, {FileDialogKind::SceneSave}},
       {"save as cancelled", 24334, std::nullopt, "", true, {}, {FileDialogKind::SceneSave}},
@@ -248,8 +255,9 @@ TEST_F(AppCommandsTest, DroppedFilesOpenInTheirDirectoryAndRenderEach) {
   const std::string b = (elsewhere / "b" / "two.qz").string();
   commands.OpenDroppedFiles({a, b});
   EXPECT_EQ(host.requests,
-            (std::vector<std::string>{"close query", "66 " + (elsewhere / "a" / "ONE").string() + " =1", "render",
-                                      "close query", "66 " + (elsewhere / "b" / "two").string() + " =1", "render"}));
+            (std::vector<std::string>{"close query", "66 " + (elsewhere / "a" / "ONE").string() + " =1", "forget image",
+                                      "render", "close query", "66 " + (elsewhere / "b" / "two").string() + " =1",
+                                      "forget image", "render"}));
   EXPECT_EQ(fs::current_path(), elsewhere / "b");
   // A changed scene the user keeps: nothing opens, nothing renders.
   host.requests.clear();
@@ -285,8 +293,44 @@ TEST_F(AppCommandsTest, ACommandLineSceneNamedRelativelyStillOpens) {
   fs::create_directories(elsewhere / "scenes");
   commands.OpenSceneInItsDirectory("scenes/room.qz");
   EXPECT_EQ(host.requests,
-            (std::vector<std::string>{"close query", "66 " + (elsewhere / "scenes" / "room").string() + " =1"}));
+            (std::vector<std::string>{"close query", "66 " + (elsewhere / "scenes" / "room").string() + " =1",
+                                      "forget image"}));
   EXPECT_EQ(fs::current_path(), elsewhere / "scenes");
+}
+
+// Open, a dropped file and the command line look for the scene's own files
+// beside it: the scene's folder is the current one while it opens, and stays
+// so once it opened. A scene that does not open leaves the folder, the image
+// and the open scene as they were, and a dropped one renders nothing.
+TEST_F(AppCommandsTest, AScenesFolderIsCurrentWhileItOpensAndStaysOnlyWhenItOpened) {
+  fs::create_directories(elsewhere / "models");
+  const std::string scene = (elsewhere / "models" / "blob.qz").string();
+  for (bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "opens" : "fails");
+    const std::string cutName = "66 " + (elsewhere / "models" / "blob").string() + " =1";
+    host.replaced = opens;
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"open", [&] {
+           chosen = scene;
+           commands.Run(24332);
+         }},
+        {"drop", [&] { commands.OpenDroppedFiles({scene}); }},
+        {"command line", [&] { commands.OpenSceneInItsDirectory(scene); }},
+    };
+    for (const auto& [what, run] : ways) {
+      SCOPED_TRACE(what);
+      ScopedCwd cwd(start.path());
+      host.requests.clear();
+      host.cwdAtRequest.clear();
+      run();
+      EXPECT_EQ(host.cwdAtRequest, elsewhere / "models");
+      EXPECT_EQ(fs::current_path(), opens ? elsewhere / "models" : start.path());
+      std::vector<std::string> sent = {"close query", cutName};
+      if (opens) sent.push_back("forget image");
+      if (opens && std::string(what) == "drop") sent.push_back("render");
+      EXPECT_EQ(host.requests, sent);
+    }
+  }
 }
 
 TEST_F(AppCommandsTest, HelpShowsTheTopicItCannotOpen) {

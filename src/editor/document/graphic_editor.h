@@ -186,10 +186,11 @@ public:
   int UpdateTitle();                                                   // 64
   int NewScene();                                                      // 65
   int LoadScene(const char* name);                                     // 66
-  // The user has agreed to drop the changes of the open document (asked by
-  // the window layer before an open or a drop): it counts as not modified,
-  // so that LoadScene replaces it.
-  void DiscardChanges() { modified = 0; }
+  // LoadScene; with dropChanges the user has agreed to drop the changes of
+  // the open document (asked by the window layer before an open or a drop),
+  // which a modified document then does not refuse. A scene that does not
+  // read leaves the open document as it was, changes and all.
+  int OpenDocument(const char* name, bool dropChanges);
   int SaveScene();                                                     // 67
   int SaveSceneAs(const char* name);                                   // 68
   int MergeScene(const char* name);                                    // 69
@@ -315,6 +316,10 @@ public:
   // The state New leaves: no name, not modified, "standard", the layer
   // "default" active and the default camera.
   void BecomeNewDocument();
+  // Whether the scene text of the document name reads whole, on a scene of
+  // its own with this scene's paths and read options; else the reader's
+  // error text and line.
+  bool ReadsWhole(const char* documentName, const std::string& text, std::string& description, int& line);
   // A read the user starts begins: an Escape pressed before it was meant for
   // something else and must not stop it. Asking the user break once forgets
   // such a press, as the render and the Prolog search do before they begin.

@@ -1,8 +1,8 @@
 // The document's life: New, Open, Save (keeping the previous save as N.bak)
 // and Save As. A save never leaves a half-written scene file behind: the text
 // goes to a temporary file in the same folder first, and only a complete one
-// replaces N.qz. A failed open leaves a fresh unnamed document, so that no
-// later save can overwrite the file that failed or the previous scene.
+// replaces N.qz. A scene that does not read leaves the open document as it
+// was: the file is read on a scene of its own first.
 
 #include <fstream>
 #include <sstream>
@@ -79,8 +79,10 @@ int CG_GraphicEditor::NewScene() {
   return 1;
 }
 
-int CG_GraphicEditor::LoadScene(const char* documentName) {
-  if (modified == 1) return 0;
+int CG_GraphicEditor::LoadScene(const char* documentName) { return OpenDocument(documentName, false); }
+
+int CG_GraphicEditor::OpenDocument(const char* documentName, bool dropChanges) {
+  if (modified == 1 && !dropChanges) return 0;
   if (documentName == nullptr || *documentName == '\0') return 0;
   // The exact name first, then one whose case differs ("ROOM" opens ROOM.QZ).
   std::string fileName = std::string(documentName) + ".qz";
@@ -91,28 +93,35 @@ int CG_GraphicEditor::LoadScene(const char* documentName) {
   }
   BeginWait();
   ForgetEarlierBreak();
+  std::string text;
+  std::string description;
+  int line = 0;
+  bool read = ReadWholeFile(fileName, text);
+  if (!read) {
+    description = "Cannot open " + fileName;
+  } else if (!ReadsWhole(documentName, text, description, line)) {
+    read = false;
+  }
+  if (!read) {
+    // The document that is open stays as it was.
+    Message(zavo::LoadErrorText(description, line).c_str());
+    EndWait();
+    return 0;
+  }
+
   if (named == 1) RemoveUndoSnapshots(name.Text());
   ResetDocument();
   scene.SetName(documentName);
   nameCounters[0] = nameCounters[1] = nameCounters[2] = 0;
-
-  int loaded = 0;
-  std::string description;
-  int line = 0;
-  if (std::ifstream in(fileName, std::ios::binary); in) {
-    loaded = scene.Load(in);
-    if (loaded == 0) {
-      description = scene.GetErrorMessage() != nullptr ? scene.GetErrorMessage() : "";
-      line = scene.GetErrorLine();
-    }
-  } else {
-    description = "Cannot open " + fileName;
-  }
-  if (loaded == 0) {
-    Message(zavo::LoadErrorText(description, line).c_str());
+  std::istringstream in(text);
+  if (scene.Load(in, text) == 0) {
+    // The text read a moment ago: only a user break or a side file changed
+    // since can stop it now. Whatever was read is no document: neither this
+    // file nor the previous scene's may be written over by a later save.
+    Message(zavo::LoadErrorText(scene.GetErrorMessage() != nullptr ? scene.GetErrorMessage() : "",
+                                scene.GetErrorLine())
+                .c_str());
     EndWait();
-    // Whatever was read is no document: neither this file nor the previous
-    // scene's may be written over by a later save.
     BecomeNewDocument();
     return 0;
   }
@@ -212,6 +221,22 @@ int CG_GraphicEditor::SaveSceneAs(const char* documentName) {
   scene.SetName(documentName);
   zavo::CarrySideFiles(*this, target);
   return 1;
+}
+
+bool CG_GraphicEditor::ReadsWhole(const char* documentName, const std::string& text, std::string& description,
+                                  int& line) {
+  CG_GraphicScene trial(registry);
+  trial.SetName(documentName);
+  trial.SetModelPath(scene.GetModelPath());
+  trial.SetTexturePath(scene.GetTexturePath());
+  trial.SetLibraryDir(scene.GetLibraryDir());
+  trial.SetReadOptions(scene.GetReadOptions());
+  trial.SetInterface(&scene.GetInterface());
+  std::istringstream in(text);
+  if (trial.Load(in, text) != 0) return true;
+  description = trial.GetErrorMessage() != nullptr ? trial.GetErrorMessage() : "";
+  line = trial.GetErrorLine();
+  return false;
 }
 
 void CG_GraphicEditor::SaveEditorState() {

@@ -131,11 +131,14 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
       if (imports.TextTo3D) imports.TextTo3D(*this);
       return 0;
     case 64: UpdateTitle(); return 0;  // UpdateTitle, document/editor_title.cpp
-    case 65: return NewScene();  // NewScene, document/scene_document.cpp
+    // value2 of 65 and 66: 1 when another document replaced the open one.
+    case 65:  // NewScene, document/scene_document.cpp
+      command.value2 = NewScene();
+      return command.value2;
     case 66:  // LoadScene, document/scene_document.cpp
       // value 1: the user has agreed to drop the changes of the open scene.
-      if (command.value == 1) DiscardChanges();
-      return LoadScene(text);
+      command.value2 = OpenDocument(text, command.value == 1);
+      return command.value2;
     case 67:  // SaveScene, document/scene_document.cpp
       // value2 1: the document has no name, nothing was written (the window
       // layer asks for one and sends Save As).

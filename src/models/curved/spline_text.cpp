@@ -39,11 +39,15 @@ std::unique_ptr<CG_GraphicObject> CG_SplineModule::Read(CG_GraphicScene& scene, 
     return zavo::BodyEntry::kBad;
   });
   if (!read || !haveName) return nullptr;
-  // The model directory (the working directory when none is set) and the name.
+  // Found as the other model files are: in the working directory (the
+  // scene's own folder) first, then in the model directory, in any case; a
+  // file found nowhere is named in the model directory.
   const std::string name = zavo::TextOf(d.modelName);
+  const charString found = scene.FindModelFile(name.c_str(), zavo::kSplineFile.extension);
   const char* directory = scene.GetModelPath();
-  const std::string path =
-      directory != nullptr && directory[0] != '\0' ? std::string(directory) + "/" + name : name;
+  const std::string path = found.Text() != nullptr                         ? std::string(found.Text())
+                           : directory != nullptr && directory[0] != '\0' ? std::string(directory) + "/" + name
+                                                                          : name;
   d.modelPath = path.c_str();
   d.progress = &scene.GetInterface();
   auto object = std::make_unique<GSpline>(data, d);

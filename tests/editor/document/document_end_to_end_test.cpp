@@ -124,7 +124,7 @@ TEST_F(DocumentTest, EndToEndSession) {
   EXPECT_EQ(editor->scene.GetCurrentCamera(), editor->scene.FindObject("camera"));
   EXPECT_EQ(SceneText(), ReadFile("proj/house.qz"));
 
-  // 8. A damaged scene: the message, then a fresh unnamed document.
+  // 8. A damaged scene: the message, and the open scene stays as it was.
   WriteFile("proj/bad.qz", "{ object name b1; model { box xmin 0.6; xmax 5.6; ymin 0.6; ymax 2.6; zmin 0.1; zmax 1.1; } }\n"
                            "\n{ terrain name t1; }\n.\n");
   fakes.system.messages.clear();
@@ -132,12 +132,14 @@ TEST_F(DocumentTest, EndToEndSession) {
   ASSERT_FALSE(fakes.system.messages.empty());
   EXPECT_EQ(fakes.system.messages.front(),
             "Error in loading.\n\nError Description : Unknown section\nError Line : 3\n");
-  EXPECT_EQ(LastTitle(), "ZI Rizeda - No name [ default ] ");
-  const auto before = fs::last_write_time("proj/house.qz");
-  EXPECT_EQ(driver.Request(67).result, 0);
+  EXPECT_EQ(LastTitle(), "ZI Rizeda - proj/house.qz [ default ] ");
+  EXPECT_EQ(ItemNames(*editor), (std::vector<std::string>{"camera", "b1", "b2"}));
+  EXPECT_EQ(SceneText(), ReadFile("proj/house.qz"));
+  // A save writes the open scene, never over the damaged file.
+  EXPECT_EQ(driver.Request(67).result, 1);
   EXPECT_FALSE(fs::exists("proj/bad.bak"));
   EXPECT_FALSE(fs::exists("proj/bad.qzd"));
-  EXPECT_EQ(fs::last_write_time("proj/house.qz"), before);
+  EXPECT_EQ(SceneText(), ReadFile("proj/house.qz"));
 }
 
 }  // namespace

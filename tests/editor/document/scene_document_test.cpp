@@ -163,37 +163,52 @@ TEST_F(DocumentTest, LoadOfAModifiedDocumentTouchesNothing) {
   EXPECT_EQ(editor->modified, 1);
 }
 
-// A failed open leaves a fresh unnamed document: no later save can write over
-// the damaged file or the scene that was open before.
-TEST_F(DocumentTest, FailedLoadLeavesANewDocument) {
+// A scene that does not open leaves the open document as it was, with the
+// reader's error: its objects, name, title and changes, and its file is
+// the one a later save writes.
+TEST_F(DocumentTest, FailedLoadLeavesTheOpenDocument) {
   Read(kPartsScene);
   ASSERT_EQ(editor->SaveSceneAs("house"), 1);
   const std::string saved = ReadFile("house.qz");
-  const std::string damaged = "{ object name b1; model { box xmin 0; xmax 1; ymin 0; ymax 1; zmin 0; zmax 1; } }\n\n"
+  const std::string damaged = "{ object name b9; model { box xmin 0; xmax 1; ymin 0; ymax 1; zmin 0; zmax 1; } }\n\n"
                               "{ scenery }\n.\n";
   WriteFile("bad.qz", damaged);
-  fakes.system.messages.clear();
-  EXPECT_EQ(driver.Request(66, "bad").result, 0);
-  ASSERT_FALSE(fakes.system.messages.empty());
-  EXPECT_EQ(fakes.system.messages.front(),
-            "Error in loading.\n\nError Description : Unknown section\nError Line : 3\n");
-  EXPECT_EQ(editor->named, 0);
-  EXPECT_EQ(editor->modified, 0);
-  EXPECT_EQ(editor->scene.FindObject("b1"), nullptr);
-  ASSERT_NE(editor->scene.FindObject("camera"), nullptr);
-  EXPECT_NE(editor->scene.GetMaterials().Find("standard"), nullptr);
-  ASSERT_NE(editor->activeLayer, nullptr);
-  EXPECT_EQ(std::string(editor->activeLayer->name.Text()), "default");
-  EXPECT_EQ(LastTitle(), "ZI Rizeda - No name [ default ] ");
-  EXPECT_EQ(driver.Request(67).result, 0);
+  // A blob whose element file is not beside the scene.
+  WriteFile("blobs.qz", "{ object name drop; model { blob name drop; } }\n.\n");
+  struct Case {
+    const char* document;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bad", "Error in loading.\n\nError Description : Unknown section\nError Line : 3\n"},
+      {"blobs", "Error in loading.\n\nError Description : file \"drop.blb\" not found in model path\nError Line : 1\n"},
+      {"missing", "Error in loading.\n\nError Description : Cannot open missing.qz\nError Line : 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    for (int drop : {0, 1}) {
+      // Unchanged, or changed with the user's consent to drop the changes.
+      editor->modified = drop;
+      const std::string text = SceneText();
+      fakes.system.messages.clear();
+      EXPECT_EQ(driver.Request(66, c.document, drop).result, 0);
+      ASSERT_EQ(fakes.system.messages.size(), 1u);
+      EXPECT_EQ(fakes.system.messages.front(), c.message);
+      EXPECT_EQ(SceneText(), text);
+      EXPECT_EQ(editor->named, 1);
+      EXPECT_EQ(std::string(editor->name.Text()), "house");
+      EXPECT_EQ(editor->modified, drop);
+      EXPECT_EQ(Count(editor->items), Count(editor->scene.GetObjects()));
+      EXPECT_NE(Item("b2"), nullptr);
+      EXPECT_EQ(editor->scene.FindObject("b9"), nullptr);
+      EXPECT_EQ(LastTitle(), "ZI Rizeda - house.qz [ default ] ");
+    }
+  }
+  Drop("b2");
+  EXPECT_EQ(driver.Request(67).result, 1);
   EXPECT_EQ(ReadFile("bad.qz"), damaged);
-  EXPECT_EQ(ReadFile("house.qz"), saved);
-
-  fakes.system.messages.clear();
-  EXPECT_EQ(driver.Request(66, "missing").result, 0);
-  ASSERT_FALSE(fakes.system.messages.empty());
-  EXPECT_EQ(fakes.system.messages.front(),
-            "Error in loading.\n\nError Description : Cannot open missing.qz\nError Line : 0\n");
+  EXPECT_NE(ReadFile("house.qz"), saved);
+  EXPECT_EQ(ReadFile("house.qz").find("b2"), std::string::npos);
 }
 
 // An Escape pressed before Open or Insert (one that abandoned a drag, or

@@ -32,6 +32,7 @@ TEST_F(MainFrameTest, ASingleArgumentOpensTheSceneOnceAtTheFirstIdleMoment) {
   ScopedCwd cwd(dir.path());
   OpenMain(0);
   editor->ClearLog();
+  editor->answers[66] = {1, 1};  // the scene opened
   main->SetCommandLine({(scenes / "ROOM.QZ").string()});
   Settle();
   Settle();
@@ -56,6 +57,7 @@ TEST_F(MainFrameTest, DroppedFilesOpenAndRenderQuietlyOneAfterTheOther) {
   ScopedCwd cwd(dir.path());
   OpenMain(0);
   editor->ClearLog();
+  editor->answers[66] = {1, 1};  // each scene opened
   std::vector<int> showDuringRender;
   editor->during = [&](EDCommand& c) {
     if (c.code == 3) showDuringRender.push_back(win->RenderSink().showMessageBoxes);
