@@ -27,23 +27,25 @@ EditorFactory SetEditorFactory(EditorFactory factory) {
   return old;
 }
 
-// The status text field: the frame's status bar field once the frame has
-// given its bar, nothing before.
+// A field of the frame's status bar once the frame has given its bar,
+// nothing before.
 class EditWin::StatusGadget : public StatusField {
 public:
+  explicit StatusGadget(int field) : field_(field) {}
   void SetText(const char* text) override {
-    if (field_) field_->SetText(text);
+    if (shown_) shown_->SetText(text);
   }
   void Flush() override {
-    if (field_) field_->Flush();
+    if (shown_) shown_->Flush();
   }
   void SetBar(wxStatusBar* bar) {
-    field_.reset();
-    if (bar != nullptr) field_ = std::make_unique<WxStatusField>(bar);
+    shown_.reset();
+    if (bar != nullptr) shown_ = std::make_unique<WxStatusField>(bar, field_);
   }
 
 private:
-  std::unique_ptr<WxStatusField> field_;
+  int field_;
+  std::unique_ptr<WxStatusField> shown_;
 };
 
 EditWin* EditWin::Current() { return current; }
@@ -54,7 +56,8 @@ EditWin::EditWin(wxWindow* parent, int test)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxCLIP_CHILDREN | wxWANTS_CHARS | wxHSCROLL | wxVSCROLL),
       holder_(Factory()(test)),
-      statusGadget_(std::make_unique<StatusGadget>()),
+      statusGadget_(std::make_unique<StatusGadget>(0)),
+      pointerGadget_(std::make_unique<StatusGadget>(WxStatusField::kLastField)),
       sink_(this, statusGadget_.get()) {
   for (auto& set : surfaces_) {
     set[0] = nullptr;
@@ -149,9 +152,12 @@ EditWin::~EditWin() {
 
 StatusField* EditWin::Status() { return statusGadget_.get(); }
 
+StatusField* EditWin::PointerField() { return pointerGadget_.get(); }
+
 void EditWin::SetStatusBar(wxStatusBar* bar) {
   statusBar_ = bar;
   statusGadget_->SetBar(bar);
+  pointerGadget_->SetBar(bar);
 }
 
 EDCommand EditWin::Send(int code, int value, const char* text) {

@@ -69,6 +69,7 @@ public:
   // ---- EditWinLink ----
   wxWindow* Window() override { return this; }
   StatusField* Status() override;
+  StatusField* PointerField() override;
   wxPoint ScrollOffset() const override;
   // Scrolling repaints the image at its new offset and moves no child window
   // (the views are hidden whenever the image can be scrolled).
@@ -157,7 +158,10 @@ private:
 
   // Member order follows the construction steps.
   VirtualEditor holder_;
+  // The status bar's first field (the messages, beside the frame's menu
+  // hints) and its last (the pointer's coordinates).
   std::unique_ptr<StatusGadget> statusGadget_;
+  std::unique_ptr<StatusGadget> pointerGadget_;
   WinQZInterface sink_;
   WinMultiEdit multiEdit_;
   WinGenericList listShower_;

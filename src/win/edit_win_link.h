@@ -30,6 +30,9 @@ public:
   virtual wxWindow* Window() = 0;
   // The status bar's text field; null when there is none.
   virtual StatusField* Status() { return nullptr; }
+  // The field of the pointer's coordinates in a view; the text field when
+  // the window has no field of its own for them.
+  virtual StatusField* PointerField() { return Status(); }
   // The scroll offset of the rendered image in pixels.
   virtual wxPoint ScrollOffset() const { return {0, 0}; }
 

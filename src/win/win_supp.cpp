@@ -28,7 +28,7 @@ void WinSupp::SetTitle(const char* text) {
 
 void WinSupp::SetStatus(const char* text) {
   if (editWin_ == nullptr) return;
-  if (zavo::StatusField* field = editWin_->Status()) {
+  if (zavo::StatusField* field = editWin_->PointerField()) {
     field->SetText(text != nullptr ? text : "");
     field->Flush();
   }

@@ -11,7 +11,7 @@ constexpr std::chrono::milliseconds kRepaintInterval(50);
 
 }  // namespace
 
-WxStatusField::WxStatusField(wxStatusBar* bar) : bar_(bar) {}
+WxStatusField::WxStatusField(wxStatusBar* bar, int field) : bar_(bar), field_(field) {}
 
 void WxStatusField::SetText(const char* text) {
   text_ = text != nullptr ? text : "";
@@ -35,9 +35,7 @@ void WxStatusField::Show() {
   pending_ = false;
   lastShown_ = std::chrono::steady_clock::now();
   if (bar_ == nullptr) return;
-  // The text field is the bar's last field (the frame's menu hints go to
-  // the first).
-  const int field = bar_->GetFieldsCount() - 1;
+  const int field = field_ == kLastField || field_ >= bar_->GetFieldsCount() ? bar_->GetFieldsCount() - 1 : field_;
   const wxString shown = wxString::FromUTF8(text_);
   FitField(shown, field);
   bar_->SetStatusText(shown, field);

@@ -19,8 +19,10 @@ namespace zavo {
 
 class WxStatusField : public StatusField, public wxEvtHandler {
 public:
-  // The last field of the status bar (which must outlive this object).
-  explicit WxStatusField(wxStatusBar* bar);
+  static constexpr int kLastField = -1;
+  // A field of the status bar (which must outlive this object): the one of
+  // that index, or the last one.
+  explicit WxStatusField(wxStatusBar* bar, int field = kLastField);
 
   void SetText(const char* text) override;
   void Flush() override;
@@ -34,6 +36,7 @@ private:
   void FitField(const wxString& text, int field);
 
   wxStatusBar* bar_;
+  int field_;
   std::string text_;
   bool pending_ = false;
   bool flushQueued_ = false;

@@ -74,8 +74,11 @@ int CG_GraphicEditor::DuplicateObject(const char* objectName) {
     CommandCancelled();
     return 0;
   }
-  copy->name = FreeCopyName(objectName).c_str();
+  const std::string copyName = FreeCopyName(objectName);
+  copy->name = copyName.c_str();
   AddObjectToEditor(std::move(copy));
   SetModified();
+  // The copy lies over the object: only its name tells it is there.
+  Status(("Duplicated " + std::string(objectName) + " as " + copyName).c_str());
   return 1;
 }

@@ -14,5 +14,12 @@ int CG_GraphicEditor::AddObjectToEditor(std::unique_ptr<CG_GraphicObject> object
   InsertItem(item);
   ProjectItem(item);
   for (int v = 0; v < 4; ++v) DrawItemInView(v, item);
+  // The selection stays on top, as a whole painting shows it: a copy made
+  // in its place would otherwise hide it.
+  for (CG_ESelection& record : selection) {
+    if (auto* selected = dynamic_cast<CG_EObjectSelection*>(&record); selected != nullptr && selected->item != item) {
+      DrawItem(selected->item);
+    }
+  }
   return 1;
 }

@@ -219,6 +219,32 @@ TEST_F(ObjectCommands, DuplicateAddsACopyUnderTheFirstFreeNameWithDefaultSetting
   }
 }
 
+// The copy lies over the selected object: the views show the selection on
+// top, as a whole painting of them does, and the status bar names the copy.
+TEST_F(ObjectCommands, DuplicateOfTheSelectedObjectKeepsItHighlightedAndNamesTheCopy) {
+  Read("{ object name b1; model { box xmin -2.6; xmax 3.1; ymin -1.4; ymax 2.6; zmin -1.1; zmax 1.7; } }\n.\n");
+  editor->options.UseUndo = 0;
+  editor->selection.Append(new CG_EObjectSelection(Item("b1")));
+  driver.Request(75);
+  const RasterPixel green{0, 255, 0};
+  const auto greens = [&] {
+    long n = 0;
+    for (int y = 0; y < top.Height(); ++y) {
+      for (int x = 0; x < top.Width(); ++x) n += top.Pixel(x, y) == green ? 1 : 0;
+    }
+    return n;
+  };
+  const long before = greens();
+  ASSERT_GT(before, 20);
+  EXPECT_EQ(driver.Request(38).result, 1);
+  ASSERT_NE(Item("b1_"), nullptr);
+  EXPECT_EQ(greens(), before);
+  EXPECT_EQ(fakes.system.statuses.back(), "Duplicated b1 as b1_");
+  const std::vector<std::vector<std::uint8_t>> shown = {top.Buffer(), side.Buffer(), front.Buffer()};
+  driver.Request(75);
+  EXPECT_TRUE(shown == (std::vector<std::vector<std::uint8_t>>{top.Buffer(), side.Buffer(), front.Buffer()}));
+}
+
 TEST_F(ObjectCommands, AnObjectWithoutACloneIsNotDuplicated) {
   auto odd = std::make_unique<EditorTestObject>("odd");
   odd->faced = 1;

@@ -29,31 +29,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(ZAVO_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "models";
 
-// The object menu answered by the test: the entry of the index given.
-class ChosenEntry : public FlyMenu {
-public:
-  int Show(const FlyMenuItem&, Seq<int>& path) override {
-    path.SetSize(1);
-    path[0] = entry;
-    return 1;
-  }
-  int entry = 0;
-};
-
-// A chooser that records what it was offered and answers as a cancel: a
-// click meant for one object must not find several.
-class RefusingChooser : public CG_ListShower {
-public:
-  void Clear() override { entries.clear(); }
-  void Add(const char* text) override { entries.emplace_back(text); }
-  char* Choose(const char*) override {
-    ++asked;
-    return nullptr;
-  }
-  std::vector<std::string> entries;
-  int asked = 0;
-};
-
 struct Shape {
   const char* scene;   // a scene of examples/models
   const char* object;  // its object under the click
@@ -67,8 +42,7 @@ protected:
       fs::copy_file(kExamples / file, scenes / file);
     }
     OpenMain(0);
-    Document().SetFlyMenu(&menu);
-    Document().SetListShower(&chooser);
+    AnswerMenus();
     Document().options.UseUndo = 0;
   }
 
@@ -89,43 +63,6 @@ protected:
     }
     return out;
   }
-  // The pointer over the pixel of the Top view, seen there by the editor.
-  void MoveTo(wxPoint p) {
-    wxUIActionSimulator().MouseMove(win->View(0, 0)->ClientToScreen(p));
-    ASSERT_TRUE(DrainUntil([&] {
-      return Document().lastMouseView == 0 && Document().lastMouseX == p.x && Document().lastMouseY == p.y;
-    }));
-  }
-  // A pixel of the Top view near the object's centre where a click finds
-  // the object alone (a blob's elements leave gaps between them).
-  bool PickablePixel(const char* name, int& x, int& y) {
-    const CG_SceneEditorItem* item = Document().FindItem(Document().scene.FindObject(name));
-    int cx = 0, cy = 0;
-    if (item == nullptr || Document().WorldToPixel(0, item->centre, cx, cy) == 0) return false;
-    for (int r = 0; r <= 20; ++r) {
-      for (int dy = -r; dy <= r; ++dy) {
-        for (int dx = -r; dx <= r; ++dx) {
-          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-          const auto found = Document().PickCandidates(0, cx + dx, cy + dy);
-          if (found == nullptr || found->First() == nullptr || List<GenericName>::Next(found->First()) != nullptr) {
-            continue;
-          }
-          if (std::string(found->First()->name.Text()) != std::string("$") + name) continue;
-          x = cx + dx;
-          y = cy + dy;
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-  void Key(int key) {
-    FocusTopLevelOf(win);
-    wxUIActionSimulator().Char(key);
-  }
-
-  ChosenEntry menu;
-  RefusingChooser chooser;
 };
 
 TEST_F(LiveDocumentDrag, EscapeLeavesTheViewsAsAFreshCopyShowsThemAfterF5) {
@@ -158,15 +95,15 @@ TEST_F(LiveDocumentDrag, EscapeLeavesTheViewsAsAFreshCopyShowsThemAfterF5) {
         Document().options.ShowMode = showMode;
         CG_GraphicObject* object = Document().scene.FindObject(shape.object);
         ASSERT_NE(object, nullptr);
-        int x = 0, y = 0;
-        ASSERT_TRUE(PickablePixel(shape.object, x, y));
+        wxPoint at;
+        ASSERT_TRUE(PickablePixel(0, shape.object, at));
         // A right click on the object in the Top view, and the menu entry.
-        menu.entry = op;
-        MoveTo({x, y});
+        menu.entries = {op};
+        MoveTo(0, at);
         wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
         ASSERT_TRUE(DrainUntil([&] { return Document().mouseMode == 3 + op || chooser.asked != 0; }));
         ASSERT_EQ(chooser.asked, 0) << chooser.entries.size() << " objects under the click";
-        for (const wxPoint step : {wxPoint(23, -17), wxPoint(-14, 19), wxPoint(31, 9)}) MoveTo({x + step.x, y + step.y});
+        for (const wxPoint step : {wxPoint(23, -17), wxPoint(-14, 19), wxPoint(31, 9)}) MoveTo(0, at + step);
         // A scaling of show mode 0 draws nothing.
         if (showMode != 0 || op != 2) {
           EXPECT_FALSE(Views() == expected) << "the drag shows nothing";

@@ -42,10 +42,14 @@ TEST_F(MainFrameTest, StartsHiddenTitledZavoAndSendsTheTitleRequestLast) {
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->GetFieldsCount(), 2);
   EXPECT_EQ(main->GetStatusBarPane(), 0);
-  // The editing window's status texts go to the second field.
+  // The editing window's status texts go to the first field, beside the
+  // menu hints, and the pointer's coordinates to the second: a message stays
+  // while the pointer moves.
   win->RenderSink().Status("row 3");
   win->Status()->Flush();
-  EXPECT_EQ(bar->GetStatusText(1), "row 3");
+  win->Support().SetStatus("x= 1  y= 2");
+  EXPECT_EQ(bar->GetStatusText(0), "row 3");
+  EXPECT_EQ(bar->GetStatusText(1), "x= 1  y= 2");
   EXPECT_NE(main->GetDropTarget(), nullptr);
 }
 

@@ -134,16 +134,14 @@ TEST_F(MainFrameTest, TheStatusBarShowsWholeCoordinates) {
   OpenMain(0);
   wxStatusBar* bar = main->GetStatusBar();
   const std::string text = "x= -0.719403 y= 12.4581 z= -4.29177";
-  win->RenderSink().Status(text.c_str());
-  win->Status()->Flush();
+  win->Support().SetStatus(text.c_str());
   Settle();
   EXPECT_EQ(bar->GetStatusText(1), text);
   wxRect field;
   ASSERT_TRUE(bar->GetFieldRect(1, field));
   EXPECT_GE(field.width, bar->GetTextExtent(text).x);
   // Short texts leave it as it is.
-  win->RenderSink().Status("row 3");
-  win->Status()->Flush();
+  win->Support().SetStatus("x= 3  y= 1");
   wxRect after;
   ASSERT_TRUE(bar->GetFieldRect(1, after));
   EXPECT_EQ(after.width, field.width);
