@@ -17,11 +17,14 @@ ConsoleWin::ConsoleWin(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, kTitle, wxDefaultPosition, wxSize(300, 300), wxDEFAULT_FRAME_STYLE) {
   const ConsolePlaces p = ConsoleInitialPlaces();
   list_ = new wxListBox(this, kListId, At(p.list), Size(p.list));
-  input_ = new wxTextCtrl(this, kInputId, wxString(), At(p.input), Size(p.input));
+  // Return (and the keypad's Enter) in the input line runs the line as the
+  // "Enter" button does.
+  input_ = new wxTextCtrl(this, kInputId, wxString(), At(p.input), Size(p.input), wxTE_PROCESS_ENTER);
   input_->SetMaxLength(kInputLimit);
   enter_ = new wxButton(this, kEnterId, "Enter", At(p.enter), Size(p.enter));
   ok_ = new wxButton(this, kOkId, "Ok", At(p.ok), Size(p.ok));
   enter_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressEnter(); });
+  input_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { PressEnter(); });
   ok_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOk(); });
   Bind(wxEVT_SIZE, &ConsoleWin::OnSize, this);
   Bind(wxEVT_CHAR_HOOK, &ConsoleWin::OnCharHook, this);
@@ -41,6 +44,8 @@ void ConsoleWin::Write(const char* text) {
       list_->Append(line);
     }
   }
+  // The newest line is in view, as on a terminal.
+  if (list_->GetCount() > 0) list_->EnsureVisible(static_cast<int>(list_->GetCount()) - 1);
 }
 
 void ConsoleWin::PressEnter() {

@@ -3,7 +3,8 @@
 // The console window of the Prolog system: a separate top-level window with
 // the output lines, an input line and the buttons "Enter" and "Ok". It is
 // created hidden; "Ok" and the close box hide it and it keeps its lines while
-// hidden.
+// hidden. The newest line is kept in view; Return in the input line runs it
+// as "Enter" does.
 
 #include <functional>
 

@@ -31,7 +31,10 @@ int CG_GraphicEditor::StartProlog() {
   Console* const shown = prolog.Shell().console;
   prolog.Shell().console = nullptr;
   std::ostringstream discarded;
+  // The system file is the library's, whatever folder is current.
+  prolog.Shell().libraryOnly = true;
   prolog.RunGoalText("?-consult(system).", discarded);
+  prolog.Shell().libraryOnly = false;
   prolog.RunGoalText("?-qz_system.", discarded);
   prolog.Shell().console = shown;
   return 0;

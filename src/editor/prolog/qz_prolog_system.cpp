@@ -51,6 +51,28 @@ std::filesystem::path QZShellPrologInterface::LibraryDir() {
   return std::filesystem::path(dir != nullptr ? dir : "") / "prolog" / "";
 }
 
+std::filesystem::path QZShellPrologInterface::SceneDir() const {
+  std::error_code error;
+  if (editor != nullptr && editor->named == 1 && editor->name.Text() != nullptr) {
+    const std::filesystem::path scene = std::filesystem::absolute(editor->name.Text(), error);
+    if (!error) return scene.parent_path();
+  }
+  return std::filesystem::current_path(error);
+}
+
+std::filesystem::path QZShellPrologInterface::ConsultFile(const std::string& fileName) {
+  std::vector<std::string> dirs;
+  if (!libraryOnly) dirs.push_back(SceneDir().string());
+  dirs.push_back(LibraryDir().string());
+  for (const std::string& dir : dirs) {
+    // Joined as texts: a name such as "/" stays inside the folder.
+    const std::filesystem::path file = dir.empty() ? fileName : dir + "/" + fileName;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) return file;
+  }
+  return {};
+}
+
 QZPrologSystem::QZPrologSystem() : PrologSystem(zavo::kEditorStackSize, zavo::kEditorStackSize) {
   SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
   host = &shell_;
@@ -92,6 +114,9 @@ int QZPrologSystem::RunGoalText(const char* goal, std::ostream& os) {
     proved = Succeeded();
   } else {
     Emit(os, "Cannot create the rule\n");
+    // Where and why, as consult reports a clause it cannot read.
+    const zavo::ReadIssue& issue = LastReadIssue();
+    if (!issue.reason.empty()) Emit(os, "goal:" + std::to_string(issue.line) + ": " + issue.reason + "\n");
   }
   Emit(os, "\n");
   out = previous;

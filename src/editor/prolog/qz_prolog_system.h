@@ -12,6 +12,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "interp/prolog/prolog_system.h"
 
@@ -31,12 +32,20 @@ public:
   int IsQuiet() override { return quiet != 0 ? 1 : 0; }
   void Output(const std::string& text) override;
   std::filesystem::path LibraryDir() override;
+  // "<name>.pro" in the scene's folder (see SceneDir), else in LibraryDir;
+  // an empty path when neither has it.
+  std::filesystem::path ConsultFile(const std::string& fileName) override;
+  // The folder of the document's scene file; the working folder while the
+  // document has no name.
+  std::filesystem::path SceneDir() const;
   void SetQuiet(int flag) override { quiet = flag; }
   void Report(const std::string& text) override;
   // Registers the console (request 79) and shows the reports that waited.
   void AttachConsole(Console* shown);
 
   int quiet = 0;
+  // Consult reads the library only (the start-up's system.pro).
+  bool libraryOnly = false;
   CG_GraphicEditor* editor = nullptr;  // not owned
   Console* console = nullptr;          // not owned; set by request 79
 

@@ -135,18 +135,23 @@ const char* ConsultName(PrologSystem& sys, Args& args) {
   return name;
 }
 
-// Reads <library dir>/<name>.pro, each clause with the name as its source;
-// without a host, or with an empty directory, <name>.pro in the working
-// directory. The parts are joined as texts, so that a name such as "/" stays
-// inside the directory. Every clause that cannot be read is reported with
-// the file, its line and why ("fam.pro:2: more than 20 variables in a
-// clause"), and the consult then fails, the clauses read being kept.
+// Reads <name>.pro where the host finds it (PrologInterface::ConsultFile),
+// each clause with the name as its source; without a host, <name>.pro in the
+// working directory. A file the host finds nowhere is reported ("file not
+// found: loop.pro") and the consult fails. Every clause that cannot be read
+// is reported with the file, its line and why ("fam.pro:2: more than 20
+// variables in a clause"), and the consult then fails, the clauses read
+// being kept.
 int ReadLibraryFile(PrologSystem& sys, const char* name) {
   const std::string fileName = std::string(name) + ".pro";
-  std::string dir = sys.host != nullptr ? sys.host->LibraryDir().string() : std::string();
-  std::string file = dir.empty() ? fileName : dir + "/" + fileName;
+  const std::filesystem::path file =
+      sys.host != nullptr ? sys.host->ConsultFile(fileName) : std::filesystem::path(fileName);
+  if (file.empty()) {
+    sys.Report("file not found: " + fileName + "\n");
+    return 0;
+  }
   zavo::ConsultReport report;
-  if (sys.Consult(std::filesystem::path(file), name, &report) == 0) return 0;
+  if (sys.Consult(file, name, &report) == 0) return 0;
   for (const zavo::ReadIssue& issue : report.skipped) {
     sys.Report(fileName + ":" + std::to_string(issue.line) + ": " + issue.reason + "\n");
   }

@@ -18,6 +18,15 @@ public:
   virtual void Output(const std::string& text) = 0;
   // The directory that consult and reconsult read their files from.
   virtual std::filesystem::path LibraryDir() = 0;
+  // The file that consult and reconsult read for "<name>.pro": by default
+  // that name in LibraryDir (joined as texts, so that a name such as "/"
+  // stays inside it), or in the working directory when LibraryDir is empty.
+  // A host that looks in several places answers an empty path when none has
+  // the file: the consult then reports "file not found: <name>.pro".
+  virtual std::filesystem::path ConsultFile(const std::string& fileName) {
+    const std::string dir = LibraryDir().string();
+    return dir.empty() ? fileName : dir + "/" + fileName;
+  }
   // Sets the flag that IsQuiet answers; a host without one ignores it.
   virtual void SetQuiet(int) {}
   // A report the user must see whatever the quiet flag (a clause that a

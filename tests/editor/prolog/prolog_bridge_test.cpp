@@ -56,7 +56,7 @@ TEST_F(PrologBridge, PredicatesRefuseWhatTheyCannotServe) {
       {"?-qz_delete(k1).", "no\n\n"},
       {"?-qz_rotate(k1, 0, 0, 1.5).", "no\n\n"},
       {"?-qz_scale(k1, 2, 2, 2).", "no\n\n"},
-      {"?-qz_test1(.", "Cannot create the rule\n\n"},
+      {"?-qz_test1(.", "Cannot create the rule\ngoal:1: syntax error at '.'\n\n"},
   };
   for (const GoalCase& c : cases) {
     SCOPED_TRACE(c.goal);
@@ -79,7 +79,7 @@ TEST_F(PrologBridge, TheRunsStreamGetsTheHeaderAndAQuietHostsAnswers) {
   } cases[] = {
       {"?-X = k1.", "X = k1\nyes\n\n", ""},
       {"?-qz_translate(k1, 1).", "no\n\n", "qz_translate: size must be 4.\n"},
-      {"?-X = .", "Cannot create the rule\n\n", ""},
+      {"?-X = .", "Cannot create the rule\ngoal:1: syntax error at '.'\n\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.goal);
@@ -203,6 +203,51 @@ TEST_F(PrologBridge, CreateObjectMergesFromMemory) {
   // A text the reader refuses is a failure.
   EXPECT_EQ(Type("?-qz_createobject0(nsection(object, attribute(model, nsection(nosuchmodel))), x)."),
             "%qz_createfromscheme 2\nno\n\n");
+}
+
+// A goal that does not read says where and why, as consult says it of a
+// clause it cannot read.
+TEST_F(PrologBridge, AGoalThatDoesNotReadNamesWhereAndWhy) {
+  const GoalCase cases[] = {
+      {"?-write(hello", "Cannot create the rule\ngoal:1: the text ends inside a clause\n\n"},
+      {"?-write(hello world).", "Cannot create the rule\ngoal:1: syntax error at 'world'\n\n"},
+      {"?-X = f(a,\n b c).", "Cannot create the rule\ngoal:2: syntax error at 'c'\n\n"},
+      {"", "Cannot create the rule\n\n"},
+  };
+  for (const GoalCase& c : cases) {
+    SCOPED_TRACE(c.goal);
+    EXPECT_EQ(Type(c.goal), c.shown);
+  }
+}
+
+// consult and reconsult read "<name>.pro" from the scene's folder, else from
+// the library's prolog folder, and say so when neither has it; the start-up
+// reads the library's system.pro whatever the scene's folder holds.
+TEST_F(PrologBridge, ConsultLooksInTheScenesFolderThenInTheLibrary) {
+  TempDir library;
+  std::filesystem::create_directories(library / "prolog");
+  std::filesystem::create_directories(dir / "scenes");
+  driver.Request(81, library.path().c_str());
+  WriteFile(library / "prolog" / "system.pro", "ready(library).\nqz_system.\n");
+  WriteFile(library / "prolog" / "shapes.pro", "shape(library).\n");
+  WriteFile(library / "prolog" / "loop.pro", "step(library).\n");
+  WriteFile(dir / "scenes" / "loop.pro", "step(scene).\n");
+  WriteFile(dir / "scenes" / "system.pro", "ready(scene).\n");
+  Read(kPartsScene);
+  ASSERT_EQ(editor->SaveSceneAs((dir / "scenes" / "house").c_str()), 1);
+  // Started elsewhere: the scene's folder is not the working one.
+  EXPECT_EQ(driver.Request(80).result, 0);
+  EXPECT_EQ(Type("?-ready(X)."), "X = library\nyes\n\n");
+  EXPECT_NE(Type("?-consult(loop).").find("yes"), std::string::npos);
+  EXPECT_EQ(Type("?-step(X)."), "X = scene\nyes\n\n");
+  EXPECT_NE(Type("?-reconsult(shapes).").find("yes"), std::string::npos);
+  EXPECT_EQ(Type("?-shape(X)."), "X = library\nyes\n\n");
+  const std::string missing = Type("?-consult(nowhere).");
+  EXPECT_NE(missing.find("file not found: nowhere.pro\n"), std::string::npos) << missing;
+  EXPECT_EQ(missing.substr(missing.size() - 4), "no\n\n");
+  // Quiet, the report still reaches the console.
+  editor->prolog.Shell().SetQuiet(1);
+  EXPECT_NE(Type("?-consult(nowhere).").find("file not found: nowhere.pro\n"), std::string::npos);
 }
 
 // Request 80 consults system.pro from the library's prolog folder and runs

@@ -8,10 +8,12 @@
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "win/console_win.h"
 #include "win/gui/gui_support.h"
 #include "win/gui/stand_in_edit_win.h"
+#include "win/gui/window_manager.h"
 #include "win/win_qz_interface.h"
 
 namespace {
@@ -133,6 +135,55 @@ TEST(WinConsole, EnterHandsOnTheInputLineUnlessARenderRuns) {
   rendering = true;
   window->PressEnter();
   EXPECT_EQ(got, (std::vector<std::string>{"member(X, [a]).", "", longLine}));
+}
+
+// The newest line is in view after every write, as on a terminal: the
+// answers of a long session do not land below the list's visible rows.
+TEST(WinConsole, TheNewestLineStaysInView) {
+  StandInEditWin edit;
+  WinConsole console;
+  console.Bind(&edit);
+  ConsoleWin* window = console.Window();
+  window->Show();
+  ASSERT_TRUE(zavo::test::DrainUntil([&] { return window->List()->IsShownOnScreen(); }));
+  wxListBox* list = window->List();
+  for (int i = 0; i < 25; ++i) {
+    SCOPED_TRACE(i);
+    console.Write(("answer " + std::to_string(i) + "\n").c_str());
+    ASSERT_TRUE(zavo::test::DrainUntil([&] { return list->GetCountPerPage() > 2; }));
+    const int last = static_cast<int>(list->GetCount()) - 1;
+    // The line just closed and the line in progress below it.
+    EXPECT_TRUE(zavo::test::DrainUntil([&] {
+      return list->GetTopItem() <= last - 1 && last < list->GetTopItem() + list->GetCountPerPage();
+    })) << "rows " << list->GetTopItem() << " to " << list->GetTopItem() + list->GetCountPerPage() - 1 << ", newest "
+        << last;
+  }
+  EXPECT_GT(list->GetTopItem(), 0);
+}
+
+// Return and the keypad's Enter, typed in the input line, run the line as
+// the "Enter" button does.
+TEST(WinConsole, ReturnInTheInputLineRunsItLikeTheButton) {
+  StandInEditWin edit;
+  WinConsole console;
+  console.Bind(&edit);
+  ConsoleWin* window = console.Window();
+  std::vector<std::string> got;
+  console.SetInputHandler([&](const char* line) { got.emplace_back(line); });
+  window->Show();
+  window->Raise();
+  ASSERT_TRUE(zavo::test::DrainUntil([&] { return window->IsShownOnScreen(); }));
+  zavo::test::FocusTopLevelOf(window);
+  window->Input()->SetFocus();
+  ASSERT_TRUE(zavo::test::DrainUntil([&] { return wxWindow::FindFocus() == window->Input(); }));
+  const std::vector<std::pair<int, std::string>> keys = {{WXK_RETURN, "?-X = 1."}, {WXK_NUMPAD_ENTER, "?-Y = 2."}};
+  for (const auto& typed : keys) {
+    window->Input()->ChangeValue(typed.second);
+    wxUIActionSimulator().Char(typed.first);
+    EXPECT_TRUE(zavo::test::DrainUntil([&] { return !got.empty() && got.back() == typed.second; })) << typed.first;
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"?-X = 1.", "?-Y = 2."}));
+  EXPECT_EQ(window->Input()->GetValue().utf8_string(), "?-Y = 2.");
 }
 
 TEST(WinConsole, ASizeChangePlacesTheControls) {
