@@ -4,6 +4,8 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include "win/window_places.h"
+
 namespace zavo {
 
 namespace {
@@ -78,6 +80,7 @@ void ConsoleWin::OnClose(wxCloseEvent& event) {
   // does, so that the next showing finds it with its lines.
   if (event.CanVeto()) {
     event.Veto();
+    KeepSizeOf(*this, kSizeKey);
     Hide();
     return;
   }

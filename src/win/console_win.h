@@ -26,6 +26,8 @@ public:
   static constexpr int kInputLimit = 500;
   // The window's title.
   static constexpr const char* kTitle = "Prolog console";
+  // The key prefix of its size in the settings file.
+  static constexpr const char* kSizeKey = "Console";
 
   explicit ConsoleWin(wxWindow* parent);
 

@@ -11,6 +11,7 @@
 #include "win/menus.h"
 #include "win/printing.h"
 #include "win/smart_dialog.h"
+#include "win/window_places.h"
 #include "win/zavo_icon.h"
 
 namespace zavo {
@@ -150,6 +151,11 @@ void MainFrame::OnClose(wxCloseEvent& event) {
   if (event.CanVeto() && !editWin_->CanClose()) {
     event.Veto();
     return;
+  }
+  // The next start opens the windows in the sizes they have now.
+  KeepSizeOf(*this, kMainWindowKey);
+  if (ConsoleWin* console = editWin_->ConsoleImpl().Window(); console != nullptr && console->IsShown()) {
+    KeepSizeOf(*console, ConsoleWin::kSizeKey);
   }
   Destroy();
 }

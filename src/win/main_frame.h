@@ -27,6 +27,8 @@ class EditWin;
 
 // The status text field's width in characters.
 inline constexpr int kStatusFieldChars = 20;
+// The key prefix of the main window's size in the settings file.
+inline constexpr const char* kMainWindowKey = "Main";
 
 class MainFrame : public wxFrame, private AppHost {
 public:

@@ -1,6 +1,7 @@
 #include "win/win_console.h"
 
 #include "win/console_win.h"
+#include "win/window_places.h"
 
 namespace zavo {
 
@@ -13,7 +14,10 @@ void WinConsole::Bind(EditWinLink* owner) {
   if (window_ != nullptr) return;
   window_ = new ConsoleWin(owner != nullptr ? owner->Window() : nullptr);
   ConsoleWin* window = window_.get();
-  window_->SetOkHandler([window](int) { window->Hide(); });
+  window_->SetOkHandler([window](int) {
+    KeepSizeOf(*window, ConsoleWin::kSizeKey);
+    window->Hide();
+  });
   window_->SetEnterHandler(handler_);
   window_->SetRenderRunningTest(renderRunning_);
   window_->SetEscapeHandler([this] {
@@ -22,7 +26,13 @@ void WinConsole::Bind(EditWinLink* owner) {
 }
 
 void WinConsole::Show(int /*flag*/) {
-  if (window_ != nullptr) window_->Show();
+  if (window_ == nullptr) return;
+  if (!placed_ && !window_->IsShown()) {
+    // The first showing: whole on the screen, over its owner.
+    PlaceToOpen(*window_, ConsoleWin::kSizeKey);
+    placed_ = true;
+  }
+  window_->Show();
 }
 
 void WinConsole::Write(const char* text) {

@@ -39,6 +39,7 @@ private:
   EditWinLink* owner_ = nullptr;
   InputHandler handler_;
   std::function<bool()> renderRunning_;
+  bool placed_ = false;  // shown once, placed then
 };
 
 }  // namespace zavo

@@ -10,6 +10,7 @@
 #include "win/message_box.h"
 #include "win/profile_file.h"
 #include "win/win_ini.h"
+#include "win/window_places.h"
 
 namespace zavo {
 
@@ -40,6 +41,7 @@ bool ZavoApp::OnInit() {
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i].utf8_str());
   auto* frame = new MainFrame(ReadTestFlag());
   frame->SetCommandLine(arguments);
+  PlaceToOpen(*frame, kMainWindowKey);
   frame->Show();
   SetTopWindow(frame);
   return true;

@@ -206,5 +206,118 @@ TEST(ManagedProgram, AFatalSignalShowsTheBoxAndLeavesTheScene) {
   EXPECT_EQ(zavo.Wait(), 1);
 }
 
+// The screen's size and whether the window, with the window manager's frame,
+// lies whole on it.
+bool WholeOnScreen(const ManagedWindow& w) {
+  Display* display = XOpenDisplay(nullptr);
+  const int width = DisplayWidth(display, DefaultScreen(display));
+  const int height = DisplayHeight(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  return w.x - w.frame[0] >= 0 && w.y - w.frame[2] >= 0 && w.x + w.width + w.frame[1] <= width &&
+         w.y + w.height + w.frame[3] <= height;
+}
+
+// What the user's drag of a window's border does, and its close box.
+void Resize(const ManagedWindow& w, int width, int height) {
+  Display* display = XOpenDisplay(nullptr);
+  XResizeWindow(display, w.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+void CloseBox(const ManagedWindow& w) {
+  Display* display = XOpenDisplay(nullptr);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w.window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, w.window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+// Action > Prolog typed on the main window's menu; the console that opens.
+std::optional<ManagedWindow> OpenConsole(const ManagedWindow& main) {
+  Display* display = XOpenDisplay(nullptr);
+  XSetInputFocus(display, main.window, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+  XCloseDisplay(display);
+  Settle();
+  wxUIActionSimulator().Char('a', wxMOD_ALT);
+  Settle();
+  wxUIActionSimulator().Char('p');
+  std::optional<ManagedWindow> console;
+  DrainUntil([&] { return (console = FindManagedWindow("Prolog console")).has_value(); });
+  return console;
+}
+
+// The main window and the Prolog console open whole on the screen, also in
+// sizes kept from a larger screen, and next time in the sizes they were
+// closed at.
+TEST(ManagedProgram, TheWindowsOpenWholeOnTheScreenInTheSizesTheyWereClosedAt) {
+  WindowManager wm;
+  ASSERT_TRUE(wm.Running());
+  Installation installation;
+  const fs::path settings = installation.program / "vnz.ini";
+  WriteFile(settings, "[View]\nMainWidth=1900\nMainHeight=1400\nConsoleWidth=1500\nConsoleHeight=1300\n[Dir]\nLibraryDir=" +
+                          (installation.program / "library").string() + "\n");
+  const auto steady = [](const char* title, std::optional<ManagedWindow>& found) {
+    // The same place at a few looks in a row: the window manager is done.
+    std::optional<ManagedWindow> last;
+    int same = 0;
+    return DrainUntil([&] {
+      found = FindManagedWindow(title);
+      const bool again = found && last && found->x == last->x && found->y == last->y &&
+                         found->width == last->width && found->height == last->height;
+      same = again ? same + 1 : 0;
+      last = found;
+      return same >= 5;
+    });
+  };
+  std::optional<ManagedWindow> main;
+  std::optional<ManagedWindow> console;
+  {
+    Program zavo(installation, {});
+    ASSERT_TRUE(steady("ZI Rizeda", main)) << "no main window";
+    EXPECT_TRUE(WholeOnScreen(*main)) << main->x << "," << main->y << " " << main->width << "x" << main->height;
+    ASSERT_TRUE(OpenConsole(*main));
+    ASSERT_TRUE(steady("Prolog console", console));
+    EXPECT_TRUE(WholeOnScreen(*console)) << console->x << "," << console->y << " " << console->width << "x"
+                                         << console->height;
+    SaveScreen("windows_kept_from_a_larger_screen");
+    // The user makes them smaller and closes them, once the program waits
+    // for the user.
+    ASSERT_TRUE(DrainUntil([&] { return zavo.Idle(); }));
+    Resize(*console, 420, 380);
+    Resize(*main, 700, 520);
+    ASSERT_TRUE(DrainUntil([&] {
+      main = FindManagedWindow("ZI Rizeda");
+      console = FindManagedWindow("Prolog console");
+      return main && console && main->width == 700 && main->height == 520 && console->width == 420 &&
+             console->height == 380 && zavo.Idle();
+    }));
+    CloseBox(*console);
+    ASSERT_TRUE(DrainUntil([&] { return !FindManagedWindow("Prolog console"); }));
+    CloseBox(*main);
+    EXPECT_EQ(zavo.Wait(), 0);
+  }
+  const std::string kept = ReadFile(settings);
+  EXPECT_NE(kept.find("ConsoleWidth=420\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("MainWidth=700\n"), std::string::npos) << kept;
+  Program again(installation, {});
+  ASSERT_TRUE(steady("ZI Rizeda", main));
+  EXPECT_EQ(main->width, 700);
+  EXPECT_EQ(main->height, 520);
+  EXPECT_TRUE(WholeOnScreen(*main));
+  ASSERT_TRUE(OpenConsole(*main));
+  ASSERT_TRUE(steady("Prolog console", console));
+  EXPECT_EQ(console->width, 420);
+  EXPECT_EQ(console->height, 380);
+  EXPECT_TRUE(WholeOnScreen(*console));
+  SaveScreen("windows_in_kept_sizes");
+}
+
 }  // namespace
 }  // namespace zavo::test
