@@ -70,6 +70,16 @@ struct Document {
     for (const auto& view : views) out.push_back(view->Buffer());
     return out;
   }
+  // The object menu of a right click at the middle of the Top view, with
+  // the operation chosen in show mode `showMode`; 1 when its mode waits.
+  int StartDrag(const Shape& shape, const char* operation, int showMode) {
+    editor->options.ShowMode = showMode;
+    editor->dragView = 0;
+    editor->dragStartX = editor->dragLastX = 90;
+    editor->dragStartY = editor->dragLastY = 70;
+    fakes.flyMenu.AnswerPath({operation});
+    return editor->ObjectFlyMenu(shape.name);
+  }
   std::string SceneText() const {
     std::ostringstream out;
     editor->scene.Write(out);
@@ -105,13 +115,7 @@ TEST_F(CancelledDrag, LeavesTheSceneAndEveryViewAsAFreshPaintingShowsThem) {
           SCOPED_TRACE(std::string(shape.name) + " " + operations[op] + " show mode " + std::to_string(showMode) +
                        (ending == Ending::kEscape ? " escape" : " click in the Side view"));
           Document d(shape);
-          d.editor->options.ShowMode = showMode;
-          // The menu of a right click at the object's middle in the Top view.
-          d.editor->dragView = 0;
-          d.editor->dragStartX = d.editor->dragLastX = 90;
-          d.editor->dragStartY = d.editor->dragLastY = 70;
-          d.fakes.flyMenu.AnswerPath({operations[op]});
-          ASSERT_EQ(d.editor->ObjectFlyMenu(shape.name), 1);
+          ASSERT_EQ(d.StartDrag(shape, operations[op], showMode), 1);
           ASSERT_EQ(d.editor->mouseMode, 3 + op);
           d.driver.Move(0, 113, 51);
           d.driver.Move(0, 71, 95);
@@ -145,23 +149,13 @@ TEST_F(CancelledDrag, ACompletedDragEqualsTheStepGivenAtOnce) {
     for (int showMode : {1, 2}) {
       SCOPED_TRACE(std::string(shape.name) + " show mode " + std::to_string(showMode));
       Document dragged(shape);
-      dragged.editor->options.ShowMode = showMode;
-      dragged.editor->dragView = 0;
-      dragged.editor->dragStartX = dragged.editor->dragLastX = 90;
-      dragged.editor->dragStartY = dragged.editor->dragLastY = 70;
-      dragged.fakes.flyMenu.AnswerPath({"rotate"});
-      ASSERT_EQ(dragged.editor->ObjectFlyMenu(shape.name), 1);
+      ASSERT_EQ(dragged.StartDrag(shape, "rotate", showMode), 1);
       dragged.driver.Move(0, 140, 20);
       dragged.driver.Move(0, 107, 80);
       dragged.driver.LeftClick(0, 107, 80);
 
       Document direct(shape);
-      direct.editor->options.ShowMode = 0;
-      direct.editor->dragView = 0;
-      direct.editor->dragStartX = direct.editor->dragLastX = 90;
-      direct.editor->dragStartY = direct.editor->dragLastY = 70;
-      direct.fakes.flyMenu.AnswerPath({"rotate"});
-      ASSERT_EQ(direct.editor->ObjectFlyMenu(shape.name), 1);
+      ASSERT_EQ(direct.StartDrag(shape, "rotate", 0), 1);
       direct.driver.LeftClick(0, 107, 80);
       EXPECT_EQ(dragged.SceneText(), direct.SceneText());
       EXPECT_NE(dragged.SceneText(), Document(shape).SceneText()) << "nothing turned";
