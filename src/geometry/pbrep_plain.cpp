@@ -90,9 +90,30 @@ private:
   std::size_t made_ = 0;
 };
 
+// A contour's last entry written against the "}" that closes the contour
+// ("{ 3 0 1 2}", as the triangle writers of the RAW import and of the mesh
+// booleans lay it out): up to nine digits naming a vertex, the "}", then
+// white space or the end; the scanner reads the number and the mark as two
+// tokens. The cursor passes both; false, the cursor where it was, for any
+// other text.
+bool EntryAgainstClose(std::string_view text, PlainTokens& in, std::uint32_t vertexCount, int& k) {
+  const std::size_t start = in.TokenStart();
+  std::size_t at = start;
+  std::uint32_t v = 0;
+  for (; at < text.size() && at - start < 9 && text[at] >= '0' && text[at] <= '9'; ++at) {
+    v = v * 10 + static_cast<std::uint32_t>(text[at] - '0');
+  }
+  if (at == start || at >= text.size() || text[at] != '}' || v >= vertexCount) return false;
+  if (at + 1 < text.size() && !PlainTokens::IsBlank(text[at + 1])) return false;
+  in = PlainTokens(text, at + 1);
+  k = static_cast<int>(v);
+  return true;
+}
+
 // One face's text added to the records, or made at once by a maker; nothing
 // added when it does not read.
-bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>& records, FaceMaker* maker) {
+bool ReadFaceRecord(std::string_view text, PlainTokens& in, std::uint32_t vertexCount, std::vector<int>& records,
+                    FaceMaker* maker) {
   const std::size_t mark = records.size();
   const auto fail = [&] {
     records.resize(mark);
@@ -106,13 +127,18 @@ bool ReadFaceRecord(PlainTokens& in, std::uint32_t vertexCount, std::vector<int>
     int n = 0;
     if (!in.Mark('{') || !Count(in, n) || n == 0) return fail();
     records.push_back(n);
+    bool closed = false;
     for (int i = 0; i < n; ++i) {
       const bool hidden = in.Star();
       int k = 0;
-      if (!in.Integer(k) || k < 0 || static_cast<std::uint32_t>(k) >= vertexCount) return fail();
+      if (i + 1 == n && EntryAgainstClose(text, in, vertexCount, k)) {
+        closed = true;
+      } else if (!in.Integer(k) || k < 0 || static_cast<std::uint32_t>(k) >= vertexCount) {
+        return fail();
+      }
       records.push_back(hidden ? -(k + 1) : k + 1);
     }
-    if (!in.Mark('}')) return fail();
+    if (!closed && !in.Mark('}')) return fail();
   }
   if (!in.Mark('}')) return fail();
   if (maker != nullptr) maker->Take(records, mark);
@@ -184,8 +210,31 @@ ZAVO_INLINE const char* ReadWrittenTriangle(const char* p, const char* end, std:
   return p;
 }
 
-// ReadWrittenFace for the face ReadWrittenTriangle reads; false, nothing
-// added and at unchanged, for any other text.
+// The triangle as the RAW import and the mesh booleans write it, its last
+// entry against the "}" of its contour: "{ 1\n\t{ 3 ", three entries (at
+// most seven digits each) with a blank after the first two, then
+// "}\n\n}" and white space or the end. Read as ReadWrittenTriangle reads
+// its own: the end of the last "}", or null for any other text.
+ZAVO_INLINE const char* ReadClosedTriangle(const char* p, const char* end, std::uint32_t vertexCount,
+                                           int (&entries)[3]) {
+  constexpr std::uint64_t kHead = Word8Of("{ 1\n\t{ 3");
+  if (Word8(p) != kHead || p[8] != ' ') return nullptr;
+  p += 9;
+  for (int i = 0; i < 3; ++i) {
+    std::uint32_t k = 0;
+    const int length = DigitRun(p, k);
+    if (static_cast<unsigned>(length - 1) > 6 || k >= vertexCount || p[length] != (i < 2 ? ' ' : '}')) return nullptr;
+    p += length + 1;
+    entries[i] = static_cast<int>(k + 1);
+  }
+  if (std::memcmp(p, "\n\n}", 3) != 0) return nullptr;
+  p += 3;
+  if (p != end && !PlainTokens::IsBlank(*p)) return nullptr;
+  return p;
+}
+
+// ReadWrittenFace for the faces ReadWrittenTriangle and ReadClosedTriangle
+// read; false, nothing added and at unchanged, for any other text.
 ZAVO_INLINE bool ReadWrittenTriangleFace(std::string_view text, std::size_t& at, std::uint32_t vertexCount,
                                          std::vector<int>& records, FaceMaker* maker) {
   if constexpr (!kDigitRuns) return false;
@@ -193,7 +242,8 @@ ZAVO_INLINE bool ReadWrittenTriangleFace(std::string_view text, std::size_t& at,
   const char* const end = text.data() + text.size();
   if (end - p < kTriangleLook) return false;
   int entries[3];
-  const char* const after = ReadWrittenTriangle(p, end, vertexCount, entries);
+  const char* after = ReadWrittenTriangle(p, end, vertexCount, entries);
+  if (after == nullptr) after = ReadClosedTriangle(p, end, vertexCount, entries);
   if (after == nullptr) return false;
   if (maker != nullptr) {
     maker->Triangle(entries);
@@ -513,7 +563,7 @@ ZAVO_INLINE void PassBlanks(std::string_view text, std::size_t& at) {
       continue;
     }
     PlainTokens cursor(text, at);
-    if (!ReadFaceRecord(cursor, vertexCount, records, &maker)) return false;
+    if (!ReadFaceRecord(text, cursor, vertexCount, records, &maker)) return false;
     at = cursor.Position();
   }
   PlainTokens close(text, at);
@@ -551,7 +601,7 @@ bool ReadInPieces(std::string_view text, BRepModel3& mesh, PieceSizes sizes) {
           cursor = PlainTokens(text, at);
           return true;
         }
-        return ReadFaceRecord(cursor, vertexCount, records.data, nullptr);
+        return ReadFaceRecord(text, cursor, vertexCount, records.data, nullptr);
       },
       pieces, end);
   if (!read) return false;

@@ -4,7 +4,9 @@
 // in the plainest layout the mesh writers use: "{ pbrep vertices N", the
 // coordinates, "faces M", each face "{ C" with its contours "{ n" and n
 // vertex numbers (a "*" before a number marking a hidden edge) "}", then
-// "}", and the closing "}"; every token ended by white space. Faces with
+// "}", and the closing "}"; every token ended by white space, but for a
+// contour's last vertex number, which may stand against its "}" as the
+// triangle writers of the RAW import and the mesh booleans put it. Faces with
 // normals or a plane of their own, and edge lists, are left to the scanner.
 //
 // A large text is read in pieces on the loading threads (foundation/plain_pieces.h):

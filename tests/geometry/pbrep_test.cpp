@@ -11,6 +11,7 @@
 
 #include "geometry/brep_model3.h"
 #include "geometry/pbrep_plain.h"
+#include "geometry/raw_to_brep.h"
 #include "mesh_fixtures.h"
 
 namespace {
@@ -321,6 +322,15 @@ TEST(Pbrep, PlainReadingAgreesWithTheScanner) {
       {kTriText + "{ 3 0 1 3 } } }", false},
       {kTriText + "{ 3 0 1 **2 } } }", false},
       {kTriText + "{ 3 0 1 2 } } ", false},
+      // The triangle writers' contours, closed against their last entry.
+      {kTriText + "{ 3 0 1 2} } }", true},
+      {kTriText + "{ 3 0 1 *2}\n\n} }", true},
+      {"{ pbrep vertices 4 0 0 0 1 0 0 1 1 0 0 1 0 faces 1 { 2 { 3 0 1 2} { 3 2 3 000}\t} }", true},
+      {kTriText + "{ 3 0 1 2}} }", false},
+      {kTriText + "{ 3 0 1 2.5} } }", false},
+      {kTriText + "{ 3 0 1} 2 } } }", false},
+      {kTriText + "{ 3 0 1 3} } }", false},
+      {kTriText + "{ 3 0 1 2}x } }", false},
       {"{ pbrep vertices 2000000000 0 0 0 1 1 1", false},
       {"{ pbrep vertices 1 0 0 0 faces 0 }", false},
       {"{ pbrep vertices 1 0 0 0 faces 1 { 1 { 0 } } }", false},
@@ -406,6 +416,49 @@ TEST(Pbrep, SixPlaceCoordinatesReadAsTheScannerReadsThem) {
     ASSERT_EQ(plain.vertices.Count(), nv);
     EXPECT_EQ(std::memcmp(plain.vertices.Data(), scanned.vertices.Data(), nv * sizeof(Point3D)), 0)
         << sizes.threads << " " << sizes.minBytes;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A scan's triangles as the RAW import and the mesh booleans write them
+// (each contour closed against its last entry, one triangle a face, some
+// twenty characters a face) read without the scanner, in one piece and in
+// many, to the mesh the scanner reads: a large scan's mesh file was read by
+// the scanner through a copy of its whole text.
+TEST(Pbrep, TriangleWritersTextReadsPlainAsTheScannerReadsIt) {
+  std::mt19937 gen(29);
+  std::uniform_real_distribution<double> coord(-300, 300);
+  std::ostringstream raw;
+  raw.imbue(std::locale::classic());
+  raw.precision(9);
+  std::vector<Point3D> corners;
+  for (int i = 0; i < 9000; ++i) corners.push_back({coord(gen), coord(gen) * 1e-3, coord(gen) + 1e4});
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(corners.size()) - 1);
+  for (int t = 0; t < 20000; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const Point3D& p = corners[static_cast<std::size_t>(pick(gen))];
+      raw << p.x << ' ' << p.y << ' ' << p.z << (k < 2 ? ' ' : '\n');
+    }
+  }
+  const std::string text = zavo::RawTextToBRep(raw.str());
+  ASSERT_NE(text.find("}\n\n}\n{ 1\n\t{ 3 "), std::string::npos);
+  BRepModel3 scanned("m");
+  ASSERT_EQ(ReadPbrep(text, scanned), 1);
+  ASSERT_GT(scanned.faces.Count(), 19000u);
+  for (const zavo::PieceSizes sizes : {zavo::PieceSizes{1}, zavo::PieceSizes{3, 100}, zavo::PieceSizes{8, 1}}) {
+    BRepModel3 plain("m");
+    ASSERT_EQ(zavo::ReadPlainPbrep(text, plain, sizes), 1) << sizes.threads;
+    ASSERT_EQ(plain.vertices.Count(), scanned.vertices.Count());
+    EXPECT_EQ(std::memcmp(plain.vertices.Data(), scanned.vertices.Data(), plain.vertices.Count() * sizeof(Point3D)),
+              0);
+    EXPECT_EQ(Shape(plain), Shape(scanned)) << sizes.threads;
+    ASSERT_EQ(plain.faces.Count(), scanned.faces.Count());
+    for (std::uint32_t f = 0; f < plain.faces.Count(); ++f) {
+      ASSERT_EQ(std::memcmp(&plain.faces[f].plane, &scanned.faces[f].plane, sizeof(Plane)), 0) << f;
+    }
   }
 }
 

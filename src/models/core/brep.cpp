@@ -8,7 +8,8 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 #include <system_error>
 #include <utility>
 
@@ -55,6 +56,15 @@ int AllTriangles(const BRepModel3& mesh) {
   });
   return all.load() ? 1 : 0;
 }
+
+// A text held elsewhere (a mapped file) read as a stream.
+class HeldText : public std::streambuf {
+public:
+  explicit HeldText(std::string_view text) {
+    char* const begin = const_cast<char*>(text.data());  // only ever read
+    setg(begin, begin, begin + text.size());
+  }
+};
 
 // The vertex of a contour entry (either sign).
 const Point3D& VertexOf(const BRepModel3& mesh, int entry) {
@@ -127,7 +137,9 @@ int GBRep::Load(CG_BRepDescription& d, std::string& failure) {
       text = streamed;
     }
     if (!zavo::ReadPlainPbrep(text, *mesh)) {
-      std::istringstream again{std::string(text)};
+      // The scanner reads the same characters, not a copy of them.
+      HeldText held(text);
+      std::istream again(&held);
       GeoScanner scanner(again);
       scanner.Next();
       zavo::PbrepError error;
