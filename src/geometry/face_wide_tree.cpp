@@ -202,17 +202,38 @@ bool FaceBounds(const Face3& face, const GEO_Box& within, const Seq<Point3D>& ve
   return fits;
 }
 
+// The array a, holding `used` elements, made again with room for `room`
+// (at least `used`): only what it holds is copied, in blocks on up to
+// `threads` threads.
+template <class T>
+void Remake(RawVector<T>& a, std::size_t used, std::size_t room, int threads = 1) {
+  RawVector<T> fresh;
+  fresh.resize(room);
+  AskLargePages(fresh.data(), room * sizeof(T));
+  constexpr std::size_t kBlock = (std::size_t{1} << 21) / sizeof(T);
+  ParallelFor((used + kBlock - 1) / kBlock, threads, [&](std::size_t block) {
+    const std::size_t from = block * kBlock, to = std::min(used, from + kBlock);
+    std::memcpy(static_cast<void*>(fresh.data() + from), a.data() + from, (to - from) * sizeof(T));
+  });
+  a.swap(fresh);
+}
+
 // Where the collapses put the nodes and the leaves' faces: two arrays whose
 // room is taken at once and shared out in runs (on one thread, one run of all
 // the room), so that each collapse numbers its nodes and faces where they
 // stay. Only what is filled is touched. A run asked for beyond the room marks
-// the store full: the form is then made again with more room.
+// the store full: the form is then made again with more room. On one thread
+// the arrays themselves are at hand instead (grow), and a room found short
+// is made larger with what it holds: nothing else writes to them, and the
+// collapse finds its nodes and faces by their numbers.
 template <int W>
 struct Store {
   WideNodeOf<W>* nodes = nullptr;
   std::size_t nodeRoom = 0;
   FaceWideTree::Face* faces = nullptr;
   std::size_t faceRoom = 0;
+  RawVector<WideNodeOf<W>>* growNodes = nullptr;
+  RawVector<FaceWideTree::Face>* growFaces = nullptr;
   // Each on a line of its own, away from what the collapses read.
   alignas(64) std::atomic<std::size_t> nodeEnd{0};
   alignas(64) std::atomic<std::size_t> faceEnd{0};
@@ -239,7 +260,12 @@ struct Store {
 // most, and more than W are shared out among nodes of their own. Each leaf's
 // faces and its slot's bounds are filled as the leaf is placed, and each
 // node's box put in the slot above it once its own slots are filled.
-template <int W>
+//
+// A sizing collapse (kSizing) makes the same choices and takes the same runs
+// of the store, a leaf's faces counted by its elements, but writes nothing:
+// the places it takes are the room the collapse needs (no more, when every
+// element names a face to test).
+template <int W, bool kSizing = false>
 class Collapse {
   static constexpr std::size_t kWidth = W;
 
@@ -253,19 +279,27 @@ public:
   // The nodes made (on more than one thread, the subtrees' too).
   std::size_t made = 0;
 
-  // The collapse of the tree below root; on more than one thread the
-  // subtrees below the first levels are made on the threads, each in runs
-  // of its own, the first levels' boxes filled after them.
-  void Root(const Node* root, int threads) {
+  // The collapse of the tree below root; with a cut (CutFor) the subtrees
+  // below the first `cut` levels are made on the threads, each in runs of
+  // its own, the first levels' boxes filled after them.
+  void Root(const Node* root, int threads, int cut) {
     std::vector<const Node*>& kids = kids_[0];
     if (root->children.Count() == 0) {
       kids.push_back(root);
     } else {
       Children(root, kids);
     }
-    if (threads > 1) cut_ = kCut;
+    if (threads > 1 && cut > 0) cut_ = cut;
     Make(0, 0, 0);
     if (cut_ <= FaceWideTree::kMaxDepth) Spread(threads);
+  }
+
+  // On one thread, with the arrays at hand: all the room as one run of
+  // nodes and one of faces, grown where it runs short.
+  void TakeAll() {
+    nodeAt_ = faceAt_ = 0;
+    nodeStop_ = store_.nodeRoom;
+    faceStop_ = store_.faceRoom;
   }
 
   // The places past the last node and face this collapse filled in its
@@ -273,7 +307,9 @@ public:
   std::size_t NodesEnd() const { return nodeAt_; }
   std::size_t FacesEnd() const { return faceAt_; }
   void ClearRest() {
-    for (std::size_t i = nodeAt_; i < nodeStop_; ++i) store_.nodes[i].Clear();
+    if constexpr (!kSizing) {
+      for (std::size_t i = nodeAt_; i < nodeStop_; ++i) store_.nodes[i].Clear();
+    }
     nodeAt_ = nodeStop_;
     ClearFacesLeft();
   }
@@ -281,16 +317,24 @@ public:
   // The runs of a subtree's collapse: a few kilobytes each.
   static constexpr std::size_t kNodeRun = 16;
   static constexpr std::size_t kFaceRun = 256;
-  // Room enough, beside the tree's nodes and faces, for the ends of the
-  // runs of the subtrees and of the first levels, left empty.
-  static constexpr std::size_t SpareNodes() { return (Pow(kWidth, kCut) + 1) * kNodeRun; }
-  static constexpr std::size_t SpareFaces() { return (Pow(kWidth, kCut) + 1) * kFaceRun; }
+
+  // The depth of the subtrees left to the threads for a tree of this many
+  // faces: up to W^3 subtrees, each of some kFacesATask faces or more, since
+  // the last runs each subtree takes stay partly empty; 0 (all on one
+  // thread) for a tree too small to share.
+  static int CutFor(std::size_t faces) {
+    constexpr std::size_t kFacesATask = 2048;
+    int cut = 0;
+    for (std::size_t tasks = kWidth; cut < 3 && tasks * kFacesATask <= faces; tasks *= kWidth) ++cut;
+    return cut;
+  }
+  // The places the runs of the collapse with this cut may leave empty at
+  // their ends, beyond those within runs a leaf does not fit in.
+  static std::size_t SpareNodes(int cut) { return (Subtrees(cut) + 1) * kNodeRun; }
+  static std::size_t SpareFaces(int cut) { return (Subtrees(cut) + 1) * kFaceRun; }
 
 private:
-  // The depth of the subtrees left to the threads: up to W^kCut of them.
-  static constexpr int kCut = 3;
-
-  static constexpr std::size_t Pow(std::size_t b, int e) { return e == 0 ? 1 : b * Pow(b, e - 1); }
+  static constexpr std::size_t Subtrees(int cut) { return cut == 0 ? 1 : kWidth * Subtrees(cut - 1); }
 
   // A subtree below slot `slot` of the first levels' node `parent`: its
   // kids at depth `depth`.
@@ -344,6 +388,7 @@ private:
 
   // Node's box into slot `slot` of parent.
   void Up(std::uint32_t node, std::uint32_t parent, int slot) {
+    if constexpr (kSizing) return;
     float b[6];
     SlotsBox(store_.nodes[node], b);
     Extend(store_.nodes[parent], slot, b);
@@ -444,12 +489,13 @@ private:
         size = count;
       }
     }
-    if (nodeAt_ == nodeStop_ && !store_.Take(store_.nodeEnd, store_.nodeRoom, nodeRun_, nodeAt_, nodeStop_)) return;
+    if (nodeAt_ == nodeStop_ && !TakeNodes()) return;
     const auto index = static_cast<std::uint32_t>(nodeAt_++);
     ++this->made;
-    WideNodeOf<W>& node = store_.nodes[index];
-    node.Clear();
-    if (depth > 0) store_.nodes[parent].ref[slot] = index;
+    if constexpr (!kSizing) {
+      store_.nodes[index].Clear();
+      if (depth > 0) store_.nodes[parent].ref[slot] = index;
+    }
     // More than W: shared out in W runs, each a node of its own; else one
     // run for each kid.
     const std::size_t runs = size > kWidth ? kWidth : size;
@@ -466,7 +512,7 @@ private:
       }
       const Node* kid = made[from];
       if (!Inner(kid)) {
-        Leaf(node, s, kid);
+        Leaf(index, s, kid);
         continue;
       }
       Children(kid, next);
@@ -500,9 +546,17 @@ private:
   // the store's faces, and the slot's bounds from the least and greatest
   // bounds of its faces (FloatBoundsOfLeast); a leaf whose faces' bounds
   // are not all numbers leaves the tree unusable.
-  void Leaf(WideNodeOf<W>& node, int s, const Node* leaf) {
+  void Leaf(std::uint32_t index, int s, const Node* leaf) {
     const int* const ids = leaf->elements.Data();
     const std::uint32_t idCount = leaf->elements.Count();
+    if (!kSizing && store_.growFaces != nullptr && faceStop_ - faceAt_ < idCount) {
+      // More faces in the leaves than the mesh has (a face listed twice).
+      const std::size_t room = 2 * (faceAt_ + idCount) + 256;
+      Remake(*store_.growFaces, faceAt_, room);
+      store_.faces = store_.growFaces->data();
+      store_.faceRoom = room;
+      faceStop_ = room;
+    }
     if (faceStop_ - faceAt_ < idCount) {
       // A run too short for the leaf is left cleared, as the last one is.
       ClearFacesLeft();
@@ -511,6 +565,11 @@ private:
         return;
       }
     }
+    if constexpr (kSizing) {
+      faceAt_ += idCount;
+      return;
+    }
+    WideNodeOf<W>& node = store_.nodes[index];
     // Taken once: the stores below could change them, as far as the
     // compiler knows.
     FaceWideTree::Face* const out = store_.faces;
@@ -569,9 +628,27 @@ private:
     }
   }
 
+  // A run of nodes from the store. On one thread the room, once all taken,
+  // is made larger: room for as many nodes a face placed as so far, for the
+  // faces still to place, and some more.
+  bool TakeNodes() {
+    if (kSizing || store_.growNodes == nullptr) {
+      return store_.Take(store_.nodeEnd, store_.nodeRoom, nodeRun_, nodeAt_, nodeStop_);
+    }
+    const std::size_t used = nodeAt_;
+    const std::size_t total = store_.meshFaces->Count();
+    std::size_t room = used + used / 8 + 64;
+    if (faceAt_ > 0 && faceAt_ < total) room = std::max(room, used / 32 + 64 + used * total / faceAt_);
+    Remake(*store_.growNodes, used, room);
+    store_.nodes = store_.growNodes->data();
+    store_.nodeRoom = room;
+    nodeStop_ = room;
+    return true;
+  }
+
   // The faces left in this collapse's run cleared, and the run ended.
   void ClearFacesLeft() {
-    if (faceAt_ < faceStop_) {
+    if (!kSizing && faceAt_ < faceStop_) {
       std::memset(static_cast<void*>(store_.faces + faceAt_), 0, (faceStop_ - faceAt_) * sizeof(FaceWideTree::Face));
     }
     faceAt_ = faceStop_;
@@ -613,19 +690,29 @@ FaceWideTree::FaceWideTree(const Node* root, const Seq<Face3>& faces, const Seq<
 template <int W>
 bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces, const Seq<Point3D>& vertices,
                         int threads) {
-  // Room for the nodes and faces of a tree of a few faces a leaf (about one
-  // node for sixteen faces), each face in one leaf, and on several threads
-  // for the ends of the subtrees' runs; twice as much again while short.
-  const bool one = threads <= 1;
+  // The arrays end of their size, or within an eighth of it: room to spare
+  // would stay taken as long as the mesh. On one thread the collapse grows
+  // them where they run short, from room for a node for every sixteen faces
+  // (a tree of a few faces a leaf takes about as many or more) and a place
+  // for every face. Several threads take runs of arrays made at once, with room for a
+  // node for every nine faces and a place for every face and some; a room
+  // that runs short is found by a sizing collapse, and the form made again
+  // in it (the collapse then takes no more; should it run short all the
+  // same, with twice as much). Arrays much larger than what they hold are
+  // made again of its size.
+  const int cut = threads > 1 ? Collapse<W>::CutFor(faces.Count()) : 0;
+  const bool one = cut == 0;
   const std::size_t count = faces.Count();
-  std::size_t nodeRoom = count / 12 + 16, faceRoom = count + count / 8 + 16;
+  std::size_t nodeRoom = count / 16 + 16, faceRoom = count + 16;
   if (!one) {
-    nodeRoom += Collapse<W>::SpareNodes();
-    faceRoom += Collapse<W>::SpareFaces();
+    nodeRoom = count / 9 + Collapse<W>::SpareNodes(cut);
+    faceRoom = count + count / 32 + Collapse<W>::SpareFaces(cut);
   }
+  bool sized = false;
   for (;;) {
-    nodes.clear();
-    faces_.clear();
+    // A room found short is given up before the next is taken.
+    RawVector<WideNodeOf<W>>().swap(nodes);
+    RawVector<Face>().swap(faces_);
     nodes.resize(nodeRoom);
     faces_.resize(faceRoom);
     AskLargePages(nodes.data(), nodeRoom * sizeof(WideNodeOf<W>));
@@ -637,22 +724,38 @@ bool FaceWideTree::Make(RawVector<WideNodeOf<W>>& nodes, const Seq<Face3>& faces
     store.faceRoom = faceRoom;
     store.meshFaces = &faces;
     store.vertices = &vertices;
-    Collapse<W> collapse(store, one ? nodeRoom : Collapse<W>::kNodeRun, one ? faceRoom : Collapse<W>::kFaceRun);
-    collapse.Root(root_, threads);
+    Collapse<W> collapse(store, Collapse<W>::kNodeRun, Collapse<W>::kFaceRun);
+    if (one) {
+      store.growNodes = &nodes;
+      store.growFaces = &faces_;
+      collapse.TakeAll();
+    }
+    collapse.Root(root_, threads, cut);
     if (store.full.load()) {
-      nodeRoom *= 2;
-      faceRoom *= 2;
+      if (sized) {
+        nodeRoom = 2 * nodeRoom + 16;
+        faceRoom = 2 * faceRoom + 16;
+        continue;
+      }
+      Store<W> sizing;
+      sizing.nodeRoom = sizing.faceRoom = std::numeric_limits<std::size_t>::max();
+      Collapse<W, true> room(sizing, Collapse<W, true>::kNodeRun, Collapse<W, true>::kFaceRun);
+      room.Root(root_, threads, cut);
+      if (!room.sound) return false;
+      room.ClearRest();
+      nodeRoom = sizing.nodeEnd.load();
+      faceRoom = sizing.faceEnd.load();
+      sized = true;
       continue;
     }
     if (!collapse.sound) return false;
-    if (one) {
-      nodes.resize(collapse.NodesEnd());
-      faces_.resize(collapse.FacesEnd());
-    } else {
-      collapse.ClearRest();
-      nodes.resize(store.nodeEnd.load());
-      faces_.resize(store.faceEnd.load());
-    }
+    if (!one) collapse.ClearRest();
+    const std::size_t nodesMade = one ? collapse.NodesEnd() : store.nodeEnd.load();
+    const std::size_t facesMade = one ? collapse.FacesEnd() : store.faceEnd.load();
+    if (nodes.size() - nodesMade > nodesMade / 8) Remake(nodes, nodesMade, nodesMade, threads);
+    if (faces_.size() - facesMade > facesMade / 8) Remake(faces_, facesMade, facesMade, threads);
+    nodes.resize(nodesMade);
+    faces_.resize(facesMade);
     nodeCount_ = collapse.made;
     break;
   }

@@ -307,13 +307,13 @@ TEST(FaceWideTree, ALargeTreeMadeOnSeveralThreadsAnswersAsTheWalks) {
   }
 }
 
-// A tree whose leaves list each of their faces four times over: more faces
-// than the room first taken for the leaves (one place a face and some), on
-// one thread and on several. The form is made all the same, from as many
-// nodes, and answers as the walks do (a face met again in its leaf is no
-// tie).
+// A tree whose leaves list each of their faces four times over: four times
+// as many faces in the leaves as the mesh has, on one thread and on several
+// (a tree large enough to be shared out). The form is made all the same,
+// from as many nodes, and answers as the walks do (a face met again in its
+// leaf is no tie).
 TEST(FaceWideTree, LeavesListingTheirFacesOverAndOverAnswerAsTheWalks) {
-  auto mesh = zavo::test::RandomTriangles(3000, 6);
+  auto mesh = zavo::test::RandomTriangles(20000, 6);
   mesh->BuildHierarchy2Default(nullptr, nullptr);
   ASSERT_NE(mesh->hierarchy, nullptr);
   std::vector<BRepModel3::Node*> stack{mesh->hierarchy};
