@@ -52,6 +52,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/free_memory.h"
 #include "foundation/hier_node.h"
 #include "foundation/parallel_for.h"
 #include "foundation/raw_vector.h"
@@ -182,6 +183,7 @@ private:
     }
     zavo::RawVector<B> boxes;
     zavo::RawVector<std::uint32_t> at;
+    // The sort keys, made only when an axis has no ranks.
     zavo::RawVector<double> keys;
     // The work lists of the sorts by keys, each sort using the stretch of
     // its run (so that the runs of sibling nodes can be sorted at once);
@@ -526,7 +528,6 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildRun(Me
   run.count = n;
   run.boxes.resize(n);
   run.at.resize(n);
-  run.keys.resize(n);
   const int threads = zavo::LoadingThreads();
   constexpr std::uint32_t kBlock = 16384;
   std::atomic<bool> ordinary{true};
@@ -610,9 +611,11 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::BuildRun(Me
       });
     }
   }
-  if (n >= 32) {
-    RankMinimums(run, threads);
-    if (!run.ranked[0] || !run.ranked[1] || !run.ranked[2]) {
+  if (n >= 32) RankMinimums(run, threads);
+  // The sorts by keys serve only the axes left without ranks.
+  if (!run.ranked[0] || !run.ranked[1] || !run.ranked[2]) {
+    run.keys.resize(n);
+    if (n >= 32) {
       run.byKey.resize(n);
       run.sortAt.resize(n);
       run.where.resize(n);
@@ -704,11 +707,14 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::MedianTree(
 template <class E, class S, class B, class CM>
 void HierBuilder2<E, S, B, CM>::BuildLater(MedianRun& run, const std::vector<LaterRun>& later, int threads,
                                            zavo::BuildBreak& stop) {
-  // Released, not only emptied.
+  // Released, not only emptied; after a long run handed back to the system
+  // too, since the nodes made below come on the threads from memory of
+  // their own and would leave the lists' place unused.
   for (auto& lists : run.byRank) {
     for (auto& list : lists) zavo::RawVector<std::uint32_t>().swap(list);
   }
   zavo::RawVector<std::uint32_t>().swap(run.place);
+  if (run.count >= (1u << 18)) zavo::GiveBackFreeMemory();
   if (threads <= 1) {
     for (const LaterRun& r : later) *r.slot = MedianNode(run, r.first, r.n, r.depth, stop, r.runAxis);
     return;
