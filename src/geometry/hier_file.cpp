@@ -409,8 +409,15 @@ void PutRecords(std::ostream& os, std::size_t n, int threads, const At& at, cons
   header += n > 1 ? "1\n" : "0\n";
   os.write(header.data(), static_cast<std::streamsize>(header.size()));
   const std::size_t entries = n - 1;
+  // The pieces the threads hold at once (sixteen a thread, and a run of up
+  // to 64 more) stay within about a quarter of the text: a smaller tree's
+  // text is made by fewer threads, down to one, which holds a run of it at a
+  // time, never the whole text beside the tree.
+  const std::size_t pieces = (entries + kNodesPerPiece - 1) / kNodesPerPiece;
+  const std::size_t shared = pieces / 4 > 64 + 16 ? (pieces / 4 - 64) / 16 : 1;
+  threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), shared));
   FormatRunsInOrder(
-      (entries + kNodesPerPiece - 1) / kNodesPerPiece, threads, kFileRun,
+      pieces, threads, kFileRun,
       [&](std::size_t piece, std::string& text) {
         const std::size_t first = 1 + piece * kNodesPerPiece;
         const std::size_t last = std::min(n, first + kNodesPerPiece);
