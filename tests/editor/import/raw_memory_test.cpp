@@ -3,7 +3,8 @@
 // the bytes in use and their peak. The import of a scan must not hold its
 // text, its numbers or a second copy of its mesh: reading and merging take
 // well under the file's size, and the mesh is given up before the object
-// is loaded from the mesh file.
+// is loaded from the mesh file; the whole request, the load with its face
+// hierarchy included, stays within three times the file's size.
 
 #include <malloc.h>
 
@@ -153,6 +154,31 @@ TEST_F(RawMemory, AScanIsReadAndMergedInLessThanItsSizeAndTheMeshIsGivenUpBefore
   // mesh the load reads is the only one in memory then.
   EXPECT_LT(sink.moments[saving + 1].inUse, 0.05 * size);
   EXPECT_LT(sink.moments[saving + 1].peak, 1.0 * size);
+}
+
+// The whole request, as Insert > RAW makes it: the scan read and merged, its
+// mesh file written, then the mesh loaded as an object with its face
+// hierarchy (built, written to its cache and laid out for the rays). At no
+// time does it take three times the file's size, and the object keeps less
+// than two and a half: the load held the mesh file's text beside a copy of
+// it and the faces twice, and the hierarchy's layout kept room for twice
+// its nodes and faces (3.7 times the file at the end).
+TEST_F(RawMemory, TheWholeImportOfAScanTakesLessThanThreeTimesTheFileSize) {
+  const double size = static_cast<double>(WriteScan(dir / "scan.raw"));
+  MeasuringSink sink;
+  editor->SetGraphicSystem(&sink);
+  ASSERT_EQ(driver.Request(71, "scan").result, 1) << (sink.messages.empty() ? "" : sink.messages.back());
+  const long long whole = peak.load() - sink.start;
+  const long long kept = inUse.load() - sink.start;
+  std::string moments;
+  for (const MeasuringSink::Moment& m : sink.moments) {
+    moments += m.text + ": " + std::to_string(m.inUse) + " in use, peak " + std::to_string(m.peak) + "\n";
+  }
+  SCOPED_TRACE(moments);
+  ASSERT_NE(editor->scene.FindObject("scan"), nullptr);
+  EXPECT_TRUE(Exists("scan.br_"));
+  EXPECT_LT(static_cast<double>(whole), 3.0 * size);
+  EXPECT_LT(static_cast<double>(kept), 2.5 * size);
 }
 
 }  // namespace
