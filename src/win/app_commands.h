@@ -57,7 +57,7 @@ public:
   virtual bool Busy() = 0;
   // Sends the request through the editing window's editor; its record
   // after the call (the answers in value and value2).
-  virtual EDCommand Send(int code, const char* text, int value) = 0;
+  virtual EDCommand Send(Request code, const char* text, int value) = 0;
   // The editing window's close query.
   virtual bool CanClose() = 0;
   // Renders the image at once with the render sink's message boxes

@@ -81,9 +81,9 @@ EditWin::EditWin(wxWindow* parent, int test)
 
   programDir_ = ProgramDirectory();
   const ShellDirectories dirs = ReadShellDirectories();
-  Send(1, 0, dirs.modelDir.c_str());
-  Send(2, 0, dirs.textureDir.c_str());
-  Send(81, 0, dirs.libraryDir.c_str());
+  Send(Request::SetModelPath, 0, dirs.modelDir.c_str());
+  Send(Request::SetTexturePath, 0, dirs.textureDir.c_str());
+  Send(Request::SetLibraryDirectory, 0, dirs.libraryDir.c_str());
   testDB_ = dirs.testDB;
 
   settings_ = ReadShellSettings(editor, programDir_, this);
@@ -122,9 +122,9 @@ EditWin::EditWin(wxWindow* parent, int test)
   const int set = testDB_ == 0 ? 0 : 1;
   for (int i = 0; i < 4; ++i) editor.SetView(i, surfaces_[set][i].get(), kViewTypes[i]);
 
-  Send(64, 0, dirs.libraryDir.c_str());
+  Send(Request::UpdateTitle, 0, dirs.libraryDir.c_str());
   AdjustScroller();
-  Send(80);
+  Send(Request::StartProlog);
   editor.text = programDir_.c_str();
 
   Bind(wxEVT_SIZE, &EditWin::OnSize, this);
@@ -160,16 +160,16 @@ void EditWin::SetStatusBar(wxStatusBar* bar) {
   pointerGadget_->SetBar(bar);
 }
 
-EDCommand EditWin::Send(int code, int value, const char* text) {
+EDCommand EditWin::Send(Request code, int value, const char* text) {
   EDCommand command;
-  command.code = code;
+  command.code = static_cast<int>(code);
   command.text = text;
   command.value = value;
   if (holder_.Get() != nullptr) holder_->Command(command);
   return command;
 }
 
-std::optional<EDCommand> EditWin::SendEvent(int code, int value) {
+std::optional<EDCommand> EditWin::SendEvent(Request code, int value) {
   if (busy_ != 0) return std::nullopt;
   return Send(code, value);
 }

@@ -86,10 +86,10 @@ public:
 
   // Sends one request whatever the busy flag; answers the record after the
   // call (value and value2 hold the answers).
-  EDCommand Send(int code, int value = 0, const char* text = nullptr);
+  EDCommand Send(Request code, int value = 0, const char* text = nullptr);
   // Unless busy, Send.
-  std::optional<EDCommand> SendEvent(int code, int value = 0);
-  // A menu command (the table of edit_win_logic.h); ids 5000 to 9999 are
+  std::optional<EDCommand> SendEvent(Request code, int value = 0);
+  // A menu command (what its item carries, win/menus.h); ids 5000 to 9999 are
   // pop-up menu choices.
   void MenuCommandId(int id);
   // A typed character (the key to the selected object's module, the "t" test

@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "win/edit_win.h"
+#include "win/menus.h"
 #include "win/message_box.h"
 
 namespace zavo {
@@ -66,7 +67,7 @@ void EditWin::MenuCommandId(int id) {
 
 bool EditWin::CanClose() {
   if (busy_ != 0) return false;
-  const EDCommand modified = Send(76);
+  const EDCommand modified = Send(Request::IsModified);
   if (modified.value == 0) return true;
   return ShowMessageBox(this, "File not saved.\nClose anyway ?", "Warning", BoxButtons::YesNo) ==
          BoxAnswer::Yes;

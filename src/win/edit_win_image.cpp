@@ -28,7 +28,7 @@ private:
 void EditWin::RenderInto(const std::function<void()>& render) {
   {
     WindowTarget window(this);
-    const EDCommand size = Send(3);
+    const EDCommand size = Send(Request::ImageSize);
     const long long n = UsedDimPixel(settings_);
     const long long width = n * size.value;
     const long long height = n * size.value2;
@@ -63,7 +63,7 @@ void EditWin::RenderInto(const std::function<void()>& render) {
 int EditWin::RenderImage() {
   sink_.pumpMessages = 1;
   busy_ = 1;
-  RenderInto([this] { Send(4); });
+  RenderInto([this] { Send(Request::Render); });
   sink_.pumpMessages = 0;
   busy_ = 0;
   return 1;
@@ -82,12 +82,12 @@ void EditWin::RenderAllFrames() {
   Relayout();
   sink_.pumpMessages = 1;
   busy_ = 1;
-  Send(77, 1);
+  Send(Request::SetFrameDisplay, 1);
   const int shown = sink_.showMessageBoxes;
   sink_.showMessageBoxes = 0;
   // What the frames and the encoder say is shown once the export has ended.
   sink_.holdMessages = 1;
-  RenderInto([this] { Send(61); });
+  RenderInto([this] { Send(Request::ExportAnimation); });
   sink_.pumpMessages = 0;
   busy_ = 0;
   sink_.showMessageBoxes = shown;

@@ -31,7 +31,7 @@ void EditWin::OnChar(wxKeyEvent& event) {
 void EditWin::Char(int ch) {
   // The key goes to the selected object's module, which may change the
   // scene: not while a render walks it.
-  if (ch >= 'a' && ch <= 'z') SendEvent(48, ch);
+  if (ch >= 'a' && ch <= 'z') SendEvent(Request::KeyToSelected, ch);
   if (ch == 't') ShowTestMenu();
   if (ch == '|') ShowMemoryBox();
 }
@@ -57,7 +57,7 @@ void EditWin::ShowMemoryBox() {
 }
 
 void EditWin::DrawView(int view) {
-  if (busy_ == 0) Send(36, view);
+  if (busy_ == 0) Send(Request::DrawView, view);
 }
 
 void EditWin::LeftButton(int view, wxPoint point, int keys, int released) {

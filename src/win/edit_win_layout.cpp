@@ -12,7 +12,7 @@ void EditWin::Relayout(int width, int height) {
   width_ = width;
   height_ = height;
   int single = 0;
-  if (layoutMode_ == kLayoutSingle) single = Send(74).value;
+  if (layoutMode_ == kLayoutSingle) single = Send(Request::SingleView).value;
   const auto places = PlaceViews(layoutMode_, width, height, single);
   if (places) {
     for (int i = 0; i < 4; ++i) {
@@ -30,7 +30,7 @@ void EditWin::Relayout(int width, int height) {
     }
     Refresh(false);
   }
-  Send(75);
+  Send(Request::ProjectAllItems);
 }
 
 void EditWin::AdjustScroller() {
@@ -61,7 +61,7 @@ void EditWin::OnSize(wxSizeEvent& event) {
   if (sink_.minimized == 0) AdjustScroller();
   if (firstSize_) {
     firstSize_ = false;
-    Send(65);
+    Send(Request::NewScene);
   }
   event.Skip();
 }

@@ -13,59 +13,6 @@
 #include "win/view_win.h"
 
 namespace zavo {
-namespace {
-
-using A = MenuAction;
-
-MenuCommand Req(int id, int request, bool exempt = false) {
-  return {id, A::Request, request, 0, exempt};
-}
-MenuCommand Own(int id, MenuAction action, int request = 0, int value = 0) {
-  return {id, action, request, value, false};
-}
-
-std::vector<MenuCommand> BuildTable() {
-  std::vector<MenuCommand> t = {
-      Req(1, 22),   Req(2, 40),   Req(3, 23),   Req(4, 24),   Req(5, 25),   Req(6, 26),
-      Req(7, 29),   Req(8, 39),   Req(9, 44),   Req(10, 49),  Req(11, 62),
-      Own(12, A::RequestThenSingle, 78, 0),     Own(13, A::RequestThenSingle, 78, 1),
-      Own(14, A::RequestThenSingle, 78, 2),     Own(15, A::RequestThenSingle, 78, -1),
-      Req(16, 63),  Req(17, 79, true),          Req(18, 84, true),
-      Own(101, A::LayoutSingle),                Own(103, A::OptionsDialog, 47),
-      Req(104, 51), Own(105, A::LayoutAll),     Own(106, A::LayoutImage),
-      Own(107, A::RenderImage),                 Req(108, 5),  Req(109, 7),  Req(110, 8),
-      Req(111, 6),  Req(112, 9),  Req(113, 16), Req(114, 10), Req(115, 13), Req(116, 18),
-      Req(117, 17), Req(118, 19), Req(119, 21), Req(120, 20), Req(121, 12), Req(122, 11),
-      Req(123, 15), Req(124, 14), Req(125, 41), Req(126, 31), Req(127, 27), Req(128, 28),
-      Req(129, 32), Req(130, 30), Req(131, 34), Req(132, 33), Req(133, 35), Req(134, 37),
-      Req(135, 43), Req(136, 42), Req(137, 53), Req(138, 52), Req(139, 55), Req(140, 54),
-      Req(141, 57), Req(142, 56), Own(145, A::InterfaceOptions),
-      Req(146, 59), Req(147, 60), Req(148, 58), Own(149, A::RenderAllFrames),
-      Own(222, A::Beep),
-      // The library dialogs change the scene: served only while no render runs.
-      Req(223, 82), Req(224, 83), Req(225, 85),
-      Req(523, 86, true),
-  };
-  for (int id = 24321; id <= 24326; ++id) t.push_back(Own(id, A::NotActive));
-  t.push_back(Req(24329, 38));
-  std::sort(t.begin(), t.end(), [](const MenuCommand& a, const MenuCommand& b) { return a.id < b.id; });
-  return t;
-}
-
-}  // namespace
-
-const std::vector<MenuCommand>& MenuCommands() {
-  static const std::vector<MenuCommand> table = BuildTable();
-  return table;
-}
-
-std::optional<MenuCommand> FindMenuCommand(int id) {
-  const auto& t = MenuCommands();
-  auto it = std::lower_bound(t.begin(), t.end(), id,
-                             [](const MenuCommand& c, int v) { return c.id < v; });
-  if (it == t.end() || it->id != id) return std::nullopt;
-  return *it;
-}
 
 int MouseRecordFlags(int keys, int kind, bool released) {
   int flags = 0;

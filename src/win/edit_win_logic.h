@@ -1,8 +1,9 @@
 #pragma once
 
-// The editing window's rules that need no display: the menu-command table,
-// the mouse record, the placement of the four views, the image's scroll
-// range, the memory report and the program directory.
+// The editing window's rules that need no display: the mouse record, the
+// placement of the four views, the image's scroll range, the memory report
+// and the program directory. The menu commands are carried by the menus'
+// items (win/menus.h).
 
 #include <cstdint>
 #include <optional>
@@ -12,36 +13,6 @@
 #include "editor/document/back_to_editor.h"
 
 namespace zavo {
-
-// What a menu command does besides (or instead of) sending its request.
-enum class MenuAction {
-  Request,           // send the request (with the value when given)
-  RequestThenSingle, // send the request with the value, then layout mode 1
-  LayoutAll,         // layout mode 0
-  LayoutSingle,      // layout mode 1
-  LayoutImage,       // layout mode 2
-  OptionsDialog,     // the editor's options (47); the settings are written
-                     // when its answer value is non-zero
-  RenderImage,       // show and render the image
-  RenderAllFrames,   // render every animation frame
-  InterfaceOptions,  // the "Interface options" dialog
-  Beep,              // a plain beep
-  NotActive,         // "Command not active" through the render sink
-};
-
-struct MenuCommand {
-  int id = 0;
-  MenuAction action = MenuAction::Request;
-  int request = 0;  // 0 when no request is sent
-  int value = 0;
-  // Served while an image is being rendered.
-  bool busyExempt = false;
-};
-
-// Every command of the editing window, in id order.
-const std::vector<MenuCommand>& MenuCommands();
-// The command of the id; nothing for an id the window does not serve.
-std::optional<MenuCommand> FindMenuCommand(int id);
 
 // Pop-up menu choices arrive as these command ids.
 inline constexpr int kFirstPopupCommand = 5000;

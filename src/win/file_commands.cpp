@@ -8,6 +8,7 @@
 
 #include "editor/document/dialog_controls.h"
 #include "win/app_commands.h"
+#include "win/menu_commands.h"
 
 namespace zavo {
 namespace {
@@ -105,8 +106,9 @@ std::optional<std::string> CommandLineScene(const std::vector<std::string>& argu
 
 bool AppCommands::Serves(int id) {
   switch (id) {
-    case 24331: case 24332: case 24339: case 24333: case 24334:
-    case 102: case 143: case 144: case 2001: case 2002:
+    case MenuId::New: case MenuId::Open: case MenuId::Close: case MenuId::Save: case MenuId::SaveAs:
+    case MenuId::InsertScene: case MenuId::InsertDxf: case MenuId::InsertRaw:
+    case MenuId::HelpContents: case MenuId::UsingHelp:
       return true;
     default:
       return false;
@@ -116,18 +118,18 @@ bool AppCommands::Serves(int id) {
 void AppCommands::Run(int id) {
   if (host_.Busy()) return;
   switch (id) {
-    case 24331:
-    case 24339:
-      if (host_.Send(65, nullptr, 0).value2 == 1) host_.ForgetImage();
+    case MenuId::New:
+    case MenuId::Close:
+      if (host_.Send(Request::NewScene, nullptr, 0).value2 == 1) host_.ForgetImage();
       break;
-    case 24332: Open(); break;
-    case 24333: Save(); break;
-    case 24334: SaveAs(); break;
-    case 102: InsertScene(); break;
-    case 143: InsertDxf(); break;
-    case 144: InsertRaw(); break;
-    case 2001: ShowContents(); break;
-    case 2002: ShowHelp("Using help"); break;
+    case MenuId::Open: Open(); break;
+    case MenuId::Save: Save(); break;
+    case MenuId::SaveAs: SaveAs(); break;
+    case MenuId::InsertScene: InsertScene(); break;
+    case MenuId::InsertDxf: InsertDxf(); break;
+    case MenuId::InsertRaw: InsertRaw(); break;
+    case MenuId::HelpContents: ShowContents(); break;
+    case MenuId::UsingHelp: ShowHelp("Using help"); break;
     default: break;
   }
 }
@@ -136,7 +138,7 @@ bool AppCommands::OpenScene(const std::string& name) {
   const std::string document = CutExtension(name, ".qz");
   // The editor refuses to replace a changed scene unless told that the
   // user has agreed to drop it.
-  if (host_.Send(66, document.c_str(), 1).value2 != 1) return false;
+  if (host_.Send(Request::LoadScene, document.c_str(), 1).value2 != 1) return false;
   host_.ForgetImage();
   return true;
 }
@@ -187,20 +189,20 @@ void AppCommands::Open() {
 
 void AppCommands::Save() {
   // A scene without a name has no file to go to: the user names it.
-  if (host_.Send(67, nullptr, 0).value2 == 1) SaveAs();
+  if (host_.Send(Request::SaveScene, nullptr, 0).value2 == 1) SaveAs();
 }
 
 void AppCommands::SaveAs() {
   const auto name = ChooseFile(host_.Owner(), FileDialogKind::SceneSave);
   if (!name) return;
   const std::string document = CutExtension(*name, ".qz");
-  host_.Send(68, document.c_str(), 0);
+  host_.Send(Request::SaveSceneAs, document.c_str(), 0);
 }
 
 void AppCommands::InsertScene() {
   DirectoryKeeper keeper;
   if (const auto name = ChooseFile(host_.Owner(), FileDialogKind::SceneOpen)) {
-    host_.Send(69, name->c_str(), 0);
+    host_.Send(Request::MergeScene, name->c_str(), 0);
   }
 }
 
@@ -210,7 +212,7 @@ void AppCommands::InsertDxf() {
   if (!name) return;
   keeper.Restore();
   const std::string stem = CutExtension(*name, ".dxf");
-  host_.Send(70, stem.c_str(), 0);
+  host_.Send(Request::ImportDxf, stem.c_str(), 0);
 }
 
 void AppCommands::InsertRaw() {
@@ -230,11 +232,11 @@ void AppCommands::InsertRaw() {
   controls.Append(type);
   if (host_.Dialog().Show("Choose a type", controls) != 1) return;
   if (type->selected == "trimesh") {
-    host_.Send(71, stem.c_str(), 0);
+    host_.Send(Request::ImportRaw, stem.c_str(), 0);
   } else if (type->selected == "polyline") {
-    host_.Send(72, stem.c_str(), 0);
+    host_.Send(Request::ImportRawPoints, stem.c_str(), 0);
   } else if (type->selected == "polyline2d") {
-    host_.Send(73, stem.c_str(), 0);
+    host_.Send(Request::ImportRawPoints2D, stem.c_str(), 0);
   }
 }
 

@@ -17,7 +17,7 @@
 namespace zavo {
 namespace {
 
-bool IsPrintCommand(int id) { return id == 24337 || id == 24338 || id == 24340; }
+bool IsPrintCommand(int id) { return id == MenuId::Print || id == MenuId::PrintSetup || id == MenuId::PrintPreview; }
 
 }  // namespace
 
@@ -44,11 +44,11 @@ MainFrame::MainFrame(int test)
   SetStatusBarPane(0);
   editWin_->SetStatusBar(bar);
 
-  editWin_->Send(64);
+  editWin_->Send(Request::UpdateTitle);
   DragAcceptFiles(true);
 
   Bind(wxEVT_MENU, &MainFrame::OnMenu, this);
-  for (int id : {24337, 24338, 24340}) Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdatePrint, this, id);
+  for (int id : {MenuId::Print, MenuId::PrintSetup, MenuId::PrintPreview}) Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdatePrint, this, id);
   Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
   Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
   Bind(wxEVT_ICONIZE, &MainFrame::OnIconize, this);
@@ -86,21 +86,21 @@ void MainFrame::Command(int id) {
     return;
   }
   switch (id) {
-    case 24310:
+    case MenuId::Exit:
       if (!Busy()) Close();
       break;
-    case 2009: ShowAboutBox(this); break;
+    case MenuId::About: ShowAboutBox(this); break;
     default: break;
   }
 }
 
 void MainFrame::PrintCommand(int id) {
-  if (id == 24340) {
+  if (id == MenuId::PrintPreview) {
     ShowPrintPreview(this, *editWin_);
     return;
   }
   if (Busy()) return;
-  if (id == 24337) {
+  if (id == MenuId::Print) {
     PrintWindowImage(this, *editWin_);
   } else {
     PrintSetup(this);
@@ -133,7 +133,7 @@ void MainFrame::SetContextHelp(bool on) {
 
 bool MainFrame::Busy() { return editWin_->Busy() != 0; }
 
-EDCommand MainFrame::Send(int code, const char* text, int value) { return editWin_->Send(code, value, text); }
+EDCommand MainFrame::Send(Request code, const char* text, int value) { return editWin_->Send(code, value, text); }
 
 bool MainFrame::CanClose() { return editWin_->CanClose(); }
 
@@ -180,7 +180,7 @@ void MainFrame::OnIdle(wxIdleEvent& event) {
   }
   // No size-limit query exists here: while the editor answers 0 the frame
   // keeps its current size.
-  const bool hold = editWin_->Send(50).value == 0;
+  const bool hold = editWin_->Send(Request::MayResize).value == 0;
   if (hold == sizeHeld_) return;
   sizeHeld_ = hold;
   if (hold) {
@@ -196,7 +196,7 @@ void MainFrame::OnIconize(wxIconizeEvent& event) {
     editWin_->RenderSink().minimized = 1;
   } else {
     editWin_->RenderSink().minimized = 0;
-    editWin_->Send(64);
+    editWin_->Send(Request::UpdateTitle);
   }
 }
 

@@ -60,7 +60,7 @@ public:
 private:
   // ---- AppHost ----
   bool Busy() override;
-  EDCommand Send(int code, const char* text, int value) override;
+  EDCommand Send(Request code, const char* text, int value) override;
   bool CanClose() override;
   void RenderQuiet() override;
   void ForgetImage() override;

@@ -1,5 +1,6 @@
 #include "win/menus.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <wx/accel.h>
@@ -12,9 +13,23 @@
 namespace zavo {
 namespace {
 
-MenuNode Item(const char* label, int id) { return MenuNode{label, id, {}}; }
+using A = MenuAction;
+
+constexpr bool kWhileBusy = true;
+
+// A command of the application or the frame: the item carries no command of
+// the editing window.
+MenuNode Item(const std::string& label, int id) { return MenuNode{label, id, std::nullopt, {}}; }
+// A command of the editing window that sends its request.
+MenuNode Req(const std::string& label, int id, Request request, bool whileBusy = false) {
+  return MenuNode{label, id, MenuCommand{id, A::Request, request, 0, whileBusy}, {}};
+}
+// A command of the editing window that does more than (or other than) send a request.
+MenuNode Own(const std::string& label, int id, MenuAction action, Request request = {}, int value = 0) {
+  return MenuNode{label, id, MenuCommand{id, action, request, value, false}, {}};
+}
 MenuNode Popup(const char* label, std::vector<MenuNode> children) {
-  return MenuNode{label, 0, std::move(children)};
+  return MenuNode{label, 0, std::nullopt, std::move(children)};
 }
 
 // A menu item that never turns the shortcut text of its label into a key
@@ -92,74 +107,143 @@ std::vector<MenuNode> MainMenu(int menu) {
   const bool full = menu == kFullMenu;
   // The "&Command" items carry two tabs before the shortcut in the full menu.
   const std::string tab = full ? "\t\t" : "\t";
+  using Id = MenuId;
+  using R = Request;
 
-  std::vector<MenuNode> file{Item("&New", 24331), Item("&Open...", 24332), Item("&Close", 24339),
-                             Item("&Save", 24333), Item("Save &As...", 24334)};
+  std::vector<MenuNode> file{Item("&New", Id::New), Item("&Open...", Id::Open), Item("&Close", Id::Close),
+                             Item("&Save", Id::Save), Item("Save &As...", Id::SaveAs)};
   if (full) {
-    file.push_back(Item("Print Pre&view...", 24340));
-    file.push_back(Item("&Print...", 24337));
-    file.push_back(Item("P&rint Setup...", 24338));
+    file.push_back(Item("Print Pre&view...", Id::PrintPreview));
+    file.push_back(Item("&Print...", Id::Print));
+    file.push_back(Item("P&rint Setup...", Id::PrintSetup));
   }
-  file.push_back(Item("E&xit\tAlt+F4", 24310));
+  file.push_back(Item("E&xit\tAlt+F4", Id::Exit));
 
   std::vector<MenuNode> edit;
   if (full) {
-    edit = {Item("&Undo\tAlt+BkSp", 24321), Item("Cu&t\tShift+Del", 24322),
-            Item("&Copy\tCtrl+Ins", 24323), Item("&Paste\tShift+Ins", 24324),
-            Item("&Delete\tDel", 24325),    Item("Clear &All\tCtrl+Del", 24326)};
+    edit = {Own("&Undo\tAlt+BkSp", Id::Undo, A::NotActive),   Own("Cu&t\tShift+Del", Id::Cut, A::NotActive),
+            Own("&Copy\tCtrl+Ins", Id::Copy, A::NotActive),   Own("&Paste\tShift+Ins", Id::Paste, A::NotActive),
+            Own("&Delete\tDel", Id::Delete, A::NotActive),    Own("Clear &All\tCtrl+Del", Id::ClearAll, A::NotActive)};
   }
-  edit.push_back(Item("D&uplicate", 24329));
-  edit.push_back(Item("&Param", 1));
-  edit.push_back(Popup("&Object", {Item("&Create", 113), Item("&Modify", 116), Item("&Delete", 117),
-                                   Item("&Rotate", 118), Item("&Traslate", 119), Item("&Scale", 120),
-                                   Item("M&odify Comm", 127), Item("S&pecial", 8),
-                                   Item("&Extra info", 9)}));
+  edit.push_back(Req("D&uplicate", Id::Duplicate, R::Duplicate));
+  edit.push_back(Req("&Param", Id::EditParam, R::RenderParamDialog));
+  edit.push_back(Popup("&Object", {Req("&Create", Id::ObjectCreate, R::NewObject),
+                                   Req("&Modify", Id::ObjectModify, R::ModifyObject),
+                                   Req("&Delete", Id::ObjectDelete, R::DeleteObject),
+                                   Req("&Rotate", Id::ObjectRotate, R::RotateObject),
+                                   Req("&Traslate", Id::ObjectTranslate, R::TranslateObject),
+                                   Req("&Scale", Id::ObjectScale, R::ScaleObject),
+                                   Req("M&odify Comm", Id::ObjectModifyCommon, R::ModifyCommonData),
+                                   Req("S&pecial", Id::ObjectSpecial, R::SpecialObjectCommand),
+                                   Req("&Extra info", Id::ObjectExtraInfo, R::ExtraInfo)}));
   if (full) {
-    edit.push_back(Popup("&Lamp", {Item("&Create", 114), Item("&Modify", 121), Item("&Delete", 122),
-                                   Item("&Rotate", 125), Item("&Traslate", 135), Item("&Scale", 136),
-                                   Item("M&odify Comm", 128), Item("S&pecial", 2)}));
+    edit.push_back(Popup("&Lamp", {Req("&Create", Id::LampCreate, R::NewLamp),
+                                   Req("&Modify", Id::LampModify, R::ModifyLamp),
+                                   Req("&Delete", Id::LampDelete, R::DeleteLamp),
+                                   Req("&Rotate", Id::LampRotate, R::RotateLamp),
+                                   Req("&Traslate", Id::LampTranslate, R::TranslateLamp),
+                                   Req("&Scale", Id::LampScale, R::ScaleLamp),
+                                   Req("M&odify Comm", Id::LampModifyCommon, R::LampCommonData),
+                                   Req("S&pecial", Id::LampSpecial, R::LampSpecificMenu)}));
   }
-  edit.push_back(Popup("&Material", {Item("&Create", 115), Item("&Modify", 123), Item("&Delete", 124)}));
-  edit.push_back(Popup("&Texture", {Item("&Create", 104), Item("&Delete", 138)}));
-  edit.push_back(Popup("&Mapping", {Item("&Create", 137), Item("&Get from ...", 139),
-                                    Item("&Delete", 140), Item("&Show", 141), Item("&Hide", 142)}));
+  edit.push_back(Popup("&Material", {Req("&Create", Id::MaterialCreate, R::NewMaterial),
+                                     Req("&Modify", Id::MaterialModify, R::ChangeMaterial),
+                                     Req("&Delete", Id::MaterialDelete, R::DeleteMaterial)}));
+  edit.push_back(Popup("&Texture", {Req("&Create", Id::TextureCreate, R::SelectTexture),
+                                    Req("&Delete", Id::TextureDelete, R::DeleteTexture)}));
+  edit.push_back(Popup("&Mapping", {Req("&Create", Id::MappingCreate, R::SelectMappingType),
+                                    Req("&Get from ...", Id::MappingGetFrom, R::ModifyMapping),
+                                    Req("&Delete", Id::MappingDelete, R::DropMapping),
+                                    Req("&Show", Id::MappingShow, R::BeginMappingEdit),
+                                    Req("&Hide", Id::MappingHide, R::EndMappingEdit)}));
   if (full) {
-    edit.push_back(Popup("&View", {Item("&General ...", 10), Item("&PRP", 108), Item("&VRP", 109),
-                                   Item("V&UP", 110), Item("V&PN", 111), Item("&Window", 112)}));
+    edit.push_back(Popup("&View", {Req("&General ...", Id::ViewGeneral, R::EditViewGeneral),
+                                   Req("&PRP", Id::ViewPRP, R::EditPRP), Req("&VRP", Id::ViewVRP, R::EditVRP),
+                                   Req("V&UP", Id::ViewVUP, R::EditVUP), Req("V&PN", Id::ViewVPN, R::EditVPN),
+                                   Req("&Window", Id::ViewWindow, R::EditWindow)}));
   }
 
   const std::vector<MenuNode> command{
-      Item("R&Draw 3D\tF5", 3),           Item(("R&Preview" + tab + "F9").c_str(), 4),
-      Item(("Zoom &in" + tab + "i").c_str(), 5), Item(("Zoom &out" + tab + "o").c_str(), 6),
-      Item(("&Center" + tab + "c").c_str(), 7),  Item(("Axis " + tab + "F12").c_str(), 11),
-      Item("Object editing\tF11", 18),     Item("&Find Object", 523)};
+      Req("R&Draw 3D\tF5", Id::RedrawParallelViews, R::RedrawParallelViews),
+      Req("R&Preview" + tab + "F9", Id::RedrawPreviewViews, R::RedrawPreviewViews),
+      Req("Zoom &in" + tab + "i", Id::ZoomIn, R::ZoomIn),
+      Req("Zoom &out" + tab + "o", Id::ZoomOut, R::ZoomOut),
+      Req("&Center" + tab + "c", Id::NewCenter, R::NewCenterMode),
+      Req("Axis " + tab + "F12", Id::ToggleAxes, R::ToggleAxes),
+      // Served while an image is being rendered, as Prolog is.
+      Req("Object editing\tF11", Id::ToggleObjectEditing, R::ToggleObjectEditing, kWhileBusy),
+      Req("&Find Object", Id::FindObject, R::FitViewToObject, kWhileBusy)};
 
-  std::vector<MenuNode> insert{Item("File &QZ", 102), Item("File &DXF", 143), Item("File R&AW", 144)};
-  if (full) insert.push_back(Item("File W&RL", 222));
-  insert.push_back(Item("&Text", 16));
-  insert.push_back(
-      Popup("&Library", {Item("&Material", 223), Item("&Param", 224), Item("&Field", 225)}));
+  std::vector<MenuNode> insert{Item("File &QZ", Id::InsertScene), Item("File &DXF", Id::InsertDxf),
+                               Item("File R&AW", Id::InsertRaw)};
+  if (full) insert.push_back(Own("File W&RL", Id::InsertWrl, A::Beep));
+  insert.push_back(Req("&Text", Id::InsertText, R::TextTo3D));
+  // The library dialogs change the scene: served only while no render runs.
+  insert.push_back(Popup("&Library", {Req("&Material", Id::LibraryMaterial, R::MaterialLibrary),
+                                      Req("&Param", Id::LibraryParam, R::ParamLibrary),
+                                      Req("&Field", Id::LibraryField, R::FieldLibrary)}));
 
-  std::vector<MenuNode> help{Item("&Contents", 2001)};
-  if (full) help.push_back(Item("&Using help", 2002));
-  help.push_back(Item("&About...", 2009));
+  std::vector<MenuNode> help{Item("&Contents", Id::HelpContents)};
+  if (full) help.push_back(Item("&Using help", Id::UsingHelp));
+  help.push_back(Item("&About...", Id::About));
 
   return {
       Popup("&File", std::move(file)),
       Popup("&Edit", std::move(edit)),
       Popup("&Command", command),
       Popup("&Insert", std::move(insert)),
-      Popup("&Action", {Item("&Prolog", 17), Item("&Create image", 107), Item("C&reate all frames", 149)}),
-      Popup("A&nimate", {Item("&Go to frame ...", 146), Item("&NFrame", 147), Item("&End", 148)}),
-      Popup("&Layer", {Item("&Create", 126), Item("&Delete", 129), Item("&Add to ...", 130),
-                       Item("&Remove from ...", 131), Item("&Group", 132), Item("&Select", 133),
-                       Item("&Open Group...", 134)}),
-      Popup("&Option", {Item("&General ...", 103), Item("&Interface ...", 145)}),
-      Popup("&Window", {Item("&Top view", 12), Item("&Front view", 13), Item("&Side view", 14),
-                        Item("&Preview view", 15), Item("&Single window", 101),
-                        Item("&All windows", 105), Item("S&how image", 106)}),
+      Popup("&Action", {Req("&Prolog", Id::Prolog, R::OpenPrologConsole, kWhileBusy),
+                        Own("&Create image", Id::CreateImage, A::RenderImage),
+                        Own("C&reate all frames", Id::CreateAllFrames, A::RenderAllFrames)}),
+      Popup("A&nimate", {Req("&Go to frame ...", Id::GoToFrame, R::SetFrame),
+                         Req("&NFrame", Id::FrameCount, R::AnimationOptions),
+                         Req("&End", Id::EndAnimation, R::ResetFrame)}),
+      Popup("&Layer", {Req("&Create", Id::LayerCreate, R::CreateLayer),
+                       Req("&Delete", Id::LayerDelete, R::DeleteLayer),
+                       Req("&Add to ...", Id::LayerAddTo, R::AddToLayer),
+                       Req("&Remove from ...", Id::LayerRemoveFrom, R::RemoveFromLayer),
+                       Req("&Group", Id::LayerGroup, R::GroupFromLayer),
+                       Req("&Select", Id::LayerSelect, R::ChooseLayer),
+                       Req("&Open Group...", Id::LayerOpenGroup, R::LayerFromGroup)}),
+      Popup("&Option", {Own("&General ...", Id::GeneralOptions, A::OptionsDialog, R::OptionsDialog),
+                        Own("&Interface ...", Id::InterfaceOptions, A::InterfaceOptions)}),
+      Popup("&Window", {Own("&Top view", Id::TopView, A::RequestThenSingle, R::SetSingleView, 0),
+                        Own("&Front view", Id::FrontView, A::RequestThenSingle, R::SetSingleView, 1),
+                        Own("&Side view", Id::SideView, A::RequestThenSingle, R::SetSingleView, 2),
+                        Own("&Preview view", Id::PreviewView, A::RequestThenSingle, R::SetSingleView, -1),
+                        Own("&Single window", Id::SingleWindow, A::LayoutSingle),
+                        Own("&All windows", Id::AllWindows, A::LayoutAll),
+                        Own("S&how image", Id::ShowImage, A::LayoutImage)}),
       Popup("&Help", std::move(help)),
   };
+}
+
+namespace {
+
+void CollectCommands(const std::vector<MenuNode>& nodes, std::vector<MenuCommand>& out) {
+  for (const MenuNode& node : nodes) {
+    if (node.command) out.push_back(*node.command);
+    CollectCommands(node.children, out);
+  }
+}
+
+}  // namespace
+
+const std::vector<MenuCommand>& MenuCommands() {
+  static const std::vector<MenuCommand> commands = [] {
+    std::vector<MenuCommand> c;
+    CollectCommands(MainMenu(kFullMenu), c);
+    std::sort(c.begin(), c.end(), [](const MenuCommand& a, const MenuCommand& b) { return a.id < b.id; });
+    return c;
+  }();
+  return commands;
+}
+
+std::optional<MenuCommand> FindMenuCommand(int id) {
+  const std::vector<MenuCommand>& c = MenuCommands();
+  auto it = std::lower_bound(c.begin(), c.end(), id, [](const MenuCommand& m, int v) { return m.id < v; });
+  if (it == c.end() || it->id != id) return std::nullopt;
+  return *it;
 }
 
 std::string ShortcutText(const std::string& label) {
@@ -175,10 +259,10 @@ std::string ShortcutText(const std::string& label) {
 
 const char* MenuHint(int id) {
   switch (id) {
-    case 24331: return "Creates a new window";
-    case 24332: return "Opens a window";
-    case 24333: return "Saves this document";
-    case 24337: return "Print this document";
+    case MenuId::New: return "Creates a new window";
+    case MenuId::Open: return "Opens a window";
+    case MenuId::Save: return "Saves this document";
+    case MenuId::Print: return "Print this document";
     default: return "";
   }
 }
@@ -195,13 +279,19 @@ wxMenuBar* BuildMenuBar(int menu) {
 
 const std::vector<AcceleratorEntry>& AcceleratorTable100() {
   static const std::vector<AcceleratorEntry> table{
-      {wxACCEL_SHIFT, WXK_DELETE, 24322}, {wxACCEL_CTRL, WXK_INSERT, 24323},
-      {wxACCEL_SHIFT, WXK_INSERT, 24324}, {wxACCEL_CTRL, WXK_DELETE, 24326},
-      {wxACCEL_ALT, WXK_BACK, 24321},     {wxACCEL_NORMAL, WXK_F3, 24353},
-      {wxACCEL_NORMAL, WXK_F5, 3},        {wxACCEL_NORMAL, WXK_F9, 4},
-      {wxACCEL_NORMAL, 'C', 7},           {wxACCEL_NORMAL, 'I', 5},
-      {wxACCEL_NORMAL, 'O', 6},           {wxACCEL_NORMAL, WXK_F12, 11},
-      {wxACCEL_NORMAL, WXK_F11, 18},
+      {wxACCEL_SHIFT, WXK_DELETE, MenuId::Cut},
+      {wxACCEL_CTRL, WXK_INSERT, MenuId::Copy},
+      {wxACCEL_SHIFT, WXK_INSERT, MenuId::Paste},
+      {wxACCEL_CTRL, WXK_DELETE, MenuId::ClearAll},
+      {wxACCEL_ALT, WXK_BACK, MenuId::Undo},
+      {wxACCEL_NORMAL, WXK_F3, MenuId::FindNext},
+      {wxACCEL_NORMAL, WXK_F5, MenuId::RedrawParallelViews},
+      {wxACCEL_NORMAL, WXK_F9, MenuId::RedrawPreviewViews},
+      {wxACCEL_NORMAL, 'C', MenuId::NewCenter},
+      {wxACCEL_NORMAL, 'I', MenuId::ZoomIn},
+      {wxACCEL_NORMAL, 'O', MenuId::ZoomOut},
+      {wxACCEL_NORMAL, WXK_F12, MenuId::ToggleAxes},
+      {wxACCEL_NORMAL, WXK_F11, MenuId::ToggleObjectEditing},
   };
   return table;
 }

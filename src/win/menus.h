@@ -7,8 +7,11 @@
 // accelerator table 100 acts: a label's shortcut text is never made into a
 // key binding.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "win/menu_commands.h"
 
 class wxAcceleratorTable;
 class wxMenuBar;
@@ -18,15 +21,24 @@ namespace zavo {
 inline constexpr int kFullMenu = 100;
 inline constexpr int kReducedMenu = 101;
 
-// One item of a menu: a command (id non-zero) or a pop-up (children).
+// One item of a menu: a command (id non-zero) or a pop-up (children). A
+// command of the editing window carries what it does (its request and
+// action); the application's and the frame's own commands carry none.
 struct MenuNode {
   std::string label;
   int id = 0;
+  std::optional<MenuCommand> command;
   std::vector<MenuNode> children;
 };
 
 // The ten pop-ups of the menu bar (kFullMenu or kReducedMenu), in their order.
 std::vector<MenuNode> MainMenu(int menu);
+
+// Every command of the editing window, as the items of the full menu carry
+// them (the reduced menu's are among them), in id order.
+const std::vector<MenuCommand>& MenuCommands();
+// The editing window's command of the id; nothing for an id it does not serve.
+std::optional<MenuCommand> FindMenuCommand(int id);
 
 // The status-bar hint of a command id; empty when the id has none.
 const char* MenuHint(int id);

@@ -19,15 +19,15 @@ namespace {
 
 constexpr const char* kInstallation = "Installation";
 
-void Send(BackToEditor& editor, int code) {
+void Send(BackToEditor& editor, Request code) {
   EDCommand command;
-  command.code = code;
+  command.code = static_cast<int>(code);
   editor.Command(command);
 }
 
-void Send(BackToEditor& editor, int code, const std::string& text) {
+void Send(BackToEditor& editor, Request code, const std::string& text) {
   EDCommand command;
-  command.code = code;
+  command.code = static_cast<int>(code);
   command.text = text.c_str();
   editor.Command(command);
 }
@@ -93,13 +93,13 @@ ShellSettings ReadShellSettings(BackToEditor& editor, const std::string& program
     // beside the program (its prolog/system.pro, its camera) is found at once.
     if (first.written) {
       const ShellDirectories d = DirectoriesOf(first.settingsFile);
-      Send(editor, 1, d.modelDir);
-      Send(editor, 2, d.textureDir);
-      Send(editor, 81, d.libraryDir);
+      Send(editor, Request::SetModelPath, d.modelDir);
+      Send(editor, Request::SetTexturePath, d.textureDir);
+      Send(editor, Request::SetLibraryDirectory, d.libraryDir);
     }
     return s;
   }
-  Send(editor, 45);
+  Send(editor, Request::LoadSettings);
   s.convertText = ReadProfileInt(file, "Editor", "ConvertText", 1);
   s.textQuality = ReadProfileInt(file, "Editor", "TextQuality", 4);
   s.dimPixel = ReadProfileInt(file, "View", "DimPixel", 1);
@@ -110,7 +110,7 @@ ShellSettings ReadShellSettings(BackToEditor& editor, const std::string& program
 
 bool WriteShellSettings(BackToEditor& editor, const ShellSettings& s, wxWindow* owner) {
   const std::filesystem::path file = SettingsFilePath();
-  Send(editor, 46);
+  Send(editor, Request::SaveSettings);
   if (file.empty()) {
     ShowMessageBox(owner, wxString::FromUTF8("Cannot write the settings: " + WinIniPath().string() +
                                              " names no settings file"),

@@ -44,7 +44,8 @@ class RecordingHost : public AppHost {
 public:
   bool Busy() override { return busy; }
   // "code [text] [=value]"; the answers of `unnamed` for request 67.
-  EDCommand Send(int code, const char* text, int value) override {
+  EDCommand Send(Request request, const char* text, int value) override {
+    const int code = static_cast<int>(request);
     requests.push_back(std::to_string(code) + (text != nullptr ? std::string(" ") + text : "") +
                        (value != 0 ? " =" + std::to_string(value) : ""));
     cwdAtRequest = fs::current_path();

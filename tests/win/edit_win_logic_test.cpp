@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "win/menus.h"
 #include "win/view_win.h"
 
 namespace zavo {
@@ -14,36 +15,49 @@ TEST(EditWinLogic, MenuTableSendsTheRequestOfEachCommand) {
   struct Case {
     int id;
     MenuAction action;
-    int request;
+    Request request;
     int value;
     bool exempt;
   };
   const Case cases[] = {
-      {1, MenuAction::Request, 22, 0, false},   {2, MenuAction::Request, 40, 0, false},
-      {3, MenuAction::Request, 23, 0, false},   {4, MenuAction::Request, 24, 0, false},
-      {7, MenuAction::Request, 29, 0, false},   {11, MenuAction::Request, 62, 0, false},
-      {12, MenuAction::RequestThenSingle, 78, 0, false},
-      {13, MenuAction::RequestThenSingle, 78, 1, false},
-      {14, MenuAction::RequestThenSingle, 78, 2, false},
-      {15, MenuAction::RequestThenSingle, 78, -1, false},
-      {16, MenuAction::Request, 63, 0, false},  {17, MenuAction::Request, 79, 0, true},
-      {18, MenuAction::Request, 84, 0, true},   {101, MenuAction::LayoutSingle, 0, 0, false},
-      {103, MenuAction::OptionsDialog, 47, 0, false},
-      {105, MenuAction::LayoutAll, 0, 0, false}, {106, MenuAction::LayoutImage, 0, 0, false},
-      {107, MenuAction::RenderImage, 0, 0, false}, {108, MenuAction::Request, 5, 0, false},
-      {111, MenuAction::Request, 6, 0, false},  {113, MenuAction::Request, 16, 0, false},
-      {119, MenuAction::Request, 21, 0, false}, {120, MenuAction::Request, 20, 0, false},
-      {134, MenuAction::Request, 37, 0, false}, {141, MenuAction::Request, 57, 0, false},
-      {142, MenuAction::Request, 56, 0, false},
-      {145, MenuAction::InterfaceOptions, 0, 0, false},
-      {148, MenuAction::Request, 58, 0, false},
-      {149, MenuAction::RenderAllFrames, 0, 0, false},
-      {222, MenuAction::Beep, 0, 0, false},
+      {1, MenuAction::Request, Request::RenderParamDialog, 0, false},
+      {2, MenuAction::Request, Request::LampSpecificMenu, 0, false},
+      {3, MenuAction::Request, Request::RedrawParallelViews, 0, false},
+      {4, MenuAction::Request, Request::RedrawPreviewViews, 0, false},
+      {7, MenuAction::Request, Request::NewCenterMode, 0, false},
+      {11, MenuAction::Request, Request::ToggleAxes, 0, false},
+      {12, MenuAction::RequestThenSingle, Request::SetSingleView, 0, false},
+      {13, MenuAction::RequestThenSingle, Request::SetSingleView, 1, false},
+      {14, MenuAction::RequestThenSingle, Request::SetSingleView, 2, false},
+      {15, MenuAction::RequestThenSingle, Request::SetSingleView, -1, false},
+      {16, MenuAction::Request, Request::TextTo3D, 0, false},
+      {17, MenuAction::Request, Request::OpenPrologConsole, 0, true},
+      {18, MenuAction::Request, Request::ToggleObjectEditing, 0, true},
+      {101, MenuAction::LayoutSingle, Request{}, 0, false},
+      {103, MenuAction::OptionsDialog, Request::OptionsDialog, 0, false},
+      {105, MenuAction::LayoutAll, Request{}, 0, false},
+      {106, MenuAction::LayoutImage, Request{}, 0, false},
+      {107, MenuAction::RenderImage, Request{}, 0, false},
+      {108, MenuAction::Request, Request::EditPRP, 0, false},
+      {111, MenuAction::Request, Request::EditVPN, 0, false},
+      {113, MenuAction::Request, Request::NewObject, 0, false},
+      {119, MenuAction::Request, Request::TranslateObject, 0, false},
+      {120, MenuAction::Request, Request::ScaleObject, 0, false},
+      {134, MenuAction::Request, Request::LayerFromGroup, 0, false},
+      {141, MenuAction::Request, Request::BeginMappingEdit, 0, false},
+      {142, MenuAction::Request, Request::EndMappingEdit, 0, false},
+      {145, MenuAction::InterfaceOptions, Request{}, 0, false},
+      {148, MenuAction::Request, Request::ResetFrame, 0, false},
+      {149, MenuAction::RenderAllFrames, Request{}, 0, false},
+      {222, MenuAction::Beep, Request{}, 0, false},
       // The library dialogs change the scene: not while a render runs.
-      {223, MenuAction::Request, 82, 0, false}, {224, MenuAction::Request, 83, 0, false},
-      {225, MenuAction::Request, 85, 0, false}, {523, MenuAction::Request, 86, 0, true},
-      {24321, MenuAction::NotActive, 0, 0, false}, {24326, MenuAction::NotActive, 0, 0, false},
-      {24329, MenuAction::Request, 38, 0, false},
+      {223, MenuAction::Request, Request::MaterialLibrary, 0, false},
+      {224, MenuAction::Request, Request::ParamLibrary, 0, false},
+      {225, MenuAction::Request, Request::FieldLibrary, 0, false},
+      {523, MenuAction::Request, Request::FitViewToObject, 0, true},
+      {24321, MenuAction::NotActive, Request{}, 0, false},
+      {24326, MenuAction::NotActive, Request{}, 0, false},
+      {24329, MenuAction::Request, Request::Duplicate, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -62,12 +76,12 @@ TEST(EditWinLogic, MenuTableSendsTheRequestOfEachCommand) {
 TEST(EditWinLogic, EveryPlainRequestOfTheTableIsDistinct) {
   // Each request is sent by one command only: a slip in the table would give
   // two commands the same request and leave one request unsent.
-  std::set<int> seen;
+  std::set<Request> seen;
   int plain = 0;
   for (const MenuCommand& c : MenuCommands()) {
     if (c.action != MenuAction::Request) continue;
     ++plain;
-    EXPECT_TRUE(seen.insert(c.request).second) << "request " << c.request << " twice";
+    EXPECT_TRUE(seen.insert(c.request).second) << "request " << static_cast<int>(c.request) << " twice";
   }
   EXPECT_EQ(plain, 58);
 }

@@ -16,14 +16,15 @@ namespace {
 // Requests that neither change the scene nor the views' content: served at once.
 // Opening the console (79) is one: the goals typed into it still wait.
 bool ServedWhileRendering(int code) {
-  switch (code) {
-    case 3:
-    case 36:
-    case 50:
-    case 74:
-    case 76:
-    case 79:
-    case 84: return true;
+  using zavo::Request;
+  switch (static_cast<Request>(code)) {
+    case Request::ImageSize:
+    case Request::DrawView:
+    case Request::MayResize:
+    case Request::SingleView:
+    case Request::IsModified:
+    case Request::OpenPrologConsole:
+    case Request::ToggleObjectEditing: return true;
     default: return false;
   }
 }

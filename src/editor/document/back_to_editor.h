@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "editor/document/request_codes.h"
 #include "foundation/char_string.h"
 
 class CG_GraphicScene;
@@ -19,7 +20,7 @@ class Console;
 class Dialog_obj;
 class FlyMenu;
 
-// One editor request: the code (1 to 86), its text argument (a file name, a
+// One editor request: the code (a zavo::Request), its text argument (a file name, a
 // path; may be null; owned by the sender), an in/out integer and a second out
 // integer.
 struct EDCommand {

@@ -152,7 +152,7 @@ void CG_GraphicEditor::SetGraphicSystem(CG_GraphicSystemInterface* system) {
 
 void CG_GraphicEditor::ResetDocument() {
   // A pending drag's object and preview go with the scene.
-  if (mouseMode >= 3 && mouseMode <= 8) mouseMode = 0;
+  if (zavo::IsObjectDrag(mouseMode) || zavo::IsLampDrag(mouseMode)) mouseMode = zavo::MouseMode::Select;
   manipulatedObject = nullptr;
   manipulatedLamp = nullptr;
   dragPreviewShown = 0;

@@ -37,6 +37,7 @@
 #include "editor/document/editor_options.h"
 #include "editor/document/fly_menu.h"
 #include "editor/document/generic_name.h"
+#include "editor/document/mouse_mode.h"
 
 #include "editor/document/object_editing.h"
 #include "editor/document/scene_editor_item.h"
@@ -74,7 +75,7 @@ public:
   static std::unique_ptr<CG_GraphicEditor> Create(int test);
   // In this order: the Prolog system; the registry (BuildRegistry) and the
   // scene over it; the "bezier" model module appended to the registry; no
-  // views, no interfaces, not modified, not named, mouse mode 0, mark size 4;
+  // views, no interfaces, not modified, not named, mouse mode Select, mark size 4;
   // the editor modules from the installed factory, in the registration
   // order (an entry the factory answers null for is left out); then the
   // empty document: ResetDocument, AddStandardMaterial, AddDefaultCamera.
@@ -497,9 +498,7 @@ public:
 
   // ---- Mouse modes, view navigation and picking ----
   //
-  // Mouse modes: 0 select and activate views; 1 a new view centre; 2 a point
-  // for an editor module; 3, 4, 5 move, rotate, scale an object; 6, 7, 8 the
-  // same for a lamp; 9 move VRP, 10 turn VPN, 11 turn VUP. A mode other than 0
+  // Mouse modes (editor/document/mouse_mode.h): a mode other than Select
   // waits for the next left click in a view that is not the Preview, which
   // completes it; every move meanwhile shows its feedback.
 
@@ -769,9 +768,9 @@ public:
 
   // ---- BackToEditor ----
   int MouseEvent(const MouseEventRecord& event) override;
-  // Modes 1 and 3 to 11 end without acting: the rubber line or the live
+  // NewCenter and the drags end without acting: the rubber line or the live
   // preview leaves the views (the manipulated object is shown as it stands),
-  // mode 0, the empty status text. A module's point input (mode 2) is the
+  // Select, the empty status text. A module's point input (ModulePoint) is the
   // module's own and stays. 1 when a mode ended.
   int CancelMouseMode() override;
 
@@ -793,12 +792,12 @@ public:
 
   // ---- Mouse modes, view navigation and picking ----
   // Sets the mode and shows its status text (nothing for modes 0 and 2).
-  void EnterMouseMode(int mode);
-  // Mode 2 for an editor module: the next left click outside the Preview
+  void EnterMouseMode(zavo::MouseMode mode);
+  // ModulePoint for an editor module: the next left click outside the Preview
   // calls press (view, x, y), moves in any view call move; status shown.
   void BeginModulePointInput(std::function<void(int, int, int)> press, std::function<void(int, int, int)> move,
                              const char* status);
-  // Modes 3 to 5: the rubber line or the preview taken away and the saved
+  // The object drags: the rubber line or the preview taken away and the saved
   // display style back before the completing click acts.
   void TakeDragFeedbackAway();
   // The preview of a drag taken off the views (drawn over in show mode 1,
@@ -1003,7 +1002,7 @@ public:
   CG_WinSupp* winSupp = nullptr;
   Dialog_obj* dialog = nullptr;
   FlyMenu* flyMenu = nullptr;
-  int mouseMode = 0;        // 0: no mouse operation in progress
+  zavo::MouseMode mouseMode = zavo::MouseMode::Select;  // Select: no mouse operation in progress
   int markSize = 4;         // half size in pixels of the marks in the views
   int activeView = -1;      // -1: none
   CG_GraphicEditorOptions options;

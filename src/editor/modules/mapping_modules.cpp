@@ -128,7 +128,7 @@ void CG_GenericMappingEditorModule::MoveHandle(Handle handle, int view, int x, i
       if (IsPlaneViewMode(editor.viewModes[v])) editor.ShowMappingFrame(v);
     }
   }
-  editor.mouseMode = 0;
+  editor.mouseMode = zavo::MouseMode::Select;
   editor.Status("");
 }
 

@@ -16,17 +16,19 @@ int CG_GraphicEditor::LampFlyMenu(const char* lampName) {
   for (std::uint32_t i = 0; i < 5; ++i) entries[i] = kEntries[i];
   const charString chosen = ChooseFromList((std::string("Metods for lamp ") + lampName).c_str(), entries);
   // "other" and "special" have no lamp action here.
+  const zavo::MouseMode drags[] = {zavo::MouseMode::MoveLamp, zavo::MouseMode::RotateLamp,
+                                   zavo::MouseMode::ScaleLamp};
   for (int i = 0; i < 3; ++i) {
-    if (chosen.Text() != nullptr && chosen == kEntries[i]) EnterMouseMode(6 + i);
+    if (chosen.Text() != nullptr && chosen == kEntries[i]) EnterMouseMode(drags[i]);
   }
   return 1;
 }
 
 int CG_GraphicEditor::CameraFlyMenu(const char* handle) {
   if (handle == nullptr) return 1;
-  if (std::strcmp(handle, "VRP") == 0) EnterMouseMode(9);
-  if (std::strcmp(handle, "VPN") == 0) EnterMouseMode(10);
-  if (std::strcmp(handle, "VUP") == 0) EnterMouseMode(11);
+  if (std::strcmp(handle, "VRP") == 0) EnterMouseMode(zavo::MouseMode::MoveVRP);
+  if (std::strcmp(handle, "VPN") == 0) EnterMouseMode(zavo::MouseMode::TurnVPN);
+  if (std::strcmp(handle, "VUP") == 0) EnterMouseMode(zavo::MouseMode::TurnVUP);
   if (std::strcmp(handle, "PRP") == 0) zavo::EditViewGeneral(*this);
   return 1;
 }

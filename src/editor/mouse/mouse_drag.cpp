@@ -6,13 +6,13 @@
 
 namespace zavo {
 
-DragKind DragKindOfMode(int mode) {
+DragKind DragKindOfMode(MouseMode mode) {
   switch (mode) {
-    case 4:
-    case 7:
+    case MouseMode::RotateObject:
+    case MouseMode::RotateLamp:
       return DragKind::kRotate;
-    case 5:
-    case 8:
+    case MouseMode::ScaleObject:
+    case MouseMode::ScaleLamp:
       return DragKind::kScale;
     default:
       return DragKind::kMove;

@@ -1,8 +1,10 @@
 #pragma once
 
 // The value that the pointer's way from the drag start gives a mouse
-// manipulation (modes 3 to 8), and the coordinates of a point by axis.
+// manipulation (the object and lamp drags), and the coordinates of a point by
+// axis.
 
+#include "editor/document/mouse_mode.h"
 #include "geometry/point3d.h"
 
 class CG_GraphicEditor;
@@ -11,9 +13,8 @@ namespace zavo {
 
 enum class DragKind { kMove, kRotate, kScale };
 
-// The kind of step of a mouse mode: 3 and 6 move, 4 and 7 rotate, 5 and 8
-// scale.
-DragKind DragKindOfMode(int mode);
+// The kind of step of a drag's mouse mode.
+DragKind DragKindOfMode(MouseMode mode);
 
 // The step of a drag from the editor's drag start (in its drag view) to
 // pixel (x, y) of the view:

@@ -14,10 +14,13 @@
 
 namespace {
 
-constexpr int kLastMouseMode = 11;
+using zavo::MouseMode;
 
-// The status text shown on entering a mode; null for modes 0 and 2.
-const char* ModeText(int mode) {
+constexpr int kLastMouseMode = static_cast<int>(MouseMode::TurnVUP);
+
+// The status text shown on entering a mode; null for Select and ModulePoint.
+const char* ModeText(MouseMode mouseMode) {
+  const int mode = static_cast<int>(mouseMode);
   static const char* const kTexts[kLastMouseMode + 1] = {
       nullptr,
       "Click with left button on new center",
@@ -47,7 +50,7 @@ const char* AxisLetter(int axis) { return axis == 0 ? "x" : axis == 1 ? "y" : "z
 
 }  // namespace
 
-void CG_GraphicEditor::EnterMouseMode(int mode) {
+void CG_GraphicEditor::EnterMouseMode(MouseMode mode) {
   mouseMode = mode;
   if (const char* text = ModeText(mode)) Status(text);
 }
@@ -56,7 +59,7 @@ void CG_GraphicEditor::BeginModulePointInput(std::function<void(int, int, int)> 
                                              std::function<void(int, int, int)> move, const char* status) {
   modulePressAction = std::move(press);
   moduleMoveAction = std::move(move);
-  mouseMode = 2;
+  mouseMode = MouseMode::ModulePoint;
   Status(status != nullptr ? status : "");
 }
 
@@ -82,10 +85,10 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
   const int view = event.view;
   const int x = event.x;
   const int y = event.y;
-  const int mode = mouseMode;
-  if (mode != 0 && viewModes[view] == 1) return;
+  const MouseMode mode = mouseMode;
+  if (mode != MouseMode::Select && viewModes[view] == 1) return;
   switch (mode) {
-    case 0:
+    case MouseMode::Select:
       if (viewModes[view] == 0 || viewModes[view] == 1) {
         EraseCursor(activeView);
         activeView = -1;
@@ -97,7 +100,7 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
         DrawCursor(view);
       }
       return;
-    case 1: {
+    case MouseMode::NewCenter: {
       const int width = views[view] != nullptr ? views[view]->GetWidth() : 0;
       const int height = views[view] != nullptr ? views[view]->GetHeight() : 0;
       if (width >= 1 && height >= 1 &&
@@ -106,32 +109,35 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
       }
       break;
     }
-    case 2:
+    case MouseMode::ModulePoint:
       if (modulePressAction) modulePressAction(view, x, y);
       break;
-    case 3:
-    case 4:
-    case 5:
+    case MouseMode::MoveObject:
       TakeDragFeedbackAway();
-      if (mode == 3) MoveObjectByMouse(view, x, y);
-      if (mode == 4) RotateObjectByMouse(view, x, y);
-      if (mode == 5) ScaleObjectByMouse(view, x, y);
+      MoveObjectByMouse(view, x, y);
       break;
-    case 6: MoveLampByMouse(view, x, y); break;
-    case 7: RotateLampByMouse(view, x, y); break;
-    case 8: ScaleLampByMouse(view, x, y); break;
-    case 9: MoveVRPByMouse(view, x, y); break;
-    case 10: TurnVPNByMouse(view, x, y); break;
-    case 11: TurnVUPByMouse(view, x, y); break;
-    default: break;
+    case MouseMode::RotateObject:
+      TakeDragFeedbackAway();
+      RotateObjectByMouse(view, x, y);
+      break;
+    case MouseMode::ScaleObject:
+      TakeDragFeedbackAway();
+      ScaleObjectByMouse(view, x, y);
+      break;
+    case MouseMode::MoveLamp: MoveLampByMouse(view, x, y); break;
+    case MouseMode::RotateLamp: RotateLampByMouse(view, x, y); break;
+    case MouseMode::ScaleLamp: ScaleLampByMouse(view, x, y); break;
+    case MouseMode::MoveVRP: MoveVRPByMouse(view, x, y); break;
+    case MouseMode::TurnVPN: TurnVPNByMouse(view, x, y); break;
+    case MouseMode::TurnVUP: TurnVUPByMouse(view, x, y); break;
   }
-  mouseMode = 0;
+  mouseMode = MouseMode::Select;
   Status("");
 }
 
 void CG_GraphicEditor::TakeDragFeedbackAway() {
   if (FeedbackShowMode() == 0) {
-    if (mouseMode != 5 && (dragLastX != dragStartX || dragLastY != dragStartY)) {
+    if (mouseMode != MouseMode::ScaleObject && (dragLastX != dragStartX || dragLastY != dragStartY)) {
       if (dragView >= 0 && dragView <= 3 && views[dragView] != nullptr) {
         views[dragView]->DrawXorLine(dragLastX, dragLastY, dragStartX, dragStartY);
       }
@@ -151,17 +157,17 @@ void CG_GraphicEditor::TakeDragFeedbackAway() {
 }
 
 int CG_GraphicEditor::DragPaintsItem(const CG_SceneEditorItem* item) {
-  if (mouseMode < 3 || mouseMode > 5 || FeedbackShowMode() == 0 || dragItemHidden == 0 || item == nullptr) {
+  if (!zavo::IsObjectDrag(mouseMode) || FeedbackShowMode() == 0 || dragItemHidden == 0 || item == nullptr) {
     return 0;
   }
   return manipulatedObject != nullptr && item->object == manipulatedObject ? 1 : 0;
 }
 
 void CG_GraphicEditor::RedrawDragFeedback(int view) {
-  if (view < 0 || view > 3 || views[view] == nullptr || mouseMode < 3 || mouseMode > 5) return;
+  if (view < 0 || view > 3 || views[view] == nullptr || !zavo::IsObjectDrag(mouseMode)) return;
   const int showMode = FeedbackShowMode();
   if (showMode == 0) {
-    if (view == dragView && mouseMode != 5 && (dragLastX != dragStartX || dragLastY != dragStartY)) {
+    if (view == dragView && mouseMode != MouseMode::ScaleObject && (dragLastX != dragStartX || dragLastY != dragStartY)) {
       views[view]->DrawXorLine(dragLastX, dragLastY, dragStartX, dragStartY);
     }
     return;
@@ -180,7 +186,7 @@ void CG_GraphicEditor::MouseReleased(const MouseEventRecord& event) {
   const int view = event.view;
   if (viewModes[view] == 1 && options.Test == 0) return;
   // A pending move, turn or scaling keeps its start: its feedback is drawn from it.
-  if (mouseMode >= 3) return;
+  if (mouseMode >= MouseMode::MoveObject) return;
   CG_WireFrameImage* surface = views[view];
   if (surface == nullptr) return;
   const int width = surface->GetWidth();
@@ -208,7 +214,7 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
       std::string(AxisLetter(a)) + "= " + Text(at[a]) + "  " + AxisLetter(b) + "= " + Text(at[b]);
   SetStatusText(where.c_str());
 
-  if (mouseMode == 2) {
+  if (mouseMode == MouseMode::ModulePoint) {
     if (moduleMoveAction) moduleMoveAction(view, x, y);
     return;
   }
@@ -225,14 +231,14 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
     dragLastY = endY;
   };
   switch (mouseMode) {
-    case 3:
+    case MouseMode::MoveObject:
       if (showMode == 0) {
         rubberLine(x, y);
       } else {
         PreviewObjectDrag(view, x, y);
       }
       break;
-    case 4: {
+    case MouseMode::RotateObject: {
       const double angle = DragAngle(dragStartX, x);
       if (showMode == 0) {
         rubberLine(zavo::SaturateToInt(dragStartX + 40 * std::sin(angle)),
@@ -243,14 +249,14 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
       Status(("Rotation angle = " + Text(x - dragStartX)).c_str());
       break;
     }
-    case 5:
+    case MouseMode::ScaleObject:
       if (showMode != 0) PreviewObjectDrag(view, x, y);
       Status(("Scale factor = " + Text(DragScale(dragStartX, x))).c_str());
       break;
-    case 7:
+    case MouseMode::RotateLamp:
       Status(("Rotation angle = " + Text(x - dragStartX)).c_str());
       break;
-    case 8:
+    case MouseMode::ScaleLamp:
       Status(("Scale factor = " + Text(DragScale(dragStartX, x))).c_str());
       break;
     default:
@@ -261,7 +267,7 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
 // ---- Navigation ----
 
 int CG_GraphicEditor::NewCenterMode() {
-  EnterMouseMode(1);
+  EnterMouseMode(MouseMode::NewCenter);
   return 1;
 }
 

@@ -77,7 +77,9 @@ int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
       CG_ObjectEditorModule* module = FirstObjectModule(object->Keyword());
       if (module != nullptr && module->MayTransform() == 0) return 0;
       PrepareDrag(*this, FindItem(object));
-      EnterMouseMode(3 + path[0]);
+      const zavo::MouseMode drags[] = {zavo::MouseMode::MoveObject, zavo::MouseMode::RotateObject,
+                                       zavo::MouseMode::ScaleObject};
+      EnterMouseMode(drags[path[0]]);
       return 1;
     }
     case kOtherEntry: {

@@ -122,7 +122,7 @@ void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
   dragPreviewObject = std::move(object);
   dragPreviewItem = std::move(preview);
   dragPreviewShown = 1;
-  if (mouseMode == 3) {
+  if (mouseMode == zavo::MouseMode::MoveObject) {
     dragLastX = x;
     dragLastY = y;
   }
@@ -143,13 +143,13 @@ void CG_GraphicEditor::DropDragPreview() {
 }
 
 int CG_GraphicEditor::CancelMouseMode() {
-  if (mouseMode == 0 || mouseMode == 2) return 0;
-  if (mouseMode >= 3 && mouseMode <= 5) {
+  if (mouseMode == zavo::MouseMode::Select || mouseMode == zavo::MouseMode::ModulePoint) return 0;
+  if (zavo::IsObjectDrag(mouseMode)) {
     TakeDragFeedbackAway();
     selectionMarksShown = 1;
     ShowUnchanged(*this, FindItem(manipulatedObject));
   }
-  mouseMode = 0;
+  mouseMode = zavo::MouseMode::Select;
   Status("");
   CommandCancelled();
   return 1;

@@ -106,10 +106,10 @@ TEST_F(UndoTest, ChangeDropsTheHierarchyCache) {
 }
 
 TEST_F(UndoTest, NotifyChangeRefusesDuringAMouseOperation) {
-  editor->mouseMode = 2;
+  editor->mouseMode = zavo::MouseMode::ModulePoint;
   EXPECT_EQ(editor->NotifyChange(), 0);
   EXPECT_EQ(fakes.winSupp.waitBalance, 0);
-  editor->mouseMode = 0;
+  editor->mouseMode = zavo::MouseMode::Select;
   EXPECT_EQ(editor->NotifyChange(), 1);
   EXPECT_EQ(fakes.winSupp.waitBalance, 1);
   editor->SetModified();

@@ -116,7 +116,7 @@ TEST_F(CancelledDrag, LeavesTheSceneAndEveryViewAsAFreshPaintingShowsThem) {
                        (ending == Ending::kEscape ? " escape" : " click in the Side view"));
           Document d(shape);
           ASSERT_EQ(d.StartDrag(shape, operations[op], showMode), 1);
-          ASSERT_EQ(d.editor->mouseMode, 3 + op);
+          ASSERT_EQ(d.editor->mouseMode, zavo::MouseMode(3 + op));
           d.driver.Move(0, 113, 51);
           d.driver.Move(0, 71, 95);
           d.driver.Move(0, 101, 58);
@@ -129,7 +129,7 @@ TEST_F(CancelledDrag, LeavesTheSceneAndEveryViewAsAFreshPaintingShowsThem) {
           } else {
             d.driver.LeftClick(1, 60, 40);
           }
-          EXPECT_EQ(d.editor->mouseMode, 0);
+          EXPECT_EQ(d.editor->mouseMode, zavo::MouseMode::Select);
           EXPECT_EQ(d.SceneText(), text);
           EXPECT_TRUE(d.Screens() == expected) << "the views after the drag";
           // F5 and F9 paint what the scene holds.

@@ -147,7 +147,7 @@ TEST_F(MouseEndToEnd, CreateSelectAndMoveABoxByMouseThenSaveAndOpen) {
   // 4. Its object menu starts the move.
   fakes.flyMenu.AnswerPath({"translate"});
   driver.RightClick(0, 90, 40);
-  EXPECT_EQ(editor->mouseMode, 3);
+  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::MoveObject);
   EXPECT_EQ(Status(), "Click with left button to move the object");
   EXPECT_EQ(driver.Request(50).value, 0);
 

@@ -55,7 +55,7 @@ TEST_F(Feedback, MovesInTheDragViewShowTheModesFeedback) {
     driver.Move(2, 30, 30);  // another view: no feedback
     EXPECT_EQ(Marked(top), c.shown);
     EXPECT_TRUE(Marked(front).empty());
-    editor->mouseMode = 0;
+    editor->mouseMode = zavo::MouseMode::Select;
   }
 }
 
@@ -93,14 +93,14 @@ TEST_F(Feedback, TheCompletingClickTakesTheFeedbackAwayAndEndsTheMode) {
     driver.LeftClick(c.view, 102, 28);
     if (c.endsMode != 0) {
       EXPECT_TRUE(Marked(top).empty());
-      EXPECT_EQ(editor->mouseMode, 0);
+      EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
       EXPECT_EQ(fakes.system.statuses, std::vector<std::string>{""});
       EXPECT_EQ(driver.Request(50).value, 1);
     } else {
       EXPECT_EQ(Marked(top), shown);
-      EXPECT_EQ(editor->mouseMode, c.mode);
+      EXPECT_EQ(editor->mouseMode, zavo::MouseMode(c.mode));
       EXPECT_TRUE(fakes.system.statuses.empty());
-      editor->mouseMode = 0;
+      editor->mouseMode = zavo::MouseMode::Select;
     }
   }
 }
@@ -126,12 +126,12 @@ TEST_F(Feedback, AModuleArmsModeTwoWithItsOwnActions) {
   };
   editor->BeginModulePointInput(record("press"), record("move"), "Move center");
   EXPECT_EQ(Status(), "Move center");
-  EXPECT_EQ(editor->mouseMode, 2);
+  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::ModulePoint);
   driver.Move(2, 5, 6);  // any view
   driver.LeftClick(3, 7, 8);  // the Preview: ignored
   driver.LeftClick(1, 9, 10);
   EXPECT_EQ(calls, (std::vector<std::string>{"move 2 5 6", "press 1 9 10"}));
-  EXPECT_EQ(editor->mouseMode, 0);
+  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
   EXPECT_EQ(Status(), "");
 }
 
@@ -144,7 +144,7 @@ TEST_F(Feedback, EachModeShowsItsTextOnEntry) {
       {10, "Click with left button to move VPN"},         {11, "Click with left button to move VUP"},
   };
   for (const auto& [mode, text] : cases) {
-    editor->EnterMouseMode(mode);
+    editor->EnterMouseMode(zavo::MouseMode(mode));
     EXPECT_EQ(Status(), text) << mode;
     EXPECT_EQ(driver.Request(50).value, 0);
   }

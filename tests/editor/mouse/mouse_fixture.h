@@ -22,7 +22,7 @@ protected:
     editor->dragView = view;
     editor->dragStartX = editor->dragLastX = x;
     editor->dragStartY = editor->dragLastY = y;
-    editor->EnterMouseMode(mode);
+    editor->EnterMouseMode(zavo::MouseMode(mode));
   }
   // Every pixel of the view white.
   void Whiten() {

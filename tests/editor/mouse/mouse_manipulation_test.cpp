@@ -203,7 +203,7 @@ TEST_F(Manipulation, TheCompletingClickAddsOneStep) {
     EXPECT_EQ(Describe(c.target), after);
     EXPECT_EQ(editor->modified, after != previewed ? 1 : 0);
     EXPECT_EQ(LastMessage(), c.message);
-    EXPECT_EQ(editor->mouseMode, 0);
+    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
     EXPECT_EQ(editor->selectionMarksShown, 1);
     // Show modes 1 and 2 paint the views anew: no preview is left on them.
     if (c.mode <= 5 && c.showMode != 0) ExpectViewsRepainted();

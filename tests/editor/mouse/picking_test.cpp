@@ -255,7 +255,7 @@ TEST_F(Picking, WithMappingEditOnARightClickGoesOnlyToTheMappingModule) {
     EXPECT_EQ(module->log.calls, c.calls);
     EXPECT_TRUE(fakes.listShower.titles.empty());
     EXPECT_TRUE(fakes.flyMenu.menus.empty());
-    EXPECT_EQ(editor->mouseMode, 0);
+    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
   }
 }
 

@@ -52,7 +52,7 @@ TEST_F(EditWinTest, RealEditorStartsEmptyAndRendersALoadedSceneIntoTheWindow) {
 
   const fs::path scene = dir / "ball";
   WriteFile(dir / "ball.qz", kScene);
-  win->Send(66, 0, scene.c_str());
+  win->Send(Request::LoadScene, 0, scene.c_str());
   if (document->GetScene()->GetDimX() != 37) {
     // The document cannot open scene files yet (request 66 answers 0 and
     // changes nothing): the same text goes in directly.

@@ -60,7 +60,7 @@ protected:
     document->SetFlyMenu(&menu);
     document->options.UseColor = 0;
     WriteFile(dir / "b1.qz", kScene);
-    win->Send(66, 0, (dir / "b1").c_str());
+    win->Send(Request::LoadScene, 0, (dir / "b1").c_str());
     ASSERT_NE(document->scene.FindObject("b1"), nullptr);
     // The views show -10 to 10 on every axis (a scene opened without its
     // view file is fitted around its objects).
@@ -68,7 +68,7 @@ protected:
       const double wide[6] = {-10, -10, -10, 10, 10, 10};
       std::copy(wide, wide + 6, box);
     }
-    win->Send(75);
+    win->Send(Request::ProjectAllItems);
     top = win->View(0, 0);
     ASSERT_TRUE(DrainUntil([&] { return !Black(FindBox()).empty(); })) << "no box on the screen";
   }
@@ -118,7 +118,7 @@ protected:
     const wxPoint start(box.x + 4, box.y + box.height / 2);
     menu.entry = entry;
     Click(start, wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(DrainUntil([&] { return document->mouseMode == 3 + entry; }));
+    EXPECT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode(3 + entry); }));
     return start;
   }
   // The view painted again as the window system asks (an expose).
@@ -149,7 +149,7 @@ TEST_F(LiveDrawing, TheRubberLineShowsWhileATranslateWaitsAndLeavesWithTheClick)
   Expose();
   EXPECT_FALSE(Black(nearQuarter).empty()) << "the repaint took the line away";
   Click(end, wxMOUSE_BTN_LEFT);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == 0; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
   // The box moved by the pointer's way; no line is left where it was.
   EXPECT_TRUE(DrainUntil([&] { return Black(nearQuarter).empty(); })) << "the rubber line stayed";
   const wxRect moved = FindBox();
@@ -172,12 +172,12 @@ TEST_F(LiveDrawing, TheDialShowsWhileARotateWaitsAndEscapeTakesItAway) {
   escape.m_keyCode = WXK_ESCAPE;
   escape.SetEventObject(win);
   win->GetEventHandler()->ProcessEvent(escape);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == 0; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
   EXPECT_TRUE(DrainUntil([&] { return Black(dial).empty(); })) << "the dial stayed";
   EXPECT_EQ(FindBox(), box);
   // Nothing else changed on the screen: the view shows what a new painting shows.
   std::vector<std::uint8_t> shown = top->Buffer().Buffer();
-  win->Send(75);
+  win->Send(Request::ProjectAllItems);
   Expose();
   EXPECT_EQ(shown, top->Buffer().Buffer());
   EXPECT_TRUE(Black(dial).empty());
@@ -188,7 +188,7 @@ TEST_F(LiveDrawing, ShowModeTwoShowsTheDraggedObjectInverted) {
   document->options.Background[0] = 0.2;
   document->options.Background[1] = 0.4;
   document->options.Background[2] = 0.6;
-  win->Send(75);
+  win->Send(Request::ProjectAllItems);
   Settle();
   const wxColour inverted(255 - 51, 255 - 102, 255 - 153);
   const wxRect box = FindBox();
@@ -204,7 +204,7 @@ TEST_F(LiveDrawing, ShowModeTwoShowsTheDraggedObjectInverted) {
   EXPECT_TRUE(ScreenShot(top, was).Of(inverted).empty());
   EXPECT_TRUE(Black(was).empty());
   Click(end, wxMOUSE_BTN_LEFT);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == 0; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
   // Placed: drawn black, nothing inverted is left.
   EXPECT_TRUE(DrainUntil([&] { return !Black(edge).empty(); }));
   const wxSize size = top->GetClientSize();
@@ -220,9 +220,9 @@ TEST_F(LiveDrawing, TheViewingOverlayShowsAfterTheVRPMoved) {
   ASSERT_FALSE(overlay());
   // The camera handle "VRP" chosen, then a click in the Top view.
   document->CameraFlyMenu("VRP");
-  ASSERT_EQ(document->mouseMode, 9);
+  ASSERT_EQ(document->mouseMode, zavo::MouseMode::MoveVRP);
   Click({view.width / 2 + 23, view.y + view.height / 2 - 17}, wxMOUSE_BTN_LEFT);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == 0; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
   EXPECT_TRUE(DrainUntil(overlay)) << "no overlay on the screen";
   Expose();
   EXPECT_TRUE(overlay());
@@ -234,7 +234,7 @@ TEST_F(LiveDrawing, ThePreviewOfTheSpheresExampleShowsItsObjects) {
   // A copy: opening a scene may write beside it.
   fs::copy_file(shipped, dir / "spheres.qz");
   const fs::path spheres = dir / "spheres";
-  win->Send(66, 0, spheres.c_str());
+  win->Send(Request::LoadScene, 0, spheres.c_str());
   ASSERT_NE(document->scene.FindObject("ball"), nullptr);
   ViewWinBase* preview = win->View(0, 3);
   const wxSize size = preview->GetClientSize();
