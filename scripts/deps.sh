@@ -8,12 +8,12 @@
 # the 3-D text tool's FreeType and fontconfig with
 # a TrueType font for its tests (DejaVu), ezdxf, the DXF library whose
 # script writes the DXF import's fixtures, and gdb, which prints the stacks of
-# a test that hangs.
+# a test that hangs; lld links the sanitizer tree built with clang.
 ZAVO_RENDER_PACKAGES=(cmake g++ ninja-build libmimalloc-dev)
 # What the GUI program zavo needs (run.sh --gui).
 ZAVO_GUI_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libwxgtk3.2-dev libgtk-3-dev libfreetype-dev libfontconfig-dev)
 ZAVO_PACKAGES=("${ZAVO_RENDER_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang libclang-rt-14-dev libwxgtk3.2-dev libgtk-3-dev libcups2-dev libx11-dev xvfb openbox x11-utils
+               clang libclang-rt-14-dev lld libwxgtk3.2-dev libgtk-3-dev libcups2-dev libx11-dev xvfb openbox x11-utils
                libfreetype-dev libfontconfig-dev fonts-dejavu-core python3-ezdxf gdb)
 
 # zavo_install_deps [PACKAGE...]: the packages given, by default ZAVO_PACKAGES.
