@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -207,6 +208,50 @@ TEST(PrologConsultReport, AUserBreakStopsTheConsult) {
   report = ConsultText(sys, "a.\nb.\nc.\n");
   EXPECT_EQ(report.clauses, 3);
   EXPECT_TRUE(report.skipped.empty());
+}
+
+// A break while a long program is consulted (200 000 clauses, each naming
+// atoms of its own) stops the reading within moments; the clauses read before
+// it stay, the consult names the line where it stopped and fails, and the
+// clause of that line and those after it are not stored.
+TEST(PrologConsultReport, AUserBreakStopsTheConsultOfALongProgram) {
+  constexpr int kClauses = 200000;
+  zavo::test::TempDir dir;
+  std::string text;
+  for (int i = 1; i <= kClauses; ++i) {
+    text += "item(" + std::to_string(i) + ", name_" + std::to_string(i) + ").\n";
+  }
+  zavo::test::WriteFile(dir.path() / "big.pro", text);
+  PrologSystem sys(1000, 1000);
+  RecordingHost host(1, dir.path());
+  sys.host = &host;
+  std::ostringstream log;
+  sys.log = &log;
+  // The user presses the key a moment after the reading began: the source
+  // says yes from its third question on.
+  int asked = 0;
+  zavo::SetBreakSource([&asked] { return ++asked >= 3; });
+  const std::string answer = Ask(sys, "?- consult(big).");
+  zavo::SetBreakSource({});
+  EXPECT_EQ(answer, "no\n");
+  const std::string said = host.Joined();
+  const std::string prefix = "name = big\nbig.pro:";
+  const std::string suffix = ": consult stopped by the user\n";
+  ASSERT_EQ(said.rfind(prefix, 0), 0u) << said;
+  ASSERT_GT(said.size(), prefix.size() + suffix.size());
+  ASSERT_EQ(said.substr(said.size() - suffix.size()), suffix) << said;
+  const int line = std::stoi(said.substr(prefix.size()));
+  EXPECT_GT(line, 1);
+  EXPECT_LT(line, kClauses / 2);
+  const std::string read = std::to_string(line - 1);
+  EXPECT_EQ(Ask(sys, "?- item(1, X)."), "X = name_1\nyes\n");
+  EXPECT_EQ(Ask(sys, "?- item(" + read + ", X)."), "X = name_" + read + "\nyes\n");
+  EXPECT_EQ(Ask(sys, "?- item(" + std::to_string(line) + ", X)."), "no\n");
+  std::ostringstream listing;
+  sys.ListRules(listing);
+  const std::string all = listing.str();
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), line - 1);
+  sys.host = nullptr;
 }
 
 }  // namespace
