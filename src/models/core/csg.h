@@ -200,7 +200,9 @@ public:
   // a readable cache file whose record is the CSG's own wins (the children
   // are not meshed); a cache of another record is never used; else, with
   // convert flag 1 and a mesh boolean, each child is turned into one mesh
-  // and the boolean of the two becomes the mesh object, which is written to
+  // (a child of polygon faces, such as a brep of squares, by its own faces,
+  // not the stand-in box of its conversion to triangles) and the boolean of
+  // the two becomes the mesh object, which is written to
   // the cache (each coordinate in the digits that read back the same
   // double). When a child gives no mesh (a CSG child without a mesh object
   // gives none) or the boolean none, the object keeps no mesh object and

@@ -78,14 +78,44 @@ bool GivenBefore(const std::string& a, const std::string& b) {
   return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// One mesh of a child: its own indexed mesh, or the one part of its
-// indexed-mesh conversion; null otherwise, and for a CSG without a mesh
+// The mesh of an object's faces: its vertices, and the first loop of each
+// face (the one the booleans take) with its vertex numbers as they are.
+std::unique_ptr<BRepModel3> FacedMesh(const CG_GraphicObject& object) {
+  const int vertexCount = object.VertexCount();
+  const int faceCount = object.FaceCount();
+  if (vertexCount < 0 || faceCount < 0) return nullptr;
+  auto mesh = std::make_unique<BRepModel3>("mod");
+  mesh->vertices.SetSize(static_cast<std::uint32_t>(vertexCount));
+  for (int k = 0; k < vertexCount; ++k) object.Vertex(k, mesh->vertices[static_cast<std::uint32_t>(k)]);
+  mesh->faces.SetSize(static_cast<std::uint32_t>(faceCount));
+  Seq<int> indices;
+  for (int f = 0; f < faceCount; ++f) {
+    if (object.FaceLoopCount(f) < 1) continue;
+    object.FaceIndices(f, 0, indices);
+    auto contour = std::make_unique<ContourFace3>();
+    contour->vertices.SetSize(indices.Count());
+    for (std::uint32_t c = 0; c < indices.Count(); ++c) {
+      if (!VertexNumberIn(indices[c], vertexCount)) return nullptr;
+      contour->vertices[c] = indices[c];
+    }
+    mesh->faces[static_cast<std::uint32_t>(f)].contours.Append(contour.release());
+  }
+  mesh->UpdateFaces();
+  return mesh;
+}
+
+// One mesh of a child: its own indexed mesh, its faces (a boundary mesh of
+// polygons, turned and moved as the child places it), or the one part of
+// its indexed-mesh conversion; null otherwise, and for a CSG without a mesh
 // object (whose stand-in box is no mesh of its solid).
 std::unique_ptr<BRepModel3> ChildMesh(CG_GraphicObject& child) {
   if (const auto* csg = dynamic_cast<const GCSG*>(&child); csg != nullptr && csg->MeshObject() == nullptr) {
     return nullptr;
   }
   if (child.IsIndexedMesh()) return BuildBRepModel3FromMesh(child);
+  // A mesh of polygons has no indexed mesh of its own: its conversion is the
+  // stand-in box of its bounds.
+  if (child.IsFaced(0) && !child.IsCurve()) return FacedMesh(child);
   zavo::DeclassedParts parts;
   std::unique_ptr<BRepModel3> mesh;
   if (child.DeclassToIndexedMesh(parts, 0) && parts.Size() == 1 && parts[0].object != nullptr) {

@@ -26,6 +26,7 @@
 #include "models/core/brep_from_mesh.h"
 #include "models/core/quadric.h"
 #include "models/core/sphere.h"
+#include "models/core/transf.h"
 #include "scene/fakes.h"
 #include "scene/material.h"
 
@@ -75,6 +76,7 @@ CG_ModelRegistry& Registry() {
     registry.modelModules.Append(new CG_BRepModule());
     registry.modelModules.Append(new CG_BoxModule());
     registry.modelModules.Append(new CG_QuadModule());
+    registry.modelModules.Append(new CG_TransfModule());
     registry.modelModules.Append(
         new CG_CSGModule("intersect", CSGIntersectIntervals, zavo::CSGIntersectBound, Logged<MeshIntersect>));
     registry.modelModules.Append(
@@ -1008,6 +1010,29 @@ TEST_F(CsgMesh, AChildThatIsNoClosedSolidIsNamedAndGivesNoMesh) {
         }
       }
     }
+  }
+}
+
+TEST_F(CsgMesh, AMeshOfPolygonsTakesPartWithItsOwnFacesNotItsBoundingBox) {
+  // A wedge whose sides are squares (a brep of polygons has no triangle
+  // mesh of its own), alone and turned by a transf, inside a box: their
+  // intersection is the wedge, half of its bounding box.
+  const std::string wedge =
+      "{ object name w; model { brep model { pbrep vertices 6 0.2 0.3 0.4 1.7 0.3 0.4 0.2 1.1 0.4 "
+      "0.2 0.3 1.3 1.7 0.3 1.3 0.2 1.1 1.3 faces 5 { 1 { 3 0 1 2 } } { 1 { 3 3 5 4 } } "
+      "{ 1 { 4 0 3 4 1 } } { 1 { 4 1 4 5 2 } } { 1 { 4 2 5 3 0 } } } } }";
+  const std::string turned = "{ object name t; model { transf r ( 0.3 , -0.2 , 0.9 ); t ( 0.11 , 0.07 , 0.05 );\n" +
+                             wedge + "\n} }";
+  const double volume = 0.5 * 1.5 * 0.8 * 0.9;
+  for (const std::string& child : {wedge, turned}) {
+    CsgScene scene(dir_ / "scene");
+    ASSERT_EQ(scene.Load(SceneText(Csg("intersect", child, Box("b", "xmin -3; xmax 3; ymin -3; ymax 3; zmin -3; zmax 3;")), 1)),
+              1)
+        << scene.Message();
+    ASSERT_NE(scene.Find()->MeshObject(), nullptr);
+    const BRepModel3& mesh = scene.Find()->MeshObject()->Mesh();
+    EXPECT_TRUE(zavo::test::CheckSolid(mesh).Clean()) << zavo::test::CheckSolid(mesh).Text();
+    EXPECT_NEAR(zavo::test::SignedVolume(mesh), volume, 1e-12);
   }
 }
 
