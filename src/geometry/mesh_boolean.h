@@ -40,7 +40,9 @@
 #include "geometry/geo_interface.h"
 
 // The result of each operation is a new mesh named "intr"; the inputs are
-// not changed. Null when a mesh is not a closed solid (zavo::IsClosedSolid)
+// not changed. A mesh without faces is the empty solid (an empty result
+// taken on): the union is then the other solid, the intersection empty.
+// Null when a mesh is not a closed solid (zavo::IsClosedSolid)
 // or the two intersect in a way no clean solids do (a mesh that cuts
 // itself). After a user break: the empty mesh. Progress goes to the
 // interface set with zavo::MeshBooleanProgressScope: "Computing intrs " with

@@ -283,8 +283,11 @@ bool Corners(const std::vector<TriangleCorners>& raw, const std::vector<std::uin
 }
 
 void ReadOne(const std::vector<TriangleCorners>& raw, const std::vector<std::uint32_t>& number, std::uint32_t offset,
-             const std::vector<Point3D>& vertices, SolidMesh& mesh, bool& closed) {
-  closed = false;
+             const std::vector<Point3D>& vertices, bool hasFaces, SolidMesh& mesh, bool& closed) {
+  // A mesh without faces bounds the empty solid (the empty result of an
+  // earlier boolean).
+  closed = !hasFaces;
+  if (!hasFaces) return;
   if (!Corners(raw, number, offset, vertices, mesh.triangles) || mesh.triangles.empty()) return;
   const auto [volume, size] = Volume(vertices, mesh.triangles);
   if (!(std::fabs(volume) > 1e-12 * size)) return;
@@ -338,7 +341,7 @@ void ReadSolids(const BRepModel3& first, const BRepModel3* second, SolidPair& ou
     out.closed[m] = false;
     out.mesh[m] = SolidMesh{};
     if (!valid[m] || BreakRequested()) continue;
-    ReadOne(raw[m], number, offset[m], out.vertices, out.mesh[m], out.closed[m]);
+    ReadOne(raw[m], number, offset[m], out.vertices, meshes[m]->faces.Count() > 0, out.mesh[m], out.closed[m]);
   }
 }
 

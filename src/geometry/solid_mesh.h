@@ -10,7 +10,8 @@
 // is one vertex. A triangle with two equal corners goes; one whose corners
 // lie on one line is flipped away with its neighbour. A mesh is a closed
 // solid when then each directed side of its triangles is met as often as
-// its reverse, and the volume they bound is not zero; its triangles are
+// its reverse, and the volume they bound is not zero (a mesh without faces
+// is the empty solid, closed without triangles); its triangles are
 // turned, where needed, so that their right-hand normals point out. Where
 // more than two triangles meet at a side (solids that touch along an edge)
 // each is paired with its neighbour about the side on its inner side, which

@@ -80,6 +80,34 @@ TEST(MeshBoolean, DisjointMeshes) {
   EXPECT_STREQ(diff->name.Text(), "intr");
 }
 
+TEST(MeshBoolean, AMeshWithoutFacesIsTheEmptySolid) {
+  // The intersection of two solids apart is empty; taken on, it is the
+  // empty solid: nothing to subtract, nothing to add to.
+  const auto a = Tetra({0.1, 0.2, 0.3}, 1.7, "a");
+  const auto empty = MeshIntersect(*a, *Tetra({5.3, 5.1, 5.2}, 0.9, "far"));
+  ASSERT_NE(empty, nullptr);
+  ASSERT_EQ(empty->faces.Count(), 0u);
+  EXPECT_TRUE(zavo::IsClosedSolid(*empty));
+  const struct {
+    zavo::MeshBoolean op;
+    const BRepModel3& first;
+    const BRepModel3& second;
+    bool whole;
+  } cases[] = {{MeshUnion, *empty, *a, true},      {MeshUnion, *a, *empty, true},
+               {MeshIntersect, *empty, *a, false}, {MeshIntersect, *a, *empty, false},
+               {MeshSubtract, *a, *empty, true},   {MeshSubtract, *empty, *a, false},
+               {MeshUnion, *empty, *empty, false}};
+  for (const auto& c : cases) {
+    const auto result = c.op(c.first, c.second);
+    ASSERT_NE(result, nullptr);
+    if (c.whole) {
+      EXPECT_EQ(Faces(*result), Turned(Faces(*a)));
+    } else {
+      EXPECT_EQ(result->faces.Count(), 0u);
+    }
+  }
+}
+
 TEST(MeshBoolean, MeshesThatAreNoClosedSolidsGiveNoResult) {
   // A tetrahedron without its last face, and a square with a face on either
   // side: closed by its edges, but it holds no volume.

@@ -970,6 +970,26 @@ TEST_F(CsgMesh, ANestedCsgIsMeshedThroughItsOwnMeshObject) {
   EXPECT_NE(ReadFile(Cache("A")), ReadFile(Cache("B")));
 }
 
+TEST_F(CsgMesh, AnEmptyNestedResultIsTheEmptySolid) {
+  // Two boxes apart intersect in nothing; that nothing united with a box is
+  // the box, less a box it is nothing.
+  const std::string apart = Csg("intersect", Box("a", kBoxA), Box("f", "xmin 5; xmax 6; ymin 5; ymax 6; zmin 5; zmax 6;"),
+                                "", "i");
+  const std::string box = Box("b", kBoxB);
+  for (const auto& [keyword, volume] : {std::pair{"union", 2.0}, std::pair{"subtract", 0.0}}) {
+    RecordingInterface shown;
+    CsgScene scene(dir_ / "scene");
+    scene.scene().SetInterface(&shown);
+    ASSERT_EQ(scene.Load(SceneText(Csg(keyword, apart, box, "", "n"), 1)), 1) << scene.Message();
+    const GCSG* outer = scene.Find("n");
+    ASSERT_NE(outer->MeshObject(), nullptr) << keyword;
+    const BRepModel3& mesh = outer->MeshObject()->Mesh();
+    EXPECT_NEAR(zavo::test::SignedVolume(mesh), volume, 1e-12) << keyword;
+    EXPECT_TRUE(zavo::test::CheckSolid(mesh).Clean()) << keyword;
+    EXPECT_TRUE(shown.messages.empty()) << shown.messages.front();
+  }
+}
+
 // An inline mesh object: a tetrahedron without its last face, or a square
 // with a face on each side (closed by its edges, but of no volume).
 std::string OpenMesh(const char* name) {
