@@ -7,10 +7,16 @@
 //   level unifies the limit with a variable of the level before;
 // - counting to a million on the editor's stacks, which it runs in a few
 //   frames;
-// - consulting 100 000 clauses, each of a name of its own.
+// - consulting 100 000 clauses, each of a name of its own;
+// - the eighteen programs of tests/data/interp/prolog/beside_swi, each goal
+//   "go" with its whole search: BM_Program/NAME in a loop, BM_ProgramOnce/NAME
+//   once, for timing the whole process (bench/prolog_beside_swi.sh runs both
+//   beside SWI-Prolog).
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -64,6 +70,7 @@ void Run(benchmark::State& state, PrologSystem& sys, const char* goal) {
     return;
   }
   for (auto _ : state) {
+    out.str({});
     sys.Solve(query.get());
     if (!sys.Succeeded()) {
       state.SkipWithError("no solution");
@@ -146,6 +153,41 @@ void BM_Consult100000DistinctNames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 100000);
 }
+
+const char* const kPrograms[] = {
+    "accumulate", "browse", "crypt", "deriv", "fdl",   "longlist", "meta", "nontail", "nrev",
+    "poly",       "qsort",  "query", "queens", "serialise", "sieve", "tak",  "u2",      "zebra",
+};
+
+// Consults the program on the editor's stacks and runs its goal "go", with
+// its output thrown away, as often as the state asks.
+void Program(benchmark::State& state, const std::string& name) {
+  const std::filesystem::path file =
+      std::filesystem::path(ZAVO_TEST_DATA_DIR) / "interp/prolog/beside_swi" / (name + ".pro");
+  PrologSystem sys(zavo::kEditorStackSize, zavo::kEditorStackSize);
+  sys.SetStackLimits(zavo::kEditorTrailLimit, zavo::kEditorFrameLimit);
+  zavo::ConsultReport report;
+  if (sys.Consult(file, nullptr, &report) != 1 || !report.skipped.empty()) {
+    state.SkipWithError("the program does not read");
+    return;
+  }
+  Run(state, sys, "?- go.");
+}
+
+// One benchmark of each kind for every program, made before main runs.
+const bool kProgramsRegistered = [] {
+  for (const char* name : kPrograms) {
+    const std::string n = name;
+    benchmark::RegisterBenchmark(("BM_Program/" + n).c_str(),
+                                 [n](benchmark::State& s) { Program(s, n); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_ProgramOnce/" + n).c_str(),
+                                 [n](benchmark::State& s) { Program(s, n); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 

@@ -1,0 +1,37 @@
+% SWI-Prolog's side of bench/prolog_beside_swi.sh, loaded after a program of
+% tests/data/interp/prolog/beside_swi and its swi_dialect.pl.
+%   swi_bench_go(Name): the goal "go" with its whole search, its output
+%     thrown away, run again and again for a second of processor time at
+%     least; writes Name and the milliseconds of one run.
+%   swi_bench_nrev(N): N naive reverses of list30 (nrev.pro), less the time
+%     of the same loop without them; writes the logical inferences a second.
+%   swi_bench_nrev_runs(N): the N reverses alone, for timing the process.
+
+swi_bench_all :- ( go, fail ; true ).
+
+swi_bench_go(Name) :-
+    open_null_stream(Null), current_output(Old), set_output(Null),
+    swi_bench_all,
+    statistics(cputime, T0), swi_bench_loop(T0, 0, N, T1),
+    set_output(Old), close(Null),
+    Ms is (T1 - T0) * 1000 / N,
+    format("~w ~4f~n", [Name, Ms]).
+
+swi_bench_loop(T0, N0, N, T) :-
+    swi_bench_all, N1 is N0 + 1, statistics(cputime, T1),
+    (   T1 - T0 >= 1.0, N1 >= 3
+    ->  N = N1, T = T1
+    ;   swi_bench_loop(T0, N1, N, T)
+    ).
+
+swi_bench_nrev(N) :-
+    statistics(cputime, T0),
+    ( between(1, N, _), list30(L), nrev(L, _), fail ; true ),
+    statistics(cputime, T1),
+    ( between(1, N, _), list30(_), fail ; true ),
+    statistics(cputime, T2),
+    Lips is 496 * N / ((T1 - T0) - (T2 - T1)),
+    format("nrev30 ~0f~n", [Lips]).
+
+swi_bench_nrev_runs(N) :-
+    ( between(1, N, _), list30(L), nrev(L, _), fail ; true ).
