@@ -5,7 +5,8 @@
 #   the goal "go" with its whole search) beside the same in SWI-Prolog
 #   (bench/prolog_swi.pl); naive reverse of 30 elements in logical
 #   inferences a second, zavo's BM_NaiveReverse30 beside SWI-Prolog's loop;
-# - whole process: the wall seconds (median of RUNS runs, default 3) of
+# - whole process: the processor seconds, user and system (median of RUNS
+#   runs, default 3; the machine may be shared), of
 #   BM_ProgramOnce/NAME (start, consult, one run) beside swipl consulting the
 #   program and running "go"; naive reverse 100 000 times, zavo's
 #   BM_NaiveReverse30Runs beside swipl doing the same.
@@ -28,15 +29,15 @@ else
   names=$(cd "$data" && ls *.pro | sed 's/\.pro$//')
 fi
 
-# The median wall seconds of RUNS runs of the command.
-median_wall() {
+# The median processor seconds of RUNS runs of the command.
+median_cpu() {
   : > "$work/times"
   i=0
   while [ "$i" -lt "$runs" ]; do
-    /usr/bin/time -a -o "$work/times" -f '%e' "$@" >/dev/null 2>&1
+    /usr/bin/time -a -o "$work/times" -f '%U %S' "$@" >/dev/null 2>&1
     i=$((i + 1))
   done
-  sort -n "$work/times" | awk '{ w[NR] = $1 } END { print w[int((NR + 1) / 2)] }'
+  awk '{ print $1 + $2 }' "$work/times" | sort -n | awk '{ w[NR] = $1 } END { print w[int((NR + 1) / 2)] }'
 }
 
 ratio() {
@@ -52,8 +53,8 @@ swi() {
 zlips=$("$bench" --benchmark_filter='^BM_NaiveReverse30$' --benchmark_format=csv 2>/dev/null |
   awk -F, '$1 == "\"BM_NaiveReverse30\"" { print $7 }')
 slips=$(swi nrev.pro "swi_bench_nrev(300000)" | awk '{ print $2 }')
-zwhole=$(median_wall "$bench" --benchmark_filter='^BM_NaiveReverse30Runs/')
-swhole=$(median_wall swipl -q -g "consult('$data/swi_dialect'), consult('$data/nrev.pro'), consult('$driver'), swi_bench_nrev_runs(100000)" -t halt)
+zwhole=$(median_cpu "$bench" --benchmark_filter='^BM_NaiveReverse30Runs/')
+swhole=$(median_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/nrev.pro'), consult('$driver'), swi_bench_nrev_runs(100000)" -t halt)
 
 printf '%-12s %12s %12s %7s   %9s %9s %7s\n' program "zavo ms" "swi ms" ratio "zavo s" "swi s" ratio
 printf '%-12s %12.4g %12.4g %7.2f   %9s %9s %7.2f   (LIPS in-process; 100 000 runs whole process)\n' \
@@ -61,8 +62,8 @@ printf '%-12s %12.4g %12.4g %7.2f   %9s %9s %7.2f   (LIPS in-process; 100 000 ru
 for name in $names; do
   zms=$(awk -F, -v n="\"BM_Program/$name\"" '$1 == n { print $4 }' "$work/zavo.csv")
   sms=$(swi "$name.pro" "swi_bench_go($name)" | awk '{ print $2 }')
-  zs=$(median_wall "$bench" --benchmark_filter="^BM_ProgramOnce/$name/")
-  ss=$(median_wall swipl -q -g "consult('$data/swi_dialect'), consult('$data/$name.pro'), (go, fail ; true)" -t halt)
+  zs=$(median_cpu "$bench" --benchmark_filter="^BM_ProgramOnce/$name/")
+  ss=$(median_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/$name.pro'), (go, fail ; true)" -t halt)
   printf '%-12s %12.3f %12.3f %7.2f   %9s %9s %7.2f\n' "$name" "$zms" "$sms" \
     "$(ratio "$zms" "$sms")" "$zs" "$ss" "$(ratio "$zs" "$ss")"
 done
