@@ -54,37 +54,59 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
   // The goal's first argument through its bindings: a clause whose head
   // has a first argument of another kind, name or value cannot match, and
   // gets no frame (its unification would fail, undoing all it did).
-  int tag = 0;
-  int arity = 0;
-  const DFunc* def = nullptr;
-  double value = 0;
+  zavo::ArgKey key;
   if (pObj* first = zavo::clause_search::FirstArgument(goal)) {
     // (A goal read in no environment, one a cell owns, has no variables.)
     if (first->Tag() == zavo::kTypeVar) {
       first = zavo::clause_search::FollowBindings(*this, first, envs.CellsOf(read));
     }
-    tag = first->Tag();
-    if (tag == zavo::kTypeNumber) {
-      value = static_cast<RealNumber*>(first)->value;
-    } else if (tag == zavo::kTypeAtom || tag == zavo::kTypeFunctor) {
-      def = static_cast<FunctorBase*>(first)->def;
-      arity = tag == zavo::kTypeFunctor ? static_cast<Functor*>(first)->Arity() : -1;
-    } else {
-      tag = 0;
-    }
+    key = zavo::ArgKey::Of(first);
   }
-  auto fits = [&](const Rule* r) {
-    if (r->removed) return false;
-    if (r->firstTag == 0 || tag == 0) return true;
-    if (r->firstTag != tag) return false;
-    return tag == zavo::kTypeNumber ? r->firstValue == value
-                                    : r->firstDef == def && r->firstArity == arity;
-  };
+  const int tag = key.tag;
+  const int arity = key.arity;
+  const DFunc* const def = key.def;
+  auto fits = [&](const Rule* r) { return !r->removed && !r->keys[0].Clashes(key); };
   auto following = [&]() {
     ask();
     Rule* r = candidates.Next();
     while (r != nullptr && !fits(r)) r = candidates.Next();
     return r;
+  };
+  // Whether the clause after the one tried, `next`, or one after it could
+  // match by the other keyed arguments too: otherwise the frame is no
+  // choice point, since coming back to it would only fail again. The goal's
+  // arguments are followed through their bindings once, when first needed.
+  zavo::ArgKey keys[Rule::kKeyedArguments];
+  int keyed = 0;
+  auto mayFollow = [&](Rule* next) {
+    if (next == nullptr) return false;
+    if (goal->Tag() != zavo::kTypeFunctor) return true;
+    auto* g = static_cast<Functor*>(goal);
+    const int n = g->Arity() < Rule::kKeyedArguments ? g->Arity() : Rule::kKeyedArguments;
+    if (n < 2) return true;
+    if (keyed == 0) {
+      for (int i = 1; i < n; ++i) {
+        pObj* a = g->args[i];
+        if (a->Tag() == zavo::kTypeVar) {
+          a = zavo::clause_search::FollowBindings(*this, a, envs.CellsOf(read));
+        }
+        keys[i] = zavo::ArgKey::Of(a);
+      }
+      keyed = n;
+    }
+    auto argumentsFit = [&](const Rule* q) {
+      for (int i = 1; i < n; ++i) {
+        if (q->keys[i].Clashes(keys[i])) return false;
+      }
+      return true;
+    };
+    if (argumentsFit(next)) return true;
+    // A copy of the walk: the search itself goes on from `next`.
+    RuleManager::Candidates rest = candidates;
+    for (Rule* q = rest.Next(); q != nullptr; q = rest.Next()) {
+      if (fits(q) && argumentsFit(q)) return true;
+    }
+    return false;
   };
   // A goal searched from the first clause with a first argument of the same
   // name and arity as last time finds the same clause.
@@ -130,7 +152,8 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
       if (fresh && first) found = {rules.Version(), def, arity, tag, r, next == nullptr};
     }
     first = false;
-    if (next == nullptr && reuse >= 0) {
+    const bool choice = mayFollow(next);
+    if (!choice && reuse >= 0) {
       // The caller's frame goes once its goal is unified with the head.
       ValueStackItem& f = stack.Frame(reuse);
       const int callerEnv = f.env;
@@ -140,14 +163,20 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
       *replaced = true;
       const int unified = unifyHead(r, cells);
       if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
-      envs.Drop(callerEnv);
+      // A callee whose head fails leaves the caller's environment to the
+      // backtracking that follows.
+      if (unified) {
+        f.remembered = Retire(callerEnv, f.remembered, f.env);
+      } else {
+        envs.Drop(callerEnv);
+      }
       // A callee whose head fails stays in the place until backtracking
       // removes it.
       return unified ? r : nullptr;
     }
     int c = stack.Add(*this, r, parent, rules.Next(r));
     ValueStackItem& f = stack.Frame(c);
-    if (next != nullptr) {
+    if (choice) {
       f.alternatives = true;
       stack.MarkChoice(c);
       SetTrailBoundary();
@@ -162,7 +191,8 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
     }
     stack.Pop(*this);
     SetTrailBoundary();
-    r = next;
+    // (The clauses left, if none could match, would only fail.)
+    r = choice ? next : nullptr;
   }
   cursor = nullptr;
   return nullptr;
@@ -234,9 +264,13 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
     unified = UnifyIn(goal, readCells, head, cells);
   }
   if (callerGoalEnv >= 0) envs.Drop(callerGoalEnv);
-  envs.Drop(callerEnv);
   // A callee whose head fails stays in the place until backtracking
-  // removes it.
+  // removes it, and leaves the caller's environment to it.
+  if (unified) {
+    f.remembered = Retire(callerEnv, f.remembered, f.env);
+  } else {
+    envs.Drop(callerEnv);
+  }
   if (unified) {
     current_ = frame;
     rc = 0;

@@ -12,7 +12,7 @@
 // Otherwise the search keeps only the frames that backtracking can reach
 // again and those still at work, and gets the same answers:
 // - a frame whose goal has clauses left to try (those of its name and arity
-//   whose first argument does not clash with the goal's) is a choice point;
+//   whose first arguments do not clash with the goal's) is a choice point;
 //   backtracking goes straight to the newest, past frames that would only
 //   fail again;
 // - a finished frame with no choice point above it goes at once;
@@ -24,9 +24,11 @@
 // - the trail keeps only the bindings of cells older than the newest choice
 //   point, the only ones backtracking has to undo.
 // Frames keep the numbers they would have on the stack that keeps them all,
-// so unbound variables print the same; their environments of binding cells
-// stay while a binding elsewhere refers to them, and go once nothing can
-// reach them (env_store.h, env_collect.cpp).
+// so unbound variables print the same. The environment of binding cells of
+// a frame that ends for good goes with it, unless a binding elsewhere
+// refers to it: bindings that only pass a value on are made to refer to the
+// value (env_retire.cpp), and what is still referred to stays as data until
+// nothing reaches it (env_store.h, env_collect.cpp).
 //
 // A frame's goal is read in its `goalTermFrame`: its own environment for a
 // clause frame, the environment of the bound term for a frame made for a
@@ -165,6 +167,7 @@ void PrologSystem::ResetSearch() {
   // forgotten and every environment given back at once.
   trail.Resume(0);
   stack.Clear();
+  remembered_.clear();
   envs.FreeAll();
   stack.ResetNumbers();
   thrifty_ = false;
@@ -183,8 +186,9 @@ int PrologSystem::BindCell(pDVar& cell, pObj* t, int frame) {
   if (all || (trailBelow_ > 0 && zavo::EnvStore::OfCell(&cell)->number < trailBelow_)) {
     if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
   }
-  bool counted = frame >= 0 && !zavo::Ground(t) && zavo::EnvStore::OfCell(&cell)->id != frame;
-  if (counted) envs.Hold(frame);
+  zavo::Env* const home = zavo::EnvStore::OfCell(&cell);
+  bool counted = frame >= 0 && !zavo::Ground(t) && home->id != frame;
+  if (counted) NoteHold(cell, home, envs.At(frame), t);
   if (frame == -1) envs.NoteOwner(zavo::EnvStore::OfCell(&cell));
   cell.term = t;
   cell.at = envs.AtOfId(frame);
@@ -265,7 +269,7 @@ void PrologSystem::Return(int frame) {
   }
   p.step = 0;
   // Nothing can come back to a finished frame without a choice point above.
-  if (thrifty_ && frame == stack.Count() - 1 && frame > stack.LastChoice()) stack.DropTop();
+  if (thrifty_ && frame == stack.Count() - 1 && frame > stack.LastChoice()) RetireTop();
   current_ = parent;
 }
 
@@ -282,8 +286,17 @@ void PrologSystem::LastCall(int frame) {
   c.parent = f.parent;
   c.saved = f.saved;
   c.trailMark = f.trailMark;
-  stack.MoveTopTo(frame);
+  const ValueStackItem over = stack.MoveTopOver(frame);
+  ValueStackItem& moved = stack.Get(frame);
+  if (over.heldGoalEnv >= 0) envs.Drop(over.heldGoalEnv);
+  moved.remembered = Retire(over.env, over.remembered, moved.env);
   current_ = frame;
+}
+
+void PrologSystem::RetireTop() {
+  const ValueStackItem f = stack.TakeTop();
+  if (f.heldGoalEnv >= 0) envs.Drop(f.heldGoalEnv);
+  Retire(f.env, f.remembered, -1);
 }
 
 bool PrologSystem::Backtrack() {
@@ -499,7 +512,7 @@ void PrologSystem::Cut(int frame) {
     stack.CutChoices(frame);
     SetTrailBoundary();
     TidyTrail();
-    stack.DropAbove(frame);
+    while (stack.Count() > frame + 1) RetireTop();
     stack.SkipNumber();
     f.ruleCursor = rules.First();
     return;

@@ -1,9 +1,12 @@
-// Giving back the environments that nothing reaches any more: those whose
-// bindings only hold each other (see env_store.h). The engine reaches the
-// environments of its frames, its trail and its registers first: when the
-// store asks, a new frame is about to be made, and nothing else keeps an
-// environment (the clause search keeps the goal's in LeftPos, and a frame
-// made in place of another still has the other's).
+// Giving back the environments that nothing reaches any more, and clearing
+// the cells of data that nothing reaches (see env_store.h). The engine
+// reaches the environments of its frames, its trail and its registers first:
+// when the store asks, a new frame is about to be made, and nothing else
+// keeps an environment (the clause search keeps the goal's in LeftPos, and a
+// frame made in place of another still has the other's). A frame may read
+// any cell of its environments; a binding reaches the cells of the variables
+// of its term; a cell on the trail keeps its environment, but only what
+// reaches the cell keeps its binding (backtracking only unbinds it).
 
 #include <algorithm>
 
@@ -25,28 +28,66 @@ int EnvStore::NextCollect() const {
 
 int EnvStore::SweepUnreached() {
   const auto ids = static_cast<std::size_t>(ids_);
-  if (marks_.size() < ids) marks_.resize(ids, 0);
-  // A binding that holds the environment of its term reaches it.
+  if (marks_.size() < ids) {
+    marks_.resize(ids, 0);
+    followed_.resize(ids, 0);
+  }
+  // A reached cell reaches the cells of the variables of its bound term:
+  // those of its own environment for a term read there, those of the
+  // environment its binding holds otherwise.
   while (!reached_.empty()) {
     Env* e = reached_.back();
     reached_.pop_back();
+    const auto id = static_cast<unsigned>(e->id);
+    const int count = static_cast<int>(e->cellCount);
+    std::uint32_t fresh = marks_[id] & ~followed_[id] & ((std::uint32_t{1} << count) - 1);
+    followed_[id] |= fresh;
+    const int place = AtOf(e);
     const pDVar* c = e->Cells();
-    for (int i = 0; i < e->cellCount; ++i) {
-      if (c[i].term != nullptr && c[i].counted) Reach(IdAt(c[i].at));
+    for (; fresh != 0; fresh &= fresh - 1) {
+      const pDVar& cell = c[__builtin_ctz(fresh)];
+      if (cell.term == nullptr || cell.at == -1) continue;
+      if (cell.at == place) {
+        ReachEnv(e, VarMask(cell.term));
+      } else if (cell.counted) {
+        ReachEnv(EnvOfCells(CellsAt(cell.at)), VarMask(cell.term));
+      }
     }
   }
   unreached_.clear();
   for (int k = 0; k < orderCount_; ++k) {
     const int id = order_[k];
-    if (id >= 0 && marks_[id] == 0) unreached_.push_back(table_[id]);
+    if (id < 0) continue;
+    Env* e = slots_[id].env;
+    const std::uint32_t m = marks_[id];
+    if (m == 0) {
+      unreached_.push_back(e);
+      continue;
+    }
+    if (e->framed != 0) continue;
+    // Data reached in part: the cells no binding reaches are cleared. (A
+    // hold on an environment that stays is given up without giving it back
+    // there and then: one left held by nothing goes at the next look, or
+    // when backtracking passes it.)
+    pDVar* c = e->Cells();
+    for (int i = 0; i < static_cast<int>(e->cellCount); ++i) {
+      if ((m >> i & 1) != 0 || c[i].term == nullptr) continue;
+      if (c[i].at == -1) {
+        delete c[i].term;
+      } else if (c[i].counted && marks_[IdAt(c[i].at)] != 0) {
+        --EnvOfCells(CellsAt(c[i].at))->refs;
+      }
+      c[i].term = nullptr;
+      c[i].counted = false;
+    }
   }
-  // Their bindings give up the holds they have on the environments that
-  // stay; those on the others go with them. One that stays reached only
-  // through the trail or a register may be left held by nothing: the next
-  // look, or backtracking, gives it back.
+  // The bindings of the unreached give up the holds they have on the
+  // environments that stay; those on the others go with them. One that
+  // stays reached only through the trail or a register may be left held by
+  // nothing: the next look, or backtracking, gives it back.
   for (Env* e : unreached_) {
     pDVar* c = e->Cells();
-    for (int i = 0; i < e->cellCount; ++i) {
+    for (int i = 0; i < static_cast<int>(e->cellCount); ++i) {
       if (c[i].term == nullptr) continue;
       if (c[i].at == -1) {
         delete c[i].term;
@@ -60,6 +101,7 @@ int EnvStore::SweepUnreached() {
   // Newest first: the order of making shrinks from its end where it can.
   for (auto e = unreached_.rbegin(); e != unreached_.rend(); ++e) Unlink(*e);
   std::fill(marks_.begin(), marks_.end(), 0);
+  std::fill(followed_.begin(), followed_.end(), 0);
   ++collections_;
   collectAt_ = NextCollect();
   return static_cast<int>(unreached_.size());

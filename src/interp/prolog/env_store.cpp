@@ -98,11 +98,9 @@ void EnvStore::GrowOrder() {
 }
 
 void EnvStore::GrowTables(std::int64_t number) {
-  table_.push_back(nullptr);
-  numbers_.push_back(number);
   // (The first place of the first block, until the id has had one.)
-  goneAt_.push_back(static_cast<int>((kHeaderBytes + sizeof(Env)) / sizeof(pDVar)));
-  tableSize_ = static_cast<int>(table_.size());
+  slots_.push_back({nullptr, number, static_cast<int>((kHeaderBytes + sizeof(Env)) / sizeof(pDVar)), -1});
+  tableSize_ = static_cast<int>(slots_.size());
 }
 
 void EnvStore::FreeAll() {
@@ -110,7 +108,7 @@ void EnvStore::FreeAll() {
   // and the blocks are carved again from their start.
   for (int k = 0; owners_ && k < orderCount_; ++k) {
     if (order_[k] < 0) continue;
-    Env* e = table_[order_[k]];
+    Env* e = slots_[order_[k]].env;
     if (!e->owns) continue;
     pDVar* c = e->Cells();
     for (int i = 0; i < e->cellCount; ++i) {
@@ -121,7 +119,7 @@ void EnvStore::FreeAll() {
   owners_ = false;
   gone_ = 0;
   ids_ = 0;
-  freeIds_.clear();
+  freeId_ = -1;
   dropped_.clear();
   count_ = 0;
   collectAt_ = kCollectMin;
@@ -158,7 +156,7 @@ void EnvStore::Compact() {
   for (int k = 0; k < orderCount_; ++k) {
     const int id = order_[k];
     if (id < 0) continue;
-    table_[id]->place = to;
+    slots_[id].env->place = to;
     order_[to++] = id;
   }
   orderCount_ = to;
@@ -166,18 +164,21 @@ void EnvStore::Compact() {
 }
 
 void EnvStore::Release(Env* e) {
-  pDVar* c = e->Cells();
-  for (int i = 0; i < e->cellCount; ++i) {
-    if (c[i].term == nullptr) continue;
+  pDVar* const c = e->Cells();
+  const int n = static_cast<int>(e->cellCount);
+  for (int i = 0; i < n; ++i) {
+    pObj* t = c[i].term;
+    if (t == nullptr) continue;
+    c[i].term = nullptr;
     if (c[i].at == -1) {
-      delete c[i].term;
+      delete t;
     } else if (c[i].counted) {
+      c[i].counted = false;
       // A binding into an environment given back before it (a newer one,
       // during FreeFrom) holds nothing any more.
       Env* target = EnvOfCells(CellsAt(c[i].at));
       if (Alive(target) && --target->refs == 0) dropped_.push_back(target);
     }
-    c[i].term = nullptr;
   }
   Unlink(e);
 }
@@ -189,10 +190,13 @@ void EnvStore::Unlink(Env* e) {
     order_[e->place] = -1;
     ++gone_;
   }
-  table_[e->id] = nullptr;
-  numbers_[e->id] = e->number;
-  goneAt_[e->id] = AtOf(e);
-  freeIds_.push_back(e->id);
+  Slot& s = slots_[static_cast<unsigned>(e->id)];
+  s.env = nullptr;
+  s.number = e->number;
+  s.goneAt = AtOf(e);
+  s.nextFree = freeId_;
+  freeId_ = e->id;
+  e->alive = false;
   --count_;
   if (gone_ > 64 && gone_ > count_) makeBelow_ = 0;
   int cells = e->cellCount;
@@ -203,14 +207,18 @@ void EnvStore::Unlink(Env* e) {
 void EnvStore::Free(Env* e) {
   // Giving one back may leave others held no more: they are given back in
   // turn, without recursion.
-  bool outer = dropped_.empty();
-  dropped_.push_back(e);
-  if (!outer) return;
+  if (freeing_) {
+    dropped_.push_back(e);
+    return;
+  }
+  freeing_ = true;
+  Release(e);
   while (!dropped_.empty()) {
     Env* x = dropped_.back();
     dropped_.pop_back();
     Release(x);
   }
+  freeing_ = false;
 }
 
 void EnvStore::FreeFrom(std::int64_t number) {
@@ -221,7 +229,7 @@ void EnvStore::FreeFrom(std::int64_t number) {
       --gone_;
       continue;
     }
-    Env* e = table_[id];
+    Env* e = slots_[id].env;
     if (e->number < number) break;
     // Whatever held it, it goes; so do those it was the last to hold.
     e->refs = 0;

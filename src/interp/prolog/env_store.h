@@ -8,9 +8,9 @@
 // binding refers to the environment its term is read in by the
 // environment's id, the "frame" of a binding. An environment lives while a
 // frame uses it or a binding elsewhere refers to it with a term that has
-// variables: it counts both. So a frame that has finished can go while the
-// cells it bound stay for the terms built in them, and an environment nobody
-// reaches any more is given back at once.
+// variables: it counts both. When its frame ends for good (env_retire.cpp)
+// it goes, or stays as data for the terms built in it, held by the bindings
+// that refer to it, and goes at once when nothing refers to it any more.
 //
 // Backtracking gives back every environment made since the point it returns
 // to, whatever refers to it (FreeFrom): environments are kept in the order
@@ -26,14 +26,14 @@
 // look-up in the table of environments.
 //
 // Counting alone never gives back environments whose bindings hold each
-// other: a caller's cell bound to a structure the callee built, and the
-// callee's cell bound to the caller's variable. A loop that calls such a
-// goal would keep them all until the query ends. So once the store has
-// grown by as many environments as were alive after the last look (and by
-// kCollectMin at least), the store asks its collector, before it makes the
-// next environment, for the environments nothing can reach any more to be
-// given back (the collector calls Reach for what it holds, then
-// SweepUnreached).
+// other, nor clears the cells of data that no term in use reaches (a list
+// cell built by a clause keeps the clause's other variables). So once the
+// store has grown by as many environments as were alive after the last look
+// (and by kCollectMin at least), the store asks its collector, before it
+// makes the next environment, to look at what is reached from the frames,
+// the trail and the registers, cell by cell (the collector calls Reach for
+// what it holds, then SweepUnreached): environments not reached are given
+// back, and the cells of data not reached are cleared.
 
 #include <cstdint>
 #include <cstring>
@@ -47,8 +47,13 @@ namespace zavo {
 struct Env {
   Rule* rule;           // whose names the cells print by; null for none
   std::int64_t number;  // the frame number shown for the activation
-  int cellCount : 31;
-  bool owns : 1;        // a cell has held a term of its own
+  unsigned cellCount : 8;
+  unsigned owns : 1;    // a cell has held a term of its own
+  // The environment of a frame that still runs it. When the frame ends it
+  // is given back, or, while bindings still refer to it, kept as data: then
+  // only those bindings hold it (see env_retire.cpp).
+  unsigned framed : 1;
+  unsigned alive : 1;   // made and not yet given back
   int id;
   int place;  // in the order of making
   int refs;   // frames using it and bindings elsewhere into it
@@ -90,8 +95,8 @@ public:
   // had (AtOfId); for -1, CellsAt(-1).
   pDVar* CellsOfAny(int id) const {
     if (id < 0) return CellsAt(-1);
-    Env* e = table_[static_cast<unsigned>(id)];
-    return e != nullptr ? e->Cells() : CellsAt(goneAt_[static_cast<unsigned>(id)]);
+    const Slot& s = slots_[static_cast<unsigned>(id)];
+    return s.env != nullptr ? s.env->Cells() : CellsAt(s.goneAt);
   }
   // The place of an environment's cells in the store's space.
   int AtOf(const Env* e) const {
@@ -103,8 +108,8 @@ public:
   // along, and it names the environment now there or the given-back one.
   int AtOfId(int id) const {
     if (id < 0) return -1;
-    const Env* e = table_[static_cast<unsigned>(id)];
-    return e != nullptr ? AtOf(e) : goneAt_[static_cast<unsigned>(id)];
+    const Slot& s = slots_[static_cast<unsigned>(id)];
+    return s.env != nullptr ? AtOf(s.env) : s.goneAt;
   }
   // The environment whose cells start at `cells`.
   static Env* EnvOfCells(const pDVar* cells) {
@@ -115,39 +120,46 @@ public:
   int IdAt(int at) const { return at == -1 ? -1 : EnvOfCells(CellsAt(at))->id; }
 
   // Whether an environment (one carved by this store) is a living one.
-  bool Alive(const Env* e) const {
-    return static_cast<unsigned>(e->id) < static_cast<unsigned>(ids_) && table_[e->id] == e;
-  }
+  static bool Alive(const Env* e) { return e->alive != 0; }
 
   // The environment of an id, or null.
   Env* At(int id) const {
-    return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? table_[id] : nullptr;
+    return static_cast<unsigned>(id) < static_cast<unsigned>(ids_) ? slots_[id].env : nullptr;
   }
   // The cells of a living environment, unchecked: for the engine's inner
   // loops, which only meet the environments of bindings and frames.
-  pDVar* CellsOf(int id) const { return table_[static_cast<unsigned>(id)]->Cells(); }
-  // The table of environments by id, for loops that make none while they
-  // run (unification): its place stays until the next Make.
-  Env* const* Table() const { return table_.data(); }
-  std::int64_t NumberOf(int id) const { return table_[static_cast<unsigned>(id)]->number; }
+  pDVar* CellsOf(int id) const { return slots_[static_cast<unsigned>(id)].env->Cells(); }
+  std::int64_t NumberOf(int id) const { return slots_[static_cast<unsigned>(id)].env->number; }
   // The environment whose cells hold `cell`; the cell must be one of them.
   static Env* OfCell(const pDVar* cell);
   // The number of the environment that has or last had an id (the id itself
   // when it never had one): how traces show a frame register.
   std::int64_t NumberOfId(int id) const {
     if (static_cast<unsigned>(id) >= static_cast<unsigned>(ids_)) return id;
-    return table_[id] != nullptr ? table_[id]->number : numbers_[id];
+    const Slot& s = slots_[static_cast<unsigned>(id)];
+    return s.env != nullptr ? s.env->number : s.number;
   }
 
-  void Hold(int id) { ++table_[static_cast<unsigned>(id)]->refs; }
+  void Hold(int id) { ++slots_[static_cast<unsigned>(id)].env->refs; }
   [[gnu::always_inline]] void DropEnv(Env* e) {
     if (--e->refs == 0) Free(e);
   }
   // Gives up one hold; an environment held no more is given back, and with
   // it the holds of its bindings.
   [[gnu::always_inline]] void Drop(int id) {
-    Env* e = table_[static_cast<unsigned>(id)];
+    Env* e = slots_[static_cast<unsigned>(id)].env;
     if (--e->refs == 0) Free(e);
+  }
+  // The frame that used a framed environment has ended: the environment
+  // goes, or stays as data while bindings refer to it (its cells that
+  // nothing can reach any more are cleared when the store looks at what is
+  // reached).
+  void EndFrame(Env* e) {
+    if (--e->refs == 0) {
+      Free(e);
+    } else {
+      e->framed = 0;
+    }
   }
   // Unbinds a cell: deletes the term it owns, or drops the hold its binding
   // has on the environment of its term.
@@ -163,7 +175,7 @@ public:
 
   // Notes that a cell of `e` holds a term of its own.
   void NoteOwner(Env* e) {
-    e->owns = true;
+    e->owns = 1;
     owners_ = true;
   }
 
@@ -183,20 +195,24 @@ public:
     collector_ = collector;
     collectorContext_ = context;
   }
-  // Marks the environment of an id as reached (an id of none: nothing).
+  // Marks the environment of an id, and every cell of it, as reached (an id
+  // of none: nothing).
   void Reach(int id) {
-    if (static_cast<unsigned>(id) < static_cast<unsigned>(ids_) && table_[id] != nullptr) {
-      ReachEnv(table_[id]);
+    if (static_cast<unsigned>(id) < static_cast<unsigned>(ids_) && slots_[id].env != nullptr) {
+      ReachEnv(slots_[id].env, kEveryCell);
     }
   }
-  // The same for the environment of a cell that may be one of a given-back
-  // environment's.
+  // Keeps the environment of a cell that may be one of a given-back
+  // environment's (a cell on the trail, which backtracking unbinds): the
+  // cell itself is reached only if something else reaches it.
   void ReachCell(const pDVar* cell) {
     Env* e = OfCell(cell);
-    if (Alive(e)) ReachEnv(e);
+    if (Alive(e)) ReachEnv(e, 0);
   }
-  // Reaches what the bindings of the reached environments refer to, then
-  // gives back every environment not reached. Answers how many went.
+  // Reaches what the bindings of the reached cells refer to (the cells of
+  // the variables of their terms), then gives back every environment not
+  // reached and clears the cells of data that are not. Answers how many
+  // environments went.
   int SweepUnreached();
   // How many times SweepUnreached ran since the store was made.
   int Collections() const { return collections_; }
@@ -229,28 +245,44 @@ private:
   // Room in the tables by id for one more id, the next, with that number.
   void GrowTables(std::int64_t number);
   void Compact();
-  void ReachEnv(Env* e) {
+  // Marks by id: kKept once reached at all, and a bit for each cell
+  // reached.
+  static constexpr std::uint32_t kKept = std::uint32_t{1} << 31;
+  static constexpr std::uint32_t kEveryCell = kKept - 1;
+  void ReachEnv(Env* e, std::uint32_t cells) {
     const auto ids = static_cast<std::size_t>(ids_);
-    if (marks_.size() < ids) marks_.resize(ids, 0);
-    if (marks_[e->id] != 0) return;
-    marks_[e->id] = 1;
-    reached_.push_back(e);
+    if (marks_.size() < ids) {
+      marks_.resize(ids, 0);
+      followed_.resize(ids, 0);
+    }
+    std::uint32_t& m = marks_[static_cast<unsigned>(e->id)];
+    const std::uint32_t grown = m | cells | kKept;
+    if (grown == m) return;
+    // Followed again only for cells reached anew.
+    if ((cells & ~m & kEveryCell) != 0) reached_.push_back(e);
+    m = grown;
   }
   int NextCollect() const;
 
   // By id, for the ids below ids_ (the ids handed out since the store was
   // last emptied; the entries above are left from before and mean nothing):
-  std::vector<Env*> table_;              // the environment; null for a free id
-  std::vector<std::int64_t> numbers_;    // the number it last had, once given back
-  std::vector<int> goneAt_;              // the place it last had, once given back
+  // the environment (null for a free id), and, once given back, the number
+  // and the place it had, and the next free id.
+  struct Slot {
+    Env* env;
+    std::int64_t number;
+    int goneAt;
+    int nextFree;
+  };
+  std::vector<Slot> slots_;
   int ids_ = 0;
-  std::vector<int> freeIds_;
+  int freeId_ = -1;  // the free id given back last, or -1
   // Ids in the order of making, -1 for one given back: the first
   // orderCount_ entries (the vector's size, orderRoom_, is its room).
   std::vector<int> order_;
   int orderCount_ = 0;
   int orderRoom_ = 0;
-  int tableSize_ = 0;  // the size of table_ and numbers_
+  int tableSize_ = 0;  // the size of slots_
   int gone_ = 0;                         // the -1 in order_
   Env* spare_[kMaxCells + 1] = {};       // given-back environments by cell count
   char* carve_[kMaxCells + 1] = {};      // by cell count: the block being carved
@@ -265,8 +297,10 @@ private:
   char* end_ = nullptr;
   std::vector<std::size_t> nextBlock_;   // by cell count: the next to carve
   std::vector<Env*> dropped_;            // environments waiting to be given back
+  bool freeing_ = false;                 // Free is giving back
   // Collecting: by id, whether reached; the reached ones not yet followed.
-  std::vector<std::uint8_t> marks_;
+  std::vector<std::uint32_t> marks_;
+  std::vector<std::uint32_t> followed_;  // by id: the cells whose bindings were followed
   std::vector<Env*> reached_;
   std::vector<Env*> unreached_;
   bool owners_ = false;  // a cell held a term of its own since FreeAll
@@ -302,15 +336,14 @@ private:
   }
   // The members are read once into locals: the stores into the new
   // environment could otherwise be taken to change them.
-  int id;
-  if (!freeIds_.empty()) {
-    id = freeIds_.back();
-    freeIds_.pop_back();
+  int id = freeId_;
+  if (id >= 0) {
+    freeId_ = slots_[static_cast<unsigned>(id)].nextFree;
   } else {
     id = ids_++;
     if (id >= tableSize_) [[unlikely]] GrowTables(number);
   }
-  table_[id] = e;
+  slots_[static_cast<unsigned>(id)].env = e;
   e->refs = 1;
   e->id = id;
   const int place = orderCount_;
@@ -322,8 +355,10 @@ private:
   if (count > peak_) peak_ = count;
   e->rule = rule;
   e->number = number;
-  e->cellCount = cells;
+  e->cellCount = static_cast<unsigned>(cells);
   e->owns = false;
+  e->framed = true;
+  e->alive = true;
   e->place = place;
   // Every cell unbound: the bytes of an unbound cell, copied whole, one
   // vector store a cell.

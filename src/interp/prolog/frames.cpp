@@ -22,6 +22,7 @@ void ValueStackItem::Release(PrologSystem& sys) {
     p.step = saved.step;
   }
   sys.trail.Resume(trailMark);
+  sys.ForgetRemembered(remembered);
   // The environment of a variable goal's term is older than the frame: it
   // stays for whoever else holds it. This frame's own environment and every
   // one made since go, whatever still refers to them.
@@ -54,6 +55,7 @@ inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent, Rule* rul
   f.trailMark = sys.trail.Count();
   f.parent = parent;
   f.prevChoice = -1;
+  f.remembered = sys.RememberedCount();
   f.alternatives = false;
   if (parent != -1) {
     const ValueStackItem& p = Get(parent);
@@ -130,15 +132,12 @@ void ValueStack::DropAbove(int n) {
   }
 }
 
-void ValueStack::MoveTopTo(int to) {
-  int top = count_ - 1;
-  if (to >= top) return;
-  ValueStackItem moved = At(top);
-  --count_;
-  if (lastChoice_ == top) lastChoice_ = moved.prevChoice;
-  DropAbove(to - 1);
+ValueStackItem ValueStack::MoveTopOver(int to) {
+  ValueStackItem moved = TakeTop();
+  ValueStackItem over = TakeTop();
   At(to) = moved;
   count_ = to + 1;
+  return over;
 }
 
 // ---- SignalStack

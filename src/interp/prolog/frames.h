@@ -78,6 +78,9 @@ struct alignas(64) ValueStackItem {
   int goalTermFrame = -1;     // the frame in which `goal` is read
   int step = 0;
   int prevChoice = -1;        // a choice point: the choice point below it
+  // The length of the system's list of remembered bindings when this frame
+  // was made: those made since come after it (env_retire.cpp).
+  int remembered = 0;
   bool alternatives = false;  // clauses are left to try for the goal that made it
 };
 
@@ -121,12 +124,13 @@ public:
     count_ = 0;
     lastChoice_ = -1;
   }
-  // Removes the top frame as DropAbove does.
-  void DropTop() {
+  // Removes the top frame and answers it; its holds on environments are
+  // left for the caller to give up.
+  ValueStackItem TakeTop() {
     --count_;
     ValueStackItem& f = At(count_);
     if (lastChoice_ == count_) lastChoice_ = f.prevChoice;
-    Unhold(f);
+    return f;
   }
   // Makes frame i (the top, no choice point) a frame for `rule` in its
   // place: parent, saved continuation and trail mark stay; the frame's
@@ -136,9 +140,10 @@ public:
   pDVar* Reuse(Rule* first, int i, Rule* rule);
   // The same for the frame itself.
   pDVar* Reuse(ValueStackItem& f, Rule* first, Rule* rule);
-  // Moves the top frame down to index `to`, in place of the frames from `to`
-  // on, which are removed as DropAbove removes them.
-  void MoveTopTo(int to);
+  // Moves the top frame down to index `to`, in place of the frame there,
+  // the one below it (nothing lies between them). The frame moved over is
+  // answered; its holds on environments are left for the caller to give up.
+  ValueStackItem MoveTopOver(int to);
 
   // The newest frame whose goal has clauses left to try, or -1: where
   // backtracking goes when it need not visit every frame.

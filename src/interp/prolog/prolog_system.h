@@ -255,6 +255,26 @@ public:
   // list elements, so a "," operator term there needs parentheses.
   bool printInArguments = false;
 
+  // ---- Bindings into the environments of frames that may end first
+  // (env_retire.cpp). The length of the list of such bindings, and its
+  // shortening to `length` (backtracking undoes those made since).
+  int RememberedCount() const { return static_cast<int>(remembered_.size()); }
+  void ForgetRemembered(int length) {
+    if (static_cast<std::size_t>(length) < remembered_.size()) remembered_.resize(length);
+  }
+  // Notes a binding of `cell` (of environment `home`) to `t`, which holds
+  // the environment `target`: counted there, and remembered when `t` is a
+  // variable of a frame's environment that may end before the cell's own
+  // (the cell's environment is data, or older).
+  [[gnu::always_inline]] void NoteHold(pDVar& cell, const zavo::Env* home, zavo::Env* target,
+                                       const pObj* t) {
+    ++target->refs;
+    if (t->Tag() == zavo::kTypeVar && target->framed != 0 &&
+        (home->framed == 0 || home->number < target->number)) {
+      remembered_.push_back(&cell);
+    }
+  }
+
   // ---- Engine internals shared by the clause search, unification and the
   // built-ins.
   // Whether the running search gives back frames that backtracking cannot
@@ -326,6 +346,32 @@ private:
   int Forward(int frame);
   // One backtracking step; false when the search is over.
   bool Backtrack();
+  // The frame that ran environment `env` has ended for good: the environment
+  // is given back, or kept as data while bindings refer to it. `remembered`
+  // is the frame's mark in the list of remembered bindings; `callee`, at a
+  // last call, the environment of the callee that took the frame's place
+  // (-1 for none), whose bindings are looked at too. Answers where the
+  // callee's frame marks the list from then on.
+  int Retire(int env, int remembered, int callee) {
+    zavo::Env* const e = envs.At(env);
+    if (static_cast<std::size_t>(remembered) < remembered_.size()) {
+      return RetireRemembered(e, remembered, callee);
+    }
+    envs.EndFrame(e);
+    return remembered;
+  }
+  // The same when bindings were remembered since the frame's mark.
+  int RetireRemembered(zavo::Env* e, int remembered, int callee);
+  // Keeps, of the remembered bindings since the mark `remembered`, those
+  // that still refer to a frame's environment: those into `callee`'s last.
+  // Answers where they start.
+  int TidyRemembered(int remembered, const zavo::Env* callee);
+  // Removes the top frame, which has ended for good, and retires its
+  // environment.
+  void RetireTop();
+  // Makes the binding of `r` into the retiring environment `from` a binding
+  // to `t` read at place `at` (a term `from`'s variable is bound to).
+  void Rebind(pDVar& r, zavo::Env* from, pObj* t, int at);
   // Before a new frame's environment is made: gives back the environments
   // that no frame, no trail entry and no register reaches through bindings
   // (see env_store.h). CollectFor is what the store calls.
@@ -358,6 +404,10 @@ private:
     pDVar* rp;
   };
   std::vector<UnifyPair> unifyPending_;
+  // Cells bound to terms read in the environment of a frame that may end
+  // before them (NoteHold), newest last; frames mark its length.
+  std::vector<pDVar*> remembered_;
+  std::vector<pDVar*> calleeRemembered_;  // scratch of Retire
   // Room for `more` pairs above the `waiting` ones of `pending` (a local
   // array or the vector): the vector, grown, with the waiting pairs in it.
   UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
@@ -384,7 +434,7 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
     if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
   }
   bool counted = frame >= 0 && frame != home && !zavo::Ground(t);
-  if (counted) envs.Hold(frame);
+  if (counted) NoteHold(cell, envs.At(home), envs.At(frame), t);
   if (frame == -1) envs.NoteOwner(envs.At(home));
   cell.term = t;
   cell.at = envs.AtOfId(frame);
@@ -399,7 +449,7 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
     if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
   }
   bool counted = frame != home && !zavo::Ground(t);
-  if (counted) envs.Hold(frame);
+  if (counted) NoteHold(cell, envs.At(home), envs.At(frame), t);
   cell.term = t;
   cell.at = envs.AtOfId(frame);
   cell.counted = counted;
@@ -416,7 +466,9 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
     }
   }
   bool counted = frame != home && !zavo::Ground(t);
-  if (counted) ++zavo::EnvStore::EnvOfCells(frame)->refs;
+  if (counted) {
+    NoteHold(cell, zavo::EnvStore::EnvOfCells(home), zavo::EnvStore::EnvOfCells(frame), t);
+  }
   cell.term = t;
   cell.at = static_cast<int>((reinterpret_cast<const char*>(frame) - base) >> 4);
   cell.counted = counted;

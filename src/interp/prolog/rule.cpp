@@ -125,20 +125,37 @@ std::vector<Rule*>& RuleManager::AddKey(const zavo::ClauseKey& key) {
   return *buckets_.back();
 }
 
+zavo::ArgKey zavo::ArgKey::Of(const pObj* t) {
+  ArgKey key;
+  if (t == nullptr) return key;
+  switch (t->Tag()) {
+    case kTypeNumber:
+      key.tag = kTypeNumber;
+      key.value = static_cast<const RealNumber*>(t)->value;
+      break;
+    case kTypeAtom:
+      key.tag = kTypeAtom;
+      key.def = static_cast<const Atom*>(t)->def;
+      key.arity = -1;
+      break;
+    case kTypeFunctor:
+      key.tag = kTypeFunctor;
+      key.def = static_cast<const Functor*>(t)->def;
+      key.arity = static_cast<const Functor*>(t)->Arity();
+      break;
+    default:
+      break;
+  }
+  return key;
+}
+
 void RuleManager::Index(Rule* r) {
   if (r->head == nullptr) return;
-  r->firstTag = 0;
+  for (zavo::ArgKey& key : r->keys) key = {};
   if (r->head->Tag() == kTypeFunctor) {
     auto* f = static_cast<const Functor*>(r->head);
-    const pObj* first = f->Arity() > 0 ? f->args[0] : nullptr;
-    if (first != nullptr && first->Tag() != kTypeVar && first->Tag() != kTypeAnonim) {
-      r->firstTag = first->Tag();
-      if (r->firstTag == kTypeNumber) {
-        r->firstValue = static_cast<const RealNumber*>(first)->value;
-      } else {
-        r->firstDef = static_cast<const FunctorBase*>(first)->def;
-        r->firstArity = first->Tag() == kTypeFunctor ? static_cast<const Functor*>(first)->Arity() : -1;
-      }
+    for (int i = 0; i < f->Arity() && i < Rule::kKeyedArguments; ++i) {
+      r->keys[i] = zavo::ArgKey::Of(f->args[i]);
     }
   }
   zavo::ClauseKey key;

@@ -27,6 +27,29 @@ inline int NameCount(const ListofNames& names) { return names.count; }
 
 }  // namespace zavo
 
+namespace zavo {
+
+// What a clause search compares of an argument of a head and of a goal: its
+// kind (0 for a variable, or no argument), and its name and arity or its
+// value. Two arguments whose keys are both known and differ cannot unify.
+struct ArgKey {
+  int tag = 0;
+  int arity = 0;
+  const DFunc* def = nullptr;
+  double value = 0;
+
+  // The key of a term that is no variable (an argument followed through its
+  // bindings); tag 0 for any other.
+  static ArgKey Of(const pObj* t);
+  bool Clashes(const ArgKey& other) const {
+    if (tag == 0 || other.tag == 0) return false;
+    if (tag != other.tag) return true;
+    return tag == kTypeNumber ? value != other.value : def != other.def || arity != other.arity;
+  }
+};
+
+}  // namespace zavo
+
 class Rule : public DblListItem {
 public:
   Rule() = default;
@@ -52,12 +75,9 @@ public:
   // list) and in the clauses of the same head name and arity.
   std::int64_t order = 0;
   int slot = -1;
-  // The head's first argument for the clause search: its kind (0 when there
-  // is none or it is a variable), and its name and arity or its value.
-  int firstTag = 0;
-  int firstArity = 0;
-  const DFunc* firstDef = nullptr;
-  double firstValue = 0;
+  // The head's first arguments for the clause search (zavo::ArgKey).
+  static constexpr int kKeyedArguments = 4;
+  zavo::ArgKey keys[kKeyedArguments];
 };
 
 namespace zavo {

@@ -132,6 +132,32 @@ bool zavo::GroundCompound(const pObj* t) {
   return t->groundKnown == 1;
 }
 
+std::uint32_t zavo::VarMaskCompound(const Functor* f) {
+  // Every node once, without recursion.
+  std::uint32_t mask = 0;
+  std::vector<const Functor*> pending{f};
+  while (!pending.empty()) {
+    const Functor* g = pending.back();
+    pending.pop_back();
+    if (g->varMaskKnown) {
+      mask |= g->varMask;
+      continue;
+    }
+    for (int i = 0; i < g->Arity(); ++i) {
+      const pObj* a = g->args[i];
+      if (a == nullptr) continue;
+      if (a->Tag() == kTypeFunctor) {
+        pending.push_back(static_cast<const Functor*>(a));
+      } else {
+        mask |= VarMask(a);
+      }
+    }
+  }
+  f->varMask = mask;
+  f->varMaskKnown = true;
+  return mask;
+}
+
 pObj* zavo::CopyGround(const pObj* t) {
   switch (t->Tag()) {
     case kTypeNumber:

@@ -152,6 +152,10 @@ public:
   int Arity() const { return static_cast<int>(args.Count()); }
 
   Seq<pObj*> args;  // owned
+  // The variables of the term, bit i for index i (zavo::VarMask), once
+  // worked out.
+  mutable std::uint32_t varMask = 0;
+  mutable bool varMaskKnown = false;
 };
 
 class pVar : public pObj {
@@ -218,6 +222,22 @@ inline bool Ground(const pObj* t) {
 
 // A copy of a term without variables, owned by the caller.
 pObj* CopyGround(const pObj* t);
+
+// The variables a term holds, as bits by their index (bit i: the variable
+// of index i of its clause).
+std::uint32_t VarMaskCompound(const Functor* f);
+inline std::uint32_t VarMask(const pObj* t) {
+  switch (t->Tag()) {
+    case kTypeVar:
+      return std::uint32_t{1} << (static_cast<const pVar*>(t)->index & 31);
+    case kTypeFunctor: {
+      auto* f = static_cast<const Functor*>(t);
+      return f->varMaskKnown ? f->varMask : VarMaskCompound(f);
+    }
+    default:
+      return 0;
+  }
+}
 
 // Unifies a (read in the system's LeftPos frame) with b (read in RightPos),
 // as pObj::Unify does, without a virtual call.

@@ -140,7 +140,7 @@ TEST(PrologFrameReuse, WhatLoopsGatherSurvivesTheEnvironmentsGivenBack) {
 // A term without variables is shared by the bindings made to it without
 // holding the environment it was read in: it is followed, unified and
 // printed through them after that environment and thousands made since in
-// its place are given back.
+// its place are given back, each as its call ends.
 TEST(PrologFrameReuse, TermsWithoutVariablesOutliveTheirEnvironments) {
   PrologSystem sys(10000, 10000);
   ConsultText(sys,
@@ -153,7 +153,7 @@ TEST(PrologFrameReuse, TermsWithoutVariablesOutliveTheirEnvironments) {
   EXPECT_EQ(Ask(sys, "?- hold(X), pass(5000, X, Y), Y = p(A, [B | T], C), hold(Y)."),
             "X = p(a,[ 1 , 2 ],3)\nY = p(a,[ 1 , 2 ],3)\nA = a\nB = 1\n"
             "T = [ 2 ]\nC = 3\nyes\n");
-  EXPECT_GT(sys.envs.Collections(), 0);
+  EXPECT_LT(sys.envs.Peak(), 20);
 }
 
 TEST(PrologFrameReuse, OpenChoicePointsGrowTheStacksUpToTheirLimits) {

@@ -84,6 +84,26 @@ inline std::string Ask(PrologSystem& sys, const std::string& goal) {
   return os.str();
 }
 
+// A goal answered with every frame kept (the debug flag on, its trace thrown
+// away) and with the frames no backtracking needs given back.
+struct BothWays {
+  std::string kept;
+  std::string thrifty;
+};
+
+inline BothWays AskBothWays(PrologSystem& sys, const std::string& goal) {
+  std::ostream nowhere(nullptr);
+  std::ostream* log = sys.log;
+  sys.log = &nowhere;
+  sys.debug = 1;
+  BothWays answers;
+  answers.kept = Ask(sys, goal);
+  sys.debug = 0;
+  sys.log = log;
+  answers.thrifty = Ask(sys, goal);
+  return answers;
+}
+
 // 1-based position of a definition in the definition list, 0 when absent.
 inline int EntryOf(const PrologSystem& sys, const DFunc* def) {
   int i = 1;

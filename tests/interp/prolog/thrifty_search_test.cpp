@@ -14,27 +14,10 @@
 namespace {
 
 using zavo::test::Ask;
+using zavo::test::AskBothWays;
+using zavo::test::BothWays;
 using zavo::test::ConsultText;
 
-// Answers the goal with every frame kept (the debug flag on, its trace
-// thrown away) and with frames given back.
-struct BothWays {
-  std::string kept;
-  std::string thrifty;
-};
-
-BothWays AskBothWays(PrologSystem& sys, const std::string& goal) {
-  std::ostream nowhere(nullptr);
-  std::ostream* log = sys.log;
-  sys.log = &nowhere;
-  sys.debug = 1;
-  BothWays answers;
-  answers.kept = Ask(sys, goal);
-  sys.debug = 0;
-  sys.log = log;
-  answers.thrifty = Ask(sys, goal);
-  return answers;
-}
 
 // Each goal answers the same with frames kept and given back, and the same
 // again when asked a second time (when a clause remembered by the first
