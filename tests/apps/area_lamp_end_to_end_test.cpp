@@ -56,13 +56,13 @@ TEST(AreaLampEndToEnd, ALampMadeAboveTheSphereLightsItAtEveryDepth) {
   // the lamp's square of half diagonal 1.8 lies in the plane z = 4.
   doc.SetBox(2, {-6, -6, -6}, {6, 6, 10});
   doc.editor->activeView = 2;
-  doc.editor->creationClick = 1;
-  doc.editor->creationView = 2;
-  doc.editor->creationX = 100;
-  doc.editor->creationY = 25;
+  doc.editor->drag.creationClick = 1;
+  doc.editor->drag.creationView = 2;
+  doc.editor->drag.creationX = 100;
+  doc.editor->drag.creationY = 25;
   doc.Answer({{"name", "panel"}});
   ASSERT_EQ(doc.editor->AddObjectToEditor(doc.Object("arealamp").Create(*doc.editor)), 1);
-  doc.editor->creationClick = 0;
+  doc.editor->drag.creationClick = 0;
 
   ASSERT_EQ(driver.Request(68, "lit").result, 1);
   const std::string saved = ReadFile(dir / "lit.qz");

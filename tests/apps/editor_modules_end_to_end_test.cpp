@@ -91,13 +91,13 @@ TEST(EditorModulesEndToEnd, CreatedSolidsAreSavedAndRendered) {
   // pixel (150, 50) of the Top view is (2, 0) (y -1.5..1.5 once fitted).
   doc.Answer({{"name", "ball"}});
   ASSERT_EQ(doc.editor->AddObjectToEditor(doc.Object("sphere").Create(*doc.editor)), 1);
-  doc.editor->creationClick = 1;
-  doc.editor->creationView = 0;
-  doc.editor->creationX = 150;
-  doc.editor->creationY = 50;
+  doc.editor->drag.creationClick = 1;
+  doc.editor->drag.creationView = 0;
+  doc.editor->drag.creationX = 150;
+  doc.editor->drag.creationY = 50;
   doc.Answer({});
   ASSERT_EQ(doc.editor->AddObjectToEditor(doc.Object("cone").Create(*doc.editor)), 1);
-  doc.editor->creationClick = 0;
+  doc.editor->drag.creationClick = 0;
   ASSERT_NE(doc.editor->FindItem(doc.editor->scene.FindObject("ball")), nullptr);
   ASSERT_NE(doc.editor->FindItem(doc.editor->scene.FindObject("obj000001")), nullptr);
   EXPECT_TRUE(doc.fakes.system.messages.empty());
@@ -212,14 +212,14 @@ TEST(EditorModulesEndToEnd, ABoxAndAMeshMovedBetweenTheSceneAndAModelFile) {
   doc.editor->activeView = 0;
 
   // The box where the user clicked: pixel (150, 50) of the Top view is (2, 0).
-  doc.editor->creationClick = 1;
-  doc.editor->creationView = 0;
-  doc.editor->creationX = 150;
-  doc.editor->creationY = 50;
+  doc.editor->drag.creationClick = 1;
+  doc.editor->drag.creationView = 0;
+  doc.editor->drag.creationX = 150;
+  doc.editor->drag.creationY = 50;
   doc.fakes.listShower.AnswerText("box");
   doc.Answer({{"name", "crate"}});
   EXPECT_EQ(driver.Request(16).result, 1);
-  doc.editor->creationClick = 0;
+  doc.editor->drag.creationClick = 0;
   doc.fakes.listShower.AnswerText("brep");
   doc.fakes.listShower.AnswerText("cube");
   EXPECT_EQ(driver.Request(16).result, 1);

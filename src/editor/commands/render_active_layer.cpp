@@ -1,7 +1,8 @@
 // The render of request 4 (and of each animation frame): only the objects of
 // the active layer are in the scene while it renders. While the render runs
 // the window layer may still send requests; those that could change the scene
-// wait in a queue and are served, in order, once the render has ended.
+// wait in the request queue (editor/requests/request_queue.h) and are served,
+// in order, once the render has ended.
 
 #include <exception>
 #include <memory>
@@ -10,55 +11,6 @@
 
 #include "editor/document/graphic_editor.h"
 #include "editor/document/layers.h"
-
-namespace {
-
-// Requests that neither change the scene nor the views' content: served at once.
-// Opening the console (79) is one: the goals typed into it still wait.
-bool ServedWhileRendering(int code) {
-  using zavo::Request;
-  switch (static_cast<Request>(code)) {
-    case Request::ImageSize:
-    case Request::DrawView:
-    case Request::MayResize:
-    case Request::SingleView:
-    case Request::IsModified:
-    case Request::OpenPrologConsole:
-    case Request::ToggleObjectEditing: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
-int CG_GraphicEditor::Command(EDCommand& command) {
-  if (rendering != 0 && !ServedWhileRendering(command.code)) {
-    requestQueue_.push_back({command.code, command.text != nullptr ? command.text : "", command.text != nullptr,
-                             command.value});
-    return 0;
-  }
-  // Whatever path the request takes, the waits it began end with it.
-  const int depth = waitDepth;
-  struct WaitBalance {
-    CG_GraphicEditor& editor;
-    int depth;
-    ~WaitBalance() { editor.EndWaitsDownTo(depth); }
-  } balance{*this, depth};
-  return Dispatch(command);
-}
-
-void CG_GraphicEditor::ServeQueuedRequests() {
-  while (rendering == 0 && !requestQueue_.empty()) {
-    QueuedRequest request = std::move(requestQueue_.front());
-    requestQueue_.erase(requestQueue_.begin());
-    EDCommand command;
-    command.code = request.code;
-    command.text = request.hasText ? request.text.c_str() : nullptr;
-    command.value = request.value;
-    Command(command);
-  }
-  RunQueuedGoals();
-}
 
 int CG_GraphicEditor::RenderActiveLayer() {
   if (named == 1) {

@@ -71,7 +71,7 @@ void RemoveSnapshots(const std::filesystem::path& folder, long long last, bool i
 }  // namespace
 
 int CG_GraphicEditor::NotifyChange() {
-  if (mouseMode != zavo::MouseMode::Select) return 0;
+  if (drag.mode != zavo::MouseMode::Select) return 0;
   BeginWait();
   return 1;
 }

@@ -152,13 +152,7 @@ void CG_GraphicEditor::SetGraphicSystem(CG_GraphicSystemInterface* system) {
 
 void CG_GraphicEditor::ResetDocument() {
   // A pending drag's object and preview go with the scene.
-  if (zavo::IsObjectDrag(mouseMode) || zavo::IsLampDrag(mouseMode)) mouseMode = zavo::MouseMode::Select;
-  manipulatedObject = nullptr;
-  manipulatedLamp = nullptr;
-  dragPreviewShown = 0;
-  dragItemHidden = 0;
-  dragPreviewItem.reset();
-  dragPreviewObject.reset();
+  drag.ForgetScene();
   mappingEdit = 0;
   currentMapping.reset();
   // The items, their layer entries and the selection go before the objects

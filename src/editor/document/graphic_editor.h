@@ -33,6 +33,7 @@
 
 #include "editor/document/back_to_editor.h"
 #include "editor/document/dialog_controls.h"
+#include "editor/document/drag_state.h"
 #include "editor/document/editor_modules.h"
 #include "editor/document/editor_options.h"
 #include "editor/document/fly_menu.h"
@@ -53,6 +54,7 @@ class Layer;
 class LayerItem;
 class QZPrologSystem;
 namespace zavo {
+class RequestQueue;
 struct ViewMatrix;
 }
 
@@ -428,6 +430,9 @@ public:
   void DrawMark4(int view, int x, int y, int erase);
 
   // ---- View refresh, decorations of the views and lamp glyphs ----
+  // The view filled with the background colour (a whole view is painted
+  // again over it: requests 23, 24, 36, 62, 75).
+  void FillView(int view);
   // RefreshView for every view whose mode is not 0.
   void RefreshViews();
   // The active-view marker, a filled triangle in the view's top left corner,
@@ -562,9 +567,6 @@ public:
 
   // ==== editor/commands: objects, lamps, camera, materials, textures, mappings, layers, frames ====
 
-  // ---- BackToEditor ----
-  int Command(EDCommand& command) override;
-
   // ---- The operations of the requests (the request number after each) ----
   int RenderActiveLayer();                                             // 4 (renders the whole scene here)
   int NewLamp();                                                       // 10
@@ -627,12 +629,6 @@ public:
   // RedrawAll when the object is the camera in use.
   void RedrawIfCurrent(const CG_GraphicObject* object);
 
-private:
-  // ---- The document on disk: modified flag, undo snapshots, editor state ----
-  // Serves the requests queued while a render ran, in order.
-  void ServeQueuedRequests();
-
-public:
   // ---- The viewing-system overlay and camera edits ----
   // The record a camera edit starts from: with a camera in use its record is
   // copied into the scene's record first. The scene's record is returned.
@@ -797,6 +793,8 @@ public:
   // calls press (view, x, y), moves in any view call move; status shown.
   void BeginModulePointInput(std::function<void(int, int, int)> press, std::function<void(int, int, int)> move,
                              const char* status);
+  // Back to Select, the empty status text: a module's point input has its point.
+  void EndModulePointInput();
   // The object drags: the rubber line or the preview taken away and the saved
   // display style back before the completing click acts.
   void TakeDragFeedbackAway();
@@ -820,9 +818,9 @@ public:
   void DragFeedback(int view, int x, int y);
   // The rotation angle (radians, one degree per pixel) and the scale factor
   // (4 pixels left of the start 1, further left larger, right smaller) of a
-  // pointer at column x for a drag that started at column dragStartX.
-  static double DragAngle(int dragStartX, int x);
-  static double DragScale(int dragStartX, int x);
+  // pointer at column x for a drag that started at column startX.
+  static double DragAngle(int startX, int x);
+  static double DragScale(int startX, int x);
   // Candidates under a click: "$" object, "*" lamp, "&" camera handle; null
   // when the view cannot be picked in (no plane view, no Preview ray).
   std::unique_ptr<List<GenericName>> PickCandidates(int view, int x, int y);
@@ -934,17 +932,21 @@ public:
   // the text read without an error.
   int MergeSceneText(const std::string& text);
 
-  // ==== editor/requests: the request table ====
+  // ==== editor/requests: the entry of every request, its queue and its table ====
+
+  // ---- BackToEditor ----
+  // While a render runs, a request that could change the scene or the views
+  // waits in the queue (editor/requests/request_queue.h); otherwise Dispatch
+  // serves it, and every wait it began ends with it.
+  int Command(EDCommand& command) override;
+  // Serves the requests queued while a render ran, in order, then the
+  // console goals that waited (called when a render ends).
+  void ServeQueuedRequests();
 
 private:
-  // ---- Item operations, merge, layers ----
   // Request 4: renders into "<name>.bmp" ("zavo.bmp" without a name).
   int RenderRequest();
-  // Requests 23, 24, 36, 62, 75: views filled with the background colour.
-  void FillView(int view);
-
-  // ---- The document on disk: modified flag, undo snapshots, editor state ----
-  // Command's own switch.
+  // The request table: the operation of each request (editor_requests.cpp).
   int Dispatch(EDCommand& command);
 
 public:
@@ -958,12 +960,10 @@ private:
     void operator()(QZPrologSystem* system) const;
   };
 
-  // ---- The document on disk: modified flag, undo snapshots, editor state ----
-  struct QueuedRequest {
-    int code;
-    std::string text;
-    bool hasText;
-    int value;
+  // The requests that wait while a render runs, made and destroyed in
+  // editor/requests.
+  struct RequestQueueDeleter {
+    void operator()(zavo::RequestQueue* queue) const;
   };
 
 public:
@@ -1002,7 +1002,6 @@ public:
   CG_WinSupp* winSupp = nullptr;
   Dialog_obj* dialog = nullptr;
   FlyMenu* flyMenu = nullptr;
-  zavo::MouseMode mouseMode = zavo::MouseMode::Select;  // Select: no mouse operation in progress
   int markSize = 4;         // half size in pixels of the marks in the views
   int activeView = -1;      // -1: none
   CG_GraphicEditorOptions options;
@@ -1019,15 +1018,6 @@ public:
   DblList<CG_SceneEditorItem> items;     // one per scene object that has one
   DblList<CG_ESelection> selection;
 
-  // ---- Creation click and pixel to world (the object modules' placement) ----
-  // The click that opened the empty-zone menu: set while a module's Create
-  // runs from that menu's "New" entry, so that the module places the new
-  // object under that pixel.
-  int creationClick = 0;    // 1 while the click is pending
-  int creationView = 0;
-  int creationX = 0;
-  int creationY = 0;
-
   // ---- Item operations, merge, layers ----
   // The layers, in creation order; activeLayer is one of them or null.
   DblList<Layer> layers;
@@ -1041,32 +1031,11 @@ public:
   int rendering = 0;
 
 private:
-  std::vector<QueuedRequest> requestQueue_;
+  std::unique_ptr<zavo::RequestQueue, RequestQueueDeleter> requestQueue_;
 
 public:
-  // ---- Mouse modes, view navigation and picking ----
-  int dragView = 0;           // view of the release that started the mode
-  int dragStartX = 0, dragStartY = 0;
-  int dragLastX = 0, dragLastY = 0;  // end of the feedback line on screen
-  CG_GraphicObject* manipulatedObject = nullptr;  // not owned
-  CG_LightSource* manipulatedLamp = nullptr;      // not owned
-  int pickTolerance = 4;      // pixels
-  std::function<void(int, int, int)> modulePressAction;
-  std::function<void(int, int, int)> moduleMoveAction;
-  int lastMouseView = -1, lastMouseX = 0, lastMouseY = 0;
-  int selectionMarksShown = 1;
-  // 1 while the live preview of the manipulated object (show modes 1 and 2)
-  // is on screen.
-  int dragPreviewShown = 0;
-  // 1 from the start of such a drag until its feedback is taken away: the
-  // manipulated object's item stays off the views meanwhile.
-  int dragItemHidden = 0;
-  // The preview: the manipulated object under a transf of its own that adds
-  // the step the pointer gives, and its item. Neither is in the scene or in
-  // `items`; the transf does not own the object, and the object itself stays
-  // as it is until the completing click.
-  std::unique_ptr<GTransf> dragPreviewObject;
-  std::unique_ptr<CG_SceneEditorItem> dragPreviewItem;
+  // ---- Mouse modes, drags, picking and the pointer (written by editor/mouse) ----
+  zavo::DragState drag;
 
   // ---- Modify, special commands, common data and extra info of one object ----
   // The interactive special command in progress, if any.
@@ -1097,8 +1066,4 @@ public:
 
   // ---- 3-D text: the shell's font chooser and text settings (not owned; null until set) ----
   class TextToolShell* textToolShell = nullptr;
-
-  // ---- Control-point edits of the selected object mark the document modified ----
-  const CG_GraphicObject* dragObject = nullptr;
-  std::string dragObjectText;
 };

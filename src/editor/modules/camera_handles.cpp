@@ -136,7 +136,7 @@ int CG_CameraEditorModule::Mouse(CG_GraphicEditor& editor, CG_SceneEditorItem*, 
   if (s == nullptr || object.GetView(record) == 0) return 4;
   PlaneViewPixels pixels;
   if (!PyramidView(editor, view, wrapper, pixels)) return 0;
-  const int hit = HandleUnder(pixels, FigureInView(editor, view, pixels, record), x, y, editor.pickTolerance);
+  const int hit = HandleUnder(pixels, FigureInView(editor, view, pixels, record), x, y, editor.drag.pickTolerance);
   if (hit == 0 && s->chosenHandle == 0) return 1;
   if (hit != 0 && hit == s->chosenHandle) {
     editor.Status(kHandleNames[hit - 1]);
@@ -157,12 +157,12 @@ int CG_CameraEditorModule::Key(CG_GraphicEditor& editor, CG_SceneEditorItem* ite
   // The Preview and views that are off give no world point.
   Point3D q;
   int horizontal = 0, vertical = 1, flip = 0;
-  if (editor.ViewPointToWorld(editor.lastMouseView, editor.lastMouseX, editor.lastMouseY, q, horizontal, vertical,
+  if (editor.ViewPointToWorld(editor.drag.pointerView, editor.drag.pointerX, editor.drag.pointerY, q, horizontal, vertical,
                               flip) == 0) {
     return 0;
   }
   editor.SnapToGrid(q);
-  const double length = ViewingHandleLength(editor.viewBoxes[editor.lastMouseView], horizontal, vertical);
+  const double length = ViewingHandleLength(editor.viewBoxes[editor.drag.pointerView], horizontal, vertical);
   const ViewingFigure figure = MakeViewingFigure(record, length);
   const Point3D bases[3] = {figure.vrp, figure.vpnHandle, figure.vupHandle};
   Point3D moved;

@@ -153,7 +153,7 @@ int CG_GenericCurveEditorModule::Key(CG_GraphicEditor& editor, CG_SceneEditorIte
                                      CG_ESelectionStatus* status, int character, const Transformation* wrapper) {
   CG_EGenericCurveSelectionStatus* s = StatusOf(status);
   if (s == nullptr) return 4;
-  const int view = editor.lastMouseView;
+  const int view = editor.drag.pointerView;
   const bool inPreview = view >= 0 && view <= 3 && editor.viewModes[view] == 1;
   switch (character) {
     case 'a':
@@ -166,7 +166,7 @@ int CG_GenericCurveEditorModule::Key(CG_GraphicEditor& editor, CG_SceneEditorIte
       return 4;
     case 'm':
       if (inPreview || s->current < 0) return 0;
-      return MoveCurrentTo(editor, item, object, s->current, view, editor.lastMouseX, editor.lastMouseY, wrapper)
+      return MoveCurrentTo(editor, item, object, s->current, view, editor.drag.pointerX, editor.drag.pointerY, wrapper)
                  ? 4
                  : 0;
     default:
@@ -180,7 +180,7 @@ int CG_GenericCurveEditorModule::AddControl(CG_GraphicEditor& editor, CG_SceneEd
   // The hidden axis of the view gives the window's centre.
   Point3D q;
   int horizontal = 0, vertical = 1, flip = 0;
-  if (editor.ViewPointToWorld(editor.lastMouseView, editor.lastMouseX, editor.lastMouseY, q, horizontal, vertical,
+  if (editor.ViewPointToWorld(editor.drag.pointerView, editor.drag.pointerX, editor.drag.pointerY, q, horizontal, vertical,
                               flip) == 0) {
     return 0;
   }

@@ -128,8 +128,7 @@ void CG_GenericMappingEditorModule::MoveHandle(Handle handle, int view, int x, i
       if (IsPlaneViewMode(editor.viewModes[v])) editor.ShowMappingFrame(v);
     }
   }
-  editor.mouseMode = zavo::MouseMode::Select;
-  editor.Status("");
+  editor.EndModulePointInput();
 }
 
 namespace {

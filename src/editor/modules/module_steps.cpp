@@ -53,10 +53,10 @@ Placement PlaceNewObject(const CG_GraphicEditor& editor, bool useClick) {
   const int a = place.horizontal, b = place.vertical;
   double centre[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
   int hidden = HiddenAxis(a, b);
-  if (useClick && editor.creationClick != 0) {
+  if (useClick && editor.drag.creationClick != 0) {
     Point3D clicked;
     int h = 0, v = 0;
-    if (editor.ViewPointToWorld(editor.creationView, editor.creationX, editor.creationY, clicked, h, v, flip)) {
+    if (editor.ViewPointToWorld(editor.drag.creationView, editor.drag.creationX, editor.drag.creationY, clicked, h, v, flip)) {
       centre[0] = clicked.x;
       centre[1] = clicked.y;
       centre[2] = clicked.z;

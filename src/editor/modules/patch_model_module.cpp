@@ -112,11 +112,11 @@ void CG_GenericPModelEditorModule::ChooseField(CG_GraphicEditor& editor, CG_Scen
 
 int CG_GenericPModelEditorModule::MoveCurrent(CG_GraphicEditor& editor, CG_SceneEditorItem* item,
                                               CG_PatchModelBased& points, CG_EGenericPModelSelectionStatus& status) {
-  const int view = editor.lastMouseView;
+  const int view = editor.drag.pointerView;
   if (view < 0 || view > 3 || editor.viewModes[view] == 1 || status.current < 0) return 0;
   Point3D q;
   int horizontal = 0, vertical = 1, flip = 0;
-  if (editor.ViewPointToWorld(view, editor.lastMouseX, editor.lastMouseY, q, horizontal, vertical, flip) == 0) {
+  if (editor.ViewPointToWorld(view, editor.drag.pointerX, editor.drag.pointerY, q, horizontal, vertical, flip) == 0) {
     return 0;
   }
   Point3D p;

@@ -74,12 +74,12 @@ int CG_GraphicEditor::EmptyZoneMenu(int view, int x, int y) {
   if (module == nullptr) return 0;
 
   // The module places the new object under the click while it creates it.
-  creationClick = 1;
-  creationView = view;
-  creationX = x;
-  creationY = y;
+  drag.creationClick = 1;
+  drag.creationView = view;
+  drag.creationX = x;
+  drag.creationY = y;
   std::unique_ptr<CG_GraphicObject> object = module->Create(*this);
-  creationClick = 0;
+  drag.creationClick = 0;
   return AddCreatedObject(std::move(object));
 }
 

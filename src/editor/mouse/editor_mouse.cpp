@@ -57,7 +57,7 @@ int CG_GraphicEditor::MouseEvent(const MouseEventRecord& record) {
   // The selected object's module sees events in the active view first; an
   // answer 0 consumes the event.
   int result = 0;
-  if (objectEditing == 1 && mouseMode == zavo::MouseMode::Select && event.view == activeView && !selection.IsEmpty()) {
+  if (objectEditing == 1 && drag.mode == zavo::MouseMode::Select && event.view == activeView && !selection.IsEmpty()) {
     if (SelectedObjectMouse(event, result) != 0) return 1;
   }
   // A release the module did not see still ends a drag of the object.

@@ -9,8 +9,8 @@
 #include "foundation/runtime_error_box.h"
 
 int CG_GraphicEditor::LampFlyMenu(const char* lampName) {
-  manipulatedLamp = lampName != nullptr ? scene.FindLight(lampName) : nullptr;
-  if (manipulatedLamp == nullptr) RuntimeErrorBox("Object unknown");
+  drag.lamp = lampName != nullptr ? scene.FindLight(lampName) : nullptr;
+  if (drag.lamp == nullptr) RuntimeErrorBox("Object unknown");
   static const char* const kEntries[] = {"translate", "rotate", "scale", "other", "special"};
   Seq<charString> entries(5);
   for (std::uint32_t i = 0; i < 5; ++i) entries[i] = kEntries[i];

@@ -14,10 +14,10 @@ using LampStep = CG_LightSource* (CG_GraphicEditor::*)(CG_LightSource*, double, 
 int CompleteLampStep(CG_GraphicEditor& editor, DragKind kind, LampStep step, int view, int x, int y) {
   // The mode is still set: the guard refuses and its answer is not used.
   editor.NotifyChange();
-  CG_LightSource* lamp = editor.manipulatedLamp;
+  CG_LightSource* lamp = editor.drag.lamp;
   Point3D v;
   // Rotations and scalings complete only in the view they started in.
-  if (lamp == nullptr || (kind != DragKind::kMove && view != editor.dragView) ||
+  if (lamp == nullptr || (kind != DragKind::kMove && view != editor.drag.view) ||
       !zavo::DragValue(editor, kind, view, x, y, v)) {
     return 0;
   }
@@ -25,7 +25,7 @@ int CompleteLampStep(CG_GraphicEditor& editor, DragKind kind, LampStep step, int
   CG_LightSource* stepped = (editor.*step)(lamp, v.x, v.y, v.z);
   // Null: not a lamp of the lamp list, which is left as it was.
   if (stepped == nullptr) return 0;
-  editor.manipulatedLamp = stepped;
+  editor.drag.lamp = stepped;
   editor.DrawLampGlyph(stepped);
   editor.SetModified();
   return 1;

@@ -24,7 +24,7 @@ double& Coordinate(Point3D& point, int axis) { return axis == 0 ? point.x : axis
 bool DragValue(const CG_GraphicEditor& editor, DragKind kind, int view, int x, int y, Point3D& value) {
   Point3D start;
   int a = 0, b = 1, flip = 0;
-  if (editor.ViewPointToWorld(editor.dragView, editor.dragStartX, editor.dragStartY, start, a, b, flip) == 0) {
+  if (editor.ViewPointToWorld(editor.drag.view, editor.drag.startX, editor.drag.startY, start, a, b, flip) == 0) {
     return false;
   }
   switch (kind) {
@@ -36,10 +36,10 @@ bool DragValue(const CG_GraphicEditor& editor, DragKind kind, int view, int x, i
     }
     case DragKind::kRotate:
       value = Point3D{0, 0, 0};
-      Coordinate(value, 3 - a - b) = CG_GraphicEditor::DragAngle(editor.dragStartX, x);
+      Coordinate(value, 3 - a - b) = CG_GraphicEditor::DragAngle(editor.drag.startX, x);
       return true;
     case DragKind::kScale: {
-      const double s = CG_GraphicEditor::DragScale(editor.dragStartX, x);
+      const double s = CG_GraphicEditor::DragScale(editor.drag.startX, x);
       value = Point3D{s, s, s};
       return true;
     }

@@ -51,16 +51,21 @@ const char* AxisLetter(int axis) { return axis == 0 ? "x" : axis == 1 ? "y" : "z
 }  // namespace
 
 void CG_GraphicEditor::EnterMouseMode(MouseMode mode) {
-  mouseMode = mode;
+  drag.mode = mode;
   if (const char* text = ModeText(mode)) Status(text);
 }
 
 void CG_GraphicEditor::BeginModulePointInput(std::function<void(int, int, int)> press,
                                              std::function<void(int, int, int)> move, const char* status) {
-  modulePressAction = std::move(press);
-  moduleMoveAction = std::move(move);
-  mouseMode = MouseMode::ModulePoint;
+  drag.modulePress = std::move(press);
+  drag.moduleMove = std::move(move);
+  drag.mode = MouseMode::ModulePoint;
   Status(status != nullptr ? status : "");
+}
+
+void CG_GraphicEditor::EndModulePointInput() {
+  drag.mode = MouseMode::Select;
+  Status("");
 }
 
 int CG_GraphicEditor::FeedbackShowMode() const {
@@ -85,7 +90,7 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
   const int view = event.view;
   const int x = event.x;
   const int y = event.y;
-  const MouseMode mode = mouseMode;
+  const MouseMode mode = drag.mode;
   if (mode != MouseMode::Select && viewModes[view] == 1) return;
   switch (mode) {
     case MouseMode::Select:
@@ -110,7 +115,7 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
       break;
     }
     case MouseMode::ModulePoint:
-      if (modulePressAction) modulePressAction(view, x, y);
+      if (drag.modulePress) drag.modulePress(view, x, y);
       break;
     case MouseMode::MoveObject:
       TakeDragFeedbackAway();
@@ -131,52 +136,52 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
     case MouseMode::TurnVPN: TurnVPNByMouse(view, x, y); break;
     case MouseMode::TurnVUP: TurnVUPByMouse(view, x, y); break;
   }
-  mouseMode = MouseMode::Select;
+  drag.mode = MouseMode::Select;
   Status("");
 }
 
 void CG_GraphicEditor::TakeDragFeedbackAway() {
   if (FeedbackShowMode() == 0) {
-    if (mouseMode != MouseMode::ScaleObject && (dragLastX != dragStartX || dragLastY != dragStartY)) {
-      if (dragView >= 0 && dragView <= 3 && views[dragView] != nullptr) {
-        views[dragView]->DrawXorLine(dragLastX, dragLastY, dragStartX, dragStartY);
+    if (drag.mode != MouseMode::ScaleObject && (drag.lastX != drag.startX || drag.lastY != drag.startY)) {
+      if (drag.view >= 0 && drag.view <= 3 && views[drag.view] != nullptr) {
+        views[drag.view]->DrawXorLine(drag.lastX, drag.lastY, drag.startX, drag.startY);
       }
     }
-    dragLastX = dragStartX;
-    dragLastY = dragStartY;
-    dragItemHidden = 0;
+    drag.lastX = drag.startX;
+    drag.lastY = drag.startY;
+    drag.itemHidden = 0;
     DropDragPreview();
     return;
   }
   // The marks hidden for the drag come back with the item.
-  selectionMarksShown = 1;
+  drag.selectionMarksShown = 1;
   DropDragPreview();
-  dragItemHidden = 0;
-  CG_SceneEditorItem* item = manipulatedObject != nullptr ? FindItem(manipulatedObject) : nullptr;
+  drag.itemHidden = 0;
+  CG_SceneEditorItem* item = drag.object != nullptr ? FindItem(drag.object) : nullptr;
   if (item != nullptr) item->display.style = item->displayExtra;
 }
 
 int CG_GraphicEditor::DragPaintsItem(const CG_SceneEditorItem* item) {
-  if (!zavo::IsObjectDrag(mouseMode) || FeedbackShowMode() == 0 || dragItemHidden == 0 || item == nullptr) {
+  if (!zavo::IsObjectDrag(drag.mode) || FeedbackShowMode() == 0 || drag.itemHidden == 0 || item == nullptr) {
     return 0;
   }
-  return manipulatedObject != nullptr && item->object == manipulatedObject ? 1 : 0;
+  return drag.object != nullptr && item->object == drag.object ? 1 : 0;
 }
 
 void CG_GraphicEditor::RedrawDragFeedback(int view) {
-  if (view < 0 || view > 3 || views[view] == nullptr || !zavo::IsObjectDrag(mouseMode)) return;
+  if (view < 0 || view > 3 || views[view] == nullptr || !zavo::IsObjectDrag(drag.mode)) return;
   const int showMode = FeedbackShowMode();
   if (showMode == 0) {
-    if (view == dragView && mouseMode != MouseMode::ScaleObject && (dragLastX != dragStartX || dragLastY != dragStartY)) {
-      views[view]->DrawXorLine(dragLastX, dragLastY, dragStartX, dragStartY);
+    if (view == drag.view && drag.mode != MouseMode::ScaleObject && (drag.lastX != drag.startX || drag.lastY != drag.startY)) {
+      views[view]->DrawXorLine(drag.lastX, drag.lastY, drag.startX, drag.startY);
     }
     return;
   }
-  if (dragPreviewShown == 0 || dragPreviewItem == nullptr) return;
+  if (drag.previewShown == 0 || drag.previewItem == nullptr) return;
   if (showMode == 2) {
-    InvertItemInView(view, dragPreviewItem.get());
+    InvertItemInView(view, drag.previewItem.get());
   } else {
-    DrawItemInView(view, dragPreviewItem.get());
+    DrawItemInView(view, drag.previewItem.get());
   }
 }
 
@@ -186,7 +191,7 @@ void CG_GraphicEditor::MouseReleased(const MouseEventRecord& event) {
   const int view = event.view;
   if (viewModes[view] == 1 && options.Test == 0) return;
   // A pending move, turn or scaling keeps its start: its feedback is drawn from it.
-  if (mouseMode >= MouseMode::MoveObject) return;
+  if (drag.mode >= MouseMode::MoveObject) return;
   CG_WireFrameImage* surface = views[view];
   if (surface == nullptr) return;
   const int width = surface->GetWidth();
@@ -200,9 +205,9 @@ void CG_GraphicEditor::MouseReleased(const MouseEventRecord& event) {
 void CG_GraphicEditor::MouseMoved(const MouseEventRecord& event) { DragFeedback(event.view, event.x, event.y); }
 
 void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
-  lastMouseView = view;
-  lastMouseX = x;
-  lastMouseY = y;
+  drag.pointerView = view;
+  drag.pointerX = x;
+  drag.pointerY = y;
   Point3D p;
   int a = 0, b = 1, flip = 0;
   if (viewModes[view] == 1 || ViewPointToWorld(view, x, y, p, a, b, flip) == 0) {
@@ -214,23 +219,23 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
       std::string(AxisLetter(a)) + "= " + Text(at[a]) + "  " + AxisLetter(b) + "= " + Text(at[b]);
   SetStatusText(where.c_str());
 
-  if (mouseMode == MouseMode::ModulePoint) {
-    if (moduleMoveAction) moduleMoveAction(view, x, y);
+  if (drag.mode == MouseMode::ModulePoint) {
+    if (drag.moduleMove) drag.moduleMove(view, x, y);
     return;
   }
-  if (view != dragView) return;
+  if (view != drag.view) return;
   CG_WireFrameImage* surface = views[view];
   const int showMode = FeedbackShowMode();
   // Show mode 0: the previous line inverted away, the new one inverted in.
   const auto rubberLine = [&](int endX, int endY) {
-    if (dragLastX != dragStartX || dragLastY != dragStartY) {
-      surface->DrawXorLine(dragLastX, dragLastY, dragStartX, dragStartY);
+    if (drag.lastX != drag.startX || drag.lastY != drag.startY) {
+      surface->DrawXorLine(drag.lastX, drag.lastY, drag.startX, drag.startY);
     }
-    if (endX != dragStartX || endY != dragStartY) surface->DrawXorLine(endX, endY, dragStartX, dragStartY);
-    dragLastX = endX;
-    dragLastY = endY;
+    if (endX != drag.startX || endY != drag.startY) surface->DrawXorLine(endX, endY, drag.startX, drag.startY);
+    drag.lastX = endX;
+    drag.lastY = endY;
   };
-  switch (mouseMode) {
+  switch (drag.mode) {
     case MouseMode::MoveObject:
       if (showMode == 0) {
         rubberLine(x, y);
@@ -239,25 +244,25 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
       }
       break;
     case MouseMode::RotateObject: {
-      const double angle = DragAngle(dragStartX, x);
+      const double angle = DragAngle(drag.startX, x);
       if (showMode == 0) {
-        rubberLine(zavo::SaturateToInt(dragStartX + 40 * std::sin(angle)),
-                   zavo::SaturateToInt(dragStartY - 40 * std::cos(angle)));
+        rubberLine(zavo::SaturateToInt(drag.startX + 40 * std::sin(angle)),
+                   zavo::SaturateToInt(drag.startY - 40 * std::cos(angle)));
       } else {
         PreviewObjectDrag(view, x, y);
       }
-      Status(("Rotation angle = " + Text(x - dragStartX)).c_str());
+      Status(("Rotation angle = " + Text(x - drag.startX)).c_str());
       break;
     }
     case MouseMode::ScaleObject:
       if (showMode != 0) PreviewObjectDrag(view, x, y);
-      Status(("Scale factor = " + Text(DragScale(dragStartX, x))).c_str());
+      Status(("Scale factor = " + Text(DragScale(drag.startX, x))).c_str());
       break;
     case MouseMode::RotateLamp:
-      Status(("Rotation angle = " + Text(x - dragStartX)).c_str());
+      Status(("Rotation angle = " + Text(x - drag.startX)).c_str());
       break;
     case MouseMode::ScaleLamp:
-      Status(("Scale factor = " + Text(DragScale(dragStartX, x))).c_str());
+      Status(("Scale factor = " + Text(DragScale(drag.startX, x))).c_str());
       break;
     default:
       break;

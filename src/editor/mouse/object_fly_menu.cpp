@@ -39,9 +39,9 @@ long ItemVertexCount(const CG_SceneEditorItem& item) {
 void PrepareDrag(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
   if (item == nullptr || editor.FeedbackShowMode() == 0) return;
   editor.EraseItem(item);
-  editor.dragPreviewShown = 0;
-  editor.dragItemHidden = 1;
-  editor.selectionMarksShown = 0;
+  editor.drag.previewShown = 0;
+  editor.drag.itemHidden = 1;
+  editor.drag.selectionMarksShown = 0;
   item->displayExtra = item->display.style;
   if (ItemVertexCount(*item) > kDragVertexLimit) item->display.style = 1;
 }
@@ -49,8 +49,8 @@ void PrepareDrag(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
 }  // namespace
 
 int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
-  manipulatedObject = objectName != nullptr ? scene.FindObject(objectName) : nullptr;
-  CG_GraphicObject* object = manipulatedObject;
+  drag.object = objectName != nullptr ? scene.FindObject(objectName) : nullptr;
+  CG_GraphicObject* object = drag.object;
   if (object == nullptr) return 0;
 
   FlyMenuItem root("Object");
@@ -84,7 +84,7 @@ int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
     }
     case kOtherEntry: {
       // The command may replace or destroy the object.
-      manipulatedObject = nullptr;
+      drag.object = nullptr;
       if (path.Count() < 2) return 0;
       int (CG_GraphicEditor::*const commands[])(const char*) = {
           &CG_GraphicEditor::ModifyObjectNamed, &CG_GraphicEditor::ModifyCommonData,
@@ -94,7 +94,7 @@ int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
       return (this->*commands[path[1]])(name.c_str());
     }
     case kSpecialEntry:
-      manipulatedObject = nullptr;
+      drag.object = nullptr;
       if (path.Count() < 2 || path[1] < 0 || static_cast<std::uint32_t>(path[1]) >= specials.Count()) return 0;
       return RunSpecialOnTarget(target, path[1]);
     default:

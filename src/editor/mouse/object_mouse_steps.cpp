@@ -76,11 +76,11 @@ void ShowUnchanged(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
 int CompleteObjectStep(CG_GraphicEditor& editor, DragKind kind, int view, int x, int y) {
   // The mode is still set: the guard refuses and its answer is not used.
   editor.NotifyChange();
-  editor.selectionMarksShown = 1;
-  CG_SceneEditorItem* item = editor.FindItem(editor.manipulatedObject);
+  editor.drag.selectionMarksShown = 1;
+  CG_SceneEditorItem* item = editor.FindItem(editor.drag.object);
   Point3D v;
   // Rotations and scalings complete only in the view they started in.
-  if (item == nullptr || (kind != DragKind::kMove && view != editor.dragView) ||
+  if (item == nullptr || (kind != DragKind::kMove && view != editor.drag.view) ||
       !zavo::DragValue(editor, kind, view, x, y, v)) {
     ShowUnchanged(editor, item);
     return 0;
@@ -88,7 +88,7 @@ int CompleteObjectStep(CG_GraphicEditor& editor, DragKind kind, int view, int x,
   const int showMode = editor.FeedbackShowMode();
   if (showMode == 0) editor.EraseItem(item);
   item = ApplyDragStep(editor, item, kind, v);
-  editor.manipulatedObject = item != nullptr ? item->object : nullptr;
+  editor.drag.object = item != nullptr ? item->object : nullptr;
   if (item != nullptr) editor.ProjectItem(item);
   if (showMode != 0) {
     editor.RepaintViews();
@@ -102,8 +102,8 @@ int CompleteObjectStep(CG_GraphicEditor& editor, DragKind kind, int view, int x,
 }  // namespace
 
 void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
-  const CG_SceneEditorItem* item = FindItem(manipulatedObject);
-  const DragKind kind = zavo::DragKindOfMode(mouseMode);
+  const CG_SceneEditorItem* item = FindItem(drag.object);
+  const DragKind kind = zavo::DragKindOfMode(drag.mode);
   Point3D v;
   if (item == nullptr || !zavo::DragValue(*this, kind, view, x, y, v)) return;
   // The previous preview leaves; the item itself stays off the views (the
@@ -119,37 +119,37 @@ void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
   } else {
     DrawItem(preview.get());
   }
-  dragPreviewObject = std::move(object);
-  dragPreviewItem = std::move(preview);
-  dragPreviewShown = 1;
-  if (mouseMode == zavo::MouseMode::MoveObject) {
-    dragLastX = x;
-    dragLastY = y;
+  drag.previewObject = std::move(object);
+  drag.previewItem = std::move(preview);
+  drag.previewShown = 1;
+  if (drag.mode == zavo::MouseMode::MoveObject) {
+    drag.lastX = x;
+    drag.lastY = y;
   }
 }
 
 void CG_GraphicEditor::DropDragPreview() {
-  if (dragPreviewShown != 0 && dragPreviewItem != nullptr) {
+  if (drag.previewShown != 0 && drag.previewItem != nullptr) {
     if (FeedbackShowMode() == 2) {
-      InvertItem(dragPreviewItem.get());
+      InvertItem(drag.previewItem.get());
     } else {
-      EraseItem(dragPreviewItem.get());
+      EraseItem(drag.previewItem.get());
     }
   }
-  dragPreviewShown = 0;
+  drag.previewShown = 0;
   // The item goes before the object it shows.
-  dragPreviewItem.reset();
-  dragPreviewObject.reset();
+  drag.previewItem.reset();
+  drag.previewObject.reset();
 }
 
 int CG_GraphicEditor::CancelMouseMode() {
-  if (mouseMode == zavo::MouseMode::Select || mouseMode == zavo::MouseMode::ModulePoint) return 0;
-  if (zavo::IsObjectDrag(mouseMode)) {
+  if (drag.mode == zavo::MouseMode::Select || drag.mode == zavo::MouseMode::ModulePoint) return 0;
+  if (zavo::IsObjectDrag(drag.mode)) {
     TakeDragFeedbackAway();
-    selectionMarksShown = 1;
-    ShowUnchanged(*this, FindItem(manipulatedObject));
+    drag.selectionMarksShown = 1;
+    ShowUnchanged(*this, FindItem(drag.object));
   }
-  mouseMode = zavo::MouseMode::Select;
+  drag.mode = zavo::MouseMode::Select;
   Status("");
   CommandCancelled();
   return 1;

@@ -69,13 +69,13 @@ double CG_GraphicEditor::PointSegmentDistance(const Point3D& a, const Point3D& b
 int CG_GraphicEditor::NearInPixels(double x1, double y1, double x2, double y2) const {
   const double dx = x1 - x2;
   const double dy = y1 - y2;
-  const double tolerance = pickTolerance;
+  const double tolerance = drag.pickTolerance;
   return dx * dx + dy * dy < tolerance * tolerance ? 1 : 0;
 }
 
 int CG_GraphicEditor::ItemOnRay(CG_SceneEditorItem* item, const Ray& ray, int view, int x, int y) {
   if (item == nullptr || item->object == nullptr) return 0;
-  const double tolerance = pickTolerance;
+  const double tolerance = drag.pickTolerance;
   switch (item->kind) {
     case 0:
       return PartHit(*item, item->object, 0, ray, view, x, y, tolerance) ? 1 : 0;
@@ -222,9 +222,9 @@ int CG_GraphicEditor::MouseReleaseAt(int view, double fx, double fy) {
   if (surface == nullptr) return 0;
   const int px = zavo::SaturateToInt(surface->GetWidth() * fx);
   const int py = zavo::SaturateToInt(surface->GetHeight() * fy);
-  dragView = view;
-  dragStartX = dragLastX = px;
-  dragStartY = dragLastY = py;
+  drag.view = view;
+  drag.startX = drag.lastX = px;
+  drag.startY = drag.lastY = py;
 
   if (mappingEdit != 0) {
     const char* type = currentMapping != nullptr ? currentMapping->TypeName() : nullptr;

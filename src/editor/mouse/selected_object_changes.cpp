@@ -24,17 +24,17 @@ void CG_GraphicEditor::SetModifiedIfChanged(const CG_GraphicObject* object, cons
 }
 
 void CG_GraphicEditor::OpenSelectedDrag(const CG_GraphicObject* object) {
-  if (dragObject != nullptr && dragObject == object) return;
+  if (drag.editedObject != nullptr && drag.editedObject == object) return;
   // A drag of another object that saw no release ends first.
-  if (dragObject != nullptr) CloseSelectedDrag();
-  dragObject = object;
-  dragObjectText = WrittenObjectText(object);
+  if (drag.editedObject != nullptr) CloseSelectedDrag();
+  drag.editedObject = object;
+  drag.editedText = WrittenObjectText(object);
 }
 
 void CG_GraphicEditor::CloseSelectedDrag() {
-  const CG_GraphicObject* object = dragObject;
-  dragObject = nullptr;
-  const std::string before = std::move(dragObjectText);
-  dragObjectText.clear();
+  const CG_GraphicObject* object = drag.editedObject;
+  drag.editedObject = nullptr;
+  const std::string before = std::move(drag.editedText);
+  drag.editedText.clear();
   SetModifiedIfChanged(object, before);
 }

@@ -18,13 +18,6 @@ int Import(const std::function<int(CG_GraphicEditor&, const char*)>& entry, CG_G
 
 }  // namespace
 
-void CG_GraphicEditor::FillView(int view) {
-  if (view < 0 || view > 3 || views[view] == nullptr) return;
-  int r = 0, g = 0, b = 0;
-  GetBackgroundColor(r, g, b);
-  views[view]->Fill(r, g, b);
-}
-
 int CG_GraphicEditor::RenderRequest() {
   scene.SetOutputImage(name.Text() != nullptr ? name.Text() : "zavo");
   RenderActiveLayer();
@@ -107,7 +100,7 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
       return command.value;
     case Request::KeyToSelected: return KeyToSelected(command.value);  // KeyToSelected, mouse/key_to_selected.cpp
     case Request::EditViewGeneral: zavo::EditViewGeneral(*this); return 0;  // EditViewGeneral, commands/camera_dialogs.cpp
-    case Request::MayResize: command.value = mouseMode == zavo::MouseMode::Select ? 1 : 0; return command.value;  // served here
+    case Request::MayResize: command.value = drag.mode == zavo::MouseMode::Select ? 1 : 0; return command.value;  // served here
     case Request::SelectTexture: SelectTexture(); return 0;  // SelectTexture, commands/texture_commands.cpp
     case Request::DeleteTexture: DeleteTexture(); return 0;  // DeleteTexture, commands/texture_commands.cpp
     case Request::SelectMappingType: SelectMappingType(); return 0;  // SelectMappingType, commands/mapping_commands.cpp

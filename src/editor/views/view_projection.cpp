@@ -105,5 +105,5 @@ void CG_GraphicEditor::RedrawView(int view) {
   }
   // The preview of a pending drag is painted over the items: it follows the
   // view too.
-  if (dragPreviewItem != nullptr) ProjectItemInView(view, dragPreviewItem.get());
+  if (drag.previewItem != nullptr) ProjectItemInView(view, drag.previewItem.get());
 }

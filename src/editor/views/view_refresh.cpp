@@ -1,4 +1,5 @@
-// Painting a whole view over what it shows: the axes, the items, the lamp
+// Painting a whole view over what it shows (on the background colour
+// FillView gives it): the axes, the items, the lamp
 // glyphs, the active-view marker, the mapping frame and the title; and the
 // small decorations on their own.
 
@@ -33,6 +34,13 @@ const char* ViewTitle(const CG_GraphicEditor& editor, int mode) {
 }
 
 }  // namespace
+
+void CG_GraphicEditor::FillView(int view) {
+  if (view < 0 || view > 3 || views[view] == nullptr) return;
+  int r = 0, g = 0, b = 0;
+  GetBackgroundColor(r, g, b);
+  views[view]->Fill(r, g, b);
+}
 
 void CG_GraphicEditor::RefreshView(int view) {
   if (view < 0 || view > 3) return;

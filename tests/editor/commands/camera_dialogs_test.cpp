@@ -168,7 +168,7 @@ TEST(CameraDialogs, NothingWhileAMouseOperationRuns) {
   for (int request : {5, 6, 7, 8, 9, 49}) {
     SCOPED_TRACE(request);
     Document doc;
-    doc.editor->mouseMode = zavo::MouseMode::MoveVRP;
+    doc.editor->drag.mode = zavo::MouseMode::MoveVRP;
     doc.fakes.multiEdit.AnswerTexts({"( 1 , 2 , 3 )"});
     EXPECT_EQ(doc.driver.Request(request).result, 0);
     EXPECT_TRUE(doc.fakes.multiEdit.calls.empty());

@@ -116,7 +116,7 @@ TEST_F(MaterialCommands, ChangeMaterialOffersTheListAndGoesOnDuringAMouseMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     editor->modified = 0;
-    editor->mouseMode = zavo::MouseMode(c.mouseMode);
+    editor->drag.mode = zavo::MouseMode(c.mouseMode);
     Phong().log.calls.clear();
     Phong().modifyKeeps = c.modifyKeeps;
     if (c.answer != nullptr) {

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ObjectCommands, WhileAMouseOperationRunsNoCommandStarts) {
   Read(kPartsScene);
-  editor->mouseMode = zavo::MouseMode::NewCenter;
+  editor->drag.mode = zavo::MouseMode::NewCenter;
   const std::string text = SceneText();
   fakes.listShower.AnswerText("b1");
   for (int request : {16, 17, 19, 20, 21, 38}) {

@@ -106,10 +106,10 @@ TEST_F(UndoTest, ChangeDropsTheHierarchyCache) {
 }
 
 TEST_F(UndoTest, NotifyChangeRefusesDuringAMouseOperation) {
-  editor->mouseMode = zavo::MouseMode::ModulePoint;
+  editor->drag.mode = zavo::MouseMode::ModulePoint;
   EXPECT_EQ(editor->NotifyChange(), 0);
   EXPECT_EQ(fakes.winSupp.waitBalance, 0);
-  editor->mouseMode = zavo::MouseMode::Select;
+  editor->drag.mode = zavo::MouseMode::Select;
   EXPECT_EQ(editor->NotifyChange(), 1);
   EXPECT_EQ(fakes.winSupp.waitBalance, 1);
   editor->SetModified();

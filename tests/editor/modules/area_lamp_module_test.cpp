@@ -55,10 +55,10 @@ TEST(AreaLampModule, CreateMakesASmallSquareAtThePlacementPoint) {
     doc.SetBox(2, {-8, -5, -7}, {12, 5, 9});
     doc.editor->activeView = c.activeView;
     if (c.click) {
-      doc.editor->creationClick = 1;
-      doc.editor->creationView = 2;
-      doc.editor->creationX = 100;
-      doc.editor->creationY = 25;
+      doc.editor->drag.creationClick = 1;
+      doc.editor->drag.creationView = 2;
+      doc.editor->drag.creationX = 100;
+      doc.editor->drag.creationY = 25;
     }
     doc.Answer({});
     std::unique_ptr<CG_GraphicObject> lamp = doc.Object("arealamp").Create(*doc.editor);

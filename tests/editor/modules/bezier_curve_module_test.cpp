@@ -73,9 +73,9 @@ TEST(BezierCurveModule, CreatesFourPointsAlongXFromTheViewCentre) {
     CurveDocument doc;
     doc.SetBox(1, {-7.3, -2, -1}, {7.3, 6, 3});
     doc.editor->activeView = c.view;
-    doc.editor->creationClick = c.click;
-    doc.editor->creationX = 150;
-    doc.editor->creationY = 30;
+    doc.editor->drag.creationClick = c.click;
+    doc.editor->drag.creationX = 150;
+    doc.editor->drag.creationY = 30;
     doc.Answer({{"name", "spout"}});
     std::unique_ptr<CG_GraphicObject> made = doc.Object("beziercurve").Create(*doc.editor);
     ASSERT_EQ(doc.fakes.dialog.calls.size(), 1u);

@@ -47,10 +47,10 @@ TEST(BoxModule, CreatesACubeInTheCurrentView) {
     SCOPED_TRACE(c.what);
     ModelFileDocument doc;
     doc.editor->activeView = c.activeView;
-    doc.editor->creationClick = c.click;
-    doc.editor->creationView = 0;
-    doc.editor->creationX = 150;
-    doc.editor->creationY = 30;
+    doc.editor->drag.creationClick = c.click;
+    doc.editor->drag.creationView = 0;
+    doc.editor->drag.creationX = 150;
+    doc.editor->drag.creationY = 30;
     doc.Answer({{"name", "crate"}});
     std::unique_ptr<CG_GraphicObject> made = doc.Object("box").Create(*doc.editor);
     auto* box = dynamic_cast<GBox*>(made.get());

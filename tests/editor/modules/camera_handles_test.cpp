@@ -51,9 +51,9 @@ public:
     return Module().Mouse(*editor, nullptr, *cam2, status.get(), view, x, y, flags, nullptr);
   }
   int MoveKey(int view, int x, int y, const Transformation* wrapper = nullptr, CG_SceneEditorItem* item = nullptr) {
-    editor->lastMouseView = view;
-    editor->lastMouseX = x;
-    editor->lastMouseY = y;
+    editor->drag.pointerView = view;
+    editor->drag.pointerX = x;
+    editor->drag.pointerY = y;
     return Module().Key(*editor, item, *cam2, status.get(), 'm', wrapper);
   }
 
@@ -273,7 +273,7 @@ TEST(CameraHandlesKey, MMovesTheChosenHandleUnderThePointer) {
 TEST(CameraHandlesKey, OtherKeysAreNotTheModulesBusiness) {
   CameraHandles doc;
   doc.Status().chosenHandle = 1;
-  doc.editor->lastMouseView = 2;
+  doc.editor->drag.pointerView = 2;
   EXPECT_EQ(doc.Module().Key(*doc.editor, nullptr, *doc.cam2, doc.status.get(), 'x', nullptr), 4);
   EXPECT_EQ(doc.ViewOf(*doc.cam2), CG_CameraDescription().vrc);
 }
@@ -310,9 +310,9 @@ TEST(CameraHandlesKey, TheItemIsReplacedAndTheViewsRedrawn) {
   auto* status = dynamic_cast<CG_ECameraSelectionStatus*>(record->status);
   ASSERT_NE(status, nullptr);
   status->chosenHandle = 1;
-  doc.editor->lastMouseView = 2;
-  doc.editor->lastMouseX = 130;
-  doc.editor->lastMouseY = 20;
+  doc.editor->drag.pointerView = 2;
+  doc.editor->drag.pointerX = 130;
+  doc.editor->drag.pointerY = 20;
   EXPECT_EQ(doc.Module().Key(*doc.editor, old, *doc.cam2, status, 'm', nullptr), 4);
 
   CG_SceneEditorItem* item = doc.editor->FindItem(doc.cam2);

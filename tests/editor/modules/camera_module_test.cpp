@@ -25,10 +25,10 @@ TEST(CameraModule, ANewCameraHasTheDefaultViewInEveryView) {
     CameraDocument doc;
     doc.SetBox(c.activeView < 0 ? 0 : c.activeView, {-7.3, -2.9, -4.1}, {11.6, 6.2, 3.3});
     doc.editor->activeView = c.activeView;
-    doc.editor->creationClick = c.click ? 1 : 0;
-    doc.editor->creationView = c.activeView;
-    doc.editor->creationX = 37;
-    doc.editor->creationY = 81;
+    doc.editor->drag.creationClick = c.click ? 1 : 0;
+    doc.editor->drag.creationView = c.activeView;
+    doc.editor->drag.creationX = 37;
+    doc.editor->drag.creationY = 81;
     doc.Answer({});
     std::unique_ptr<CG_GraphicObject> made = doc.Module().Create(*doc.editor);
     ASSERT_NE(made, nullptr);

@@ -125,9 +125,9 @@ public:
   }
   // The pointer as the editor last recorded it.
   void PointerAt(int view, int x, int y) {
-    editor->lastMouseView = view;
-    editor->lastMouseX = x;
-    editor->lastMouseY = y;
+    editor->drag.pointerView = view;
+    editor->drag.pointerX = x;
+    editor->drag.pointerY = y;
   }
   // A key through request 48.
   void Key(int character) { EditorDriver(*editor).Request(48, nullptr, character); }

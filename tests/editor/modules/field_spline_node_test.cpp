@@ -163,10 +163,10 @@ TEST(SplineModule, ModifyEditsUsebrep) {
 
 TEST(VRMLNodeModule, CreatesAUnitNodeAtTheOriginWhateverTheView) {
   ModelFileDocument doc;
-  doc.editor->creationClick = 1;
-  doc.editor->creationView = 0;
-  doc.editor->creationX = 150;
-  doc.editor->creationY = 30;
+  doc.editor->drag.creationClick = 1;
+  doc.editor->drag.creationView = 0;
+  doc.editor->drag.creationX = 150;
+  doc.editor->drag.creationY = 30;
   CG_AbstractVRMLNodeEditorModule module;
   doc.Answer({{"name", "marker"}});
   std::unique_ptr<CG_GraphicObject> made = module.Create(*doc.editor);

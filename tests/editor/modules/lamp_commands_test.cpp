@@ -371,7 +371,7 @@ TEST(LampCommands, NothingHappensWhileAMouseOperationRuns) {
   for (int request : {10, 11, 12, 28, 40, 41, 42, 43}) {
     SCOPED_TRACE(request);
     LampDocument doc;
-    doc.editor->mouseMode = zavo::MouseMode::MoveLamp;
+    doc.editor->drag.mode = zavo::MouseMode::MoveLamp;
     EXPECT_EQ(EditorDriver(*doc.editor).Request(request).result, 0);
     EXPECT_TRUE(doc.fakes.listShower.titles.empty());
     EXPECT_EQ(doc.Lamps(), List({kL1, kL2, kW1}));

@@ -18,10 +18,10 @@ void SetBoxes(ModuleDocument& doc) {
 }
 
 void PendingClick(ModuleDocument& doc, int view, int x, int y) {
-  doc.editor->creationClick = 1;
-  doc.editor->creationView = view;
-  doc.editor->creationX = x;
-  doc.editor->creationY = y;
+  doc.editor->drag.creationClick = 1;
+  doc.editor->drag.creationView = view;
+  doc.editor->drag.creationX = x;
+  doc.editor->drag.creationY = y;
 }
 
 void AddLamp(ModuleDocument& doc, const char* name) {

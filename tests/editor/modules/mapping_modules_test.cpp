@@ -143,7 +143,7 @@ TEST(MappingModules, ViewsThatAreNoPlaneViewsOrHaveNoSizeGetNothing) {
     doc.Module("planar").DrawFrame(*doc.editor, 0, *doc.editor->currentMapping, 0);
     EXPECT_EQ(doc.top.Buffer(), blank);
     EXPECT_EQ(doc.Module("planar").EditInViews(*doc.editor, 0, 100, 50), 1);
-    EXPECT_EQ(doc.editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::Select);
   }
 }
 
@@ -170,10 +170,10 @@ TEST(MappingModules, AReleaseNearAHandleArmsItsMove) {
     doc.SetMapping("planar", {1.34, -0.73, 0.45}, c.assx, {0, 1.9, 0});
     EXPECT_EQ(doc.Module("planar").EditInViews(*doc.editor, 0, c.x, c.y), 1);
     if (c.status == nullptr) {
-      EXPECT_EQ(doc.editor->mouseMode, zavo::MouseMode::Select);
+      EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::Select);
       EXPECT_TRUE(doc.fakes.system.statuses.empty());
     } else {
-      EXPECT_EQ(doc.editor->mouseMode, zavo::MouseMode::ModulePoint);
+      EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::ModulePoint);
       EXPECT_EQ(doc.fakes.system.statuses, std::vector<std::string>{c.status});
     }
   }
@@ -204,11 +204,11 @@ TEST(MappingModules, TheNextClickInAPlaneViewMovesTheArmedHandle) {
     doc.SetMapping(c.keyword, c.center0, {2.1, 0, 0.3}, {0, 1.9, 0});
     doc.editor->BeginMappingEdit();
     doc.Module(c.keyword).EditInViews(*doc.editor, 0, c.armX, c.armY);
-    ASSERT_EQ(doc.editor->mouseMode, zavo::MouseMode::ModulePoint);
+    ASSERT_EQ(doc.editor->drag.mode, zavo::MouseMode::ModulePoint);
     // Moves and a click in the perspective view leave the move armed.
     EditorDriver(*doc.editor).Move(0, 20, 20);
     doc.Click(3, 100, 50);
-    EXPECT_EQ(doc.editor->mouseMode, zavo::MouseMode::ModulePoint);
+    EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::ModulePoint);
     EXPECT_EQ(doc.editor->currentMapping->center, c.center0);
     EXPECT_EQ(doc.editor->currentMapping->assy, (Point3D{0, 1.9, 0}));
 
@@ -220,7 +220,7 @@ TEST(MappingModules, TheNextClickInAPlaneViewMovesTheArmedHandle) {
       EXPECT_NEAR(at(m.assx), at(c.assx), 1e-12) << k;
       EXPECT_NEAR(at(m.assy), at(c.assy), 1e-12) << k;
     }
-    EXPECT_EQ(doc.editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::Select);
     ASSERT_FALSE(doc.fakes.system.statuses.empty());
     EXPECT_EQ(doc.fakes.system.statuses.back(), "");
 
@@ -237,7 +237,7 @@ TEST(MappingModules, TheNextClickInAPlaneViewMovesTheArmedHandle) {
 TEST(MappingModules, WithoutACurrentMappingAReleaseDoesNothing) {
   MappingDocument doc;
   EXPECT_EQ(doc.Module("planar").EditInViews(*doc.editor, 0, 100, 50), 1);
-  EXPECT_EQ(doc.editor->mouseMode, zavo::MouseMode::Select);
+  EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::Select);
   EXPECT_TRUE(doc.fakes.system.statuses.empty());
 }
 

@@ -122,10 +122,10 @@ TEST(SolidModules, PlacementInTheCurrentView) {
     doc.SetBox(3, {-1, -1, -1}, {1, 1, 1});
     doc.editor->activeView = c.activeView;
     if (c.clickView >= 0) {
-      doc.editor->creationClick = 1;
-      doc.editor->creationView = c.clickView;
-      doc.editor->creationX = 50;
-      doc.editor->creationY = 25;
+      doc.editor->drag.creationClick = 1;
+      doc.editor->drag.creationView = c.clickView;
+      doc.editor->drag.creationX = 50;
+      doc.editor->drag.creationY = 25;
     }
     doc.Answer({});
     std::unique_ptr<CG_GraphicObject> made = doc.Object(c.keyword).Create(*doc.editor);

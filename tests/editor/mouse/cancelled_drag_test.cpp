@@ -74,9 +74,9 @@ struct Document {
   // the operation chosen in show mode `showMode`; 1 when its mode waits.
   int StartDrag(const Shape& shape, const char* operation, int showMode) {
     editor->options.ShowMode = showMode;
-    editor->dragView = 0;
-    editor->dragStartX = editor->dragLastX = 90;
-    editor->dragStartY = editor->dragLastY = 70;
+    editor->drag.view = 0;
+    editor->drag.startX = editor->drag.lastX = 90;
+    editor->drag.startY = editor->drag.lastY = 70;
     fakes.flyMenu.AnswerPath({operation});
     return editor->ObjectFlyMenu(shape.name);
   }
@@ -116,7 +116,7 @@ TEST_F(CancelledDrag, LeavesTheSceneAndEveryViewAsAFreshPaintingShowsThem) {
                        (ending == Ending::kEscape ? " escape" : " click in the Side view"));
           Document d(shape);
           ASSERT_EQ(d.StartDrag(shape, operations[op], showMode), 1);
-          ASSERT_EQ(d.editor->mouseMode, zavo::MouseMode(3 + op));
+          ASSERT_EQ(d.editor->drag.mode, zavo::MouseMode(3 + op));
           d.driver.Move(0, 113, 51);
           d.driver.Move(0, 71, 95);
           d.driver.Move(0, 101, 58);
@@ -129,7 +129,7 @@ TEST_F(CancelledDrag, LeavesTheSceneAndEveryViewAsAFreshPaintingShowsThem) {
           } else {
             d.driver.LeftClick(1, 60, 40);
           }
-          EXPECT_EQ(d.editor->mouseMode, zavo::MouseMode::Select);
+          EXPECT_EQ(d.editor->drag.mode, zavo::MouseMode::Select);
           EXPECT_EQ(d.SceneText(), text);
           EXPECT_TRUE(d.Screens() == expected) << "the views after the drag";
           // F5 and F9 paint what the scene holds.

@@ -75,7 +75,7 @@ protected:
     startY = (box.top + box.bottom) / 2;
     fakes.flyMenu.AnswerPath({"translate"});
     driver.RightClick(0, startX, startY);
-    ASSERT_EQ(editor->mouseMode, zavo::MouseMode::MoveObject);
+    ASSERT_EQ(editor->drag.mode, zavo::MouseMode::MoveObject);
   }
 
   TempDir dir;
@@ -110,7 +110,7 @@ TEST_F(DragViews, ShowModeTwoShowsTheObjectInvertedWhereThePointerTakesIt) {
     EXPECT_NEAR(shown.Moved(-dx, -dy).bottom, before.bottom, 1);
   }
   driver.LeftClick(0, startX + 9, startY - 6);
-  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+  EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   EXPECT_EQ(Of(kInverted).count, 0);
   const Extent after = Of(kBlack);
   EXPECT_NEAR(after.Moved(-9, 6).left, before.left, 1);
@@ -148,7 +148,7 @@ TEST_F(DragViews, EscapeLeavesTheViewsAsThePaintingOfTheSceneShowsThem) {
     driver.Move(0, startX + 23, startY + 11);
     fakes.system.statuses.clear();
     EXPECT_EQ(editor->CancelMouseMode(), 1);
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
     ASSERT_FALSE(fakes.system.statuses.empty());
     EXPECT_EQ(fakes.system.statuses.back(), "");
     EXPECT_EQ(Of(kInverted).count, 0);

@@ -74,7 +74,7 @@ TEST_F(SelectedObjectMouse, TheModuleAnswerDecidesWhatFollows) {
     editor->ClearSelection();
     Select(c.status);
     editor->objectEditing = c.objectEditing;
-    editor->mouseMode = zavo::MouseMode(c.mouseMode);
+    editor->drag.mode = zavo::MouseMode(c.mouseMode);
     box->log.calls.clear();
     box->mouseAnswers.clear();
     if (c.answer >= 0) box->mouseAnswers.push_back(c.answer);

@@ -47,9 +47,9 @@ class CreatingModule : public ScriptedObjectModule {
 public:
   CreatingModule(Strings path, const char* made) : path_(std::move(path)), made_(made) {}
   std::unique_ptr<CG_GraphicObject> Create(CG_GraphicEditor& editor) override {
-    clicks.push_back({editor.creationClick, editor.creationView, editor.creationX, editor.creationY});
+    clicks.push_back({editor.drag.creationClick, editor.drag.creationView, editor.drag.creationX, editor.drag.creationY});
     int a = 0, b = 0, flip = 0;
-    editor.ViewPointToWorld(editor.creationView, editor.creationX, editor.creationY, placedAt, a, b, flip);
+    editor.ViewPointToWorld(editor.drag.creationView, editor.drag.creationX, editor.drag.creationY, placedAt, a, b, flip);
     if (made_ == nullptr) return nullptr;
     return std::make_unique<VertexObject>(made_, 8);
   }
@@ -148,7 +148,7 @@ TEST_F(CreationMenu, TheChosenModuleCreatesAtTheClickAndTheDocumentIsModified) {
     EXPECT_EQ(module->clicks[0].y, 40);
     EXPECT_DOUBLE_EQ(module->placedAt.x, 5);
     EXPECT_DOUBLE_EQ(module->placedAt.y, 0);
-    EXPECT_EQ(editor->creationClick, 0);
+    EXPECT_EQ(editor->drag.creationClick, 0);
     CG_SceneEditorItem* item = Item(c.created);
     ASSERT_NE(item, nullptr);
     EXPECT_GE(LayerPosition(item), 0);
@@ -183,7 +183,7 @@ TEST_F(CreationMenu, NothingCreatedAnswersZeroAndChangesNothing) {
     EXPECT_EQ(SceneText(), before);
     EXPECT_EQ(Count(editor->items), items);
     EXPECT_EQ(editor->modified, 0);
-    EXPECT_EQ(editor->creationClick, 0);
+    EXPECT_EQ(editor->drag.creationClick, 0);
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(FlyMenus, TheObjectMenuOffersTheModulesSpecialCommands) {
                      "  ExtraInfo"};
     expected.insert(expected.end(), c.special.begin(), c.special.end());
     EXPECT_EQ(LastMenu(), expected);
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   }
 }
 
@@ -254,13 +254,13 @@ TEST_F(FlyMenus, TransformChoicesEnterTheirMouseMode) {
                         {"scale", 5, "Click with left button to scale the object"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
-    editor->mouseMode = zavo::MouseMode::Select;
-    editor->manipulatedObject = nullptr;
+    editor->drag.mode = zavo::MouseMode::Select;
+    editor->drag.object = nullptr;
     fakes.flyMenu.AnswerPath({c.choice});
     EXPECT_EQ(editor->ObjectFlyMenu("b2"), 1);
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode(c.mode));
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode(c.mode));
     EXPECT_EQ(Status(), c.status);
-    EXPECT_EQ(editor->manipulatedObject, editor->scene.FindObject("b2"));
+    EXPECT_EQ(editor->drag.object, editor->scene.FindObject("b2"));
   }
 }
 
@@ -274,9 +274,9 @@ TEST_F(FlyMenus, AModuleThatForbidsTransformingMakesTranslateDoNothing) {
   editor->options.ShowMode = 1;
   fakes.flyMenu.AnswerPath({"translate"});
   EXPECT_EQ(editor->ObjectFlyMenu("p1"), 0);
-  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+  EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   EXPECT_EQ(Settings(Item("p1")), "2 1 1 0");
-  EXPECT_EQ(editor->selectionMarksShown, 1);
+  EXPECT_EQ(editor->drag.selectionMarksShown, 1);
 }
 
 // Show modes 1 and 2 redraw the object while it moves: the item leaves the
@@ -305,16 +305,16 @@ TEST_F(FlyMenus, TheDragIsPreparedByShowModeAndVertexCount) {
     Add(std::make_unique<VertexObject>("p1", c.vertices, c.parts));
     SetSettings("p1", 2, 1, 1, 0);
     editor->options.ShowMode = c.showMode;
-    editor->selectionMarksShown = 1;
+    editor->drag.selectionMarksShown = 1;
     fakes.flyMenu.AnswerPath({"translate"});
     ASSERT_EQ(editor->ObjectFlyMenu("p1"), 1);
-    ASSERT_EQ(editor->mouseMode, zavo::MouseMode::MoveObject);
+    ASSERT_EQ(editor->drag.mode, zavo::MouseMode::MoveObject);
     EXPECT_EQ(Settings(Item("p1")), c.during);
-    EXPECT_EQ(editor->selectionMarksShown, c.marks);
+    EXPECT_EQ(editor->drag.selectionMarksShown, c.marks);
     driver.LeftClick(0, 66, 20);
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
     EXPECT_EQ(Item("p1")->display.style, 2);
-    EXPECT_EQ(editor->selectionMarksShown, 1);
+    EXPECT_EQ(editor->drag.selectionMarksShown, 1);
     Drop("p1");
   }
 }
@@ -331,7 +331,7 @@ TEST_F(FlyMenus, TheDragErasesTheItemOnlyInShowModes1And2) {
     fakes.flyMenu.AnswerPath({"rotate"});
     EXPECT_EQ(editor->ObjectFlyMenu("b1"), 1);
     EXPECT_EQ(TopMarked(), showMode == 0 ? drawn : 0);
-    editor->mouseMode = zavo::MouseMode::Select;
+    editor->drag.mode = zavo::MouseMode::Select;
   }
 }
 
@@ -360,7 +360,7 @@ TEST_F(FlyMenus, TheSelectionMarksStayHiddenUntilTheDragEnds) {
   EXPECT_EQ(marking->marks, 0);
   // The click in another view ends the mode; the marks are drawn again.
   driver.LeftClick(1, 30, 30);
-  ASSERT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+  ASSERT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   editor->DrawItem(Item("b1"));
   EXPECT_GT(marking->marks, 0);
 }
@@ -384,7 +384,7 @@ TEST_F(FlyMenus, OtherEntriesRunTheObjectCommandsOnTheObject) {
     fakes.flyMenu.AnswerPath({"other", c.entry});
     EXPECT_EQ(editor->ObjectFlyMenu("b1"), c.answer);
     c.check();
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   }
 }
 
@@ -453,7 +453,7 @@ TEST_F(FlyMenus, TheLampMenuIsAChooserWhoseMovesEnterTheLampModes) {
                         {nullptr, 0, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice != nullptr ? c.choice : "cancel");
-    editor->mouseMode = zavo::MouseMode::Select;
+    editor->drag.mode = zavo::MouseMode::Select;
     fakes.system.statuses.clear();
     if (c.choice != nullptr) {
       fakes.listShower.AnswerText(c.choice);
@@ -463,9 +463,9 @@ TEST_F(FlyMenus, TheLampMenuIsAChooserWhoseMovesEnterTheLampModes) {
     EXPECT_EQ(editor->LampFlyMenu("l1"), 1);
     EXPECT_EQ(fakes.listShower.titles.back(), "Metods for lamp l1");
     EXPECT_EQ(fakes.listShower.shown.back(), (Strings{"translate", "rotate", "scale", "other", "special"}));
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode(c.mode));
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode(c.mode));
     EXPECT_EQ(Status(), c.status);
-    EXPECT_EQ(editor->manipulatedLamp, editor->scene.FindLight("l1"));
+    EXPECT_EQ(editor->drag.lamp, editor->scene.FindLight("l1"));
   }
 }
 
@@ -487,11 +487,11 @@ TEST_F(FlyMenus, CameraHandlesEnterTheirModesAndPRPOpensViewGeneral) {
                         {"XYZ", 0, "", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handle);
-    editor->mouseMode = zavo::MouseMode::Select;
+    editor->drag.mode = zavo::MouseMode::Select;
     fakes.system.statuses.clear();
     fakes.multiEdit.calls.clear();
     EXPECT_EQ(editor->CameraFlyMenu(c.handle), 1);
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode(c.mode));
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode(c.mode));
     EXPECT_EQ(Status(), c.status);
     ASSERT_EQ(fakes.multiEdit.calls.size(), c.dialogs);
     if (c.dialogs != 0) {

@@ -35,8 +35,8 @@ public:
   std::unique_ptr<CG_GraphicObject> Create(CG_GraphicEditor& editor) override {
     Point3D at;
     int a = 0, b = 1, flip = 0;
-    if (editor.creationClick == 0 ||
-        editor.ViewPointToWorld(editor.creationView, editor.creationX, editor.creationY, at, a, b, flip) == 0) {
+    if (editor.drag.creationClick == 0 ||
+        editor.ViewPointToWorld(editor.drag.creationView, editor.drag.creationX, editor.drag.creationY, at, a, b, flip) == 0) {
       return nullptr;
     }
     return editor.ReadObjectFromSceneText(
@@ -147,7 +147,7 @@ TEST_F(MouseEndToEnd, CreateSelectAndMoveABoxByMouseThenSaveAndOpen) {
   // 4. Its object menu starts the move.
   fakes.flyMenu.AnswerPath({"translate"});
   driver.RightClick(0, 90, 40);
-  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::MoveObject);
+  EXPECT_EQ(editor->drag.mode, zavo::MouseMode::MoveObject);
   EXPECT_EQ(Status(), "Click with left button to move the object");
   EXPECT_EQ(driver.Request(50).value, 0);
 

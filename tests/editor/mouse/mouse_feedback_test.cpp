@@ -55,7 +55,7 @@ TEST_F(Feedback, MovesInTheDragViewShowTheModesFeedback) {
     driver.Move(2, 30, 30);  // another view: no feedback
     EXPECT_EQ(Marked(top), c.shown);
     EXPECT_TRUE(Marked(front).empty());
-    editor->mouseMode = zavo::MouseMode::Select;
+    editor->drag.mode = zavo::MouseMode::Select;
   }
 }
 
@@ -93,14 +93,14 @@ TEST_F(Feedback, TheCompletingClickTakesTheFeedbackAwayAndEndsTheMode) {
     driver.LeftClick(c.view, 102, 28);
     if (c.endsMode != 0) {
       EXPECT_TRUE(Marked(top).empty());
-      EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+      EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
       EXPECT_EQ(fakes.system.statuses, std::vector<std::string>{""});
       EXPECT_EQ(driver.Request(50).value, 1);
     } else {
       EXPECT_EQ(Marked(top), shown);
-      EXPECT_EQ(editor->mouseMode, zavo::MouseMode(c.mode));
+      EXPECT_EQ(editor->drag.mode, zavo::MouseMode(c.mode));
       EXPECT_TRUE(fakes.system.statuses.empty());
-      editor->mouseMode = zavo::MouseMode::Select;
+      editor->drag.mode = zavo::MouseMode::Select;
     }
   }
 }
@@ -110,8 +110,8 @@ TEST_F(Feedback, ARightClickLeavesAPendingDragAsItIs) {
   Arm(3, 0, 90, 40);
   driver.Move(0, 102, 28);
   driver.RightClick(0, 20, 20);
-  EXPECT_EQ(editor->dragStartX, 90);
-  EXPECT_EQ(editor->dragStartY, 40);
+  EXPECT_EQ(editor->drag.startX, 90);
+  EXPECT_EQ(editor->drag.startY, 40);
   driver.LeftClick(0, 102, 28);
   EXPECT_TRUE(Marked(top).empty());
 }
@@ -126,12 +126,12 @@ TEST_F(Feedback, AModuleArmsModeTwoWithItsOwnActions) {
   };
   editor->BeginModulePointInput(record("press"), record("move"), "Move center");
   EXPECT_EQ(Status(), "Move center");
-  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::ModulePoint);
+  EXPECT_EQ(editor->drag.mode, zavo::MouseMode::ModulePoint);
   driver.Move(2, 5, 6);  // any view
   driver.LeftClick(3, 7, 8);  // the Preview: ignored
   driver.LeftClick(1, 9, 10);
   EXPECT_EQ(calls, (std::vector<std::string>{"move 2 5 6", "press 1 9 10"}));
-  EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+  EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   EXPECT_EQ(Status(), "");
 }
 

@@ -19,9 +19,9 @@ protected:
   }
   // The mode as a right click at (x, y) of the view and a menu choice leave it.
   void Arm(int mode, int view, int x, int y) {
-    editor->dragView = view;
-    editor->dragStartX = editor->dragLastX = x;
-    editor->dragStartY = editor->dragLastY = y;
+    editor->drag.view = view;
+    editor->drag.startX = editor->drag.lastX = x;
+    editor->drag.startY = editor->drag.lastY = y;
     editor->EnterMouseMode(zavo::MouseMode(mode));
   }
   // Every pixel of the view white.

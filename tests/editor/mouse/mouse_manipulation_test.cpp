@@ -103,13 +103,13 @@ protected:
   // and, in show modes 1 and 2, the item taken out of the views with its
   // style kept.
   void PrepareDrag(const std::string& target) {
-    editor->manipulatedObject = editor->scene.FindObject(target.c_str());
-    editor->manipulatedLamp = editor->scene.FindLight(target.c_str());
-    CG_SceneEditorItem* item = editor->FindItem(editor->manipulatedObject);
+    editor->drag.object = editor->scene.FindObject(target.c_str());
+    editor->drag.lamp = editor->scene.FindLight(target.c_str());
+    CG_SceneEditorItem* item = editor->FindItem(editor->drag.object);
     if (item == nullptr || editor->FeedbackShowMode() == 0) return;
     editor->EraseItem(item);
     item->displayExtra = item->display.style;
-    editor->selectionMarksShown = 0;
+    editor->drag.selectionMarksShown = 0;
   }
 
   // The camera's VRP put exactly under pixel (x, y) of the view.
@@ -203,8 +203,8 @@ TEST_F(Manipulation, TheCompletingClickAddsOneStep) {
     EXPECT_EQ(Describe(c.target), after);
     EXPECT_EQ(editor->modified, after != previewed ? 1 : 0);
     EXPECT_EQ(LastMessage(), c.message);
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
-    EXPECT_EQ(editor->selectionMarksShown, 1);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.selectionMarksShown, 1);
     // Show modes 1 and 2 paint the views anew: no preview is left on them.
     if (c.mode <= 5 && c.showMode != 0) ExpectViewsRepainted();
   }

@@ -40,7 +40,7 @@ TEST_F(Navigation, ClicksChooseTheActiveView) {
     for (int v = 0; v < 4; ++v) {
       EXPECT_EQ(images[v]->Pixel(1, 1), v == c.active ? kMarker : kWhite) << "view " << v;
     }
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(Navigation, MovesShowTheWorldPointInTheStatusBar) {
     editor->options.InvertY = c.invertY;
     driver.Move(c.view, c.x, c.y);
     EXPECT_EQ(StatusBar(), c.text);
-    EXPECT_EQ(editor->lastMouseView, c.view);
+    EXPECT_EQ(editor->drag.pointerView, c.view);
   }
   EXPECT_TRUE(fakes.system.statuses.empty());
 }
@@ -103,14 +103,14 @@ TEST_F(Navigation, NewCentreModeRecentresTheClickedView) {
     }
     fakes.system.statuses.clear();
     EXPECT_EQ(driver.Request(29).result, 1);
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::NewCenter);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::NewCenter);
     EXPECT_EQ(driver.Request(50).value, 0);
     driver.LeftClick(3, c.x, c.y);  // ignored in the Preview
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::NewCenter);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::NewCenter);
     driver.LeftClick(c.view, c.x, c.y);
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(Box(c.view)[k], c.box[k], 1e-12) << k;
     EXPECT_EQ(fakes.system.statuses, (std::vector<std::string>{"Click with left button on new center", ""}));
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
     EXPECT_EQ(driver.Request(74).value, -1);  // the click only re-centred
   }
 }

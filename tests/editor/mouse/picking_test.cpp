@@ -217,9 +217,9 @@ TEST_F(Picking, RightClicksOfferLampsAndCameraHandlesBesideObjects) {
     } else {
       EXPECT_TRUE(fakes.listShower.titles.empty());
     }
-    EXPECT_EQ(editor->dragView, 0);
-    EXPECT_EQ(editor->dragStartX, c.x);
-    EXPECT_EQ(editor->dragLastY, c.y);
+    EXPECT_EQ(editor->drag.view, 0);
+    EXPECT_EQ(editor->drag.startX, c.x);
+    EXPECT_EQ(editor->drag.lastY, c.y);
   }
   // Only the click with one candidate, the object, opened a menu: the object's.
   ASSERT_EQ(fakes.flyMenu.menus.size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(Picking, WithMappingEditOnARightClickGoesOnlyToTheMappingModule) {
     EXPECT_EQ(module->log.calls, c.calls);
     EXPECT_TRUE(fakes.listShower.titles.empty());
     EXPECT_TRUE(fakes.flyMenu.menus.empty());
-    EXPECT_EQ(editor->mouseMode, zavo::MouseMode::Select);
+    EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
   }
 }
 

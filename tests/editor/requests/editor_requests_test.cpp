@@ -64,7 +64,7 @@ TEST_F(EditorRequests, RequestAnswersTable) {
   EXPECT_EQ(editor->animationOn, 0);
   driver.Request(77, nullptr, 1);
   EXPECT_EQ(editor->animationOn, 1);
-  editor->mouseMode = zavo::MouseMode::MoveObject;
+  editor->drag.mode = zavo::MouseMode::MoveObject;
   EXPECT_EQ(driver.Request(50).value, 0);
 }
 

@@ -101,7 +101,7 @@ TEST_F(LiveDocumentDrag, EscapeLeavesTheViewsAsAFreshCopyShowsThemAfterF5) {
         menu.entries = {op};
         MoveTo(0, at);
         wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-        ASSERT_TRUE(DrainUntil([&] { return Document().mouseMode == zavo::MouseMode(3 + op) || chooser.asked != 0; }));
+        ASSERT_TRUE(DrainUntil([&] { return Document().drag.mode == zavo::MouseMode(3 + op) || chooser.asked != 0; }));
         ASSERT_EQ(chooser.asked, 0) << chooser.entries.size() << " objects under the click";
         for (const wxPoint step : {wxPoint(23, -17), wxPoint(-14, 19), wxPoint(31, 9)}) MoveTo(0, at + step);
         // A scaling of show mode 0 draws nothing.
@@ -110,7 +110,7 @@ TEST_F(LiveDocumentDrag, EscapeLeavesTheViewsAsAFreshCopyShowsThemAfterF5) {
         }
         SaveScreen(std::string("drag_") + shape.scene + "_" + operations[op] + "_" + std::to_string(showMode));
         Key(WXK_ESCAPE);
-        ASSERT_TRUE(DrainUntil([&] { return Document().mouseMode == zavo::MouseMode::Select; }));
+        ASSERT_TRUE(DrainUntil([&] { return Document().drag.mode == zavo::MouseMode::Select; }));
         EXPECT_TRUE(DrainUntil([&] { return Views() == expected; })) << "the screen after Escape";
         EXPECT_EQ(Document().modified, 0);
       }

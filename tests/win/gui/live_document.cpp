@@ -55,7 +55,7 @@ void LiveDocumentTest::AnswerMenus() {
 void LiveDocumentTest::MoveTo(int view, wxPoint p) {
   wxUIActionSimulator().MouseMove(win->View(0, view)->ClientToScreen(p));
   ASSERT_TRUE(DrainUntil([&] {
-    return Document().lastMouseView == view && Document().lastMouseX == p.x && Document().lastMouseY == p.y;
+    return Document().drag.pointerView == view && Document().drag.pointerX == p.x && Document().drag.pointerY == p.y;
   }));
 }
 

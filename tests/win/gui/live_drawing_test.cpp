@@ -100,9 +100,9 @@ protected:
   }
   void MoveTo(wxPoint p) {
     wxUIActionSimulator().MouseMove(top->ClientToScreen(p));
-    ASSERT_TRUE(DrainUntil([&] { return document->lastMouseX == p.x && document->lastMouseY == p.y; }))
-        << "pointer at " << document->lastMouseX << "," << document->lastMouseY << " in view "
-        << document->lastMouseView << ", not at " << p.x << "," << p.y << " of "
+    ASSERT_TRUE(DrainUntil([&] { return document->drag.pointerX == p.x && document->drag.pointerY == p.y; }))
+        << "pointer at " << document->drag.pointerX << "," << document->drag.pointerY << " in view "
+        << document->drag.pointerView << ", not at " << p.x << "," << p.y << " of "
         << top->GetClientSize().x << "x" << top->GetClientSize().y;
   }
   void Click(wxPoint p, int button) {
@@ -118,7 +118,7 @@ protected:
     const wxPoint start(box.x + 4, box.y + box.height / 2);
     menu.entry = entry;
     Click(start, wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode(3 + entry); }));
+    EXPECT_TRUE(DrainUntil([&] { return document->drag.mode == zavo::MouseMode(3 + entry); }));
     return start;
   }
   // The view painted again as the window system asks (an expose).
@@ -149,7 +149,7 @@ TEST_F(LiveDrawing, TheRubberLineShowsWhileATranslateWaitsAndLeavesWithTheClick)
   Expose();
   EXPECT_FALSE(Black(nearQuarter).empty()) << "the repaint took the line away";
   Click(end, wxMOUSE_BTN_LEFT);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->drag.mode == zavo::MouseMode::Select; }));
   // The box moved by the pointer's way; no line is left where it was.
   EXPECT_TRUE(DrainUntil([&] { return Black(nearQuarter).empty(); })) << "the rubber line stayed";
   const wxRect moved = FindBox();
@@ -172,7 +172,7 @@ TEST_F(LiveDrawing, TheDialShowsWhileARotateWaitsAndEscapeTakesItAway) {
   escape.m_keyCode = WXK_ESCAPE;
   escape.SetEventObject(win);
   win->GetEventHandler()->ProcessEvent(escape);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->drag.mode == zavo::MouseMode::Select; }));
   EXPECT_TRUE(DrainUntil([&] { return Black(dial).empty(); })) << "the dial stayed";
   EXPECT_EQ(FindBox(), box);
   // Nothing else changed on the screen: the view shows what a new painting shows.
@@ -204,7 +204,7 @@ TEST_F(LiveDrawing, ShowModeTwoShowsTheDraggedObjectInverted) {
   EXPECT_TRUE(ScreenShot(top, was).Of(inverted).empty());
   EXPECT_TRUE(Black(was).empty());
   Click(end, wxMOUSE_BTN_LEFT);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->drag.mode == zavo::MouseMode::Select; }));
   // Placed: drawn black, nothing inverted is left.
   EXPECT_TRUE(DrainUntil([&] { return !Black(edge).empty(); }));
   const wxSize size = top->GetClientSize();
@@ -220,9 +220,9 @@ TEST_F(LiveDrawing, TheViewingOverlayShowsAfterTheVRPMoved) {
   ASSERT_FALSE(overlay());
   // The camera handle "VRP" chosen, then a click in the Top view.
   document->CameraFlyMenu("VRP");
-  ASSERT_EQ(document->mouseMode, zavo::MouseMode::MoveVRP);
+  ASSERT_EQ(document->drag.mode, zavo::MouseMode::MoveVRP);
   Click({view.width / 2 + 23, view.y + view.height / 2 - 17}, wxMOUSE_BTN_LEFT);
-  ASSERT_TRUE(DrainUntil([&] { return document->mouseMode == zavo::MouseMode::Select; }));
+  ASSERT_TRUE(DrainUntil([&] { return document->drag.mode == zavo::MouseMode::Select; }));
   EXPECT_TRUE(DrainUntil(overlay)) << "no overlay on the screen";
   Expose();
   EXPECT_TRUE(overlay());
