@@ -1,27 +1,93 @@
 #!/usr/bin/env bash
-# Checks that the editor's folders include one way: a file may include the
-# headers of its own folder and of the folders below it, never of a folder
-# above it or beside it. From the bottom:
-#   document   the document, its items, layers, names, undo, settings, files
-#              and the interfaces to the window layer
-#   views      projection, painters and view operations
-#   dialogs    dialog fields, options, parameters and libraries
-#   commands   object, lamp, camera, material, texture, mapping, layer and
-#              animation commands
-#   mouse      mouse modes, picking, pop-up menus and drag steps
-#   prolog     the Prolog system, its scene predicates and the console bridge
-#              (beside mouse)
-#   requests   the request table, which calls the operation of each request
-#   import     DXF, RAW and 3-D text imports
-#   modules    the editor modules of every model, lamp, material and mapping
-# Usage: check_editor_layers.sh [SRC_DIR]; prints each include that runs the
-# wrong way and exits 1 when there is one.
+# Checks what the headers allow, from the libraries down to the editor's
+# folders:
+#
+# 1. Each library includes only the libraries its layer may: its own and
+#    those below it. From the bottom:
+#      foundation; geometry; scene; models/core; models/curved; models;
+#      render; editor; win
+#    with interp/prolog and interp/eval on foundation alone, models/curved on
+#    interp/eval as well, and the editor on both interpreters. No library of
+#    src/ includes apps/.
+# 2. The editor's folders include one way: a file may include the headers of
+#    its own folder and of the folders below it, never of a folder above it
+#    or beside it. From the bottom:
+#      document   the document, its items, layers, names, undo, settings,
+#                 files, the state structs it holds and the interfaces to the
+#                 window layer
+#      views      projection, painters and view operations
+#      dialogs    dialog fields, options, parameters and libraries
+#      commands   object, lamp, camera, material, texture, mapping, layer and
+#                 animation commands
+#      mouse      mouse modes, picking, pop-up menus and drag steps
+#      prolog     the Prolog system, its scene predicates and the console
+#                 bridge (beside mouse)
+#      requests   the entry of every request, its queue and the request table
+#      import     DXF, RAW and 3-D text imports
+#      modules    the editor modules of every model, lamp, material and mapping
+# 3. The mouse's state (CG_GraphicEditor::drag, editor/document/drag_state.h)
+#    is written only in editor/mouse: anywhere else in src/ it is read only
+#    (no assignment, increment, reset or clear of a drag.<field>).
+#
+# Usage: check_editor_layers.sh [SRC_DIR]; prints each fault and exits 1 when
+# there is one.
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
+faults=0
+
+# ---- 1. Libraries ----
+# Each library with the libraries below it; an include names the library of
+# its first folder (models/ and interp/ by their first two).
+libraries='
+foundation:
+geometry: foundation
+scene: foundation geometry
+models/core: foundation geometry scene
+interp/prolog: foundation
+interp/eval: foundation
+models/curved: foundation geometry scene models/core interp/eval
+models: foundation geometry scene models/core models/curved interp/eval
+render: foundation geometry scene models/core models/curved models interp/eval
+editor: foundation geometry scene models/core models/curved models render interp/prolog interp/eval
+win: foundation geometry scene models/core models/curved models render interp/prolog interp/eval editor
+'
+if ! grep -rHnE '^\s*#\s*include\s*"[a-z_]+/' "$src" --include='*.h' --include='*.cpp' 2>/dev/null |
+  awk -v src="$src/" -v table="$libraries" '
+    function library(path,   parts, n) {
+      n = split(path, parts, "/")
+      if ((parts[1] == "models" || parts[1] == "interp") && n > 2 && (parts[2] == "core" || parts[2] == "curved" ||
+          parts[2] == "prolog" || parts[2] == "eval")) return parts[1] "/" parts[2]
+      return parts[1]
+    }
+    BEGIN {
+      n = split(table, rows, "\n")
+      for (i = 1; i <= n; ++i) {
+        if (split(rows[i], kv, ":") < 2) continue
+        known[kv[1]] = 1
+        m = split(kv[2], lower, " ")
+        for (j = 1; j <= m; ++j) may[kv[1], lower[j]] = 1
+      }
+      faults = 0
+    }
+    {
+      file = $0; sub(/:[0-9]+:.*/, "", file); sub("^" src, "", file)
+      include = $0; sub(/^[^:]*:[0-9]+:/, "", include)
+      target = include; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+      from = library(file); to = library(target)
+      if (!(from in known) || (!(to in known) && to != "apps")) next
+      if (to != from && !((from, to) in may)) {
+        print file ": " include " runs from " from " to " to > "/dev/stderr"
+        faults = 1
+      }
+    }
+    END { exit faults }'; then
+  faults=1
+fi
+
+# ---- 2. The editor's folders ----
 order=(document views dialogs commands mouse prolog requests import modules)
 declare -A rank=([document]=0 [views]=1 [dialogs]=2 [commands]=3 [mouse]=4 [prolog]=4 [requests]=5 [import]=6
   [modules]=7)
-faults=0
 for folder in "${order[@]}"; do
   dir="$src/editor/$folder"
   [ -d "$dir" ] || { echo "missing folder src/editor/$folder" >&2; faults=1; continue; }
@@ -43,4 +109,16 @@ for file in "$src"/editor/*; do
     faults=1
   fi
 done
+
+# ---- 3. Who writes the mouse's state ----
+write='\bdrag\.[A-Za-z_]+(\[[^]]*\])*\s*([-+*/|&]?=[^=]|\+\+|--)|(\+\+|--)\s*([A-Za-z_]+(->|\.))*drag\.|\bdrag\.[A-Za-z_]+\.(reset|clear|swap)\('
+while IFS=: read -r file line text; do
+  rel=${file#"$src"/}
+  case "$rel" in
+    editor/mouse/* | editor/document/drag_state.h) continue ;;
+  esac
+  field=$(grep -oE '\bdrag\.[A-Za-z_]+' <<<"$text" | head -1)
+  echo "$rel:$line: writes the mouse's state ($field) outside editor/mouse" >&2
+  faults=1
+done < <(grep -rHnE "$write" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
 exit "$faults"

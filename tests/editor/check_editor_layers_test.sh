@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The layering check of the editor's folders passes a tree whose includes run
-# down, and names each include that runs up or sideways.
+# The layering check passes a tree whose includes run down and whose mouse
+# state is written in editor/mouse alone, and names each include that runs up
+# or sideways (between libraries and between the editor's folders) and each
+# write of the mouse's state elsewhere.
 # Usage: check_editor_layers_test.sh CHECK_SCRIPT
 set -euo pipefail
 check=$1
@@ -12,6 +14,12 @@ done
 echo '#include "editor/document/a.h"' >"$work/editor/commands/b.cpp"
 echo '#include "editor/commands/b.h"' >"$work/editor/mouse/c.cpp"
 echo '#include "editor/mouse/c.h"' >"$work/editor/mouse/c.cpp"
+mkdir -p "$work/render" "$work/models/curved" "$work/win"
+echo '#include "scene/s.h"' >"$work/render/r.cpp"
+echo '#include "interp/eval/e.h"' >"$work/models/curved/f.h"
+echo '#include "editor/views/v.h"' >"$work/win/w.cpp"
+printf '%s\n' 'void F(E& e) {' '  e.drag.mode = M::Select;' '  ++e.drag.startX;' '}' >"$work/editor/mouse/g.cpp"
+printf '%s\n' 'int G(const E& e) { return e.drag.mode == M::Select && e.drag.view != 1; }' >"$work/editor/views/h.cpp"
 if ! "$check" "$work"; then
   echo "a tree whose includes run down was refused" >&2
   exit 1
@@ -20,6 +28,10 @@ echo '#include "editor/mouse/c.h"' >"$work/editor/dialogs/d.h"
 echo '#include "editor/prolog/e.h"' >"$work/editor/mouse/e.cpp"
 echo '#include "editor/e.h"' >"$work/editor/modules/f.cpp"
 touch "$work/editor/loose.cpp"
+echo '#include "editor/document/a.h"' >"$work/render/t.cpp"
+echo '#include "win/w.h"' >"$work/editor/commands/u.cpp"
+echo '#include "render/r.h"' >"$work/models/curved/k.cpp"
+printf '%s\n' 'void H(E& e) {' '  e.drag.previewItem.reset();' '  editor->drag.lastX += 2;' '}' >"$work/editor/views/m.cpp"
 if out=$("$check" "$work" 2>&1); then
   echo "includes that run up or sideways passed" >&2
   exit 1
@@ -28,7 +40,12 @@ for expected in \
   'editor/dialogs/d.h: #include "editor/mouse/c.h" runs from dialogs to mouse' \
   'editor/mouse/e.cpp: #include "editor/prolog/e.h" runs from mouse to prolog' \
   'editor/modules/f.cpp: #include "editor/e.h" names no editor folder' \
-  'editor/loose.cpp: outside the editor'"'"'s folders'; do
+  'editor/loose.cpp: outside the editor'"'"'s folders' \
+  'render/t.cpp: #include "editor/document/a.h" runs from render to editor' \
+  'editor/commands/u.cpp: #include "win/w.h" runs from editor to win' \
+  'models/curved/k.cpp: #include "render/r.h" runs from models/curved to render' \
+  'editor/views/m.cpp:2: writes the mouse'"'"'s state (drag.previewItem) outside editor/mouse' \
+  'editor/views/m.cpp:3: writes the mouse'"'"'s state (drag.lastX) outside editor/mouse'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "missing from the report: $expected" >&2
     echo "$out" >&2
