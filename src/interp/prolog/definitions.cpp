@@ -1,6 +1,8 @@
 #include "interp/prolog/definitions.h"
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -44,9 +46,13 @@ bool pOperator::IsBig(const pOperator* a, const pOperator* b) {
   return zavo::OperatorOrder(a, b) == 1;
 }
 
-void pOperatorManager::Add(pOperator* op) { list_.Append(op); }
+void pOperatorManager::Add(pOperator* op) {
+  list_.Append(op);
+  if (op->name.Text() != nullptr) starts_[static_cast<unsigned char>(op->name.Text()[0])] = 1;
+}
 
 pOperator* pOperatorManager::Find(const char* name, int kind) const {
+  if (name == nullptr || starts_[static_cast<unsigned char>(name[0])] == 0) return nullptr;
   for (pOperator* op = list_.First(); op != nullptr; op = list_.Next(op)) {
     if (op->active && op->kind == kind && SameName(op->name, name)) return op;
   }
@@ -87,10 +93,33 @@ DFuncPred::DFuncPred(const char* name_, pOperator* op_, zavo::PrologPredicate fn
 
 int DFuncPred::IsPredicate() const { return 1; }
 
+namespace {
+
+std::size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+}  // namespace
+
 DFunc* DFuncManager::Find(const char* name) const {
-  if (name == nullptr) return nullptr;
-  auto at = first_.find(std::string_view(name));
-  return at != first_.end() ? at->second : nullptr;
+  if (name == nullptr || first_.empty()) return nullptr;
+  const std::size_t hash = NameHash(name);
+  const std::size_t mask = first_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const NameSlot& s = first_[i];
+    if (s.def == nullptr) return nullptr;
+    if (s.hash == hash && std::strcmp(s.def->name.Text(), name) == 0) return s.def;
+  }
+}
+
+void DFuncManager::Grow() {
+  std::vector<NameSlot> old = std::move(first_);
+  first_.assign(old.empty() ? 1024 : 2 * old.size(), NameSlot{});
+  const std::size_t mask = first_.size() - 1;
+  for (const NameSlot& s : old) {
+    if (s.def == nullptr) continue;
+    std::size_t i = s.hash & mask;
+    while (first_[i].def != nullptr) i = (i + 1) & mask;
+    first_[i] = s;
+  }
 }
 
 DFunc* DFuncManager::Get(const char* name) {
@@ -109,7 +138,15 @@ DFunc* DFuncManager::Linked(const pOperator* op) const {
 void DFuncManager::Add(DFunc* def) {
   list_.Append(def);
   // A name defined again keeps its first definition in the table.
-  if (def->name.Text() != nullptr) first_.emplace(std::string_view(def->name.Text()), def);
+  if (def->name.Text() != nullptr && Find(def->name.Text()) == nullptr) {
+    if (2 * (names_ + 1) > first_.size()) Grow();
+    const std::size_t hash = NameHash(def->name.Text());
+    const std::size_t mask = first_.size() - 1;
+    std::size_t i = hash & mask;
+    while (first_[i].def != nullptr) i = (i + 1) & mask;
+    first_[i] = {hash, def};
+    ++names_;
+  }
   if (def->op != nullptr) linked_.emplace(def->op, def);
 }
 

@@ -7,8 +7,10 @@
 // in a list of their own; each operator has its own definition linked to it.
 // Both lists keep definition order, and every lookup takes the first match.
 
+#include <cstddef>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/char_string.h"
 #include "foundation/list.h"
@@ -75,6 +77,9 @@ public:
 
 private:
   List<pOperator> list_;
+  // The first characters of the operators' names: the reader asks for an
+  // operator at every token, and most tokens begin as no operator does.
+  unsigned char starts_[256] = {};
 };
 
 class DFunc : public ListItem {
@@ -149,9 +154,17 @@ public:
 
 private:
   List<DFunc> list_;
-  // The first definition of each name; the keys are the definitions' own
-  // texts, which live as long as the definitions.
-  std::unordered_map<std::string_view, DFunc*> first_;
+  // The first definition of each name, in a table of open addressing: a
+  // slot holds the hash of the name beside its definition, whose own text is
+  // compared only when the hashes agree, and the table grows without reading
+  // a name again. At most half the slots are taken.
+  struct NameSlot {
+    std::size_t hash = 0;
+    DFunc* def = nullptr;
+  };
+  void Grow();
+  std::vector<NameSlot> first_;
+  std::size_t names_ = 0;
   // The first definition linked to each operator.
   std::unordered_map<const pOperator*, DFunc*> linked_;
 };

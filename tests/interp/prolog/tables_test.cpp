@@ -81,6 +81,31 @@ TEST(PrologTables, DefineAppendsAlsoForAKnownName) {
   EXPECT_EQ(sys.definitions.Linked(op->op), op);
 }
 
+// The table of names grows many times over while a long program is read: every
+// name keeps the definition it got first, a name defined again included, and
+// an operator of a character no operator began with is found.
+TEST(PrologTables, NamesKeepTheirFirstDefinitionsAsTheTableGrows) {
+  PrologSystem sys(1000, 1000);
+  const int before = sys.definitions.Count();
+  std::vector<DFunc*> made;
+  for (int i = 0; i < 30000; ++i) made.push_back(sys.definitions.Get(("item_" + std::to_string(i)).c_str()));
+  EXPECT_EQ(sys.definitions.Count(), before + 30000);
+  DFunc* again = sys.DefinePredicate("item_17", nullptr);
+  for (int i = 0; i < 30000; ++i) {
+    ASSERT_EQ(sys.definitions.Get(("item_" + std::to_string(i)).c_str()), made[i]) << i;
+  }
+  EXPECT_NE(again, made[17]);
+  EXPECT_EQ(sys.definitions.Count(), before + 30001);
+  EXPECT_EQ(sys.definitions.Find("item_30000"), nullptr);
+  EXPECT_EQ(sys.definitions.Find("item_"), nullptr);
+  EXPECT_EQ(EntryOf(sys, sys.definitions.Get("+")), 16);
+  EXPECT_EQ(EntryOf(sys, sys.definitions.Get("write")), 40);
+  EXPECT_EQ(sys.operators.Find("@@", zavo::kInfix), nullptr);
+  DFunc* op = sys.DefineOperator("@@", 1, 200);
+  EXPECT_EQ(sys.operators.Find("@@", zavo::kInfix), op->op);
+  EXPECT_EQ(sys.operators.Find("@", zavo::kInfix), nullptr);
+}
+
 struct OrderCase {
   const char* a;
   int aKind;
