@@ -80,7 +80,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
   int keyed = 0;
   auto mayFollow = [&](Rule* next) {
     if (next == nullptr) return false;
-    if (goal->Tag() != zavo::kTypeFunctor) return true;
+    if (!next->keyedPastFirst || goal->Tag() != zavo::kTypeFunctor) return true;
     auto* g = static_cast<Functor*>(goal);
     const int n = g->Arity() < Rule::kKeyedArguments ? g->Arity() : Rule::kKeyedArguments;
     if (n < 2) return true;

@@ -137,7 +137,10 @@ void PrologSystem::TidyTrail() {
   int choice = stack.LastChoice();
   int from = choice >= 0 ? stack.Get(choice).trailMark : 0;
   // The marks of the frames above the choice point follow their entries.
-  int frame = choice + 1;
+  // Marks do not fall from a frame to the one above it: only the frames
+  // from the first whose mark lies above `from` change.
+  int frame = stack.Count();
+  while (frame > choice + 1 && stack.Get(frame - 1).trailMark > from) --frame;
   int kept = from;
   int at = from;
   trail.Tidy(from, [&](pDVar* cell) {
@@ -149,8 +152,8 @@ void PrologSystem::TidyTrail() {
     if (keep) ++kept;
     return keep;
   });
-  for (; frame < stack.Count(); ++frame) {
-    if (stack.Get(frame).trailMark > kept) stack.Get(frame).trailMark = kept;
+  for (int top = stack.Count() - 1; top >= frame && stack.Get(top).trailMark > kept; --top) {
+    stack.Get(top).trailMark = kept;
   }
 }
 

@@ -152,10 +152,12 @@ zavo::ArgKey zavo::ArgKey::Of(const pObj* t) {
 void RuleManager::Index(Rule* r) {
   if (r->head == nullptr) return;
   for (zavo::ArgKey& key : r->keys) key = {};
+  r->keyedPastFirst = false;
   if (r->head->Tag() == kTypeFunctor) {
     auto* f = static_cast<const Functor*>(r->head);
     for (int i = 0; i < f->Arity() && i < Rule::kKeyedArguments; ++i) {
       r->keys[i] = zavo::ArgKey::Of(f->args[i]);
+      if (i > 0 && r->keys[i].tag != 0) r->keyedPastFirst = true;
     }
   }
   zavo::ClauseKey key;

@@ -78,6 +78,9 @@ public:
   // The head's first arguments for the clause search (zavo::ArgKey).
   static constexpr int kKeyedArguments = 4;
   zavo::ArgKey keys[kKeyedArguments];
+  // Whether a key after the first is known (an argument that is no
+  // variable): otherwise only the first argument can rule the clause out.
+  bool keyedPastFirst = false;
 };
 
 namespace zavo {

@@ -8,6 +8,7 @@
 // up. Unification reads the term itself in the system's `LeftPos` frame and the
 // other term in `RightPos`; printing and evaluation use `ViewFrame`.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
@@ -85,6 +86,10 @@ private:
 class RealNumber : public pObj {
 public:
   explicit RealNumber(double v) : pObj(zavo::kTypeNumber), value(v) {}
+  // Numbers come and go at every arithmetic step: they are carved from
+  // blocks kept for them (number_pool.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   int Type() const override;
   void Out(PrologSystem& sys, std::ostream& os) override;
   int Unify(PrologSystem& sys, pObj& other) override;
