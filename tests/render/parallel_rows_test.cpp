@@ -198,7 +198,9 @@ TEST(RunRows, TheWorkersCountsJoinOnlyOnceTheCallingThreadIsThrough) {
 
 // Workers held for other work start only once it lets them, while rows are
 // left: until then the rows go to the others, none is lost or done twice, and
-// a render whose held workers are never let go still ends.
+// a render whose held workers are never let go still ends. Rows are left for
+// the held workers by waits on what the others have done, never by how long
+// a row takes: on a busy machine their threads may wake late.
 TEST(RunRows, HeldWorkersStartOnlyOnceReleasedAndOnlyWhileRowsAreLeft) {
   struct Case {
     int threads, count, releaseAfter;  // releaseAfter: delivered rows, -1 never
@@ -211,8 +213,20 @@ TEST(RunRows, HeldWorkersStartOnlyOnceReleasedAndOnlyWhileRowsAreLeft) {
     constexpr int kRows = 160;
     std::atomic<bool> released{false};
     std::vector<std::atomic<int>> computed(kRows);
-    std::atomic<int> byHeld{0}, heldBeforeRelease{0};
+    std::atomic<int> byHeld{0}, heldBeforeRelease{0}, doneBeforeRelease{0};
     const int firstHeld = c.threads - c.held;
+    const bool waits = c.held > 0 && c.releaseAfter > 0;
+    // Past it nobody waits: held workers that never start fail the test, not hang it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Until the release the other workers leave the rows from releaseAfter on
+    // (the calling thread, which delivers, takes them once the rows before
+    // are done), and after it every row until a held worker has done one.
+    const auto mayGo = [&](int worker, int y) {
+      if (!waits || std::chrono::steady_clock::now() > deadline) return true;
+      if (released.load()) return byHeld.load() > 0;
+      if (y < c.releaseAfter) return true;
+      return worker == c.threads && doneBeforeRelease.load() == c.releaseAfter;
+    };
     auto work = [&](int worker, int first, int end, RowSink& sink) {
       for (int y = first; y < end; ++y) {
         ++computed[static_cast<std::size_t>(y)];
@@ -220,11 +234,12 @@ TEST(RunRows, HeldWorkersStartOnlyOnceReleasedAndOnlyWhileRowsAreLeft) {
           ++byHeld;
           if (!released.load()) ++heldBeforeRelease;
         } else {
-          // Rows take a while, and longer once the held workers may start:
-          // rows are left for them.
-          std::this_thread::sleep_for(std::chrono::microseconds(released.load() && c.held > 0 ? 2000 : 300));
+          // Rows take a while.
+          std::this_thread::sleep_for(std::chrono::microseconds(300));
+          while (!mayGo(worker, y)) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         if (!sink.Done(y)) return;
+        if (y < c.releaseAfter) ++doneBeforeRelease;
       }
     };
     int delivered = 0;
