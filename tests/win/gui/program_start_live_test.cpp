@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -78,9 +79,11 @@ public:
   }
   pid_t Pid() const { return pid_; }
   // Sleeping in its event loop (not drawing, not starting up) at several
-  // looks in a row.
+  // looks in a row, over a few of the toolkit's frames: a window resized from
+  // outside takes its new size at the next frame, the program asleep until then.
   bool Idle() const {
-    for (int look = 0; look < 5; ++look) {
+    const auto first = std::chrono::steady_clock::now();
+    for (int look = 0; look < 5 || std::chrono::steady_clock::now() - first < std::chrono::milliseconds(60); ++look) {
       std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
       std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
       const std::size_t close = text.rfind(')');
