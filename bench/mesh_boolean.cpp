@@ -3,7 +3,10 @@
 //   as a sphere object does it (div d: a table of (d + 1) x (d + 1) points,
 //   2 d^2 triangles, seam and poles as they come), for d = 25 to 400;
 // - the same of two B2 bumpy spheres (2 n^2 triangles each, the vertices
-//   rounded to six decimals as the B2 generator writes them), n = 100 and 224.
+//   rounded to six decimals as the B2 generator writes them), n = 100 and 224;
+// - a slab whose faces are grids of n x n squares minus a box whose top lies
+//   in the slab's top (many triangles in one plane, each crossed by few of
+//   the box's sides), n = 32 to 128: the time grows with the squares.
 // The work runs on every core (the machine's loading threads); the /threads:1
 // variants run on one.
 #include <benchmark/benchmark.h>
@@ -81,5 +84,14 @@ BENCHMARK(BM_TwoBumpy)
     ->ArgsProduct({{224}, {2}, {1}})
     ->ArgNames({"n", "op", "threads"})
     ->Unit(benchmark::kMillisecond);
+
+void BM_GridMinusPocket(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const auto slab = zavo::test::GridSlab(n, 0.3, 0.7);
+  const double lo = 0.3 * n * 0.1234, hi = 0.3 * n * 0.8765;
+  const auto pocket = zavo::test::TriangleBox({lo, lo, 0.35}, {hi, hi, 0.7});
+  Run(state, *slab, *pocket, MeshSubtract);
+}
+BENCHMARK(BM_GridMinusPocket)->Arg(32)->Arg(64)->Arg(128)->ArgNames({"n"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,10 @@
 // as the sphere object tessellates them. zavo runs on the loading threads
 // (range 2: 0 one a core, else that many), CGAL on one thread. CGAL's input
 // meshes are copied before each run (corefinement changes them), outside the
-// time. Built only where CGAL is installed; the product never links it.
+// time. Also a slab whose top is a grid of n x n squares (n 64 and 128,
+// squares of 0.3) minus a box whose top lies in the slab's top: many
+// coplanar triangles, each crossed by few of the box's sides. Built only
+// where CGAL is installed; the product never links it.
 #include <benchmark/benchmark.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -49,6 +52,54 @@ struct Spheres {
       : a(zavo::test::SphereMesh({0, 0, 0}, 1.0, div)), b(zavo::test::SphereMesh({0.71, 0.29, 0.13}, 0.83, div)),
         ca(ToCgal(*a)), cb(ToCgal(*b)) {}
 };
+
+struct Grid {
+  std::unique_ptr<BRepModel3> a, b;
+  Mesh ca, cb;
+  explicit Grid(int n)
+      : a(zavo::test::GridSlab(n, 0.3, 0.7)),
+        b(zavo::test::TriangleBox({0.3 * n * 0.1234, 0.3 * n * 0.1234, 0.35}, {0.3 * n * 0.8765, 0.3 * n * 0.8765, 0.7})),
+        ca(ToCgal(*a)),
+        cb(ToCgal(*b)) {}
+};
+
+const Grid& GridOf(int n) {
+  static const Grid g64(64), g128(128);
+  return n == 64 ? g64 : g128;
+}
+
+// range(0): n; range(1): threads.
+void BM_ZavoGrid(benchmark::State& state) {
+  const Grid& g = GridOf(static_cast<int>(state.range(0)));
+  zavo::SetLoadingThreads(static_cast<int>(state.range(1)));
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    const auto result = MeshSubtract(*g.a, *g.b);
+    if (!result) state.SkipWithError("no result");
+    faces = result ? result->faces.Count() : 0;
+    benchmark::DoNotOptimize(faces);
+  }
+  state.counters["threads"] = zavo::LoadingThreads();
+  state.counters["result_faces"] = static_cast<double>(faces);
+  zavo::SetLoadingThreads(0);
+}
+BENCHMARK(BM_ZavoGrid)->ArgsProduct({{64, 128}, {4, 1}})->ArgNames({"n", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CgalGrid(benchmark::State& state) {
+  const Grid& g = GridOf(static_cast<int>(state.range(0)));
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Mesh a = g.ca, b = g.cb, out;
+    state.ResumeTiming();
+    if (!PMP::corefine_and_compute_difference(a, b, out)) state.SkipWithError("CGAL refused");
+    faces = out.number_of_faces();
+    benchmark::DoNotOptimize(faces);
+  }
+  state.counters["threads"] = 1;
+  state.counters["result_faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_CgalGrid)->Arg(64)->Arg(128)->ArgNames({"n"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const Spheres& SpheresOf(int div) {
   static const Spheres d200(200), d400(400);

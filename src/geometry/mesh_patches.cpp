@@ -65,7 +65,26 @@ class Sides {
 public:
   Sides(const SolidPair& solids, const SplitSolid (&split)[2], const CutPointTable& points, int m)
       : solids_(solids), split_(split[m]), points_(points), own_(m), other_(solids.mesh[1 - m]),
-        offset_(m == 0 ? static_cast<std::uint32_t>(solids.mesh[0].triangles.size()) : 0) {}
+        offset_(m == 0 ? static_cast<std::uint32_t>(solids.mesh[0].triangles.size()) : 0) {
+    // A tree over the partners of each cut triangle that has many (a large
+    // face in the plane of a fine grid), so that a piece meets only the few
+    // partners near it, not all of them.
+    const auto n = static_cast<std::uint32_t>(split_.cut.size());
+    for (std::uint32_t t = 0; t < n; ++t) {
+      const std::uint32_t first = split_.firstPartner[t], count = split_.firstPartner[t + 1] - first;
+      if (split_.cut[t] == 0 || count <= kPartnersInTurn) continue;
+      if (treeOf_.empty()) treeOf_.assign(n, kNone);
+      RawVector<GEO_Box> boxes(count);
+      for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t b = split_.partners[first + k];
+        boxes[k].SetPoint(Corner(b, 0));
+        boxes[k].Extend(Corner(b, 1));
+        boxes[k].Extend(Corner(b, 2));
+      }
+      treeOf_[t] = static_cast<std::uint32_t>(trees_.size());
+      trees_.emplace_back(std::move(boxes));
+    }
+  }
 
   // The side of the face from its own geometry, when that settles it.
   std::optional<FaceSide> Local(std::uint32_t face) const {
@@ -73,9 +92,23 @@ public:
     if (face < n) return std::nullopt;
     const CutPiece& piece = split_.pieces[face - n];
     const std::uint32_t t = split_.pieceTriangle[face - n];
-    for (std::uint32_t k = split_.firstPartner[t]; k < split_.firstPartner[t + 1]; ++k) {
-      const std::optional<FaceSide> on = OnTriangle(piece, t, split_.partners[k]);
-      if (on) return on;
+    const std::uint32_t first = split_.firstPartner[t];
+    if (treeOf_.empty() || treeOf_[t] == kNone) {
+      for (std::uint32_t k = first; k < split_.firstPartner[t + 1]; ++k) {
+        const std::optional<FaceSide> on = OnTriangle(piece, t, split_.partners[k]);
+        if (on) return on;
+      }
+    } else {
+      // The partners whose box meets the piece's, in their order.
+      const GEO_Box box = PieceBox(piece);
+      std::vector<std::uint32_t> near;
+      trees_[treeOf_[t]].ForEach([&box](const GEO_Box& b) { return BoxTree::Overlap(b, box); },
+                                 [&near](std::uint32_t k) { near.push_back(k); });
+      std::sort(near.begin(), near.end());
+      for (const std::uint32_t k : near) {
+        const std::optional<FaceSide> on = OnTriangle(piece, t, split_.partners[first + k]);
+        if (on) return on;
+      }
     }
     for (int k = 0; k < 3; ++k) {
       if ((piece.constrained & (1 << k)) == 0) continue;
@@ -108,6 +141,27 @@ public:
   const SolidMesh& Other() const { return other_; }
 
 private:
+  // Partners a piece is tried against one after another.
+  static constexpr std::uint32_t kPartnersInTurn = 16;
+
+  // A box that holds the piece: a cut point lies on the edge it cuts.
+  GEO_Box PieceBox(const CutPiece& piece) const {
+    GEO_Box box;
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t id = piece.v[k];
+      if (points_.IsVertex(id)) {
+        if (k == 0) box.SetPoint(points_.VertexAt(id));
+        box.Extend(points_.VertexAt(id));
+        continue;
+      }
+      const CutPoint p = points_(id);
+      if (k == 0) box.SetPoint(p.p);
+      box.Extend(p.p);
+      box.Extend(p.q);
+    }
+    return box;
+  }
+
   const Point3D& Corner(std::uint32_t triangle, int k) const {
     return solids_.vertices[other_.triangles[triangle][static_cast<std::size_t>(k)]];
   }
@@ -190,6 +244,8 @@ private:
   const SolidMesh& other_;
   // What the labels add to the other solid's triangle numbers.
   std::uint32_t offset_;
+  std::vector<std::uint32_t> treeOf_;  // by own triangle: its tree in trees_, or kNone
+  std::vector<BoxTree> trees_;
 };
 
 // Whether p lies inside the solid: 1 inside, 0 outside, -1 when no ray gave

@@ -198,6 +198,23 @@ TEST(MeshBooleanClean, CutPointsThatRoundOntoAnEdgeLeaveNoFlatFace) {
   }
 }
 
+TEST(MeshBooleanClean, AFaceInThePlaneOfAFineGrid) {
+  // The pocket's top lies in the slab's top, a grid of 24 x 24 squares: each
+  // piece of it lies on one of some 650 triangles in its plane.
+  const int n = 24;
+  const double side = 0.3, high = 0.7, lo = side * n * 0.1234, hi = side * n * 0.8765;
+  const auto slab = zavo::test::GridSlab(n, side, high);
+  const auto pocket = zavo::test::TriangleBox({lo, lo, 0.35}, {hi, hi, high});
+  const double whole = (side * n) * (side * n) * high, hollow = (hi - lo) * (hi - lo) * (high - 0.35);
+  const double expected[] = {whole, hollow, whole - hollow};
+  for (int op = 0; op < 3; ++op) {
+    const auto r = Clean(kOperations[op].run, *slab, *pocket, std::string("grid and pocket ") + kOperations[op].name);
+    if (r) {
+      EXPECT_NEAR(SignedVolume(*r), expected[op], 1e-9 * whole) << kOperations[op].name;
+    }
+  }
+}
+
 TEST(MeshBooleanClean, TheSameResultOnOneAndEightThreads) {
   const auto a = zavo::test::SphereMesh({0, 0, -5}, 1.3, 60);
   const auto b = zavo::test::SphereMesh({0.9, 0.55, -4.1}, 0.95, 50);

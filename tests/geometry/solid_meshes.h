@@ -4,6 +4,7 @@
 // (each point of a seam or a pole once), and measures of a result: its
 // signed volume and the directed edges that do not pair up.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -55,6 +56,61 @@ std::unique_ptr<BRepModel3> ConeMesh(double r, double h, int div, const Place& p
   for (int i = 0; i + 1 < div; ++i) ring.push_back(place(Point3D{r * std::cos(i * step), r * std::sin(i * step), -h}));
   return MakeRevolutionBRep("cone", place(Point3D{0.0, 0.0, 0.0}), ring, static_cast<std::uint32_t>(div - 1),
                             place(Point3D{0.0, 0.0, -h}));
+}
+
+// A closed mesh of triangles, each given clockwise seen from outside by its
+// corners' numbers.
+inline std::unique_ptr<BRepModel3> TriangleMesh(const char* name, const std::vector<Point3D>& points,
+                                                const std::vector<std::array<int, 3>>& triangles) {
+  Seq<Point3D> vertices(static_cast<std::uint32_t>(points.size()));
+  for (std::uint32_t i = 0; i < vertices.Count(); ++i) vertices[i] = points[i];
+  Seq<Face3> faces(static_cast<std::uint32_t>(triangles.size()));
+  for (std::uint32_t f = 0; f < faces.Count(); ++f) {
+    auto* c = new ContourFace3;
+    c->vertices.SetSize(3);
+    for (std::uint32_t k = 0; k < 3; ++k) c->vertices[k] = triangles[f][k] + 1;
+    faces[f].contours.Append(c);
+  }
+  return std::make_unique<BRepModel3>(name, vertices, faces);
+}
+
+// The slab [0, side n]^2 x [0, high], each of its faces a grid of squares
+// of that side, each square two triangles.
+inline std::unique_ptr<BRepModel3> GridSlab(int n, double side, double high) {
+  std::vector<Point3D> points;
+  const auto at = [n](int i, int j, int k) { return k * (n + 1) * (n + 1) + j * (n + 1) + i; };
+  for (int k = 0; k < 2; ++k) {
+    for (int j = 0; j <= n; ++j) {
+      for (int i = 0; i <= n; ++i) points.push_back({side * i, side * j, k * high});
+    }
+  }
+  std::vector<std::array<int, 3>> triangles;
+  // A square given counter-clockwise seen from outside.
+  const auto square = [&](int a, int b, int c, int d) {
+    triangles.push_back({a, c, b});
+    triangles.push_back({a, d, c});
+  };
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      square(at(i, j, 1), at(i + 1, j, 1), at(i + 1, j + 1, 1), at(i, j + 1, 1));
+      square(at(i, j, 0), at(i, j + 1, 0), at(i + 1, j + 1, 0), at(i + 1, j, 0));
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    square(at(i, 0, 0), at(i + 1, 0, 0), at(i + 1, 0, 1), at(i, 0, 1));
+    square(at(i, n, 0), at(i, n, 1), at(i + 1, n, 1), at(i + 1, n, 0));
+    square(at(0, i + 1, 0), at(0, i, 0), at(0, i, 1), at(0, i + 1, 1));
+    square(at(n, i, 0), at(n, i + 1, 0), at(n, i + 1, 1), at(n, i, 1));
+  }
+  return TriangleMesh("slab", points, triangles);
+}
+
+// The box [lo, hi]^3 of twelve triangles.
+inline std::unique_ptr<BRepModel3> TriangleBox(const Point3D& lo, const Point3D& hi) {
+  const std::vector<Point3D> p = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                                  {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+  return TriangleMesh("box", p, {{0, 1, 2}, {0, 2, 3}, {4, 6, 5}, {4, 7, 6}, {0, 4, 5}, {0, 5, 1},
+                                 {1, 5, 6}, {1, 6, 2}, {2, 6, 7}, {2, 7, 3}, {3, 7, 4}, {3, 4, 0}});
 }
 
 // A turn about a unit axis by an angle, then a shift.
