@@ -1,6 +1,7 @@
 #include "geometry/mesh_boolean.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "geometry/exact_predicates.h"
 #include "geometry/mesh_cross.h"
 #include "geometry/mesh_patches.h"
+#include "geometry/mesh_rounding.h"
 #include "geometry/real_text.h"
 #include "geometry/solid_mesh.h"
 
@@ -265,6 +267,15 @@ std::unique_ptr<BRepModel3> MeshOf(const zavo::SolidPair& solids, const std::vec
     faces.resize(kept);
   }
   if (needles) zavo::RemoveNeedles(points, faces);
+  if (!cuts.empty()) {
+    // Rounding the cut points may leave triangles that meet where they
+    // should not (pieces thinner than a rounding) and points nearer to one
+    // another than the welding of the booleans' inputs: mended by moving
+    // rounded points onto their neighbours.
+    std::vector<char> movable(used.size());
+    for (std::size_t k = 0; k < used.size(); ++k) movable[k] = used[k] >= vertexIds ? 1 : 0;
+    zavo::MendRounding(points, movable, std::ldexp(solids.unscale, -40), std::ldexp(solids.unscale, -30), faces);
+  }
   // The vertices in use, numbered in order.
   std::vector<std::uint32_t> final(points.size(), kNone);
   std::vector<Point3D> vertices;

@@ -215,6 +215,24 @@ TEST(MeshBooleanClean, AFaceInThePlaneOfAFineGrid) {
   }
 }
 
+TEST(MeshBooleanClean, PiecesThinnerThanARoundingLeaveNoTrianglesThatCross) {
+  // Two spheres of one tessellation, the second moved a little along x:
+  // the exact cut leaves slivers where their triangles cross at a small
+  // angle, and rounding the cut points turned some through their
+  // neighbours.
+  const struct {
+    double shift;
+    int div;
+  } cases[] = {{1e-3, 40}, {1e-6, 40}, {3.7e-4, 24}};
+  for (const auto& c : cases) {
+    const auto a = zavo::test::SphereMesh({0.01, 0.02, 0.03}, 0.93, c.div);
+    const auto b = zavo::test::SphereMesh({0.01 + c.shift, 0.02, 0.03}, 0.93, c.div);
+    for (const Operation& op : kOperations) {
+      Clean(op.run, *a, *b, "spheres div " + std::to_string(c.div) + " moved by " + std::to_string(c.shift) + " " + op.name);
+    }
+  }
+}
+
 TEST(MeshBooleanClean, TheSameResultOnOneAndEightThreads) {
   const auto a = zavo::test::SphereMesh({0, 0, -5}, 1.3, 60);
   const auto b = zavo::test::SphereMesh({0.9, 0.55, -4.1}, 0.95, 50);
