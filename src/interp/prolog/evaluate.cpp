@@ -196,9 +196,52 @@ private:
   double value_ = 0;
 };
 
+// The commonest expressions of "is" and the comparisons (a number, a variable
+// bound to one, an operation on two such as I + 1) are read here without the
+// walk's stack: the same steps counted, the same value. Anything else, a
+// trace to write, a nested evaluation or an answer that is no value, is left
+// to the walk, which then decides.
+constexpr int kQuickLinks = 4;
+
+bool QuickOperand(PrologSystem& sys, pObj* t, int frame, long& steps, double& v) {
+  for (int links = 0; t->Tag() == zavo::kTypeVar; ++links) {
+    if (links == kQuickLinks) return false;
+    const pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
+    if (c.term == nullptr) return false;
+    ++steps;
+    if (c.at != -1) frame = sys.FrameOf(c);
+    t = c.term;
+  }
+  if (t->Tag() != zavo::kTypeNumber) return false;
+  v = static_cast<RealNumber*>(t)->value;
+  return true;
+}
+
+bool QuickValue(PrologSystem& sys, pObj* t, int frame, double& value) {
+  if (sys.debug || sys.evalWalk.depth != 0) return false;
+  long steps = 0;
+  if (t->Tag() == zavo::kTypeFunctor) {
+    auto* f = static_cast<Functor*>(t);
+    const zavo::Operation* op = zavo::OperationOf(f->def);
+    if (op == nullptr || f->Arity() != op->count) return false;
+    ++steps;
+    double v[2] = {0, 0};
+    for (int i = 0; i < op->count; ++i) {
+      if (!QuickOperand(sys, f->args[i], frame, steps, v[i])) return false;
+    }
+    if (steps > sys.limits.steps) return false;
+    std::optional<double> r = op->apply(v[0], v[1]);
+    if (!r) return false;
+    value = *r;
+    return true;
+  }
+  return QuickOperand(sys, t, frame, steps, value) && steps <= sys.limits.steps;
+}
+
 }  // namespace
 
 bool zavo::EvaluateValue(PrologSystem& sys, pObj* t, int frame, double& value) {
+  if (QuickValue(sys, t, frame, value)) return true;
   Evaluation e(sys);
   return e.Run(t, frame, nullptr, nullptr, value);
 }
