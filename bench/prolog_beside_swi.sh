@@ -41,7 +41,7 @@ median_cpu() {
 }
 
 ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) print a / b; else print 0 }'
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
 }
 
 swi() {
@@ -57,13 +57,13 @@ zwhole=$(median_cpu "$bench" --benchmark_filter='^BM_NaiveReverse30Runs/')
 swhole=$(median_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/nrev.pro'), consult('$driver'), swi_bench_nrev_runs(100000)" -t halt)
 
 printf '%-12s %12s %12s %7s   %9s %9s %7s\n' program "zavo ms" "swi ms" ratio "zavo s" "swi s" ratio
-printf '%-12s %12.4g %12.4g %7.2f   %9s %9s %7.2f   (LIPS in-process; 100 000 runs whole process)\n' \
+printf '%-12s %12.4g %12.4g %7s   %9s %9s %7s   (LIPS in-process; 100 000 runs whole process)\n' \
   nrev30 "$zlips" "$slips" "$(ratio "$zlips" "$slips")" "$zwhole" "$swhole" "$(ratio "$swhole" "$zwhole")"
 for name in $names; do
   zms=$(awk -F, -v n="\"BM_Program/$name\"" '$1 == n { print $4 }' "$work/zavo.csv")
   sms=$(swi "$name.pro" "swi_bench_go($name)" | awk '{ print $2 }')
   zs=$(median_cpu "$bench" --benchmark_filter="^BM_ProgramOnce/$name/")
   ss=$(median_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/$name.pro'), (go, fail ; true)" -t halt)
-  printf '%-12s %12.3f %12.3f %7.2f   %9s %9s %7.2f\n' "$name" "$zms" "$sms" \
+  printf '%-12s %12.3f %12.3f %7s   %9s %9s %7s\n' "$name" "$zms" "$sms" \
     "$(ratio "$zms" "$sms")" "$zs" "$ss" "$(ratio "$zs" "$ss")"
 done
