@@ -2,7 +2,8 @@
 # The Prolog programs of tests/data/interp/prolog/beside_swi timed in zavo and
 # in SWI-Prolog (swipl), in-process and as whole processes:
 # - in-process: zavo's BM_Program/NAME (processor milliseconds of one run of
-#   the goal "go" with its whole search) beside the same in SWI-Prolog
+#   the goal "go" with its whole search, the shortest of five repetitions)
+#   beside the shortest run in SWI-Prolog
 #   (bench/prolog_swi.pl); naive reverse of 30 elements in logical
 #   inferences a second, zavo's BM_NaiveReverse30 beside SWI-Prolog's loop;
 # - whole process: the processor seconds, user and system (median of RUNS
@@ -49,7 +50,10 @@ swi() {
 }
 
 # Two runs: the CSV report wants the same counters in every line.
-"$bench" --benchmark_filter='^BM_Program/' --benchmark_format=csv 2>/dev/null > "$work/zavo.csv"
+# The shortest of five repetitions: on a shared machine the others wait for
+# the processor more or less.
+"$bench" --benchmark_filter='^BM_Program/' --benchmark_repetitions=5 --benchmark_format=csv \
+  2>/dev/null > "$work/zavo.csv"
 zlips=$("$bench" --benchmark_filter='^BM_NaiveReverse30$' --benchmark_format=csv 2>/dev/null |
   awk -F, '$1 == "\"BM_NaiveReverse30\"" { print $7 }')
 slips=$(swi nrev.pro "swi_bench_nrev(300000)" | awk '{ print $2 }')
@@ -60,7 +64,8 @@ printf '%-12s %12s %12s %7s   %9s %9s %7s\n' program "zavo ms" "swi ms" ratio "z
 printf '%-12s %12.4g %12.4g %7s   %9s %9s %7s   (LIPS in-process; 100 000 runs whole process)\n' \
   nrev30 "$zlips" "$slips" "$(ratio "$zlips" "$slips")" "$zwhole" "$swhole" "$(ratio "$swhole" "$zwhole")"
 for name in $names; do
-  zms=$(awk -F, -v n="\"BM_Program/$name\"" '$1 == n { print $4 }' "$work/zavo.csv")
+  zms=$(awk -F, -v n="\"BM_Program/$name\"" '$1 == n && (m == "" || $4 + 0 < m + 0) { m = $4 }
+                                               END { print m }' "$work/zavo.csv")
   sms=$(swi "$name.pro" "swi_bench_go($name)" | awk '{ print $2 }')
   zs=$(median_cpu "$bench" --benchmark_filter="^BM_ProgramOnce/$name/")
   ss=$(median_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/$name.pro'), (go, fail ; true)" -t halt)

@@ -2,7 +2,7 @@
 % tests/data/interp/prolog/beside_swi and its swi_dialect.pl.
 %   swi_bench_go(Name): the goal "go" with its whole search, its output
 %     thrown away, run again and again for a second of processor time at
-%     least; writes Name and the milliseconds of one run.
+%     least; writes Name and the milliseconds of the shortest run.
 %   swi_bench_nrev(N): N naive reverses of list30 (nrev.pro), less the time
 %     of the same loop without them; writes the logical inferences a second.
 %   swi_bench_nrev_runs(N): the N reverses alone, for timing the process.
@@ -12,16 +12,19 @@ swi_bench_all :- ( go, fail ; true ).
 swi_bench_go(Name) :-
     open_null_stream(Null), current_output(Old), set_output(Null),
     swi_bench_all,
-    statistics(cputime, T0), swi_bench_loop(T0, 0, N, T1),
+    statistics(cputime, T0), swi_bench_loop(T0, 0, 1.0e9, Best),
     set_output(Old), close(Null),
-    Ms is (T1 - T0) * 1000 / N,
+    Ms is Best * 1000,
     format("~w ~4f~n", [Name, Ms]).
 
-swi_bench_loop(T0, N0, N, T) :-
-    swi_bench_all, N1 is N0 + 1, statistics(cputime, T1),
-    (   T1 - T0 >= 1.0, N1 >= 3
-    ->  N = N1, T = T1
-    ;   swi_bench_loop(T0, N1, N, T)
+% The shortest of the runs: on a shared machine the others wait for the
+% processor more or less.
+swi_bench_loop(T0, N0, Best0, Best) :-
+    statistics(cputime, S), swi_bench_all, statistics(cputime, E),
+    N1 is N0 + 1, Best1 is min(Best0, E - S),
+    (   E - T0 >= 1.0, N1 >= 3
+    ->  Best = Best1
+    ;   swi_bench_loop(T0, N1, Best1, Best)
     ).
 
 swi_bench_nrev(N) :-
