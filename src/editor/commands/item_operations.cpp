@@ -26,7 +26,7 @@ static CG_SceneEditorItem* ApplyStep(CG_GraphicEditor& editor, CG_SceneEditorIte
     wrapper = made.get();
     if (made == nullptr || editor.scene.AddObject(std::move(made)) == 0) wrapper = nullptr;
   }
-  if (wrapper != nullptr) AddItemStep(editor, wrapper, kind, settings.centre, x, y, z);
+  if (wrapper != nullptr) AddItemStep(wrapper, kind, settings.centre, x, y, z);
   CG_SceneEditorItem* created = editor.CreateItem(wrapper);
   editor.ReplaceItem(created, old.get());
   if (created != nullptr) {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/document/graphic_editor.h"
-#include "editor/document/lamp_wrapping.h"
+#include "editor/document/transform_wrapping.h"
 #include "foundation/runtime_error_box.h"
 
 namespace zavo {

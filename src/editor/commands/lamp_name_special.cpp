@@ -4,7 +4,7 @@
 
 #include "editor/document/graphic_editor.h"
 #include "editor/commands/lamp_commands.h"
-#include "editor/document/lamp_wrapping.h"
+#include "editor/document/transform_wrapping.h"
 
 using namespace zavo;
 

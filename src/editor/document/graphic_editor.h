@@ -332,7 +332,7 @@ public:
   //
   // Each reads the lamp's position p; a lamp that is not a transform lamp is
   // replaced in the lamp list by a transform lamp of its name with the steps
-  // translate(-p), translate(p) around it (editor/document/lamp_wrapping.h). Then the
+  // translate(-p), translate(p) around it (editor/document/transform_wrapping.h). Then the
   // translation is appended, or the rotation (radians) or scale inserted just
   // before the second translate step, so that it acts about p. The answer is
   // the lamp now in the scene (the wrapper); null, and nothing changed, for a

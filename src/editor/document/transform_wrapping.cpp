@@ -1,21 +1,37 @@
-// Wrapping scene objects in transfs and inserting transformation steps.
+// Wrapping scene objects in transfs and lamps in transform lamps, and the
+// rotate, scale and translate operations on a lamp in the scene.
 
 #include "editor/document/transform_wrapping.h"
 
 #include "editor/document/graphic_editor.h"
-#include "editor/document/wrapper_steps.h"
 
 namespace {
 
-int AddStep(GTransf* wrapper, zavo::StepPlace place, std::int32_t kind, double x, double y, double z) {
-  return zavo::AddWrapperStep<CG_TransfDescription, t_Data>(wrapper, place, kind, x, y, z);
+bool InLampList(const CG_GraphicScene& scene, const CG_LightSource* lamp) {
+  for (const CG_LightSource& l : scene.GetLights()) {
+    if (&l == lamp) return true;
+  }
+  return false;
+}
+
+// The lamp in the scene under a transform lamp (wrapped at its position when
+// it is not one yet), with the step added about the lamp's position. The
+// lamp now in the scene; null for a lamp that is not in the lamp list.
+CG_LightSource* StepLamp(CG_GraphicEditor& editor, CG_LightSource* lamp, ItemStepKind step, double x, double y,
+                         double z) {
+  if (lamp == nullptr || !InLampList(editor.scene, lamp)) return nullptr;
+  auto* wrapper = dynamic_cast<GTransfLamp*>(lamp);
+  if (wrapper == nullptr) {
+    std::unique_ptr<GTransfLamp> made = WrapInTransformAt(editor, lamp, lamp->Position());
+    wrapper = made.get();
+    // The lamp has just left the list: its name is free for the wrapper.
+    if (editor.scene.AddLight(std::move(made)) == 0) return nullptr;
+  }
+  AddItemStep(wrapper, step, 1, x, y, z);
+  return wrapper;
 }
 
 }  // namespace
-
-int IsTransformObject(const CG_GraphicObject* object) {
-  return dynamic_cast<const GTransf*>(object) != nullptr ? 1 : 0;
-}
 
 std::unique_ptr<GTransf> WrapInTransform(CG_GraphicEditor& editor, CG_GraphicObject* object) {
   if (object == nullptr) return nullptr;
@@ -31,44 +47,24 @@ std::unique_ptr<GTransf> WrapInTransform(CG_GraphicEditor& editor, CG_GraphicObj
   return std::make_unique<GTransf>(data, description);
 }
 
-std::unique_ptr<GTransf> WrapInTransformAt(CG_GraphicEditor& editor, CG_GraphicObject* object,
-                                           const Point3D& p) {
-  std::unique_ptr<GTransf> wrapper = WrapInTransform(editor, object);
-  if (wrapper == nullptr) return nullptr;
-  // 0 - v: a zero point gives +0 (written "0", never "-0").
-  AddTranslation(editor, wrapper.get(), 0.0 - p.x, 0.0 - p.y, 0.0 - p.z);
-  AddTranslation(editor, wrapper.get(), p.x, p.y, p.z);
-  return wrapper;
+std::unique_ptr<GTransfLamp> WrapInTransform(CG_GraphicEditor& editor, CG_LightSource* lamp) {
+  if (lamp == nullptr || !InLampList(editor.scene, lamp)) return nullptr;
+  const charString lampName = lamp->name;
+  CG_TransfLampDescription description;
+  description.lamp = editor.scene.DetachLight(lamp).release();
+  description.ownsLamp = 1;
+  // An empty list always has an inverse: the wrapper takes the lamp.
+  return std::make_unique<GTransfLamp>(lampName.Text(), nullptr, description);
 }
 
-int AddTranslation(CG_GraphicEditor&, GTransf* wrapper, double x, double y, double z) {
-  return AddStep(wrapper, zavo::StepPlace::kEnd, zavo::kStepTranslate, x, y, z);
+CG_LightSource* CG_GraphicEditor::TranslateLampBy(CG_LightSource* lamp, double x, double y, double z) {
+  return StepLamp(*this, lamp, ItemStepKind::kTranslate, x, y, z);
 }
 
-int InsertRotation(CG_GraphicEditor&, GTransf* wrapper, double x, double y, double z) {
-  return AddStep(wrapper, zavo::StepPlace::kBeforeFirstTranslate, zavo::kStepRotate, x, y, z);
+CG_LightSource* CG_GraphicEditor::RotateLampBy(CG_LightSource* lamp, double x, double y, double z) {
+  return StepLamp(*this, lamp, ItemStepKind::kRotate, x, y, z);
 }
 
-int InsertScale(CG_GraphicEditor&, GTransf* wrapper, double x, double y, double z) {
-  return AddStep(wrapper, zavo::StepPlace::kBeforeFirstTranslate, zavo::kStepScale, x, y, z);
-}
-
-int InsertRotationAt(CG_GraphicEditor&, GTransf* wrapper, double x, double y, double z) {
-  return AddStep(wrapper, zavo::StepPlace::kBeforeSecondTranslate, zavo::kStepRotate, x, y, z);
-}
-
-int InsertScaleAt(CG_GraphicEditor&, GTransf* wrapper, double x, double y, double z) {
-  return AddStep(wrapper, zavo::StepPlace::kBeforeSecondTranslate, zavo::kStepScale, x, y, z);
-}
-
-int AddItemStep(CG_GraphicEditor& editor, GTransf* wrapper, ItemStepKind kind, int centreFlag, double x, double y,
-                double z) {
-  switch (kind) {
-    case ItemStepKind::kTranslate: return AddTranslation(editor, wrapper, x, y, z);
-    case ItemStepKind::kRotate:
-      return centreFlag != 0 ? InsertRotationAt(editor, wrapper, x, y, z) : InsertRotation(editor, wrapper, x, y, z);
-    case ItemStepKind::kScale:
-      return centreFlag != 0 ? InsertScaleAt(editor, wrapper, x, y, z) : InsertScale(editor, wrapper, x, y, z);
-  }
-  return 0;
+CG_LightSource* CG_GraphicEditor::ScaleLampBy(CG_LightSource* lamp, double x, double y, double z) {
+  return StepLamp(*this, lamp, ItemStepKind::kScale, x, y, z);
 }

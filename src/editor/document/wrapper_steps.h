@@ -9,6 +9,8 @@
 
 #include "foundation/list.h"
 #include "foundation/matrix.h"
+#include "models/core/transf.h"
+#include "models/core/transf_lamp.h"
 #include "models/core/transf_steps.h"
 
 namespace zavo {
@@ -59,6 +61,14 @@ int AddWrapperStep(Wrapper* wrapper, StepPlace place, std::int32_t kind, double 
     wrapper->SetTransformList(description);
     return 0;
   }
+}
+
+// The step added to an object's transf or to a transform lamp.
+inline int AddStep(GTransf* wrapper, StepPlace place, std::int32_t kind, double x, double y, double z) {
+  return AddWrapperStep<CG_TransfDescription, t_Data>(wrapper, place, kind, x, y, z);
+}
+inline int AddStep(GTransfLamp* wrapper, StepPlace place, std::int32_t kind, double x, double y, double z) {
+  return AddWrapperStep<CG_TransfLampDescription, lt_Data>(wrapper, place, kind, x, y, z);
 }
 
 }  // namespace zavo

@@ -18,7 +18,7 @@ std::unique_ptr<CG_GraphicObject> WrapNewSolid(CG_GraphicEditor& editor, std::un
   if (raw == nullptr || editor.scene.AddObject(std::move(solid)) == 0) return nullptr;
   std::unique_ptr<GTransf> wrapper = ::WrapInTransformAt(editor, raw, Point3D{0.0, 0.0, 0.0});
   if (wrapper == nullptr) return nullptr;
-  ::AddTranslation(editor, wrapper.get(), centre.x, centre.y, centre.z);
+  AddItemStep(wrapper.get(), ItemStepKind::kTranslate, 0, centre.x, centre.y, centre.z);
   return wrapper;
 }
 

@@ -61,7 +61,7 @@ std::unique_ptr<GTransf> PreviewObject(CG_GraphicEditor& editor, const CG_SceneE
   data.name = item.object->name;
   // The list is the object's own, or two translations: it has an inverse.
   auto preview = std::make_unique<GTransf>(data, description);
-  if (AddItemStep(editor, preview.get(), StepKindOf(kind), item.display.centre, v.x, v.y, v.z) == 0) return nullptr;
+  if (AddItemStep(preview.get(), StepKindOf(kind), item.display.centre, v.x, v.y, v.z) == 0) return nullptr;
   return preview;
 }
 

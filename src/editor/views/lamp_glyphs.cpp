@@ -2,7 +2,7 @@
 // the shape its lamp editor module gives, placed afresh at every drawing.
 
 #include "editor/document/graphic_editor.h"
-#include "editor/document/lamp_wrapping.h"
+#include "editor/document/transform_wrapping.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 
