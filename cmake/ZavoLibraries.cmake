@@ -27,9 +27,6 @@ set(ZAVO_LIBRARY_ALONE
   editor/modules/nurbs_mesh_module.cpp
   editor/modules/patch_model_module.cpp
   editor/modules/polyline_brep_commands.cpp
-  editor/mouse/lamp_mouse_steps.cpp
-  editor/mouse/mouse_drag.cpp
-  editor/mouse/object_mouse_steps.cpp
   editor/prolog/prolog_bridge.cpp
   editor/views/viewing_overlay.cpp
   geometry/cut_triangulation.cpp

@@ -25,9 +25,11 @@
 #      requests   the entry of every request, its queue and the request table
 #      import     DXF, RAW and 3-D text imports
 #      modules    the editor modules of every model, lamp, material and mapping
-# 3. The mouse's state (CG_GraphicEditor::drag, editor/document/drag_state.h)
-#    is written only in editor/mouse: anywhere else in src/ it is read only
-#    (no assignment, increment, reset or clear of a drag.<field>).
+# 3. The document's state structs are written only in their folder: anywhere
+#    else in src/ they are read only (no assignment, increment, reset or clear
+#    of a <struct>.<field>):
+#      drag   (editor/document/drag_state.h)  the mouse's state, editor/mouse
+#      views  (editor/document/view_set.h)    the four views, editor/views
 #
 # Usage: check_editor_layers.sh [SRC_DIR]; prints each fault and exits 1 when
 # there is one.
@@ -110,15 +112,20 @@ for file in "$src"/editor/*; do
   fi
 done
 
-# ---- 3. Who writes the mouse's state ----
-write='\bdrag\.[A-Za-z_]+(\[[^]]*\])*\s*([-+*/|&]?=[^=]|\+\+|--)|(\+\+|--)\s*([A-Za-z_]+(->|\.))*drag\.|\bdrag\.[A-Za-z_]+\.(reset|clear|swap)\('
-while IFS=: read -r file line text; do
-  rel=${file#"$src"/}
-  case "$rel" in
-    editor/mouse/* | editor/document/drag_state.h) continue ;;
-  esac
-  field=$(grep -oE '\bdrag\.[A-Za-z_]+' <<<"$text" | head -1)
-  echo "$rel:$line: writes the mouse's state ($field) outside editor/mouse" >&2
-  faults=1
-done < <(grep -rHnE "$write" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+# ---- 3. Who writes the document's state structs ----
+# member of CG_GraphicEditor : folder that writes it : header of its struct
+structs='drag:mouse:drag_state.h views:views:view_set.h'
+for entry in $structs; do
+  IFS=: read -r member folder header <<<"$entry"
+  write="\b$member\.[A-Za-z_]+(\[[^]]*\])*\s*([-+*/|&]?=[^=]|\+\+|--)|(\+\+|--)\s*([A-Za-z_]+(->|\.))*$member\.|\b$member\.[A-Za-z_]+\.(reset|clear|swap)\("
+  while IFS=: read -r file line text; do
+    rel=${file#"$src"/}
+    case "$rel" in
+      editor/"$folder"/* | editor/document/"$header") continue ;;
+    esac
+    field=$(grep -oE "\b$member\.[A-Za-z_]+" <<<"$text" | head -1)
+    echo "$rel:$line: writes $field outside editor/$folder" >&2
+    faults=1
+  done < <(grep -rHnE "$write" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+done
 exit "$faults"

@@ -55,7 +55,7 @@ TEST(AreaLampEndToEnd, ALampMadeAboveTheSphereLightsItAtEveryDepth) {
   // A click in the Front view (x -6..6, z -2..6 once fitted) at x 0, z 4:
   // the lamp's square of half diagonal 1.8 lies in the plane z = 4.
   doc.SetBox(2, {-6, -6, -6}, {6, 6, 10});
-  doc.editor->activeView = 2;
+  doc.editor->views.active = 2;
   doc.editor->drag.creationClick = 1;
   doc.editor->drag.creationView = 2;
   doc.editor->drag.creationX = 100;

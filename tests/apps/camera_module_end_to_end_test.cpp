@@ -42,7 +42,7 @@ TEST(CameraModuleEndToEnd, ACameraMadeAimedAndSetRendersTheScene) {
   ASSERT_EQ(driver.Request(66, "room").result, 1);
   // The Top view shows x -5..7 and y -0.5..2.5 (its window fitted to 200 x 100).
   doc.SetBox(0, {-5, -2, -2}, {7, 4, 4});
-  doc.editor->activeView = 0;
+  doc.editor->views.active = 0;
 
   // "camera" among the types; the new camera stands at (1, 1, 1) looking along x.
   doc.fakes.listShower.AnswerText("camera");

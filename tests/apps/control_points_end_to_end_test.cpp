@@ -50,7 +50,7 @@ TEST(ControlPointsEndToEnd, AMovedMeshPointIsWrittenToItsFileAndRendered) {
   EditorDriver driver(*doc.editor);
   ASSERT_EQ(driver.Request(66, "house").result, 1);
   for (int view = 0; view < 4; ++view) doc.SetBox(view, {-10, -10, -10}, {10, 10, 10});
-  doc.editor->activeView = 0;
+  doc.editor->views.active = 0;
   doc.SelectMesh();
   // Point 2 (1, 1.1) is at (110, 61) of the Top view; (126, 69) is (2.6, 1.9).
   driver.LeftClick(0, 110, 61);

@@ -39,7 +39,7 @@ public:
     loaded = editor->scene.Load(text);
     editor->CreateItems();
     SetBox(0, {-4, -3, -1.5}, {4, 3, 1.5});
-    editor->activeView = 0;
+    editor->views.active = 0;
   }
 
   // Writes the scene as the document's save does and answers its text.
@@ -118,7 +118,7 @@ TEST(EditorModulesEndToEnd, SolidsCreatedThroughTheNewObjectRequestAreSavedAndRe
   EditorDriver driver(*doc.editor);
   ASSERT_EQ(driver.Request(66, "house").result, 1);
   doc.SetBox(0, {-4, -3, -1.5}, {4, 3, 1.5});
-  doc.editor->activeView = 0;
+  doc.editor->views.active = 0;
 
   // The chooser offers the real modules' types; each type's module asks for
   // its name and places the solid in the middle of the Top view.
@@ -209,7 +209,7 @@ TEST(EditorModulesEndToEnd, ABoxAndAMeshMovedBetweenTheSceneAndAModelFile) {
   EditorDriver driver(*doc.editor);
   ASSERT_EQ(driver.Request(66, "house").result, 1);
   doc.SetBox(0, {-4, -3, -1.5}, {4, 3, 1.5});
-  doc.editor->activeView = 0;
+  doc.editor->views.active = 0;
 
   // The box where the user clicked: pixel (150, 50) of the Top view is (2, 0).
   doc.editor->drag.creationClick = 1;

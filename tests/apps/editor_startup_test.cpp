@@ -75,11 +75,11 @@ TEST(EditorStartup, ShellStartUpThenRequestFourRendersLikeZavoRender) {
 
   auto* document = dynamic_cast<CG_GraphicEditor*>(holder.Get());
   ASSERT_NE(document, nullptr);
-  EXPECT_EQ(document->views[3], &preview);
-  EXPECT_EQ(document->viewModes[0], 2);
-  EXPECT_EQ(document->viewModes[1], 4);
-  EXPECT_EQ(document->viewModes[2], 3);
-  EXPECT_EQ(document->viewModes[3], 1);
+  EXPECT_EQ(document->views.image[3], &preview);
+  EXPECT_EQ(document->views.mode[0], 2);
+  EXPECT_EQ(document->views.mode[1], 4);
+  EXPECT_EQ(document->views.mode[2], 3);
+  EXPECT_EQ(document->views.mode[3], 1);
   EXPECT_EQ(document->options.KeepEdge, 1);
   EXPECT_STREQ(document->GetScene()->GetLibraryDir(), library.path().string().c_str());
   EXPECT_EQ(fakes.winSupp.reads.size(), 18u);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The layering check passes a tree whose includes run down and whose mouse
-# state is written in editor/mouse alone, and names each include that runs up
-# or sideways (between libraries and between the editor's folders) and each
-# write of the mouse's state elsewhere.
+# The layering check passes a tree whose includes run down and whose state
+# structs are written in their folders alone (the mouse's in editor/mouse, the
+# views' in editor/views), and names each include that runs up or sideways
+# (between libraries and between the editor's folders) and each write of a
+# state struct elsewhere.
 # Usage: check_editor_layers_test.sh CHECK_SCRIPT
 set -euo pipefail
 check=$1
@@ -20,6 +21,8 @@ echo '#include "interp/eval/e.h"' >"$work/models/curved/f.h"
 echo '#include "editor/views/v.h"' >"$work/win/w.cpp"
 printf '%s\n' 'void F(E& e) {' '  e.drag.mode = M::Select;' '  ++e.drag.startX;' '}' >"$work/editor/mouse/g.cpp"
 printf '%s\n' 'int G(const E& e) { return e.drag.mode == M::Select && e.drag.view != 1; }' >"$work/editor/views/h.cpp"
+printf '%s\n' 'void V(E& e) {' '  e.views.active = -1;' '  e.views.box[1][2] = 3;' '}' >"$work/editor/views/v.cpp"
+printf '%s\n' 'int W(const E& e) { return e.views.mode[e.views.active] == 2; }' >"$work/editor/mouse/w.cpp"
 if ! "$check" "$work"; then
   echo "a tree whose includes run down was refused" >&2
   exit 1
@@ -32,6 +35,7 @@ echo '#include "editor/document/a.h"' >"$work/render/t.cpp"
 echo '#include "win/w.h"' >"$work/editor/commands/u.cpp"
 echo '#include "render/r.h"' >"$work/models/curved/k.cpp"
 printf '%s\n' 'void H(E& e) {' '  e.drag.previewItem.reset();' '  editor->drag.lastX += 2;' '}' >"$work/editor/views/m.cpp"
+printf '%s\n' 'void J(E& e) {' '  e.views.mode[2] = 0;' '  ++editor->views.active;' '}' >"$work/editor/requests/n.cpp"
 if out=$("$check" "$work" 2>&1); then
   echo "includes that run up or sideways passed" >&2
   exit 1
@@ -44,8 +48,10 @@ for expected in \
   'render/t.cpp: #include "editor/document/a.h" runs from render to editor' \
   'editor/commands/u.cpp: #include "win/w.h" runs from editor to win' \
   'models/curved/k.cpp: #include "render/r.h" runs from models/curved to render' \
-  'editor/views/m.cpp:2: writes the mouse'"'"'s state (drag.previewItem) outside editor/mouse' \
-  'editor/views/m.cpp:3: writes the mouse'"'"'s state (drag.lastX) outside editor/mouse'; do
+  'editor/views/m.cpp:2: writes drag.previewItem outside editor/mouse' \
+  'editor/views/m.cpp:3: writes drag.lastX outside editor/mouse' \
+  'editor/requests/n.cpp:2: writes views.mode outside editor/views' \
+  'editor/requests/n.cpp:3: writes views.active outside editor/views'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "missing from the report: $expected" >&2
     echo "$out" >&2

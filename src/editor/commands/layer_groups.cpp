@@ -139,7 +139,7 @@ int CG_GraphicEditor::GroupFromLayer() {
   if (destination != nullptr && groupItem != nullptr) destination->Add(groupItem);
 
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0) FillView(v);
+    if (views.mode[v] != 0) FillView(v);
   }
   if (destination != nullptr) {
     SetActiveLayer(destinationName.c_str());

@@ -75,7 +75,7 @@ int CG_GraphicEditor::ModifyMapping() {
 int CG_GraphicEditor::BeginMappingEdit() {
   mappingEdit = 1;
   for (int view = 0; view < 4; ++view) {
-    if (!IsParallelView(viewModes[view])) continue;
+    if (!IsParallelView(views.mode[view])) continue;
     EraseViewingInView(view);
     ShowMappingFrame(view);
   }
@@ -85,7 +85,7 @@ int CG_GraphicEditor::BeginMappingEdit() {
 int CG_GraphicEditor::EndMappingEdit() {
   mappingEdit = 0;
   for (int view = 0; view < 4; ++view) {
-    if (!IsParallelView(viewModes[view])) continue;
+    if (!IsParallelView(views.mode[view])) continue;
     HideMappingFrame(view);
     DrawViewingInView(view);
   }

@@ -50,6 +50,9 @@ struct MouseEventRecord {
   int flags = 0;
   int kind = 0;
   int view = 0;
+
+  // A button's release, the event the editor's handlers act on.
+  bool IsButtonRelease() const { return kind != 0 && (flags & kMouseReleased) != 0; }
 };
 
 class BackToEditor {

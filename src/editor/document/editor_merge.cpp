@@ -91,7 +91,7 @@ int CG_GraphicEditor::MergeSceneFrom(std::istream& in) {
   ProjectAllItems();
   // The views take the background colour, as every whole painting does.
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0) FillView(v);
+    if (views.mode[v] != 0) FillView(v);
   }
   RefreshViews();
   // The scene has changed: New must not drop it without asking.

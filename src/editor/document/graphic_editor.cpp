@@ -139,12 +139,6 @@ void CG_GraphicEditor::CreateModules() {
   }
 }
 
-void CG_GraphicEditor::SetView(int view, CG_WireFrameImage* image, int mode) {
-  if (view < 0 || view > 3) return;
-  views[view] = image;
-  viewModes[view] = image != nullptr ? mode : 0;
-}
-
 void CG_GraphicEditor::SetGraphicSystem(CG_GraphicSystemInterface* system) {
   graphicSystem = system;
   scene.SetInterface(system);
@@ -166,7 +160,7 @@ void CG_GraphicEditor::ResetDocument() {
   retiredMaterials.Clear();
   retiredTextures.Clear();
   scene.SetName("zavo");
-  activeView = -1;
+  views.ForgetScene();
   animationOn = 0;
   currentFrame = 0;
   frameCount = 50;

@@ -42,6 +42,7 @@
 
 #include "editor/document/object_editing.h"
 #include "editor/document/scene_editor_item.h"
+#include "editor/document/view_set.h"
 #include "editor/document/window_interfaces.h"
 #include "editor/document/wire_frame_image.h"
 #include "models/core/transf.h"
@@ -85,6 +86,7 @@ public:
   ~CG_GraphicEditor() override;
 
   // ---- BackToEditor ----
+  // The view's surface and mode (editor/views writes the views' state).
   void SetView(int view, CG_WireFrameImage* image, int mode) override;
   void SetGraphicSystem(CG_GraphicSystemInterface* system) override;
   void SetWinSupp(CG_WinSupp* support) override { winSupp = support; }
@@ -328,8 +330,19 @@ public:
   // such a press, as the render and the Prolog search do before they begin.
   void ForgetEarlierBreak() { scene.GetInterface().UserBreak(); }
 
-  // ---- Lamp commands: steps on a lamp of the lamp list, adding a lamp ----
-  //
+  // ---- Steps on an item and on a lamp (editor/document/transform_wrapping.cpp) ----
+  // One step applied to the item's object, which is wrapped in a transf
+  // (once: a transf takes the step in its own list) and added to the scene
+  // in its place. With centre flag 1 rotations and scales act about the
+  // item's centre, else about the origin. The old item is destroyed; the
+  // answer is the new item of the wrapper, with the old display settings, a
+  // recomputed centre and every layer entry and selection record of the old
+  // item; null when the object could not be given one (the old item's
+  // entries and records are then gone). The caller erases before and
+  // projects and draws after. Rotation angles in radians.
+  CG_SceneEditorItem* TranslateItem(CG_SceneEditorItem* item, double x, double y, double z);
+  CG_SceneEditorItem* RotateItem(CG_SceneEditorItem* item, double x, double y, double z);
+  CG_SceneEditorItem* ScaleItem(CG_SceneEditorItem* item, double x, double y, double z);
   // Each reads the lamp's position p; a lamp that is not a transform lamp is
   // replaced in the lamp list by a transform lamp of its name with the steps
   // translate(-p), translate(p) around it (editor/document/transform_wrapping.h). Then the
@@ -365,6 +378,11 @@ public:
   // ---- The operations of the requests (the request number after each) ----
   int RedrawParallelViews();                                           // 23
   int RedrawPreviewViews();                                            // 24
+  // The parallel views draw the lines through the origin, or stop drawing
+  // them: each is filled and painted again.
+  int ToggleAxes();                                                    // 62
+  // The active view becomes view (-1: none; another value changes nothing).
+  int SetSingleView(int view);                                         // 78
   void RefreshView(int view);                                          // 36, 62
   int ProjectAllItems();                                               // 75
   int FitViewToObject();                                               // 86
@@ -421,7 +439,7 @@ public:
   // Narrows one axis of the box (minimum x, y, z, maximum x, y, z) about its
   // centre so that it has the proportions of a view of half size w by h.
   static void FitWindowToView(double box[6], int w, int h, int horizontal, int vertical);
-  // The marks around pixel (x, y) of a view, half size markSize, in their
+  // The marks around pixel (x, y) of a view, half size views.markSize, in their
   // colour or, with erase non-zero, in the background colour.
   void DrawCrossMarker(int view, int x, int y, int erase);
   void DrawMark1(int view, int x, int y, int erase);
@@ -439,6 +457,9 @@ public:
   // in (0, 55, 0) or in the background colour; nothing for view -1.
   void DrawCursor(int view);
   void EraseCursor(int view);
+  // A click makes the view active (-1: none): the old active view's marker
+  // erased, the new one's drawn.
+  void ActivateView(int view);
   // The lines of a parallel view through the world origin, in (150, 0, 0).
   void DrawAxes(int view);
   // The current mapping's frame drawn or erased by the first mapping module
@@ -501,12 +522,20 @@ public:
   void DrawViewing();
   void EraseViewing();
 
-  // ---- Mouse modes, view navigation and picking ----
-  //
-  // Mouse modes (editor/document/mouse_mode.h): a mode other than Select
-  // waits for the next left click in a view that is not the Preview, which
-  // completes it; every move meanwhile shows its feedback.
-
+  // ---- View navigation and the world in a view ----
+  int ZoomIn();                                                        // 25
+  int ZoomOut();                                                       // 26
+  // The active view's box scaled about its centre, then shown again; 0
+  // without an active view.
+  int ZoomActiveView(double factor);
+  // Recentres the view's box on the world point at fractions (fx, fy) of the
+  // view, keeping the box's size. 1; 0 for a view that is not a plane view.
+  int SetViewCenter(int view, double fx, double fy);
+  // The world-to-normalised transformation of a plane view (its box fitted
+  // to the half sizes): 1; 0 for a view of mode 0 or 1 or without a surface.
+  int WorldToViewPoint(int view, Transformation& transformation);
+  // The pixel of a world point in a plane view; 0 when there is no such view.
+  int WorldToPixel(int view, const Point3D& point, int& x, int& y);
   // ViewPointToWorld at fractions of the view's width and height.
   int ViewFractionToWorld(int view, double fx, double fy, Point3D& point, int& horizontal, int& vertical,
                           int& flip) const;
@@ -607,18 +636,6 @@ public:
   int ExportAnimation();                                               // 61
 
   // ---- Item operations, merge, layers ----
-  // One step applied to the item's object, which is wrapped in a transf
-  // (once: a transf takes the step in its own list) and added to the scene
-  // in its place. With centre flag 1 rotations and scales act about the
-  // item's centre, else about the origin. The old item is destroyed; the
-  // answer is the new item of the wrapper, with the old display settings, a
-  // recomputed centre and every layer entry and selection record of the old
-  // item; null when the object could not be given one (the old item's
-  // entries and records are then gone). The caller erases before and
-  // projects and draws after. Rotation angles in radians.
-  CG_SceneEditorItem* TranslateItem(CG_SceneEditorItem* item, double x, double y, double z);
-  CG_SceneEditorItem* RotateItem(CG_SceneEditorItem* item, double x, double y, double z);
-  CG_SceneEditorItem* ScaleItem(CG_SceneEditorItem* item, double x, double y, double z);
   // With UseGrid on, each coordinate goes down to a multiple of GridDim; a
   // GridDim that is 0 or not finite leaves the point as it is.
   void SnapToGrid(Point3D& point) const;
@@ -771,8 +788,6 @@ public:
   int CancelMouseMode() override;
 
   // ---- The operations of the requests (the request number after each) ----
-  int ZoomIn();                                                        // 25
-  int ZoomOut();                                                       // 26
   int NewCenterMode();                                                 // 29
   int KeyToSelected(int key);                                          // 48
   // The mouse handlers of MouseEvent: a left-button release (press
@@ -801,19 +816,8 @@ public:
   // The preview of a drag taken off the views (drawn over in show mode 1,
   // inverted away in show mode 2) and dropped.
   void DropDragPreview();
-  // The active view's box scaled about its centre, then shown again; 0
-  // without an active view.
-  int ZoomActiveView(double factor);
   // The ShowMode setting as the feedback uses it: 0, 1 or 2 (other values 1).
   int FeedbackShowMode() const;
-  // Recentres the view's box on the world point at fractions (fx, fy) of the
-  // view, keeping the box's size. 1; 0 for a view that is not a plane view.
-  int SetViewCenter(int view, double fx, double fy);
-  // The world-to-normalised transformation of a plane view (its box fitted
-  // to the half sizes): 1; 0 for a view of mode 0 or 1 or without a surface.
-  int WorldToViewPoint(int view, Transformation& transformation);
-  // The pixel of a world point in a plane view; 0 when there is no such view.
-  int WorldToPixel(int view, const Point3D& point, int& x, int& y);
   // Status-bar coordinates under the pointer and the feedback of the mode.
   void DragFeedback(int view, int x, int y);
   // The rotation angle (radians, one degree per pixel) and the scale factor
@@ -990,11 +994,8 @@ public:
   int animationOn = 0;      // frame display (request 77)
   int currentFrame = 0;
   int frameCount = 50;
-  CG_WireFrameImage* views[4] = {nullptr, nullptr, nullptr, nullptr};
-  int viewModes[4] = {0, 0, 0, 0};    // 0 off, 1 Preview, 2 Top, 3 Side, 4 Front
-  // The world box each view shows: minimum x, y, z, then maximum x, y, z.
-  double viewBoxes[4][6] = {{-10, -10, -10, 10, 10, 10}, {-10, -10, -10, 10, 10, 10},
-                            {-10, -10, -10, 10, 10, 10}, {-10, -10, -10, 10, 10, 10}};
+  // ---- The four views (written by editor/views) ----
+  zavo::ViewSet views;
   CG_MultiEdit* multiEdit = nullptr;
   CG_ListShower* listShower = nullptr;
   Console* console = nullptr;
@@ -1002,12 +1003,9 @@ public:
   CG_WinSupp* winSupp = nullptr;
   Dialog_obj* dialog = nullptr;
   FlyMenu* flyMenu = nullptr;
-  int markSize = 4;         // half size in pixels of the marks in the views
-  int activeView = -1;      // -1: none
   CG_GraphicEditorOptions options;
   int nameCounters[3] = {0, 0, 0};  // objects, lamps, materials
   int mappingEdit = 0;      // 1 while a mapping frame is edited
-  int showAxes = 0;         // the parallel views draw the lines through the origin
   int objectEditing = 1;    // object editing on (request 84)
   int applyMapping = 0;     // set by the common-data dialog's "Apply Mapping"
   charString lastPickedName;  // the name picked last in a view

@@ -64,7 +64,7 @@ void CG_GraphicEditor::BecomeNewDocument() {
   ProjectAllItems();
   // The views take the background colour, as every whole painting does.
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0) FillView(v);
+    if (views.mode[v] != 0) FillView(v);
   }
   RefreshViews();
   UpdateTitle();

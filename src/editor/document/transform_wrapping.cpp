@@ -1,5 +1,6 @@
 // Wrapping scene objects in transfs and lamps in transform lamps, and the
-// rotate, scale and translate operations on a lamp in the scene.
+// translate, rotate and scale operations on an item's object and on a lamp in
+// the scene.
 
 #include "editor/document/transform_wrapping.h"
 
@@ -31,7 +32,53 @@ CG_LightSource* StepLamp(CG_GraphicEditor& editor, CG_LightSource* lamp, ItemSte
   return wrapper;
 }
 
+// One step applied to the item's object, wrapped in a transf (about the
+// item's centre with its centre flag set) when it is not one yet; the new
+// item takes the old one's display settings, layer entries and selection
+// records.
+CG_SceneEditorItem* StepItem(CG_GraphicEditor& editor, CG_SceneEditorItem* item, ItemStepKind kind, double x, double y,
+                             double z) {
+  if (item == nullptr || item->object == nullptr) return nullptr;
+  const IntTriple settings = item->display;
+  const std::int32_t extra = item->displayExtra;
+  const Point3D centre = item->centre;
+  CG_GraphicObject* object = item->object;
+  // The old item leaves the list now and is destroyed once its layer
+  // entries and selection records have been handed over.
+  editor.items.Remove(item);
+  std::unique_ptr<CG_SceneEditorItem> old(item);
+
+  auto* wrapper = dynamic_cast<GTransf*>(object);
+  if (wrapper == nullptr) {
+    std::unique_ptr<GTransf> made = settings.centre != 0 ? WrapInTransformAt(editor, object, centre)
+                                                         : WrapInTransform(editor, object);
+    wrapper = made.get();
+    if (made == nullptr || editor.scene.AddObject(std::move(made)) == 0) wrapper = nullptr;
+  }
+  if (wrapper != nullptr) AddItemStep(wrapper, kind, settings.centre, x, y, z);
+  CG_SceneEditorItem* created = editor.CreateItem(wrapper);
+  editor.ReplaceItem(created, old.get());
+  if (created != nullptr) {
+    created->display = settings;
+    created->displayExtra = extra;
+    editor.InsertItem(created);
+  }
+  return created;
+}
+
 }  // namespace
+
+CG_SceneEditorItem* CG_GraphicEditor::TranslateItem(CG_SceneEditorItem* item, double x, double y, double z) {
+  return StepItem(*this, item, ItemStepKind::kTranslate, x, y, z);
+}
+
+CG_SceneEditorItem* CG_GraphicEditor::RotateItem(CG_SceneEditorItem* item, double x, double y, double z) {
+  return StepItem(*this, item, ItemStepKind::kRotate, x, y, z);
+}
+
+CG_SceneEditorItem* CG_GraphicEditor::ScaleItem(CG_SceneEditorItem* item, double x, double y, double z) {
+  return StepItem(*this, item, ItemStepKind::kScale, x, y, z);
+}
 
 std::unique_ptr<GTransf> WrapInTransform(CG_GraphicEditor& editor, CG_GraphicObject* object) {
   if (object == nullptr) return nullptr;

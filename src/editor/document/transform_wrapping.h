@@ -3,7 +3,7 @@
 // Putting an object of the editor's scene under a transf, or a lamp of its
 // lamp list under a transform lamp, and adding one step to a wrapper's list;
 // the rotate, scale and translate operations on a lamp in the scene
-// (CG_GraphicEditor::RotateLampBy ...) and on an item (item_operations.cpp)
+// (CG_GraphicEditor::RotateLampBy ...) and on an item (TranslateItem ...)
 // are built on these. Each step change takes the list out of the wrapper,
 // changes it and gives it back, so that the wrapper's matrices are rebuilt
 // at once.

@@ -35,7 +35,7 @@ bool Finite(const Point3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) 
 bool PyramidView(const CG_GraphicEditor& editor, int view, const Transformation* wrapper, PlaneViewPixels& out) {
   if (!FitPlaneView(editor, view, out)) return false;
   double window[6];
-  for (int k = 0; k < 6; ++k) window[k] = editor.viewBoxes[view][k];
+  for (int k = 0; k < 6; ++k) window[k] = editor.views.box[view][k];
   CG_GraphicEditor::FitWindowToView(window, out.surface->GetWidth(), out.surface->GetHeight(), out.hAxis,
                                     out.vAxis);
   out.mapping = ParallelMapping(window);
@@ -45,7 +45,7 @@ bool PyramidView(const CG_GraphicEditor& editor, int view, const Transformation*
 
 ViewingFigure FigureInView(const CG_GraphicEditor& editor, int view, const PlaneViewPixels& pixels,
                            const CG_ViewReference& record) {
-  return MakeViewingFigure(record, ViewingHandleLength(editor.viewBoxes[view], pixels.hAxis, pixels.vAxis));
+  return MakeViewingFigure(record, ViewingHandleLength(editor.views.box[view], pixels.hAxis, pixels.vAxis));
 }
 
 // The pyramid in one view, or in the background colour with erase set. A
@@ -162,7 +162,7 @@ int CG_CameraEditorModule::Key(CG_GraphicEditor& editor, CG_SceneEditorItem* ite
     return 0;
   }
   editor.SnapToGrid(q);
-  const double length = ViewingHandleLength(editor.viewBoxes[editor.drag.pointerView], horizontal, vertical);
+  const double length = ViewingHandleLength(editor.views.box[editor.drag.pointerView], horizontal, vertical);
   const ViewingFigure figure = MakeViewingFigure(record, length);
   const Point3D bases[3] = {figure.vrp, figure.vpnHandle, figure.vupHandle};
   Point3D moved;

@@ -15,15 +15,15 @@ bool ControlPointView(const CG_GraphicEditor& editor, int view, const Transforma
 }
 
 void DrawControlMarker(CG_GraphicEditor& editor, int view, int x, int y, int erase, int r, int g, int b) {
-  if (view < 0 || view > 3 || editor.views[view] == nullptr) return;
+  if (view < 0 || view > 3 || editor.views.image[view] == nullptr) return;
   if (erase != 0) editor.GetBackgroundColor(r, g, b);
   // A point far outside the view is brought nearer first, so that the
   // corners cannot overflow; its marker is off the view either way.
   constexpr int kFar = 1 << 24;
   x = std::clamp(x, -kFar, kFar);
   y = std::clamp(y, -kFar, kFar);
-  const int k = std::clamp(editor.markSize, 1, kFar) - 1;
-  CG_WireFrameImage& surface = *editor.views[view];
+  const int k = std::clamp(editor.views.markSize, 1, kFar) - 1;
+  CG_WireFrameImage& surface = *editor.views.image[view];
   surface.DrawLine(x - k, y - k, x + k, y - k, r, g, b);
   surface.DrawLine(x + k, y - k, x + k, y + k, r, g, b);
   surface.DrawLine(x + k, y + k, x - k, y + k, r, g, b);

@@ -33,7 +33,7 @@ inline constexpr MarkerColour kOtherControl{75, 75, 0};
 bool ControlPointView(const CG_GraphicEditor& editor, int view, const Transformation* wrapper,
                       PlaneViewPixels& out);
 
-// The square outline of half side markSize - 1 about (x, y) in the colour,
+// The square outline of half side views.markSize - 1 about (x, y) in the colour,
 // or with erase non-zero in the editor's background colour.
 void DrawControlMarker(CG_GraphicEditor& editor, int view, int x, int y, int erase, int r, int g, int b);
 inline void DrawControlMarker(CG_GraphicEditor& editor, int view, int x, int y, int erase, MarkerColour c) {

@@ -111,7 +111,7 @@ int CG_GenericCurveEditorModule::Pick(CG_GraphicEditor& editor, CG_GraphicObject
   PlaneViewPixels pixels;
   if (!ControlPointView(editor, view, wrapper, pixels)) return 0;
   const int hit = PickControl(
-      pixels, object.ControlCount(), [&object](int i) { return ControlAt(object, i); }, x, y, editor.markSize);
+      pixels, object.ControlCount(), [&object](int i) { return ControlAt(object, i); }, x, y, editor.views.markSize);
   if (hit >= 0 && hit == status.current) {
     ShowControlIndex(editor, hit);
     return 0;
@@ -125,7 +125,7 @@ int CG_GenericCurveEditorModule::Pick(CG_GraphicEditor& editor, CG_GraphicObject
 int CG_GenericCurveEditorModule::Mouse(CG_GraphicEditor& editor, CG_SceneEditorItem* item, CG_GraphicObject& object,
                                        CG_ESelectionStatus* status, int view, int x, int y, int flags,
                                        const Transformation* wrapper) {
-  if (view < 0 || view > 3 || editor.viewModes[view] < 2) return 0;
+  if (view < 0 || view > 3 || editor.views.mode[view] < 2) return 0;
   CG_EGenericCurveSelectionStatus* s = StatusOf(status);
   if (s == nullptr) return 4;
   const bool left = (flags & kMouseLeft) != 0;
@@ -154,7 +154,7 @@ int CG_GenericCurveEditorModule::Key(CG_GraphicEditor& editor, CG_SceneEditorIte
   CG_EGenericCurveSelectionStatus* s = StatusOf(status);
   if (s == nullptr) return 4;
   const int view = editor.drag.pointerView;
-  const bool inPreview = view >= 0 && view <= 3 && editor.viewModes[view] == 1;
+  const bool inPreview = view >= 0 && view <= 3 && editor.views.mode[view] == 1;
   switch (character) {
     case 'a':
       if (inPreview) return 0;

@@ -67,7 +67,7 @@ void CG_GenericMappingEditorModule::DrawFrame(CG_GraphicEditor& editor, int view
     mr = lr, mg = lg, mb = lb;
   }
   CG_WireFrameImage& surface = *pixels.surface;
-  const int k = editor.markSize;
+  const int k = editor.views.markSize;
   surface.DrawLine(frame.centre.x, frame.centre.y, frame.xTip.x, frame.xTip.y, lr, lg, lb);
   surface.DrawLine(frame.centre.x, frame.centre.y, frame.yTip.x, frame.yTip.y, lr, lg, lb);
   DrawCentreMarker(surface, frame.centre, k, mr, mg, mb);
@@ -119,13 +119,13 @@ void CG_GenericMappingEditorModule::MoveHandle(Handle handle, int view, int x, i
                                                     : mapping->center + mapping->assy;
     const Point3D moved = WithShownAxes(start, q, horizontal, vertical);
     for (int v = 0; v < 4; ++v) {
-      if (IsPlaneViewMode(editor.viewModes[v])) editor.HideMappingFrame(v);
+      if (IsPlaneViewMode(editor.views.mode[v])) editor.HideMappingFrame(v);
     }
     if (handle == Handle::kCenter) mapping->center = moved;
     if (handle == Handle::kAssx) mapping->assx = moved - mapping->center;
     if (handle == Handle::kAssy) mapping->assy = moved - mapping->center;
     for (int v = 0; v < 4; ++v) {
-      if (IsPlaneViewMode(editor.viewModes[v])) editor.ShowMappingFrame(v);
+      if (IsPlaneViewMode(editor.views.mode[v])) editor.ShowMappingFrame(v);
     }
   }
   editor.EndModulePointInput();

@@ -43,13 +43,13 @@ int HiddenAxis(int horizontal, int vertical) { return 3 - horizontal - vertical;
 }  // namespace
 
 Placement PlaceNewObject(const CG_GraphicEditor& editor, bool useClick) {
-  int view = editor.activeView < 0 || editor.activeView > 3 ? 0 : editor.activeView;
-  if (!IsPlaneView(editor.viewModes[view])) view = 0;
-  const int mode = IsPlaneView(editor.viewModes[view]) ? editor.viewModes[view] : 2;
+  int view = editor.views.active < 0 || editor.views.active > 3 ? 0 : editor.views.active;
+  if (!IsPlaneView(editor.views.mode[view])) view = 0;
+  const int mode = IsPlaneView(editor.views.mode[view]) ? editor.views.mode[view] : 2;
   Placement place;
   int flip = 0;
   editor.GetViewAxes(mode, place.horizontal, place.vertical, flip);
-  const double* box = editor.viewBoxes[view];
+  const double* box = editor.views.box[view];
   const int a = place.horizontal, b = place.vertical;
   double centre[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
   int hidden = HiddenAxis(a, b);

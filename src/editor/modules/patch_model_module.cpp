@@ -63,7 +63,7 @@ int CG_GenericPModelEditorModule::Mouse(CG_GraphicEditor& editor, CG_SceneEditor
   PlaneViewPixels pixels;
   if (!ControlPointView(editor, view, nullptr, pixels)) return 0;
   const int hit = PickControl(
-      pixels, points->ControlCount(), [points](int i) { return ControlAt(*points, i); }, x, y, editor.markSize);
+      pixels, points->ControlCount(), [points](int i) { return ControlAt(*points, i); }, x, y, editor.views.markSize);
   if (hit >= 0 && hit == s->current) {
     ShowControlIndex(editor, hit);
     return 0;
@@ -113,7 +113,7 @@ void CG_GenericPModelEditorModule::ChooseField(CG_GraphicEditor& editor, CG_Scen
 int CG_GenericPModelEditorModule::MoveCurrent(CG_GraphicEditor& editor, CG_SceneEditorItem* item,
                                               CG_PatchModelBased& points, CG_EGenericPModelSelectionStatus& status) {
   const int view = editor.drag.pointerView;
-  if (view < 0 || view > 3 || editor.viewModes[view] == 1 || status.current < 0) return 0;
+  if (view < 0 || view > 3 || editor.views.mode[view] == 1 || status.current < 0) return 0;
   Point3D q;
   int horizontal = 0, vertical = 1, flip = 0;
   if (editor.ViewPointToWorld(view, editor.drag.pointerX, editor.drag.pointerY, q, horizontal, vertical, flip) == 0) {

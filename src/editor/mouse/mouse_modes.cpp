@@ -1,6 +1,6 @@
-// The editor's own handling of mouse events in the views: the mouse modes
-// (what a left click does, what a move shows), the status-bar coordinates,
-// zooming and re-centring views.
+// The entry of every mouse event in a view, and the editor's own handling of
+// them: the mouse modes (what a left click does, what a move shows) and the
+// status-bar coordinates.
 
 #include <cmath>
 #include <locale>
@@ -50,6 +50,44 @@ const char* AxisLetter(int axis) { return axis == 0 ? "x" : axis == 1 ? "y" : "z
 
 }  // namespace
 
+int CG_GraphicEditor::MouseEvent(const MouseEventRecord& record) {
+  // A view index outside 0..3 would index past the views.
+  if (record.view < 0 || record.view > 3) return 0;
+  // The scene must not change under a running render.
+  if (rendering != 0) return 0;
+  MouseEventRecord event = record;
+  if (event.kind == 0) event.flags += 3;
+  // The selected object's module sees events in the active view first; an
+  // answer 0 consumes the event.
+  int result = 0;
+  if (objectEditing == 1 && drag.mode == zavo::MouseMode::Select && event.view == views.active && !selection.IsEmpty()) {
+    if (SelectedObjectMouse(event, result) != 0) return 1;
+  }
+  // A release the module did not see still ends a drag of the object.
+  if (event.IsButtonRelease()) CloseSelectedDrag();
+  switch (event.kind) {
+    case 0:
+      MouseMoved(event);
+      return 0;
+    case 1:
+      if ((event.flags & kMouseReleased) != 0) {
+        if (objectEditing == 0 && !selection.IsEmpty()) UnselectOnScreen();
+        MousePressed(event);
+        return 0;
+      }
+      break;
+    case 2:
+      if ((event.flags & kMouseReleased) != 0) {
+        MouseReleased(event);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
 void CG_GraphicEditor::EnterMouseMode(MouseMode mode) {
   drag.mode = mode;
   if (const char* text = ModeText(mode)) Status(text);
@@ -91,23 +129,20 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
   const int x = event.x;
   const int y = event.y;
   const MouseMode mode = drag.mode;
-  if (mode != MouseMode::Select && viewModes[view] == 1) return;
+  if (mode != MouseMode::Select && views.mode[view] == 1) return;
   switch (mode) {
     case MouseMode::Select:
-      if (viewModes[view] == 0 || viewModes[view] == 1) {
-        EraseCursor(activeView);
-        activeView = -1;
-      } else if (view == activeView) {
+      if (views.mode[view] == 0 || views.mode[view] == 1) {
+        ActivateView(-1);
+      } else if (view == views.active) {
         PickAt(view, x, y, event.flags);
       } else {
-        EraseCursor(activeView);
-        activeView = view;
-        DrawCursor(view);
+        ActivateView(view);
       }
       return;
     case MouseMode::NewCenter: {
-      const int width = views[view] != nullptr ? views[view]->GetWidth() : 0;
-      const int height = views[view] != nullptr ? views[view]->GetHeight() : 0;
+      const int width = views.image[view] != nullptr ? views.image[view]->GetWidth() : 0;
+      const int height = views.image[view] != nullptr ? views.image[view]->GetHeight() : 0;
       if (width >= 1 && height >= 1 &&
           SetViewCenter(view, static_cast<double>(x) / width, static_cast<double>(y) / height) != 0) {
         ShowViewAnew(view);
@@ -143,8 +178,8 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
 void CG_GraphicEditor::TakeDragFeedbackAway() {
   if (FeedbackShowMode() == 0) {
     if (drag.mode != MouseMode::ScaleObject && (drag.lastX != drag.startX || drag.lastY != drag.startY)) {
-      if (drag.view >= 0 && drag.view <= 3 && views[drag.view] != nullptr) {
-        views[drag.view]->DrawXorLine(drag.lastX, drag.lastY, drag.startX, drag.startY);
+      if (drag.view >= 0 && drag.view <= 3 && views.image[drag.view] != nullptr) {
+        views.image[drag.view]->DrawXorLine(drag.lastX, drag.lastY, drag.startX, drag.startY);
       }
     }
     drag.lastX = drag.startX;
@@ -169,11 +204,11 @@ int CG_GraphicEditor::DragPaintsItem(const CG_SceneEditorItem* item) {
 }
 
 void CG_GraphicEditor::RedrawDragFeedback(int view) {
-  if (view < 0 || view > 3 || views[view] == nullptr || !zavo::IsObjectDrag(drag.mode)) return;
+  if (view < 0 || view > 3 || views.image[view] == nullptr || !zavo::IsObjectDrag(drag.mode)) return;
   const int showMode = FeedbackShowMode();
   if (showMode == 0) {
     if (view == drag.view && drag.mode != MouseMode::ScaleObject && (drag.lastX != drag.startX || drag.lastY != drag.startY)) {
-      views[view]->DrawXorLine(drag.lastX, drag.lastY, drag.startX, drag.startY);
+      views.image[view]->DrawXorLine(drag.lastX, drag.lastY, drag.startX, drag.startY);
     }
     return;
   }
@@ -189,10 +224,10 @@ void CG_GraphicEditor::RedrawDragFeedback(int view) {
 
 void CG_GraphicEditor::MouseReleased(const MouseEventRecord& event) {
   const int view = event.view;
-  if (viewModes[view] == 1 && options.Test == 0) return;
+  if (views.mode[view] == 1 && options.Test == 0) return;
   // A pending move, turn or scaling keeps its start: its feedback is drawn from it.
   if (drag.mode >= MouseMode::MoveObject) return;
-  CG_WireFrameImage* surface = views[view];
+  CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;
   const int width = surface->GetWidth();
   const int height = surface->GetHeight();
@@ -210,7 +245,7 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
   drag.pointerY = y;
   Point3D p;
   int a = 0, b = 1, flip = 0;
-  if (viewModes[view] == 1 || ViewPointToWorld(view, x, y, p, a, b, flip) == 0) {
+  if (views.mode[view] == 1 || ViewPointToWorld(view, x, y, p, a, b, flip) == 0) {
     SetStatusText("");
     return;
   }
@@ -224,7 +259,7 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
     return;
   }
   if (view != drag.view) return;
-  CG_WireFrameImage* surface = views[view];
+  CG_WireFrameImage* surface = views.image[view];
   const int showMode = FeedbackShowMode();
   // Show mode 0: the previous line inverted away, the new one inverted in.
   const auto rubberLine = [&](int endX, int endY) {
@@ -273,63 +308,5 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
 
 int CG_GraphicEditor::NewCenterMode() {
   EnterMouseMode(MouseMode::NewCenter);
-  return 1;
-}
-
-int CG_GraphicEditor::SetViewCenter(int view, double fx, double fy) {
-  Point3D p;
-  int a = 0, b = 1, flip = 0;
-  if (ViewFractionToWorld(view, fx, fy, p, a, b, flip) == 0) return 0;
-  const double centre[3] = {p.x, p.y, p.z};
-  double* box = viewBoxes[view];
-  for (int k = 0; k < 3; ++k) {
-    const double half = (box[k + 3] - box[k]) / 2;
-    box[k] = centre[k] - half;
-    box[k + 3] = centre[k] + half;
-  }
-  return 1;
-}
-
-namespace {
-
-// The box of a view scaled by factor about its centre on all three axes.
-void ScaleBox(double box[6], double factor) {
-  for (int k = 0; k < 3; ++k) {
-    const double c = (box[k] + box[k + 3]) / 2;
-    const double e = (box[k + 3] - box[k]) / 2;
-    box[k] = c - e * factor;
-    box[k + 3] = c + e * factor;
-  }
-}
-
-}  // namespace
-
-int CG_GraphicEditor::ZoomActiveView(double factor) {
-  if (activeView < 0 || activeView > 3) return 0;
-  ScaleBox(viewBoxes[activeView], factor);
-  ShowViewAnew(activeView);
-  return 1;
-}
-
-int CG_GraphicEditor::ZoomIn() { return ZoomActiveView(0.5); }
-
-int CG_GraphicEditor::ZoomOut() { return ZoomActiveView(2.0); }
-
-// ---- World and pixels of a plane view ----
-
-int CG_GraphicEditor::WorldToViewPoint(int view, Transformation& transformation) {
-  zavo::PlaneViewPixels pv;
-  if (!zavo::FitPlaneView(*this, view, pv)) return 0;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) transformation[i][j] = pv.mapping.m[i][j];
-  }
-  return 1;
-}
-
-int CG_GraphicEditor::WorldToPixel(int view, const Point3D& point, int& x, int& y) {
-  zavo::PlaneViewPixels pv;
-  if (!zavo::FitPlaneView(*this, view, pv)) return 0;
-  x = pv.Column(point);
-  y = pv.Row(point);
   return 1;
 }

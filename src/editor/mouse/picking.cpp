@@ -1,6 +1,7 @@
 // What lies under a click in a view: objects by their drawn segments (curves)
 // and by a pick ray along the view's depth, lamps and camera handles by their
-// pixels; a left click selects, a right click opens the menu of what it hit.
+// pixels; a left click selects, a right click opens the menu of what it hit
+// (fly_menus.cpp).
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 
 #include "editor/document/graphic_editor.h"
 #include "editor/views/viewing_overlay.h"
-#include "foundation/number_text.h"
 
 namespace {
 
@@ -148,9 +148,9 @@ std::unique_ptr<List<GenericName>> CG_GraphicEditor::PickCandidates(int view, in
   }
 
   int a = 0, b = 1, flip = 0;
-  GetViewAxes(viewModes[view], a, b, flip);
+  GetViewAxes(views.mode[view], a, b, flip);
   const zavo::ViewingFigure figure =
-      zavo::MakeViewingFigure(scene.GetViewReference(), zavo::ViewingHandleLength(viewBoxes[view], a, b));
+      zavo::MakeViewingFigure(scene.GetViewReference(), zavo::ViewingHandleLength(views.box[view], a, b));
   struct Handle {
     const char* name;
     const Point3D* point;
@@ -211,64 +211,6 @@ int CG_GraphicEditor::PickAt(int view, int x, int y, int flags) {
   if (CG_ObjectEditorModule* module = FindObjectModule(keyword)) {
     record->status = module->NewSelectionStatus().release();
     DrawItem(item);
-  }
-  return 1;
-}
-
-// ---- The menus of a right click ----
-
-int CG_GraphicEditor::MouseReleaseAt(int view, double fx, double fy) {
-  CG_WireFrameImage* surface = view >= 0 && view <= 3 ? views[view] : nullptr;
-  if (surface == nullptr) return 0;
-  const int px = zavo::SaturateToInt(surface->GetWidth() * fx);
-  const int py = zavo::SaturateToInt(surface->GetHeight() * fy);
-  drag.view = view;
-  drag.startX = drag.lastX = px;
-  drag.startY = drag.lastY = py;
-
-  if (mappingEdit != 0) {
-    const char* type = currentMapping != nullptr ? currentMapping->TypeName() : nullptr;
-    if (type == nullptr) return 0;
-    for (CG_MappingEditorModule& module : mappingModules) {
-      if (module.keyword == type) return module.EditInViews(*this, view, px, py);
-    }
-    return 0;
-  }
-
-  const bool preview = viewModes[view] == 1;
-  if (auto* selected = dynamic_cast<CG_EObjectSelection*>(selection.First()); selected != nullptr && selected->item != nullptr) {
-    CG_SceneEditorItem* item = selected->item;
-    const int hit = preview ? PreviewHitSelected(item, view, px, py) : HitSelected(item, view, px, py);
-    if (hit != 0) {
-      ObjectFlyMenu(item->object->name.Text());
-      return 1;
-    }
-  }
-
-  std::unique_ptr<List<GenericName>> candidates =
-      preview ? PreviewPickCandidates(view, px, py) : PickCandidates(view, px, py);
-  if (candidates == nullptr) return 0;
-  Seq<charString> entries;
-  long count = 0;
-  for (const GenericName& n : *candidates) {
-    (void)n;
-    ++count;
-  }
-  if (count == 0) {
-    EmptyZoneMenu(view, px, py);
-    return 1;
-  }
-  entries.SetSize(static_cast<std::uint32_t>(count));
-  std::uint32_t i = 0;
-  for (const GenericName& n : *candidates) entries[i++] = n.name;
-  charString chosen = count == 1 ? entries[0] : ChooseFromList("Multiple selection. Choose one", entries);
-  const char* text = chosen.Text();
-  if (text == nullptr || text[0] == '\0') return 1;
-  switch (text[0]) {
-    case '$': ObjectFlyMenu(text + 1); break;
-    case '&': CameraFlyMenu(text + 1); break;
-    case '*': LampFlyMenu(text + 1); break;
-    default: break;
   }
   return 1;
 }

@@ -16,9 +16,9 @@ Point3D Part3(const double row[4]) { return Point3D{row[0], row[1], row[2]}; }
 }  // namespace
 
 int CG_GraphicEditor::PreviewPickRay(int view, int x, int y, Ray& ray) {
-  if (view < 0 || view > 3 || views[view] == nullptr || viewModes[view] != 1) return 0;
-  const int halfW = views[view]->GetWidth() / 2;
-  const int halfH = views[view]->GetHeight() / 2;
+  if (view < 0 || view > 3 || views.image[view] == nullptr || views.mode[view] != 1) return 0;
+  const int halfW = views.image[view]->GetWidth() / 2;
+  const int halfH = views.image[view]->GetHeight() / 2;
   if (halfW < 1 || halfH < 1) return 0;
   const zavo::ViewMatrix M = zavo::PreviewMapping(scene, halfW, halfH);
   // The painters draw normalised (u, v) at column 2 halfW - trunc(halfW u +
@@ -68,7 +68,7 @@ std::unique_ptr<List<GenericName>> CG_GraphicEditor::PreviewPickCandidates(int v
   Ray ray;
   if (PreviewPickRay(view, x, y, ray) == 0) return nullptr;
   // The Preview's stored segments are not mirrored; the click is.
-  const int column = 2 * (views[view]->GetWidth() / 2) - x;
+  const int column = 2 * (views.image[view]->GetWidth() / 2) - x;
   auto candidates = std::make_unique<List<GenericName>>();
   const std::unique_ptr<List<GenericName>> names = ObjectsOnRay(ray, view, column, y);
   for (const GenericName& n : *names) {
@@ -81,6 +81,6 @@ std::unique_ptr<List<GenericName>> CG_GraphicEditor::PreviewPickCandidates(int v
 int CG_GraphicEditor::PreviewHitSelected(CG_SceneEditorItem* item, int view, int x, int y) {
   Ray ray;
   if (PreviewPickRay(view, x, y, ray) == 0) return 0;
-  const int column = 2 * (views[view]->GetWidth() / 2) - x;
+  const int column = 2 * (views.image[view]->GetWidth() / 2) - x;
   return ItemOnRay(item, ray, view, column, y);
 }

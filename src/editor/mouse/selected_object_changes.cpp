@@ -1,13 +1,15 @@
-// Whether an edit through the selected object's module changed the object:
-// its written scene text before and after a key, or over a drag from the
-// button press to the release. Only a change marks the document modified,
-// and a drag marks it once, at its end.
+// The selected object's editor module in the views: it sees the mouse
+// events of the active view first, and whether its edit changed the object
+// is told by the object's written scene text before and after a key, or over
+// a drag from the button press to the release. Only a change marks the
+// document modified, and a drag marks it once, at its end.
 
 #include <locale>
 #include <sstream>
 #include <utility>
 
 #include "editor/document/graphic_editor.h"
+#include "models/core/transf.h"
 
 std::string CG_GraphicEditor::WrittenObjectText(const CG_GraphicObject* object) {
   if (object == nullptr) return {};
@@ -37,4 +39,42 @@ void CG_GraphicEditor::CloseSelectedDrag() {
   const std::string before = std::move(drag.editedText);
   drag.editedText.clear();
   SetModifiedIfChanged(object, before);
+}
+
+void CG_GraphicEditor::UnselectOnScreen() {
+  auto* first = dynamic_cast<CG_EObjectSelection*>(selection.First());
+  CG_SceneEditorItem* item = first != nullptr ? first->item : nullptr;
+  if (item != nullptr) EraseItem(item);
+  ClearSelection();
+  if (item != nullptr) DrawItem(item);
+}
+
+int CG_GraphicEditor::SelectedObjectMouse(const MouseEventRecord& event, int& result) {
+  auto* selected = dynamic_cast<CG_EObjectSelection*>(selection.First());
+  if (selected == nullptr || selected->item == nullptr) return 0;
+  CG_SceneEditorItem* item = selected->item;
+  CG_GraphicObject* object = item->object;
+  CG_GraphicObject* wrapper = nullptr;
+  FindObject(item->object, object, wrapper);
+  const char* keyword = object->Keyword();
+  if (keyword == nullptr) {
+    if (event.kind == 1) UnselectOnScreen();
+    return 0;
+  }
+  CG_ObjectEditorModule* module = FindObjectModule(keyword);
+  if (module == nullptr) return 0;
+  if (selected->status == nullptr) {
+    if (event.kind == 1) UnselectOnScreen();
+    return 0;
+  }
+  auto* transf = dynamic_cast<GTransf*>(wrapper);
+  // A drag opens at a button event and closes at a release; moves between
+  // them never mark the document.
+  if (event.kind != 0) OpenSelectedDrag(item->object);
+  result = module->Mouse(*this, item, *object, selected->status, event.view, event.x, event.y, event.flags,
+                         transf != nullptr ? &transf->Forward() : nullptr);
+  if (event.IsButtonRelease()) CloseSelectedDrag();
+  if (result == 0) return 1;
+  if (result == 1) UnselectOnScreen();
+  return 0;
 }

@@ -57,13 +57,13 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
     case Request::RenderParamDialog: return RenderParamDialog();  // RenderParamDialog, dialogs/param_dialog.cpp
     case Request::RedrawParallelViews:  // RedrawParallelViews, views/view_operations.cpp
       for (int v = 0; v < 4; ++v) {
-        if (viewModes[v] >= 2 && viewModes[v] <= 4) FillView(v);
+        if (views.mode[v] >= 2 && views.mode[v] <= 4) FillView(v);
       }
       RedrawParallelViews();
       return 1;
     case Request::RedrawPreviewViews:  // RedrawPreviewViews, views/view_operations.cpp
       for (int v = 0; v < 4; ++v) {
-        if (viewModes[v] == 1) FillView(v);
+        if (views.mode[v] == 1) FillView(v);
       }
       RedrawPreviewViews();
       return 1;
@@ -112,15 +112,7 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
     case Request::SetFrame: return SetFrame();  // SetFrame, commands/animation_commands.cpp
     case Request::AnimationOptions: return AnimationOptions();  // AnimationOptions, commands/animation_commands.cpp
     case Request::ExportAnimation: ExportAnimation(); return 0;  // ExportAnimation, commands/animation_export.cpp
-    case Request::ToggleAxes:  // RefreshView, views/view_refresh.cpp
-      showAxes = showAxes != 0 ? 0 : 1;
-      for (int v = 0; v < 4; ++v) {
-        if (viewModes[v] >= 2 && viewModes[v] <= 4) {
-          FillView(v);
-          RefreshView(v);
-        }
-      }
-      return 0;
+    case Request::ToggleAxes: return ToggleAxes();  // ToggleAxes, views/view_refresh.cpp
     case Request::TextTo3D:  // TextTo3D, import/text_to_3d.cpp
       if (imports.TextTo3D) imports.TextTo3D(*this);
       return 0;
@@ -144,7 +136,7 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
     case Request::ImportRaw: return Import(imports.ImportRaw, *this, text);  // ImportRaw, import/raw_import.cpp
     case Request::ImportRawPoints: return Import(imports.ImportRawPoints, *this, text);  // ImportRawPoints, import/raw_import.cpp
     case Request::ImportRawPoints2D: return Import(imports.ImportRawPoints2D, *this, text);  // ImportRawPoints2D, import/raw_import.cpp
-    case Request::SingleView: command.value = activeView; return command.value;  // served here
+    case Request::SingleView: command.value = views.active; return command.value;  // served here
     case Request::ProjectAllItems:  // ProjectAllItems, views/view_projection.cpp; RefreshView, views/view_refresh.cpp
       ProjectAllItems();
       for (int v = 0; v < 4; ++v) {
@@ -154,10 +146,7 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
       return 0;
     case Request::IsModified: command.value = modified; return command.value;  // served here
     case Request::SetFrameDisplay: animationOn = command.value; return 0;  // served here
-    case Request::SetSingleView:  // served here
-      // Only a view index or -1 (none): anything else would index past the views.
-      if (command.value >= -1 && command.value <= 3) activeView = command.value;
-      return 0;
+    case Request::SetSingleView: return SetSingleView(command.value);  // SetSingleView, views/view_refresh.cpp
     case Request::OpenPrologConsole: return OpenPrologConsole();  // OpenPrologConsole, prolog/prolog_bridge.cpp
     case Request::StartProlog: return StartProlog();  // StartProlog, prolog/prolog_bridge.cpp
     case Request::SetLibraryDirectory: return SetLibraryDirectory(text);  // SetLibraryDirectory, document/editor_library.cpp

@@ -17,8 +17,8 @@ int CG_GraphicEditor::FitViewToObject() {
     Message("FindObject fail!\nUnlimited object.");
     return 0;
   }
-  const int view = activeView < 0 ? 0 : activeView;
-  double* target = viewBoxes[view];
+  const int view = views.active < 0 ? 0 : views.active;
+  double* target = views.box[view];
   target[0] = box.xmin;
   target[1] = box.ymin;
   target[2] = box.zmin;

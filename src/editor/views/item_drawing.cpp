@@ -7,7 +7,7 @@
 
 void CG_GraphicEditor::PaintItemInView(int view, CG_SceneEditorItem* item, int mode) {
   if (view < 0 || view > 3 || item == nullptr) return;
-  switch (viewModes[view]) {
+  switch (views.mode[view]) {
     case 1:
       // With DirectDraw the Preview projection leaves box segments only, and
       // the vertex painter draws nothing then: the segments are the picture.

@@ -30,19 +30,19 @@ void ShapeLines(CG_GraphicEditor& editor, CG_LightSource& lamp, CG_WireFrameImag
 
 void CG_GraphicEditor::DrawLampShape(CG_LightSource* lamp, int view, const zavo::ViewMatrix& M, int halfW,
                                      int halfH, int erase) {
-  if (lamp == nullptr || view < 0 || view > 3 || views[view] == nullptr) return;
+  if (lamp == nullptr || view < 0 || view > 3 || views.image[view] == nullptr) return;
   int hAxis = 0, vAxis = 1, flip = 0;
-  GetViewAxes(viewModes[view], hAxis, vAxis, flip);
+  GetViewAxes(views.mode[view], hAxis, vAxis, flip);
   const double sign = flip != 0 ? -1.0 : 1.0;
   auto* wrapper = dynamic_cast<GTransfLamp*>(lamp);
   if (wrapper == nullptr) {
-    ShapeLines(*this, *lamp, *views[view], M, hAxis, vAxis, sign, halfW, halfH, erase);
+    ShapeLines(*this, *lamp, *views.image[view], M, hAxis, vAxis, sign, halfW, halfH, erase);
     return;
   }
   const zavo::ViewMatrix moved = M.Times(wrapper->Forward());
   InnerLampLoan loan(*wrapper);
   if (loan.Lamp() != nullptr) {
-    ShapeLines(*this, *loan.Lamp(), *views[view], moved, hAxis, vAxis, sign, halfW, halfH, erase);
+    ShapeLines(*this, *loan.Lamp(), *views.image[view], moved, hAxis, vAxis, sign, halfW, halfH, erase);
   }
 }
 

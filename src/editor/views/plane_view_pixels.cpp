@@ -6,8 +6,8 @@ namespace zavo {
 
 bool FitPlaneView(const CG_GraphicEditor& editor, int view, PlaneViewPixels& out) {
   if (view < 0 || view > 3) return false;
-  const int mode = editor.viewModes[view];
-  CG_WireFrameImage* surface = editor.views[view];
+  const int mode = editor.views.mode[view];
+  CG_WireFrameImage* surface = editor.views.image[view];
   if (mode < 2 || mode > 4 || surface == nullptr) return false;
   const int width = surface->GetWidth();
   const int height = surface->GetHeight();
@@ -20,7 +20,7 @@ bool FitPlaneView(const CG_GraphicEditor& editor, int view, PlaneViewPixels& out
   editor.GetViewAxes(mode, p.hAxis, p.vAxis, flip);
   p.sign = flip != 0 ? -1.0 : 1.0;
   double window[6];
-  for (int k = 0; k < 6; ++k) window[k] = editor.viewBoxes[view][k];
+  for (int k = 0; k < 6; ++k) window[k] = editor.views.box[view][k];
   CG_GraphicEditor::FitWindowToView(window, p.halfW, p.halfH, p.hAxis, p.vAxis);
   p.mapping = ParallelMapping(window);
   out = p;

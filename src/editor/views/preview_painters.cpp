@@ -64,7 +64,7 @@ void CG_GraphicEditor::GetBackgroundColor(int& r, int& g, int& b) const {
 
 void CG_GraphicEditor::DrawPreviewVertices(int view, CG_SceneEditorItem* item, int mode) {
   if (options.DirectDraw != 0 || view < 0 || view > 3 || item == nullptr) return;
-  CG_WireFrameImage* surface = views[view];
+  CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;
   const int halfW = surface->GetWidth() / 2;
   const int halfH = surface->GetHeight() / 2;
@@ -106,7 +106,7 @@ void CG_GraphicEditor::DrawPreviewVertices(int view, CG_SceneEditorItem* item, i
 
 void CG_GraphicEditor::DrawPreviewSegments(int view, CG_SceneEditorItem* item, int mode) {
   if (view < 0 || view > 3 || item == nullptr) return;
-  CG_WireFrameImage* surface = views[view];
+  CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;
   const int halfW = surface->GetWidth() / 2;
   PreviewPens pens(*this, *surface, mode);

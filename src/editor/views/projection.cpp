@@ -240,7 +240,7 @@ void BuildEdges(CG_GraphicEditor& editor, CG_SceneEditorItem& item, const CG_Gra
 void ProjectOrthoSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                           const ViewMatrix& M, long part, int viewType) {
   if (o.IsFaced(0) == 0) return;
-  CG_WireFrameImage* surface = editor.views[view];
+  CG_WireFrameImage* surface = editor.views.image[view];
   if (surface == nullptr) return;
   SegmentView sv;
   sv.halfW = surface->GetWidth() / 2;
@@ -253,7 +253,7 @@ void ProjectOrthoSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem
   GEO_Box box;
   if (CG_GraphicObject::GetBox(&o, box) != 0) {
     const Range2D object = BoxRange2D(box, sv.hAxis, sv.vAxis);
-    const Range2D window = BoxRange2D(WindowBox(editor.viewBoxes[view]), sv.hAxis, sv.vAxis);
+    const Range2D window = BoxRange2D(WindowBox(editor.views.box[view]), sv.hAxis, sv.vAxis);
     if (RangesApart(window, object)) return;
     sv.clip = RangeInside(object, window) == 0;
     const int w = SaturateToInt(std::fabs(object.hmax - object.hmin) / std::fabs(window.hmax - window.hmin) *
@@ -278,7 +278,7 @@ void ProjectOrthoSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem
 void ProjectPreviewSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                             const ViewMatrix& M, long part) {
   if (o.IsCurve() != 0 || o.IsFaced(0) == 0) return;
-  CG_WireFrameImage* surface = editor.views[view];
+  CG_WireFrameImage* surface = editor.views.image[view];
   if (surface == nullptr) return;
   SegmentView sv;
   sv.halfW = surface->GetWidth() / 2;

@@ -77,7 +77,7 @@ int ProjectPreviewVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorIte
 int ProjectOrthoVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                          const ViewMatrix& M, long part, int viewType) {
   if (o.IsFaced(0) == 0) return 1;
-  CG_WireFrameImage* surface = editor.views[view];
+  CG_WireFrameImage* surface = editor.views.image[view];
   if (surface == nullptr) return 1;
   const int halfW = surface->GetWidth() / 2;
   int hAxis = 0, vAxis = 1, flip = 0;
@@ -86,7 +86,7 @@ int ProjectOrthoVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorItem&
   GEO_Box box;
   if (CG_GraphicObject::GetBox(&o, box) != 0) {
     const Range2D object = BoxRange2D(box, hAxis, vAxis);
-    const Range2D window = BoxRange2D(WindowBox(editor.viewBoxes[view]), hAxis, vAxis);
+    const Range2D window = BoxRange2D(WindowBox(editor.views.box[view]), hAxis, vAxis);
     if (RangesApart(window, object)) return 1;
     const int w =
         SaturateToInt(std::fabs(object.hmax - object.hmin) / std::fabs(window.hmax - window.hmin) * halfW * 2);

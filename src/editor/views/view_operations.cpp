@@ -61,17 +61,17 @@ int Near(int value) {
 // Draws the lines in the colour, or in the background colour when erasing.
 template <int N>
 void DrawMarkLines(CG_GraphicEditor& editor, int view, const Line (&lines)[N], Colour colour, int erase) {
-  if (view < 0 || view > 3 || editor.views[view] == nullptr) return;
+  if (view < 0 || view > 3 || editor.views.image[view] == nullptr) return;
   if (erase != 0) {
     editor.GetBackgroundColor(colour.r, colour.g, colour.b);
   }
-  for (const Line& l : lines) editor.views[view]->DrawLine(l.x1, l.y1, l.x2, l.y2, colour.r, colour.g, colour.b);
+  for (const Line& l : lines) editor.views.image[view]->DrawLine(l.x1, l.y1, l.x2, l.y2, colour.r, colour.g, colour.b);
 }
 
 }  // namespace
 
 void CG_GraphicEditor::DrawCrossMarker(int view, int x, int y, int erase) {
-  const int k = Near(markSize);
+  const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
   const Line lines[] = {{x - k, y - k, x + k, y + k}, {x + k, y - k, x - k, y + k}};
@@ -79,7 +79,7 @@ void CG_GraphicEditor::DrawCrossMarker(int view, int x, int y, int erase) {
 }
 
 void CG_GraphicEditor::DrawMark1(int view, int x, int y, int erase) {
-  const int k = Near(markSize);
+  const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
   const Line lines[] = {{x - k, y, x + k, y}, {x + k, y, x, y + k}, {x - k, y, x, y + k}};
@@ -87,7 +87,7 @@ void CG_GraphicEditor::DrawMark1(int view, int x, int y, int erase) {
 }
 
 void CG_GraphicEditor::DrawMark2(int view, int x, int y, int erase) {
-  const int k = Near(markSize);
+  const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
   const Line lines[] = {{x - k, y + k, x + k, y + k}, {x - k, y + k, x + k, y - k}, {x - k, y - k, x + k, y - k}};
@@ -95,7 +95,7 @@ void CG_GraphicEditor::DrawMark2(int view, int x, int y, int erase) {
 }
 
 void CG_GraphicEditor::DrawMark3(int view, int x, int y, int erase) {
-  const int k = Near(markSize);
+  const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
   const Line lines[] = {{x - k, y, x + k, y},
@@ -107,7 +107,7 @@ void CG_GraphicEditor::DrawMark3(int view, int x, int y, int erase) {
 }
 
 void CG_GraphicEditor::DrawMark4(int view, int x, int y, int erase) {
-  const int k = Near(markSize);
+  const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
   const Line lines[] = {{x - k, y, x + k, y},
@@ -124,14 +124,14 @@ void CG_GraphicEditor::DrawMark4(int view, int x, int y, int erase) {
 
 int CG_GraphicEditor::RedrawPreviewViews() {
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] == 1) RefreshView(v);
+    if (views.mode[v] == 1) RefreshView(v);
   }
   return 1;
 }
 
 int CG_GraphicEditor::RedrawParallelViews() {
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0 && viewModes[v] != 1) RefreshView(v);
+    if (views.mode[v] != 0 && views.mode[v] != 1) RefreshView(v);
   }
   return 1;
 }

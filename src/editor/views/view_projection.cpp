@@ -9,7 +9,7 @@ using zavo::ViewMatrix;
 
 void CG_GraphicEditor::ProjectItemInView(int view, CG_SceneEditorItem* item) {
   if (view < 0 || view > 3 || item == nullptr) return;
-  const int mode = viewModes[view];
+  const int mode = views.mode[view];
   if (mode == 1) {
     ProjectPreviewItem(view, item);
   } else if (mode >= 2 && mode <= 4) {
@@ -19,7 +19,7 @@ void CG_GraphicEditor::ProjectItemInView(int view, CG_SceneEditorItem* item) {
 
 void CG_GraphicEditor::ProjectPreviewItem(int view, CG_SceneEditorItem* item) {
   if (view < 0 || view > 3 || item == nullptr) return;
-  CG_WireFrameImage* surface = views[view];
+  CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;
   const int width = surface->GetWidth();
   const int height = surface->GetHeight();
@@ -41,16 +41,16 @@ void CG_GraphicEditor::ProjectPreviewItem(int view, CG_SceneEditorItem* item) {
 void CG_GraphicEditor::ProjectOrthoItem(int view, CG_SceneEditorItem* item) {
   if (view < 0 || view > 3 || item == nullptr) return;
   item->drawnAsSegments[view].SetSize(0);
-  CG_WireFrameImage* surface = views[view];
+  CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;
   const int width = surface->GetWidth();
   const int height = surface->GetHeight();
   if (width < 1 || height < 1) return;
-  const int mode = viewModes[view];
+  const int mode = views.mode[view];
   int hAxis = 0, vAxis = 1, flip = 0;
   GetViewAxes(mode, hAxis, vAxis, flip);
   double window[6];
-  for (int k = 0; k < 6; ++k) window[k] = viewBoxes[view][k];
+  for (int k = 0; k < 6; ++k) window[k] = views.box[view][k];
   FitWindowToView(window, width / 2, height / 2, hAxis, vAxis);
   const ViewMatrix M = zavo::ParallelMapping(window);
   const long n = item->PartCount();
@@ -75,7 +75,7 @@ void CG_GraphicEditor::ProjectOrthoItem(int view, CG_SceneEditorItem* item) {
 void CG_GraphicEditor::ProjectItem(CG_SceneEditorItem* item) {
   if (item == nullptr) return;
   for (int view = 0; view < 4; ++view) {
-    if (viewModes[view] != 0) ProjectItemInView(view, item);
+    if (views.mode[view] != 0) ProjectItemInView(view, item);
   }
   if (options.KeepEdge == 0) item->FreeEdges();
 }
@@ -90,7 +90,7 @@ int CG_GraphicEditor::ProjectAllItems() {
 
 void CG_GraphicEditor::RedrawView(int view) {
   if (view < 0 || view > 3) return;
-  const int mode = viewModes[view];
+  const int mode = views.mode[view];
   if (mode < 1 || mode > 4) return;
   CG_SceneEditorItem* item = nullptr;
   LayerItem* entry = nullptr;

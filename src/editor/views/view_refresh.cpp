@@ -36,19 +36,19 @@ const char* ViewTitle(const CG_GraphicEditor& editor, int mode) {
 }  // namespace
 
 void CG_GraphicEditor::FillView(int view) {
-  if (view < 0 || view > 3 || views[view] == nullptr) return;
+  if (view < 0 || view > 3 || views.image[view] == nullptr) return;
   int r = 0, g = 0, b = 0;
   GetBackgroundColor(r, g, b);
-  views[view]->Fill(r, g, b);
+  views.image[view]->Fill(r, g, b);
 }
 
 void CG_GraphicEditor::RefreshView(int view) {
   if (view < 0 || view > 3) return;
-  const int mode = viewModes[view];
-  CG_WireFrameImage* surface = views[view];
+  const int mode = views.mode[view];
+  CG_WireFrameImage* surface = views.image[view];
   if (mode < 1 || mode > 4 || surface == nullptr) return;
   const bool parallel = mode >= 2;
-  if (parallel && showAxes != 0) DrawAxes(view);
+  if (parallel && views.showAxes != 0) DrawAxes(view);
   // Selected items come last, over every line they share with others, so
   // that they always show in the selection colour; an item that a pending
   // drag keeps off the views (or draws by inversion) is left to the drag.
@@ -67,7 +67,7 @@ void CG_GraphicEditor::RefreshView(int view) {
   for (CG_SceneEditorItem* s : selected) DrawItemInView(view, s);
   if (parallel) {
     for (CG_LightSource& lamp : scene.GetLights()) DrawLampGlyphInView(view, &lamp);
-    if (view == activeView) DrawCursor(view);
+    if (view == views.active) DrawCursor(view);
     if (mappingEdit != 0) ShowMappingFrame(view);
   }
   const int width = surface->GetWidth();
@@ -76,23 +76,23 @@ void CG_GraphicEditor::RefreshView(int view) {
   const char* title = ViewTitle(*this, mode);
   int tw = 0, th = 0;
   surface->TextSize(title, tw, th);
-  surface->DrawText(title, width - tw - markSize, markSize);
+  surface->DrawText(title, width - tw - views.markSize, views.markSize);
   // Last, over everything: what the operation waiting for a click shows.
   RedrawDragFeedback(view);
 }
 
 void CG_GraphicEditor::RefreshViews() {
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0) RefreshView(v);
+    if (views.mode[v] != 0) RefreshView(v);
   }
 }
 
 namespace {
 
 void PaintCursor(CG_GraphicEditor& editor, int view, int r, int g, int b) {
-  if (view < 0 || view > 3 || editor.views[view] == nullptr) return;
-  const int m = editor.markSize;
-  editor.views[view]->FillTriangle(0, 0, 2 * m, 0, 0, 2 * m, r, g, b);
+  if (view < 0 || view > 3 || editor.views.image[view] == nullptr) return;
+  const int m = editor.views.markSize;
+  editor.views.image[view]->FillTriangle(0, 0, 2 * m, 0, 0, 2 * m, r, g, b);
 }
 
 }  // namespace
@@ -103,6 +103,35 @@ void CG_GraphicEditor::EraseCursor(int view) {
   int r = 0, g = 0, b = 0;
   GetBackgroundColor(r, g, b);
   PaintCursor(*this, view, r, g, b);
+}
+
+void CG_GraphicEditor::SetView(int view, CG_WireFrameImage* image, int mode) {
+  if (view < 0 || view > 3) return;
+  views.image[view] = image;
+  views.mode[view] = image != nullptr ? mode : 0;
+}
+
+void CG_GraphicEditor::ActivateView(int view) {
+  EraseCursor(views.active);
+  views.active = view;
+  if (view >= 0) DrawCursor(view);
+}
+
+int CG_GraphicEditor::ToggleAxes() {
+  views.showAxes = views.showAxes != 0 ? 0 : 1;
+  for (int v = 0; v < 4; ++v) {
+    if (views.mode[v] >= 2 && views.mode[v] <= 4) {
+      FillView(v);
+      RefreshView(v);
+    }
+  }
+  return 0;
+}
+
+int CG_GraphicEditor::SetSingleView(int view) {
+  // Only a view index or -1 (none): anything else would index past the views.
+  if (view >= -1 && view <= 3) views.active = view;
+  return 0;
 }
 
 void CG_GraphicEditor::DrawAxes(int view) {

@@ -59,7 +59,7 @@ void CG_GraphicEditor::WriteViewState(std::ostream& out) const {
   std::ostringstream text;
   text.imbue(std::locale::classic());
   text << "4\n";
-  for (const auto& box : viewBoxes) {
+  for (const auto& box : views.box) {
     for (double value : box) text << value << '\n';
   }
   long count = 0;
@@ -87,7 +87,7 @@ int CG_GraphicEditor::ReadViewState(std::istream& in) {
       if (!words.NextNumber(value) || !std::isfinite(value)) return 0;
     }
   }
-  std::copy(&boxes[0][0], &boxes[0][0] + 24, &viewBoxes[0][0]);
+  std::copy(&boxes[0][0], &boxes[0][0] + 24, &views.box[0][0]);
 
   long long records = 0;
   if (!words.NextNumber(records)) return 1;
@@ -162,7 +162,7 @@ void CG_GraphicEditor::FitViewsToScene() {
   double half = extent * 1.1 * 0.5;
   if (!std::isfinite(half)) return;
   if (half == 0) half = 1;
-  for (auto& box : viewBoxes) {
+  for (auto& box : views.box) {
     box[0] = cx - half;
     box[1] = cy - half;
     box[2] = cz - half;

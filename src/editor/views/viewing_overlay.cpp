@@ -75,7 +75,7 @@ void ViewingOverlay(CG_GraphicEditor& editor, int view, int erase) {
   };
 
   const zavo::ViewingFigure figure = zavo::MakeViewingFigure(
-      editor.scene.GetViewReference(), zavo::ViewingHandleLength(editor.viewBoxes[view], pv.hAxis, pv.vAxis));
+      editor.scene.GetViewReference(), zavo::ViewingHandleLength(editor.views.box[view], pv.hAxis, pv.vAxis));
   const Pixel p0 = pixel(figure.vrp);
   const Pixel p1 = pixel(figure.vpnHandle);
   const Pixel p2 = pixel(figure.vupHandle);

@@ -5,7 +5,7 @@
 
 void CG_GraphicEditor::RepaintViews() {
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0) FillView(v);
+    if (views.mode[v] != 0) FillView(v);
   }
   RedrawParallelViews();
   RedrawPreviewViews();
@@ -13,13 +13,13 @@ void CG_GraphicEditor::RepaintViews() {
 
 void CG_GraphicEditor::RepaintPreviewViews() {
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] == 1) ShowViewAnew(v);
+    if (views.mode[v] == 1) ShowViewAnew(v);
   }
 }
 
 void CG_GraphicEditor::ShowViewsAnew() {
   for (int v = 0; v < 4; ++v) {
-    if (viewModes[v] != 0) ShowViewAnew(v);
+    if (views.mode[v] != 0) ShowViewAnew(v);
   }
 }
 

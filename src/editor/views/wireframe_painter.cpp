@@ -176,8 +176,8 @@ void DrawSelectionMarks(CG_GraphicEditor& editor, int view, CG_SceneEditorItem* 
 
 void DrawWireframeObjects(CG_GraphicEditor& editor, int view, CG_SceneEditorItem* item, int mode) {
   if (view < 0 || view > 3 || item == nullptr) return;
-  CG_WireFrameImage* surface = editor.views[view];
-  const int viewMode = editor.viewModes[view];
+  CG_WireFrameImage* surface = editor.views.image[view];
+  const int viewMode = editor.views.mode[view];
   if (surface == nullptr || viewMode < 2 || viewMode > 4) return;
   CG_EObjectSelection* record = SelectionOf(editor, item);
   int horizontal = 0, vertical = 1, flip = 0;

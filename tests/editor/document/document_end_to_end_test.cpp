@@ -35,7 +35,7 @@ std::vector<std::string> EntryNames(const Layer* layer) {
 }
 
 std::vector<double> Box(const CG_GraphicEditor& editor, int view) {
-  return std::vector<double>(editor.viewBoxes[view], editor.viewBoxes[view] + 6);
+  return std::vector<double>(editor.views.box[view], editor.views.box[view] + 6);
 }
 
 TEST_F(DocumentTest, EndToEndSession) {

@@ -162,14 +162,14 @@ TEST_F(EditorEndToEnd, ProjectFitAndPaintTheFourViews) {
   EXPECT_EQ(driver.Request(86).result, 1);
   EXPECT_EQ(fakes.listShower.titles, std::vector<std::string>{"Select an object"});
   EXPECT_EQ(fakes.listShower.shown.back(), (std::vector<std::string>{"camera", "b1", "s1"}));
-  EXPECT_EQ(std::vector<double>(editor->viewBoxes[0], editor->viewBoxes[0] + 6),
+  EXPECT_EQ(std::vector<double>(editor->views.box[0], editor->views.box[0] + 6),
             (std::vector<double>{0.6, 0.6, 0.1, 5.6, 2.6, 1.1}));
   EXPECT_EQ(top.calls.front(), "Fill 255 255 255");
   // b1 fills the fitted window across: its first vertex is on the left border.
   EXPECT_NEAR(b1->vertices[0][0][0].x, -1.0, 1e-12);
   EXPECT_NEAR(b1->vertices[0][0][0].y, -1.5, 1e-12);
   // The other views are as they were.
-  EXPECT_EQ(std::vector<double>(editor->viewBoxes[1], editor->viewBoxes[1] + 6),
+  EXPECT_EQ(std::vector<double>(editor->views.box[1], editor->views.box[1] + 6),
             (std::vector<double>{-10, -10, -10, 10, 10, 10}));
 }
 

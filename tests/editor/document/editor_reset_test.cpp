@@ -49,7 +49,7 @@ TEST(EditorReset, ConstructionResetAndTheDefaultCamera) {
   editor->selection.Append(new CG_EObjectSelection(b1));
   editor->frameCount = 7;
   editor->animationOn = 1;
-  editor->activeView = 2;
+  editor->views.active = 2;
   editor->mappingEdit = 1;
   editor->nameCounters[0] = editor->nameCounters[1] = editor->nameCounters[2] = 4;
 
@@ -65,7 +65,7 @@ TEST(EditorReset, ConstructionResetAndTheDefaultCamera) {
   EXPECT_EQ(editor->scene.GetParam().CameraInUse.Text(), nullptr);
   EXPECT_EQ(editor->frameCount, 50);
   EXPECT_EQ(editor->animationOn, 0);
-  EXPECT_EQ(editor->activeView, -1);
+  EXPECT_EQ(editor->views.active, -1);
   EXPECT_EQ(editor->mappingEdit, 0);
   EXPECT_EQ(editor->nameCounters[0] + editor->nameCounters[1] + editor->nameCounters[2], 0);
 

@@ -129,14 +129,14 @@ TEST(GraphicEditorConstruction, EmptyDocumentHoldsStandardMaterialAndCurrentCame
   ASSERT_EQ(materials.Count(), 1u);
   EXPECT_EQ(materials[0], scene.GetMaterials().Find("standard"));
   EXPECT_EQ(editor->frameCount, 50);
-  EXPECT_EQ(editor->activeView, -1);
+  EXPECT_EQ(editor->views.active, -1);
   EXPECT_EQ(editor->animationOn, 0);
   EXPECT_EQ(editor->objectEditing, 1);
-  EXPECT_EQ(editor->markSize, 4);
+  EXPECT_EQ(editor->views.markSize, 4);
   EXPECT_EQ(editor->options.KeepEdge, 0);
   EXPECT_EQ(editor->options.UseColor, 1);
   EXPECT_EQ(editor->options.InvertY, 0);
-  for (const auto& box : editor->viewBoxes) {
+  for (const auto& box : editor->views.box) {
     EXPECT_EQ(std::vector<double>(box, box + 6), (std::vector<double>{-10, -10, -10, 10, 10, 10}));
   }
 }

@@ -53,7 +53,7 @@ TEST(AreaLampModule, CreateMakesASmallSquareAtThePlacementPoint) {
     ModuleDocument doc;
     doc.SetBox(0, {-10, -5, -3}, {10, 5, 7});
     doc.SetBox(2, {-8, -5, -7}, {12, 5, 9});
-    doc.editor->activeView = c.activeView;
+    doc.editor->views.active = c.activeView;
     if (c.click) {
       doc.editor->drag.creationClick = 1;
       doc.editor->drag.creationView = 2;

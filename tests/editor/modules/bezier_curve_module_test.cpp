@@ -72,7 +72,7 @@ TEST(BezierCurveModule, CreatesFourPointsAlongXFromTheViewCentre) {
     SCOPED_TRACE(c.what);
     CurveDocument doc;
     doc.SetBox(1, {-7.3, -2, -1}, {7.3, 6, 3});
-    doc.editor->activeView = c.view;
+    doc.editor->views.active = c.view;
     doc.editor->drag.creationClick = c.click;
     doc.editor->drag.creationX = 150;
     doc.editor->drag.creationY = 30;

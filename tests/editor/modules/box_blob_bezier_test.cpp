@@ -46,7 +46,7 @@ TEST(BoxModule, CreatesACubeInTheCurrentView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ModelFileDocument doc;
-    doc.editor->activeView = c.activeView;
+    doc.editor->views.active = c.activeView;
     doc.editor->drag.creationClick = c.click;
     doc.editor->drag.creationView = 0;
     doc.editor->drag.creationX = 150;

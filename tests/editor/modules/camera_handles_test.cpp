@@ -118,7 +118,7 @@ TEST(CameraHandlesDrawing, ViewsThatShowNoPlaneGetNothing) {
     void (*setUp)(CameraHandles&);
   };
   const Case cases[] = {
-      {"view off", 1, [](CameraHandles& doc) { doc.editor->viewModes[1] = 0; }},
+      {"view off", 1, [](CameraHandles& doc) { doc.editor->views.mode[1] = 0; }},
       {"Preview", 3, [](CameraHandles&) {}},
       {"no window", 2, [](CameraHandles& doc) { doc.front.SetHasWindow(false); }},
   };

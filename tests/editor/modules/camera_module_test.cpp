@@ -24,7 +24,7 @@ TEST(CameraModule, ANewCameraHasTheDefaultViewInEveryView) {
     SCOPED_TRACE(std::to_string(c.activeView) + (c.click ? " click" : ""));
     CameraDocument doc;
     doc.SetBox(c.activeView < 0 ? 0 : c.activeView, {-7.3, -2.9, -4.1}, {11.6, 6.2, 3.3});
-    doc.editor->activeView = c.activeView;
+    doc.editor->views.active = c.activeView;
     doc.editor->drag.creationClick = c.click ? 1 : 0;
     doc.editor->drag.creationView = c.activeView;
     doc.editor->drag.creationX = 37;

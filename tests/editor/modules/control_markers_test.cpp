@@ -48,7 +48,7 @@ TEST(ControlMarkers, APointShowsAtThePixelOfItsPlaneView) {
     doc.editor->options.InvertY = c.invertY;
     RasterWireFrameImage* views[3] = {&doc.top, &doc.side, &doc.front};
     views[c.view]->Resize(c.width, c.height);
-    if (c.off) doc.editor->viewModes[c.view] = 0;
+    if (c.off) doc.editor->views.mode[c.view] = 0;
     const char* name = c.step != nullptr ? "moved" : c.mesh ? "quad" : "line";
     CG_ObjectEditorModule* module = nullptr;
     CG_ESelectionStatus* status = nullptr;

@@ -60,7 +60,7 @@ public:
     mesh = Add<TestMeshModule>("brep");
     curve = Add<TestCurveModule>("polyline");
     lamp = Add<TestCurveModule>("arealamp");
-    editor->activeView = 0;
+    editor->views.active = 0;
   }
 
   // Reads objects into the scene and gives each new one an item in the

@@ -63,7 +63,7 @@ TEST(LampModules, LampFormsAskForALampNameAndCheckItAmongTheLamps) {
 TEST(LampModules, ANewConeLampStandsAtTheViewCentreWhateverTheClick) {
   ModuleDocument doc;
   SetBoxes(doc);
-  doc.editor->activeView = 1;
+  doc.editor->views.active = 1;
   PendingClick(doc, 1, 20, 70);
   doc.Answer({});
   std::unique_ptr<CG_LightSource> lamp = doc.Lamp("conelamp").Create(*doc.editor);
@@ -94,7 +94,7 @@ TEST(LampModules, ANewPointLampStandsAtThePlacementPoint) {
     SCOPED_TRACE(std::to_string(c.activeView) + " " + std::to_string(c.clickView));
     ModuleDocument doc;
     SetBoxes(doc);
-    doc.editor->activeView = c.activeView;
+    doc.editor->views.active = c.activeView;
     if (c.clickView >= 0) PendingClick(doc, c.clickView, 50, 25);
     doc.Answer({});
     std::unique_ptr<CG_LightSource> lamp = doc.Lamp("pointlamp").Create(*doc.editor);

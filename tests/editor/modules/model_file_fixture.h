@@ -48,7 +48,7 @@ public:
     std::filesystem::create_directories(dir / "models");
     editor->scene.SetModelPath("models");
     SetBox(0, {-10, -5, -3.7}, {10, 5, 4.1});
-    editor->activeView = 0;
+    editor->views.active = 0;
   }
 
   // A file of the working directory (or under it).

@@ -41,7 +41,7 @@ public:
   // The stored world box of a view.
   void SetBox(int view, const Point3D& a, const Point3D& b) {
     const double values[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
-    for (int i = 0; i < 6; ++i) editor->viewBoxes[view][i] = values[i];
+    for (int i = 0; i < 6; ++i) editor->views.box[view][i] = values[i];
   }
 
   CG_ObjectEditorModule& Object(const char* keyword) {

@@ -55,7 +55,7 @@ TEST(PolylineModule, CreatesAnOpenTwoPointPolylineAlongX) {
   ModuleDocument doc;
   // The Side view shows y and z: the new points differ in x only.
   doc.SetBox(1, {-5, -2, -1}, {7, 6.4, 2.6});
-  doc.editor->activeView = 1;
+  doc.editor->views.active = 1;
   CG_ObjectEditorModule& module = doc.Object("polyline");
 
   doc.fakes.dialog.AnswerCancel();

@@ -120,7 +120,7 @@ TEST(SolidModules, PlacementInTheCurrentView) {
     doc.SetBox(0, {-10, -5, -3}, {10, 5, 7});
     doc.SetBox(2, {-7.3, -2, -4}, {12.7, 9, 6});
     doc.SetBox(3, {-1, -1, -1}, {1, 1, 1});
-    doc.editor->activeView = c.activeView;
+    doc.editor->views.active = c.activeView;
     if (c.clickView >= 0) {
       doc.editor->drag.creationClick = 1;
       doc.editor->drag.creationView = c.clickView;

@@ -23,7 +23,7 @@ protected:
         "{ object name b1; model { box xmin 0.6; xmax 5.6; ymin 0.6; ymax 2.6; zmin 0.1; zmax 1.1; } }\n.\n");
     EXPECT_EQ(editor->scene.Get(in), 1);
     item = editor->CreateItem(editor->scene.FindObject("b1"));
-    editor->activeView = 1;
+    editor->views.active = 1;
     box = dynamic_cast<FakeObjectModule*>(editor->FindObjectModule("box"));
   }
   static std::unique_ptr<CG_GraphicEditor> MakeEditor() {
@@ -105,8 +105,8 @@ public:
   MarkingBoxModule() : FakeObjectModule("MarkingBoxModule") {}
   void DrawSelection(CG_GraphicEditor& editor, CG_SceneEditorItem*, CG_GraphicObject&, CG_ESelectionStatus*,
                      int view, int drawMode, const Transformation*) override {
-    CG_WireFrameImage* surface = editor.views[view];
-    if (surface == nullptr || editor.viewModes[view] != 2) return;
+    CG_WireFrameImage* surface = editor.views.image[view];
+    if (surface == nullptr || editor.views.mode[view] != 2) return;
     int r = 0, g = 0, b = 255;
     if (drawMode == 1) editor.GetBackgroundColor(r, g, b);
     for (int k = 0; k < 3; ++k) surface->DrawLine(60, 41 + k, 62, 41 + k, r, g, b);
@@ -120,7 +120,7 @@ protected:
   UnselectInTheViews() {
     editor->SetView(0, &top, 2);
     editor->SetView(1, &front, 4);
-    editor->activeView = 0;
+    editor->views.active = 0;
     marking = new MarkingBoxModule;
     marking->keyword = "box";
     editor->objectModules.Append(marking);  // the last module of the keyword
@@ -130,10 +130,10 @@ protected:
   // The picture of the item unselected in a view, painted on a white surface.
   RasterWireFrameImage Unselected(int view) {
     RecordingWireFrameImage plain(120, 80);
-    CG_WireFrameImage* surface = editor->views[view];
-    editor->views[view] = &plain;
+    CG_WireFrameImage* surface = editor->views.image[view];
+    editor->views.image[view] = &plain;
     editor->DrawItemInView(view, item);
-    editor->views[view] = surface;
+    editor->views.image[view] = surface;
     return plain.image;
   }
 

@@ -44,7 +44,7 @@ protected:
     image.DrawLine(x1, y1, x2, y2, 0, 0, 0);
     return Marked(image);
   }
-  double* Box(int view) { return editor->viewBoxes[view]; }
+  double* Box(int view) { return editor->views.box[view]; }
 };
 
 }  // namespace zavo::test

@@ -93,7 +93,7 @@ TEST_F(Picking, LeftClicksInTheActiveViewSelectAndCycleThroughOverlaps) {
       {"an overlap goes on from the last overlap", 84, 40, "k2", {"Selected k2", "Selected k2 [ box ]"}},
   };
   driver.LeftClick(0, 20, 70);  // activates the Top view
-  ASSERT_EQ(editor->activeView, 0);
+  ASSERT_EQ(editor->views.active, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fakes.system.statuses.clear();
@@ -105,7 +105,7 @@ TEST_F(Picking, LeftClicksInTheActiveViewSelectAndCycleThroughOverlaps) {
   EXPECT_EQ(top.Pixel(78, 45), (RasterPixel{0, 255, 0}));
   // A click in another view only moves the active view.
   driver.LeftClick(2, 84, 40);
-  EXPECT_EQ(editor->activeView, 2);
+  EXPECT_EQ(editor->views.active, 2);
   EXPECT_EQ(Selected(), "k2");
 }
 

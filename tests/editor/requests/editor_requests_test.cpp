@@ -59,7 +59,7 @@ TEST_F(EditorRequests, RequestAnswersTable) {
     if (s.code == 0 || s.code == 87 || s.code == -5) { EXPECT_EQ(r.result, 0); }
     if (s.wantValue != -1000) { EXPECT_EQ(r.value, s.wantValue); }
     if (s.wantValue2 != -1000) { EXPECT_EQ(r.value2, s.wantValue2); }
-    EXPECT_EQ(editor->activeView, s.wantActiveView);
+    EXPECT_EQ(editor->views.active, s.wantActiveView);
   }
   EXPECT_EQ(editor->animationOn, 0);
   driver.Request(77, nullptr, 1);
@@ -137,7 +137,7 @@ TEST_F(EditorRequests, ViewsAreFilledWithTheBackgroundByMode) {
   driver.Request(36, nullptr, 7);    // no such view: ignored
   EXPECT_EQ(fills(front), 2);
   driver.Request(62);
-  EXPECT_EQ(editor->showAxes, 1);
+  EXPECT_EQ(editor->views.showAxes, 1);
   EXPECT_EQ(fills(front), 3);
   EXPECT_EQ(fills(preview), 1);
 }

@@ -32,7 +32,7 @@ protected:
     editor->options.Background[1] = 0.2;
     editor->options.Background[2] = 1.0;
   }
-  std::vector<double> Box(int view) const { return {editor->viewBoxes[view], editor->viewBoxes[view] + 6}; }
+  std::vector<double> Box(int view) const { return {editor->views.box[view], editor->views.box[view] + 6}; }
 
   std::unique_ptr<CG_GraphicEditor> editor;
   EditorFakes fakes;
@@ -62,14 +62,14 @@ TEST_F(ViewRequests, FitToObjectGivesTheActiveViewTheObjectsBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int v = 0; v < 4; ++v) {
-      for (int i = 0; i < 6; ++i) editor->viewBoxes[v][i] = kDefaultBox[i];
+      for (int i = 0; i < 6; ++i) editor->views.box[v][i] = kDefaultBox[i];
     }
     top.calls.clear();
     side.calls.clear();
     fakes.listShower.titles.clear();
     editor->ClearSelection();
     if (c.select) editor->selection.Append(new CG_EObjectSelection(editor->FindItem(editor->scene.FindObject("b1"))));
-    editor->activeView = c.activeView;
+    editor->views.active = c.activeView;
     if (c.answer != nullptr) fakes.listShower.AnswerText(c.answer);
     if (c.answer == nullptr && !c.select) fakes.listShower.AnswerCancel();
     EXPECT_EQ(driver.Request(86).result, c.result);

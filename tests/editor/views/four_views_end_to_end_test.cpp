@@ -71,16 +71,16 @@ protected:
   // outline (black lines given here), the marker and the title.
   RasterWireFrameImage Expected(int view, CG_SceneEditorItem* painted, const std::vector<Rect>& b1Lines,
                                 bool axes, bool marker, const char* title) {
-    RecordingWireFrameImage expected(editor->views[view]->GetWidth(), editor->views[view]->GetHeight());
+    RecordingWireFrameImage expected(editor->views.image[view]->GetWidth(), editor->views.image[view]->GetHeight());
     RasterWireFrameImage& image = expected.image;
     if (axes) {
       image.DrawLine(60, 0, 60, 80, 150, 0, 0);
       image.DrawLine(0, 40, 120, 40, 150, 0, 0);
     }
-    CG_WireFrameImage* shown = editor->views[view];
-    editor->views[view] = &expected;
+    CG_WireFrameImage* shown = editor->views.image[view];
+    editor->views.image[view] = &expected;
     editor->DrawItemInView(view, painted);
-    editor->views[view] = shown;
+    editor->views.image[view] = shown;
     for (const Rect& line : b1Lines) image.DrawLine(line.left, line.top, line.right, line.bottom, 0, 0, 0);
     if (marker) image.FillTriangle(0, 0, 8, 0, 0, 8, 0, 55, 0);
     int tw = 0, th = 0;
@@ -116,7 +116,7 @@ TEST_F(FourViewsEndToEnd, RequestsPaintTheBoxAxesMarkerAndTitles) {
   driver.Request(23);
   driver.Request(24);
   driver.Request(62);
-  ASSERT_EQ(editor->showAxes, 1);
+  ASSERT_EQ(editor->views.showAxes, 1);
 
   const std::vector<Rect> topB1 = Outline({63, 43, 93, 55}), frontB1 = Outline({63, 33, 93, 39}),
                           sideB1 = Outline({63, 33, 75, 39});
@@ -153,7 +153,7 @@ TEST_F(FourViewsEndToEnd, RequestsPaintTheBoxAxesMarkerAndTitles) {
   fakes.listShower.AnswerText("b1");
   const std::vector<std::uint8_t> frontBefore = front.image.Buffer();
   EXPECT_EQ(driver.Request(86).result, 1);
-  EXPECT_EQ(std::vector<double>(editor->viewBoxes[0], editor->viewBoxes[0] + 6),
+  EXPECT_EQ(std::vector<double>(editor->views.box[0], editor->views.box[0] + 6),
             (std::vector<double>{0.6, 0.6, 0.1, 5.6, 2.6, 1.1}));
   EXPECT_EQ(FirstDifference(top.image, Expected(0, cameraItem, {{0, 0, 0, 80}, {119, 0, 119, 80}}, false, true, "Top")),
             "same");

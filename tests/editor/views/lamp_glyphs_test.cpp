@@ -94,8 +94,8 @@ TEST_F(LampGlyphs, CrossAtTheLampOnlyInParallelViews) {
     EXPECT_EQ(surface.calls, c.calls);
   }
   // The stored window stays as it was.
-  EXPECT_EQ(editor->viewBoxes[0][1], -10.0);
-  EXPECT_EQ(editor->viewBoxes[0][4], 10.0);
+  EXPECT_EQ(editor->views.box[0][1], -10.0);
+  EXPECT_EQ(editor->views.box[0][4], 10.0);
 }
 
 TEST_F(LampGlyphs, DrawingAndErasingInAllViewsRestoresThePicture) {

@@ -75,7 +75,7 @@ TEST(PreviewImageFraming, TheWireFrameCoversWhatTheImageShows) {
     editor->DeleteObjectNamed("camera");
     ASSERT_EQ(ReadWithItems(*editor, Scene(f.view)), 1);
     editor->ProjectAllItems();
-    editor->views[0]->Fill(255, 255, 255);
+    editor->views.image[0]->Fill(255, 255, 255);
     editor->RefreshView(0);
 
     ASSERT_EQ(editor->scene.SetOutputImage((dir / "traced").c_str()), 1);

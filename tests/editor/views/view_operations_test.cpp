@@ -94,7 +94,7 @@ TEST_F(ViewMarks, TheCrossMarkerCoversNineByNinePixelsInRed) {
 }
 
 TEST_F(ViewMarks, MarksDrawTheirLinesInTheirColourOrTheBackground) {
-  editor->markSize = 3;
+  editor->views.markSize = 3;
   using Draw = void (CG_GraphicEditor::*)(int, int, int, int);
   struct Case {
     const char* name;

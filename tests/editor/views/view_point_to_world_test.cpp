@@ -16,7 +16,7 @@ namespace {
 // A box x -7.3..12.7, y -2..9, z -4..6 in every view.
 void SetBoxes(CG_GraphicEditor& editor) {
   const double box[6] = {-7.3, -2, -4, 12.7, 9, 6};
-  for (auto& view : editor.viewBoxes) std::copy(box, box + 6, view);
+  for (auto& view : editor.views.box) std::copy(box, box + 6, view);
 }
 
 TEST(ViewPointToWorld, PixelsOfThePlaneViewsAndTheViewsWithoutAxes) {

@@ -30,7 +30,7 @@ class FrameModule : public FakeMappingModule {
 public:
   FrameModule() : FakeMappingModule("FrameModule") {}
   void DrawFrame(CG_GraphicEditor& editor, int view, CG_MappingMetod&, int erase) override {
-    editor.views[view]->DrawLine(1, 1, 2, 2, erase != 0 ? 9 : 7, 7, 7);
+    editor.views.image[view]->DrawLine(1, 1, 2, 2, erase != 0 ? 9 : 7, 7, 7);
   }
 };
 
@@ -82,13 +82,13 @@ TEST_F(ViewRefresh, EachKindOfViewGetsItsDecorationsInOrder) {
       {"Preview: the camera's name only", 1, 0, {Title("camera")}},
       {"off", 0, 0, {}},
   };
-  editor->showAxes = 1;
+  editor->views.showAxes = 1;
   editor->mappingEdit = 1;
   editor->currentMapping = std::make_unique<FramedMapping>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     editor->SetView(0, &surface, c.mode);
-    editor->activeView = c.active;
+    editor->views.active = c.active;
     surface.calls.clear();
     editor->RefreshView(0);
     EXPECT_EQ(surface.calls, c.calls);
@@ -104,8 +104,8 @@ TEST_F(ViewRefresh, PreviewWithoutCameraIsTitledPreviewAndViewsWithoutWindowGetN
   surface.calls.clear();
   surface.image.SetHasWindow(false);
   editor->SetView(0, &surface, 2);
-  editor->showAxes = 1;
-  editor->activeView = 0;
+  editor->views.showAxes = 1;
+  editor->views.active = 0;
   editor->RefreshView(0);
   // The marker needs no size; axes, lamps and title do.
   EXPECT_EQ(surface.calls, std::vector<std::string>{"FillTriangle 0 0 8 0 0 8 0 55 0"});
@@ -131,7 +131,7 @@ TEST_F(ViewRefresh, AxesLeaveOutALineOnTheBorder) {
   // x from 0 to 20: the origin falls on column 0, so only the horizontal line.
   editor->SetView(0, &surface, 2);
   const double window[6] = {0, -10, -10, 20, 10, 10};
-  for (int k = 0; k < 6; ++k) editor->viewBoxes[0][k] = window[k];
+  for (int k = 0; k < 6; ++k) editor->views.box[0][k] = window[k];
   editor->DrawAxes(0);
   EXPECT_EQ(surface.calls, std::vector<std::string>{"DrawLine 0 40 120 40 150 0 0"});
   // Preview and views that are off have no axes.
@@ -158,14 +158,14 @@ TEST_F(ViewRefresh, RequestSixtyTwoTogglesTheAxesOfTheParallelViews) {
   EditorDriver driver(*editor);
   const RasterPixel axis{150, 0, 0};
   driver.Request(62);
-  EXPECT_EQ(editor->showAxes, 1);
+  EXPECT_EQ(editor->views.showAxes, 1);
   // Column 120 and row 80 lie outside; the crossing pixel (60, 40) is shared.
   EXPECT_EQ(CountColour(top, axis), 120 + 80 - 1);
   EXPECT_EQ(top.Pixel(60, 0), axis);
   EXPECT_EQ(top.Pixel(0, 40), axis);
   EXPECT_EQ(CountColour(preview, axis), 0);
   driver.Request(62);
-  EXPECT_EQ(editor->showAxes, 0);
+  EXPECT_EQ(editor->views.showAxes, 0);
   EXPECT_EQ(CountColour(top, axis), 0);
 }
 

@@ -23,14 +23,14 @@ protected:
     for (int v = 0; v < 4; ++v) {
       const double s = v + 1;
       const double box[6] = {-1.23456789 * s, -2.5 * s, 1e-7, 3.3 * s, 4.25 * s, 1234567.8 * s};
-      std::copy(box, box + 6, editor->viewBoxes[v]);
+      std::copy(box, box + 6, editor->views.box[v]);
     }
   }
   void ExpectBoxesNear(const double expected[4][6]) {
     for (int v = 0; v < 4; ++v) {
       for (int k = 0; k < 6; ++k) {
         const double e = expected[v][k];
-        EXPECT_NEAR(editor->viewBoxes[v][k], e, std::abs(e) * 5e-6) << v << " " << k;
+        EXPECT_NEAR(editor->views.box[v][k], e, std::abs(e) * 5e-6) << v << " " << k;
       }
     }
   }
@@ -40,7 +40,7 @@ TEST_F(ViewStateTest, SaveThenLoadRestoresBoxesAndDisplaySettings) {
   Read(kPartsScene);
   SetBoxes();
   double saved[4][6];
-  std::copy(&editor->viewBoxes[0][0], &editor->viewBoxes[0][0] + 24, &saved[0][0]);
+  std::copy(&editor->views.box[0][0], &editor->views.box[0][0] + 24, &saved[0][0]);
   Item("b1")->display = IntTriple{2, 0, 3};  // style 2, centre 0, fastview 3
   Item("b2")->display = IntTriple{1, 1, 7};
   ASSERT_EQ(editor->SaveSceneAs("house"), 1);
@@ -89,7 +89,7 @@ TEST_F(ViewStateTest, ViewsFittedWithoutAUsableFile) {
       fs::create_directories(kViewFile.parent_path());
       WriteFile(kViewFile, c.file);
     }
-    for (auto& box : editor->viewBoxes) {
+    for (auto& box : editor->views.box) {
       const double previous[6] = {-7, -7, -7, 7, 7, 7};
       std::copy(previous, previous + 6, box);
     }
@@ -99,7 +99,7 @@ TEST_F(ViewStateTest, ViewsFittedWithoutAUsableFile) {
     const double previous[6] = {-7, -7, -7, 7, 7, 7};
     for (int v = 0; v < 4; ++v) {
       for (int k = 0; k < 6; ++k) {
-        EXPECT_NEAR(editor->viewBoxes[v][k], c.fitted ? expected[k] : previous[k], 1e-9) << v << " " << k;
+        EXPECT_NEAR(editor->views.box[v][k], c.fitted ? expected[k] : previous[k], 1e-9) << v << " " << k;
       }
     }
     // The folders are made on the way.
@@ -140,8 +140,8 @@ TEST_F(ViewStateTest, RecordsGoToTheLastItemOfTheirName) {
   EXPECT_EQ(longItem->display.style, 1);
   EXPECT_EQ(longItem->display.fastview, 9);
   EXPECT_EQ(Item("b2")->display.style, 0);
-  EXPECT_EQ(editor->viewBoxes[2][0], -4);
-  EXPECT_EQ(editor->viewBoxes[2][5], 4);
+  EXPECT_EQ(editor->views.box[2][0], -4);
+  EXPECT_EQ(editor->views.box[2][5], 4);
 }
 
 TEST_F(ViewStateTest, NothingWithoutAName) {

@@ -93,7 +93,7 @@ protected:
     // Fitted to 120 x 80, y narrows to -4..4: column 10 x + 60, row 10 y + 40;
     // handles of min(12, 12) / 6 = 2 units.
     const double box[6] = {-6, -6, -5, 6, 6, 5};
-    std::copy(box, box + 6, editor->viewBoxes[0]);
+    std::copy(box, box + 6, editor->views.box[0]);
     CG_ViewReference& view = editor->scene.GetViewReference();
     view.vrp = {1.25, -0.75, 0.5};
     view.vpn = {0, 0, 2};
@@ -138,7 +138,7 @@ TEST_F(ViewingOverlay, HandlesFollowTheStoredWindowAndVectors) {
   RecordingWireFrameImage front{120, 60};
   editor->SetView(1, &front, 4);
   const double box[6] = {-6, -9, -3, 6, 9, 3};
-  std::copy(box, box + 6, editor->viewBoxes[1]);
+  std::copy(box, box + 6, editor->views.box[1]);
   CG_ViewReference& view = editor->scene.GetViewReference();
   view.vrp = {0, 0, 0};
   view.vpn = {3, 0, 0};
@@ -198,7 +198,7 @@ TEST_F(ViewingOverlay, OnlyParallelViewsWithASurfaceShowIt) {
 TEST_F(ViewingOverlay, TheViewReferencePointOfTheDefaultWindow) {
   // 120 x 80 Top view with the default window -10..10: the origin is the centre pixel.
   const double cube[6] = {-10, -10, -10, 10, 10, 10};
-  std::copy(cube, cube + 6, editor->viewBoxes[0]);
+  std::copy(cube, cube + 6, editor->views.box[0]);
   editor->scene.GetViewReference() = CG_ViewReference{};
   editor->DrawViewingInView(0);
   ASSERT_FALSE(top.calls.empty());

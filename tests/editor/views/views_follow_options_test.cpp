@@ -45,7 +45,7 @@ struct Document {
       surfaces[v] = std::make_unique<RecordingWireFrameImage>(181, 141);
       editor->SetView(v, surfaces[v].get(), modes[v]);
       const double box[6] = {-8, -8, -8, 8, 8, 8};
-      std::copy(box, box + 6, editor->viewBoxes[v]);
+      std::copy(box, box + 6, editor->views.box[v]);
     }
     editor->options.KeepEdge = 1;
     if (options) options(editor->options);
@@ -144,7 +144,7 @@ TEST_F(ViewTest, TheSelectedItemIsDrawnOverItemsThatShareItsLines) {
        "\tmodel { box xmin -3; xmax 3.3; ymin -2.1; ymax 4; zmin 0; zmax 1; }\n}");
   editor->selection.Append(new CG_EObjectSelection(ItemOf("first")));
   editor->ProjectAllItems();
-  editor->views[0]->Fill(255, 255, 255);
+  editor->views.image[0]->Fill(255, 255, 255);
   editor->RefreshView(0);
   const RasterWireFrameImage& image = surfaces[0]->image;
   long selectionColour = 0, blue = 0;

@@ -64,7 +64,7 @@ protected:
     ASSERT_NE(document->scene.FindObject("b1"), nullptr);
     // The views show -10 to 10 on every axis (a scene opened without its
     // view file is fitted around its objects).
-    for (auto& box : document->viewBoxes) {
+    for (auto& box : document->views.box) {
       const double wide[6] = {-10, -10, -10, 10, 10, 10};
       std::copy(wide, wide + 6, box);
     }

@@ -1,6 +1,10 @@
-// Moving, turning and scaling the manipulated object by mouse (modes 3, 4
-// and 5): the live preview while the pointer moves in the drag view and the
-// step that the completing click adds.
+// The drags of the mouse manipulation: the value the pointer's way gives a
+// drag, then moving, turning and scaling the manipulated object (modes
+// MoveObject, RotateObject, ScaleObject: a live preview while the pointer
+// moves in the drag view, and the step that the completing click adds) and
+// the manipulated lamp (MoveLamp, RotateLamp, ScaleLamp: the completing
+// click adds one step, the lamp wrapped as the lamp commands wrap it; lamps
+// have no live preview).
 
 #include <memory>
 
@@ -9,7 +13,54 @@
 #include "editor/mouse/mouse_drag.h"
 #include "models/core/transf.h"
 
+namespace zavo {
+
+DragKind DragKindOfMode(MouseMode mode) {
+  switch (mode) {
+    case MouseMode::RotateObject:
+    case MouseMode::RotateLamp:
+      return DragKind::kRotate;
+    case MouseMode::ScaleObject:
+    case MouseMode::ScaleLamp:
+      return DragKind::kScale;
+    default:
+      return DragKind::kMove;
+  }
+}
+
+double& Coordinate(Point3D& point, int axis) { return axis == 0 ? point.x : axis == 1 ? point.y : point.z; }
+
+bool DragValue(const CG_GraphicEditor& editor, DragKind kind, int view, int x, int y, Point3D& value) {
+  Point3D start;
+  int a = 0, b = 1, flip = 0;
+  if (editor.ViewPointToWorld(editor.drag.view, editor.drag.startX, editor.drag.startY, start, a, b, flip) == 0) {
+    return false;
+  }
+  switch (kind) {
+    case DragKind::kMove: {
+      Point3D end;
+      if (editor.ViewPointToWorld(view, x, y, end, a, b, flip) == 0) return false;
+      value = end - start;
+      return true;
+    }
+    case DragKind::kRotate:
+      value = Point3D{0, 0, 0};
+      Coordinate(value, 3 - a - b) = CG_GraphicEditor::DragAngle(editor.drag.startX, x);
+      return true;
+    case DragKind::kScale: {
+      const double s = CG_GraphicEditor::DragScale(editor.drag.startX, x);
+      value = Point3D{s, s, s};
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zavo
+
 using zavo::DragKind;
+
+// ---- The manipulated object ----
 
 namespace {
 
@@ -165,4 +216,44 @@ int CG_GraphicEditor::RotateObjectByMouse(int view, int x, int y) {
 
 int CG_GraphicEditor::ScaleObjectByMouse(int view, int x, int y) {
   return CompleteObjectStep(*this, DragKind::kScale, view, x, y);
+}
+
+// ---- The manipulated lamp ----
+
+namespace {
+
+using LampStep = CG_LightSource* (CG_GraphicEditor::*)(CG_LightSource*, double, double, double);
+
+int CompleteLampStep(CG_GraphicEditor& editor, DragKind kind, LampStep step, int view, int x, int y) {
+  // The mode is still set: the guard refuses and its answer is not used.
+  editor.NotifyChange();
+  CG_LightSource* lamp = editor.drag.lamp;
+  Point3D v;
+  // Rotations and scalings complete only in the view they started in.
+  if (lamp == nullptr || (kind != DragKind::kMove && view != editor.drag.view) ||
+      !zavo::DragValue(editor, kind, view, x, y, v)) {
+    return 0;
+  }
+  editor.EraseLampGlyph(lamp);
+  CG_LightSource* stepped = (editor.*step)(lamp, v.x, v.y, v.z);
+  // Null: not a lamp of the lamp list, which is left as it was.
+  if (stepped == nullptr) return 0;
+  editor.drag.lamp = stepped;
+  editor.DrawLampGlyph(stepped);
+  editor.SetModified();
+  return 1;
+}
+
+}  // namespace
+
+int CG_GraphicEditor::MoveLampByMouse(int view, int x, int y) {
+  return CompleteLampStep(*this, DragKind::kMove, &CG_GraphicEditor::TranslateLampBy, view, x, y);
+}
+
+int CG_GraphicEditor::RotateLampByMouse(int view, int x, int y) {
+  return CompleteLampStep(*this, DragKind::kRotate, &CG_GraphicEditor::RotateLampBy, view, x, y);
+}
+
+int CG_GraphicEditor::ScaleLampByMouse(int view, int x, int y) {
+  return CompleteLampStep(*this, DragKind::kScale, &CG_GraphicEditor::ScaleLampBy, view, x, y);
 }
