@@ -27,7 +27,8 @@
 #      modules    the editor modules of every model, lamp, material and mapping
 # 3. The document's state structs are written only in their folder: anywhere
 #    else in src/ they are read only (no assignment, increment, reset or clear
-#    of a <struct>.<field>):
+#    of a <struct>.<field>, and no pointer or reference to a number of one
+#    that is not const):
 #      drag   (editor/document/drag_state.h)  the mouse's state, editor/mouse
 #      views  (editor/document/view_set.h)    the four views, editor/views
 #
@@ -118,6 +119,8 @@ structs='drag:mouse:drag_state.h views:views:view_set.h'
 for entry in $structs; do
   IFS=: read -r member folder header <<<"$entry"
   write="\b$member\.[A-Za-z_]+(\[[^]]*\])*\s*([-+*/|&]?=[^=]|\+\+|--)|(\+\+|--)\s*([A-Za-z_]+(->|\.))*$member\.|\b$member\.[A-Za-z_]+\.(reset|clear|swap)\("
+  # A pointer or reference to a number field (double* box = views.box[v]) writes through it.
+  handle="(^|[^[:alnum:]_ ]|[^t] )\s*\b(double|int|long|bool)\s*[*&]\s*[A-Za-z_]+\s*=\s*&?([A-Za-z_]+(->|\.))*$member\."
   while IFS=: read -r file line text; do
     rel=${file#"$src"/}
     case "$rel" in
@@ -126,6 +129,6 @@ for entry in $structs; do
     field=$(grep -oE "\b$member\.[A-Za-z_]+" <<<"$text" | head -1)
     echo "$rel:$line: writes $field outside editor/$folder" >&2
     faults=1
-  done < <(grep -rHnE "$write" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+  done < <(grep -rHnE "$write|$handle" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
 done
 exit "$faults"
