@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "geometry/exact_predicates.h"
 
@@ -81,9 +82,9 @@ T PlaneDeterminant(const Point3D& a, const Point3D& b, const Point3D& c, const H
 // The sign of value - d for value = x / w (w > 0).
 int SignAgainst(const Expansion& x, const Expansion& w, double d) { return (x - w.Scaled(d)).Sign(); }
 
-double RoundedCoordinate(const Expansion& x, const Expansion& w, double guess) {
-  if (!std::isfinite(guess)) guess = x.Estimate() / w.Estimate();
-  if (!std::isfinite(guess)) guess = 0.0;
+// The double nearest x / w, found from a guess by steps of one unit of the
+// last place; nothing when the guess lies too far from it.
+std::optional<double> RoundedFrom(const Expansion& x, const Expansion& w, double guess) {
   double d = guess;
   const int s = SignAgainst(x, w, d);
   if (s == 0) return d;
@@ -96,6 +97,7 @@ double RoundedCoordinate(const Expansion& x, const Expansion& w, double guess) {
     next = std::nextafter(d, toward);
     t = SignAgainst(x, w, next);
   }
+  if (t == s) return std::nullopt;
   if (t == 0) return next;
   // The nearer of d and next: the side of their midpoint (exact as an
   // expansion) the value lies on.
@@ -106,6 +108,19 @@ double RoundedCoordinate(const Expansion& x, const Expansion& w, double guess) {
     return (std::bit_cast<std::uint64_t>(d) & 1) == 0 ? d : next;
   }
   return m == s ? next : d;
+}
+
+// The guess is the filtered value, close but for cuts of an edge that lies
+// nearly in the plane, where it may be far off along the edge: then the
+// estimate of the exact value.
+double RoundedCoordinate(const Expansion& x, const Expansion& w, double guess) {
+  if (std::isfinite(guess)) {
+    if (const std::optional<double> r = RoundedFrom(x, w, guess)) return *r;
+  }
+  double estimate = x.Estimate() / w.Estimate();
+  if (!std::isfinite(estimate)) estimate = 0.0;
+  if (const std::optional<double> r = RoundedFrom(x, w, estimate)) return *r;
+  return estimate;
 }
 
 }  // namespace
