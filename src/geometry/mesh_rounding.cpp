@@ -1,6 +1,7 @@
 #include "geometry/mesh_rounding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -32,13 +33,50 @@ bool Holds(const TriangleCorners& t, std::uint32_t v) { return t[0] == v || t[1]
 
 class Mender {
 public:
-  Mender(const std::vector<Point3D>& points, const std::vector<char>& movable, std::vector<TriangleCorners>& triangles)
+  Mender(std::vector<Point3D>& points, const std::vector<char>& movable, std::vector<TriangleCorners>& triangles)
       : points_(points), movable_(movable), triangles_(triangles), at_(points.size()), gone_(triangles.size(), 0),
         loose_(triangles.size(), 0) {
     for (std::uint32_t t = 0; t < triangles.size(); ++t) {
       for (const std::uint32_t v : triangles[t]) at_[v].push_back(t);
     }
     Build();
+  }
+
+  // Drops each two triangles on the same three corners wound opposite ways:
+  // a fin that bounds nothing, left where a rounding flattened a sliver.
+  void DropTwins() {
+    struct Keyed {
+      std::array<std::uint32_t, 3> corners;  // in increasing order
+      bool even;                             // wound as that order
+      std::uint32_t triangle;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(triangles_.size());
+    for (std::uint32_t t = 0; t < triangles_.size(); ++t) {
+      const TriangleCorners& c = triangles_[t];
+      if (movable_[c[0]] == 0 && movable_[c[1]] == 0 && movable_[c[2]] == 0) continue;
+      std::array<std::uint32_t, 3> sorted = {c[0], c[1], c[2]};
+      std::sort(sorted.begin(), sorted.end());
+      // Turned to start at its least corner, the triangle is wound as the
+      // order when its second corner is the smaller of the others.
+      const int first = c[0] == sorted[0] ? 0 : (c[1] == sorted[0] ? 1 : 2);
+      keyed.push_back({sorted, c[static_cast<std::size_t>((first + 1) % 3)] == sorted[1], t});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+      return x.corners != y.corners ? x.corners < y.corners : x.even < y.even;
+    });
+    for (std::size_t k = 0; k + 1 < keyed.size();) {
+      std::size_t end = k;
+      while (end < keyed.size() && keyed[end].corners == keyed[k].corners) ++end;
+      // Pairs of one wound each way.
+      std::size_t odd = k, even = k;
+      while (even < end && !keyed[even].even) ++even;
+      for (std::size_t e = even; odd < even && e < end; ++odd, ++e) {
+        gone_[keyed[odd].triangle] = 1;
+        gone_[keyed[e].triangle] = 1;
+      }
+      k = end;
+    }
   }
 
   // Collapses each side no longer than weld, shorter ones first.
@@ -97,6 +135,7 @@ public:
     for (const Side& s : sides) {
       if (TryEitherWay(s.a, s.b)) return true;
     }
+    if (TryPush(t, u, reach) || TryPush(u, t, reach)) return true;
     // Else a side of either turned to the other diagonal of the two
     // triangles on it, where they lie in one plane but for reach.
     for (const std::uint32_t x : {t, u}) {
@@ -159,6 +198,71 @@ private:
     if (movable_[a] == 0) return false;
     if (TryCollapse(a, b)) return true;
     return movable_[b] != 0 && TryCollapse(b, a);
+  }
+
+  // Moves a rounded corner x of triangle t, not one of u's, across the
+  // plane of u, or further from it, to a few units of its last place beyond
+  // where it lies (no further than reach), where that leaves no triangle at
+  // x flat or meeting another wrongly.
+  bool TryPush(std::uint32_t t, std::uint32_t u, double reach) {
+    const TriangleCorners o = triangles_[u];
+    const Point3D a = points_[o[0]], b = points_[o[1]], c = points_[o[2]];
+    Point3D n = Cross(b - a, c - a);
+    const double ln = Length(n);
+    if (!(ln > 0)) return false;
+    n = n * (1.0 / ln);
+    // The side of the plane n points to.
+    const int up = Orient3D(a, b, c, a + n);
+    if (up == 0) return false;
+    const TriangleCorners mine = triangles_[t];
+    for (const std::uint32_t x : mine) {
+      if (movable_[x] == 0 || Holds(o, x)) continue;
+      const Point3D p = points_[x];
+      const double d = Dot(p - a, n);
+      const double margin = 16 * std::ldexp(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}), -52);
+      for (const double side : {-1.0, 1.0}) {
+        const double to = side * (std::fabs(d) + margin);
+        if (std::fabs(to - d) > reach) continue;
+        points_[x] = p + n * (to - d);
+        if (Orient3D(a, b, c, points_[x]) == (to > 0 ? up : -up) && Clear(x)) return true;
+        points_[x] = p;
+      }
+    }
+    return false;
+  }
+
+  // Whether the live triangles at x, with x where it is now, are none flat
+  // and meet nothing wrongly; marked changed then.
+  bool Clear(std::uint32_t x) {
+    std::vector<std::uint32_t> around;
+    for (const std::uint32_t y : at_[x]) {
+      if (gone_[y] != 0 || !Holds(triangles_[y], x)) continue;
+      if (std::find(around.begin(), around.end(), y) != around.end()) continue;
+      const TriangleCorners& c = triangles_[y];
+      const Point3D& p = points_[c[0]];
+      const Point3D& q = points_[c[1]];
+      const Point3D& r = points_[c[2]];
+      if (Orient2DAlong(0, p, q, r) == 0 && Orient2DAlong(1, p, q, r) == 0 && Orient2DAlong(2, p, q, r) == 0) return false;
+      around.push_back(y);
+    }
+    for (std::size_t k = 0; k < around.size(); ++k) {
+      for (std::size_t j = k + 1; j < around.size(); ++j) {
+        if (TrianglesCross(points_, triangles_[around[k]], triangles_[around[j]])) return false;
+      }
+      const TriangleCorners c = triangles_[around[k]];
+      const bool crossed = NearDo(c, [&](std::uint32_t z) {
+        return std::find(around.begin(), around.end(), z) == around.end() && TrianglesCross(points_, c, triangles_[z]);
+      });
+      if (crossed) return false;
+    }
+    for (const std::uint32_t y : around) {
+      if (loose_[y] == 0) {
+        loose_[y] = 1;
+        looseList_.push_back(y);
+      }
+    }
+    if (looseList_.size() > kLooseLimit) Build();
+    return true;
   }
 
   // Turns side k of triangle t, p-q of (p, q, r), and the triangle (q, p,
@@ -292,7 +396,7 @@ private:
     return true;
   }
 
-  const std::vector<Point3D>& points_;
+  std::vector<Point3D>& points_;
   const std::vector<char>& movable_;
   std::vector<TriangleCorners>& triangles_;
   std::vector<std::vector<std::uint32_t>> at_;
@@ -304,9 +408,10 @@ private:
 
 }  // namespace
 
-bool MendRounding(const std::vector<Point3D>& points, const std::vector<char>& movable, double weld, double reach,
+bool MendRounding(std::vector<Point3D>& points, const std::vector<char>& movable, double weld, double reach,
                   std::vector<TriangleCorners>& triangles) {
   Mender mender(points, movable, triangles);
+  mender.DropTwins();
   mender.CollapseShort(weld);
   bool clean = false;
   for (int round = 0; round < kRounds && !clean; ++round) {

@@ -233,6 +233,28 @@ TEST(MeshBooleanClean, PiecesThinnerThanARoundingLeaveNoTrianglesThatCross) {
   }
 }
 
+TEST(MeshBooleanClean, APocketTouchingAFaceFromInsideBothTurned) {
+  // A box and a smaller one inside it against one of its faces, both turned
+  // and moved alike: the shared face plane is no longer one plane but for a
+  // rounding, the exact cut leaves pieces thinner than that, and their
+  // rounded corners went through the neighbouring triangles.
+  const Point3D lo{-0.37, -0.41, -0.29}, hi{0.83, 0.67, 0.71};
+  const Point3D pocketLo{0.1, -0.41, -0.1}, pocketHi{0.5, 0.3, 0.5};
+  const zavo::test::Turn turns[] = {
+      {{0.3, -1.1, 2.2}, 1.3, {0.123, -0.456, 0.789}},
+      {{1.0, 0.2, -0.7}, 2.1, {-0.31, 0.17, 0.05}},
+      {{-0.4, 0.9, 0.1}, 0.7, {0.01, 0.02, 0.03}},
+      {{0.2, 0.3, 0.9}, -2.6, {1.7, -2.3, 0.9}},
+  };
+  int k = 0;
+  for (const zavo::test::Turn& turn : turns) {
+    const auto box = zavo::test::Placed(zavo::test::TriangleBox(lo, hi), turn);
+    const auto pocket = zavo::test::Placed(zavo::test::TriangleBox(pocketLo, pocketHi), turn);
+    for (const Operation& op : kOperations) Clean(op.run, *box, *pocket, "turn " + std::to_string(k) + " " + op.name);
+    ++k;
+  }
+}
+
 TEST(MeshBooleanClean, TheSameResultOnOneAndEightThreads) {
   const auto a = zavo::test::SphereMesh({0, 0, -5}, 1.3, 60);
   const auto b = zavo::test::SphereMesh({0.9, 0.55, -4.1}, 0.95, 50);
