@@ -54,6 +54,18 @@ int EnvStore::SweepUnreached() {
       }
     }
   }
+  // Unbinds a cell that nothing reaches: the term it owns goes, and the
+  // hold it has on an environment that stays is given up. (Those on the
+  // environments that go go with them.)
+  auto clear = [this](pDVar& c) {
+    if (c.at == -1) {
+      delete c.term;
+    } else if (c.counted && marks_[IdAt(c.at)] != 0) {
+      --EnvOfCells(CellsAt(c.at))->refs;
+    }
+    c.term = nullptr;
+    c.counted = false;
+  };
   unreached_.clear();
   for (int k = 0; k < orderCount_; ++k) {
     const int id = order_[k];
@@ -72,13 +84,7 @@ int EnvStore::SweepUnreached() {
     pDVar* c = e->Cells();
     for (int i = 0; i < static_cast<int>(e->cellCount); ++i) {
       if ((m >> i & 1) != 0 || c[i].term == nullptr) continue;
-      if (c[i].at == -1) {
-        delete c[i].term;
-      } else if (c[i].counted && marks_[IdAt(c[i].at)] != 0) {
-        --EnvOfCells(CellsAt(c[i].at))->refs;
-      }
-      c[i].term = nullptr;
-      c[i].counted = false;
+      clear(c[i]);
     }
   }
   // The bindings of the unreached give up the holds they have on the
@@ -89,13 +95,7 @@ int EnvStore::SweepUnreached() {
     pDVar* c = e->Cells();
     for (int i = 0; i < static_cast<int>(e->cellCount); ++i) {
       if (c[i].term == nullptr) continue;
-      if (c[i].at == -1) {
-        delete c[i].term;
-      } else if (c[i].counted && marks_[IdAt(c[i].at)] != 0) {
-        --EnvOfCells(CellsAt(c[i].at))->refs;
-      }
-      c[i].term = nullptr;
-      c[i].counted = false;
+      clear(c[i]);
     }
   }
   // Newest first: the order of making shrinks from its end where it can.
