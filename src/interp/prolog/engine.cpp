@@ -394,8 +394,7 @@ bool PrologSystem::Backtrack() {
     return RunPredicate(goal, goalFrame) ? 1 : -1;
   }
   if (IsCutGoal(goal)) {
-    Cut(frame);
-    f.goal = nullptr;
+    stack.Get(Cut(frame)).goal = nullptr;
     return 0;
   }
   if (IsConjunction(goal)) return StepConjunction(frame);
@@ -443,9 +442,9 @@ int PrologSystem::StepConjunction(int frame) {
     return ok ? 0 : -1;
   }
   if (IsCutGoal(first)) {
-    Cut(frame);
-    f.goal = rest;
-    f.step = 0;
+    ValueStackItem& cut = stack.Get(Cut(frame));
+    cut.goal = rest;
+    cut.step = 0;
     return 0;
   }
   int rc = Search(frame, first, goalFrame, false, nullptr);
@@ -506,7 +505,7 @@ int PrologSystem::RunPredicate(pObj* goal, int frame) {
   return ok;
 }
 
-void PrologSystem::Cut(int frame) {
+int PrologSystem::Cut(int frame) {
   ValueStackItem& f = stack.Get(frame);
   if (thrifty_) {
     // The choice points made since the clause began go now, and with them
@@ -518,13 +517,25 @@ void PrologSystem::Cut(int frame) {
     while (stack.Count() > frame + 1) RetireTop();
     stack.SkipNumber();
     f.ruleCursor = rules.First();
-    return;
+    // A clause called as its caller's last goal while other clauses could
+    // follow it could not take the caller's place then; once they are cut
+    // away, nothing can come back to the caller, and it does (LastCall
+    // leaves a caller that is a choice point, or has goals left, alone).
+    const int parent = f.parent;
+    if (parent >= 0 && parent == frame - 1 && !IsConjunction(f.saved.goal) &&
+        stack.Get(parent).goal == nullptr) {
+      current_ = frame;
+      LastCall(parent);
+      return current_;
+    }
+    return frame;
   }
   int marker = stack.Add(*this, static_cast<Rule*>(nullptr), frame, f.ruleCursor);
   RightPos = stack.Get(marker).env;
   stack.Get(marker).cut = 1;
   stack.CutChoices(frame);
   f.ruleCursor = rules.First();
+  return frame;
 }
 
 void PrologSystem::PrintSolution() {

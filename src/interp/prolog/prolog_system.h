@@ -324,7 +324,9 @@ private:
                    bool* replaced = nullptr);
   // Calls the built-in predicate of `goal` with LeftPos = `frame`.
   int RunPredicate(pObj* goal, int frame);
-  void Cut(int frame);
+  // The cut of the clause of frame `frame`. Answers the index the frame has
+  // after it: the caller's, when the frame takes the caller's place.
+  int Cut(int frame);
   // Calls the term that the variable goal of frame `frame` is bound to, in a
   // frame of its own (a cut inside it is local to it); `rest` is what the
   // frame proves after it. Answers as Forward.

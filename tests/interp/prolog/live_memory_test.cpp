@@ -78,6 +78,48 @@ TEST(PrologLiveMemory, AnAccumulatorLoopRunsInAFewEnvironments) {
   EXPECT_EQ(answers.thrifty, answers.kept);
 }
 
+// A recursion whose clauses all match its goal until a cut drops the others:
+// each call is a choice point when made, so its caller cannot give it its
+// place then; it does once the cut has run.
+TEST(PrologLiveMemory, ALastCallAfterACutRunsInAFewEnvironments) {
+  PrologSystem sys(zavo::kEditorStackSize, zavo::kEditorStackSize);
+  EditorStacks(sys);
+  ConsultText(sys,
+              "down(N) :- N > 0, !, M is N - 1, down(M).\n"
+              "down(_).\n"
+              "nest(0, X, X) :- !.\n"
+              "nest(N, X, Y) :- M is N - 1, nest(M, f(X), Y).\n"
+              "depth(f(X), D0, D) :- !, D1 is D0 + 1, depth(X, D1, D).\n"
+              "depth(_, D, D).\n"
+              "nd(N, D) :- nest(N, a, T), depth(T, 0, D).\n");
+  EXPECT_EQ(Ask(sys, "?- down(1000000)."), "yes\n");
+  EXPECT_LT(sys.envs.Peak(), 6);
+  // The term of 300 000 levels is alive while the walk over it runs, and
+  // the walk adds a few environments to it.
+  EXPECT_EQ(Ask(sys, "?- nd(300000, D)."), "D = 300000\nyes\n");
+  EXPECT_LT(sys.envs.Peak(), 300000 + 10);
+  EXPECT_LT(sys.trail.Peak(), 4);
+  // The search that keeps every frame answers the same, unbound variables
+  // named by the same frames.
+  ConsultText(sys,
+              "tail(N, X) :- N > 0, !, M is N - 1, tail(M, X).\n"
+              "tail(_, _).\n"
+              "wrap(N, X, Y) :- N > 0, !, M is N - 1, wrap(M, f(X), Y).\n"
+              "wrap(_, X, X).\n"
+              "gen(N, N).\n"
+              "gen(N, X) :- N < 3, M is N + 1, gen(M, X).\n"
+              "both(X, Y) :- gen(0, X), tail(X, Y).\n"
+              "viacall(N) :- N > 0, !, M is N - 1, G = viacall(M), G.\n"
+              "viacall(_).\n");
+  for (const char* goal : {"?- tail(3, X).", "?- wrap(3, X, Y).", "?- both(X, Y).",
+                           "?- viacall(50), tail(2, Z).", "?- tail(2, X), X = 1."}) {
+    SCOPED_TRACE(goal);
+    zavo::test::BothWays answers = zavo::test::AskBothWays(sys, goal);
+    EXPECT_EQ(answers.thrifty, answers.kept);
+    EXPECT_EQ(sys.envs.Count(), 0);
+  }
+}
+
 // A predicate of the test that fails when its argument is reached from its
 // cell through more than two bindings of variables to variables.
 int ShortChain(PrologSystem& sys, Seq<pObj*>& args) {
