@@ -68,13 +68,19 @@ const Grid& GridOf(int n) {
   return n == 64 ? g64 : g128;
 }
 
-// range(0): n; range(1): threads.
-void BM_ZavoGrid(benchmark::State& state) {
-  const Grid& g = GridOf(static_cast<int>(state.range(0)));
-  zavo::SetLoadingThreads(static_cast<int>(state.range(1)));
+const Spheres& SpheresOf(int div) {
+  static const Spheres d200(200), d400(400);
+  return div == 200 ? d200 : d400;
+}
+
+// The boolean op (0 union, 1 intersection, 2 difference) of zavo on the
+// loading threads (0: one a core), and of CGAL on one thread.
+void TimeZavo(benchmark::State& state, const BRepModel3& a, const BRepModel3& b, int op, int threads) {
+  zavo::SetLoadingThreads(threads);
+  const zavo::MeshBoolean ops[] = {MeshUnion, MeshIntersect, MeshSubtract};
   std::size_t faces = 0;
   for (auto _ : state) {
-    const auto result = MeshSubtract(*g.a, *g.b);
+    const auto result = ops[op](a, b);
     if (!result) state.SkipWithError("no result");
     faces = result ? result->faces.Count() : 0;
     benchmark::DoNotOptimize(faces);
@@ -83,43 +89,30 @@ void BM_ZavoGrid(benchmark::State& state) {
   state.counters["result_faces"] = static_cast<double>(faces);
   zavo::SetLoadingThreads(0);
 }
-BENCHMARK(BM_ZavoGrid)->ArgsProduct({{64, 128}, {4, 1}})->ArgNames({"n", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CgalGrid(benchmark::State& state) {
-  const Grid& g = GridOf(static_cast<int>(state.range(0)));
+void TimeCgal(benchmark::State& state, const Mesh& ca, const Mesh& cb, int op) {
   std::size_t faces = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Mesh a = g.ca, b = g.cb, out;
+    Mesh a = ca, b = cb, out;
     state.ResumeTiming();
-    if (!PMP::corefine_and_compute_difference(a, b, out)) state.SkipWithError("CGAL refused");
+    bool done = false;
+    if (op == 0) done = PMP::corefine_and_compute_union(a, b, out);
+    if (op == 1) done = PMP::corefine_and_compute_intersection(a, b, out);
+    if (op == 2) done = PMP::corefine_and_compute_difference(a, b, out);
+    if (!done) state.SkipWithError("CGAL refused");
     faces = out.number_of_faces();
     benchmark::DoNotOptimize(faces);
   }
   state.counters["threads"] = 1;
   state.counters["result_faces"] = static_cast<double>(faces);
 }
-BENCHMARK(BM_CgalGrid)->Arg(64)->Arg(128)->ArgNames({"n"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const Spheres& SpheresOf(int div) {
-  static const Spheres d200(200), d400(400);
-  return div == 200 ? d200 : d400;
-}
-
-// range(0): div; range(1): 0 union, 1 intersection, 2 difference.
+// range(0): div; range(1): 0 union, 1 intersection, 2 difference; range(2):
+// threads.
 void BM_Zavo(benchmark::State& state) {
   const Spheres& s = SpheresOf(static_cast<int>(state.range(0)));
-  zavo::SetLoadingThreads(static_cast<int>(state.range(2)));
-  const zavo::MeshBoolean ops[] = {MeshUnion, MeshIntersect, MeshSubtract};
-  std::size_t faces = 0;
-  for (auto _ : state) {
-    const auto result = ops[state.range(1)](*s.a, *s.b);
-    faces = result->faces.Count();
-    benchmark::DoNotOptimize(faces);
-  }
-  state.counters["threads"] = zavo::LoadingThreads();
-  state.counters["result_faces"] = static_cast<double>(faces);
-  zavo::SetLoadingThreads(0);
+  TimeZavo(state, *s.a, *s.b, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
 }
 BENCHMARK(BM_Zavo)
     ->ArgsProduct({{200, 400}, {0, 1, 2}, {0, 4, 1}})
@@ -129,26 +122,25 @@ BENCHMARK(BM_Zavo)
 
 void BM_Cgal(benchmark::State& state) {
   const Spheres& s = SpheresOf(static_cast<int>(state.range(0)));
-  std::size_t faces = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Mesh a = s.ca, b = s.cb, out;
-    state.ResumeTiming();
-    bool done = false;
-    if (state.range(1) == 0) done = PMP::corefine_and_compute_union(a, b, out);
-    if (state.range(1) == 1) done = PMP::corefine_and_compute_intersection(a, b, out);
-    if (state.range(1) == 2) done = PMP::corefine_and_compute_difference(a, b, out);
-    if (!done) state.SkipWithError("CGAL refused");
-    faces = out.number_of_faces();
-    benchmark::DoNotOptimize(faces);
-  }
-  state.counters["threads"] = 1;
-  state.counters["result_faces"] = static_cast<double>(faces);
+  TimeCgal(state, s.ca, s.cb, static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_Cgal)
     ->ArgsProduct({{200, 400}, {0, 1, 2}})
     ->ArgNames({"div", "op"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// range(0): n; range(1): threads.
+void BM_ZavoGrid(benchmark::State& state) {
+  const Grid& g = GridOf(static_cast<int>(state.range(0)));
+  TimeZavo(state, *g.a, *g.b, 2, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_ZavoGrid)->ArgsProduct({{64, 128}, {4, 1}})->ArgNames({"n", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CgalGrid(benchmark::State& state) {
+  const Grid& g = GridOf(static_cast<int>(state.range(0)));
+  TimeCgal(state, g.ca, g.cb, 2);
+}
+BENCHMARK(BM_CgalGrid)->Arg(64)->Arg(128)->ArgNames({"n"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
