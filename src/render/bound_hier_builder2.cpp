@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <ios>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <string>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "foundation/address_numbers.h"
@@ -118,11 +120,14 @@ zavo::GlobalHierarchyPtr Builder2::Build(double factor) {
   // The elements' volumes give their memory back at once: the next levels'
   // bounds take it again, where they would have taken fresh memory.
   Refs().swap(refs_);
-  WriteGridLog(level);
+  const bool logged = WriteGridLog(level);
   while (level.size() > 1) {
     Status("hierarchy level " + std::to_string(level_ + 1));
     level = BuildNextLevel(std::move(level), factor);
   }
+  // The log of a tree that is thrown away goes with it: a break that comes
+  // once the log is begun (while the upper levels are built) leaves none.
+  if (logged && zavo::BreakRequested()) DropGridLog();
   return std::move(level[0]);
 }
 
@@ -337,6 +342,7 @@ namespace {
 
 // The owner of the log written aside.
 const int gridLogAside = 0;
+constexpr char kGridLog[] = "hierbl2.log";
 
 // The log's text of a leaf is gathered in a buffer of this size.
 constexpr std::size_t kLogBuffer = 4096;
@@ -350,12 +356,18 @@ static_assert(kLogBuffer >= kLeafHeadMax + zavo::kCountTextMax + 3);
 
 void Builder2::FinishGridLog() { zavo::FinishAside(&gridLogAside); }
 
-void Builder2::WriteGridLog(const Level& leaves) const {
-  if (zavo::BreakRequested()) return;  // the tree of a broken build is thrown away
+void Builder2::DropGridLog() {
+  FinishGridLog();
+  std::error_code ignored;
+  std::filesystem::remove(kGridLog, ignored);
+}
+
+bool Builder2::WriteGridLog(const Level& leaves) const {
+  if (zavo::BreakRequested()) return false;  // the tree of a broken build is thrown away
   // A diagnostic file: not writing it is no failure. It is opened here, in
   // the working directory of the build.
-  auto log = std::make_shared<zavo::LogFile>("hierbl2.log");
-  if (!log->Good()) return;
+  auto log = std::make_shared<zavo::LogFile>(kGridLog);
+  if (!log->Good()) return false;
   // The leaves stay as they are until the tree is freed, which finishes the
   // log first; the sequence is the builder's and goes with the log.
   std::vector<const zavo::GlobalHierNode*> nodes(leaves.size());
@@ -425,4 +437,5 @@ void Builder2::WriteGridLog(const Level& leaves) const {
   } else {
     write();
   }
+  return true;
 }

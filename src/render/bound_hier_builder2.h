@@ -13,7 +13,8 @@
 // y, then z, each cell in insertion order. Partner: the least union volume,
 // the first looked at of equals; joiners: factor * V(P) > V(P u B(i)) against
 // the pair P. A seed that meets no free element makes a leaf of its own.
-// Every such build writes "hierbl2.log" in the working directory: per leaf
+// Every such build writes "hierbl2.log" in the working directory (one that a
+// break stops leaves none, whenever the break comes): per leaf
 // "S) " its position, "  (", its "{ bound" block, ")", a line "V=" and its
 // volume, and "[ " its elements' indices separated by " , ", closed by " ]".
 //
@@ -99,7 +100,10 @@ public:
 private:
   Level BuildLeaves(double factor);
   zavo::GlobalHierarchyPtr MedianNode(const std::uint32_t* run, std::uint32_t count);
-  void WriteGridLog(const Level& leaves) const;
+  // False when no log was begun (a break, a name that is not the log's own).
+  bool WriteGridLog(const Level& leaves) const;
+  // Waits for the log written aside and removes it.
+  static void DropGridLog();
   // The threads that build the index's tree for a level of so many members.
   int ThreadsFor(std::uint32_t members) const;
   // The seed key of an element or node under orders 1 and 2.

@@ -1,9 +1,10 @@
 // A user break while the global hierarchy is built: the build stops grouping
 // at once, still returns a tree that holds every entry, and no cache or log
-// is written.
+// is left, also when the break comes after the log was begun.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -122,6 +123,49 @@ INSTANTIATE_TEST_SUITE_P(Builds, BrokenGlobalBuild,
                                            BuildCase{"GridFirstInOrder", 0}, BuildCase{"GridLeastVolume", 1},
                                            BuildCase{"GridLeastSide", 2}, BuildCase{"GridOnFourThreads", 1, 4}),
                          [](const ::testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
+
+// A break source that says yes once the grid-first build has begun its upper
+// levels: the leaves' log is begun then, on the build's thread or aside.
+class BreakInUpperLevels : public RecordingInterface {
+public:
+  BreakInUpperLevels() {
+    zavo::SetBreakSource([this] {
+      if (!upper.load()) return false;
+      said = true;
+      return true;
+    });
+  }
+  ~BreakInUpperLevels() override { zavo::SetBreakSource({}); }
+  void Status(const char* text) override {
+    RecordingInterface::Status(text);
+    if (std::string(text != nullptr ? text : "").rfind("hierarchy level ", 0) == 0) upper = true;
+  }
+
+  std::atomic<bool> upper{false};
+  std::atomic<bool> said{false};
+};
+
+TEST(BrokenGridBuild, ABreakWhileTheUpperLevelsAreBuiltLeavesNoLog) {
+  for (const bool aside : {false, true}) {
+    for (const int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << (aside ? "log aside, " : "log on the build's thread, ") << threads);
+      const zavo::test::TempDir dir;
+      const zavo::test::ScopedCwd cwd(dir.path());
+      Elements e(zavo::test::RandomBoxes(kObjects, 1213));
+      BreakInUpperLevels ui;
+      const zavo::BreakWatch watch;
+      Builder2 builder(&e.seq);
+      builder.SetInterface(&ui);
+      builder.SetThreads(threads);
+      builder.SetLogAside(aside);
+      const zavo::GlobalHierarchyPtr root = builder.Build(1.1);
+      Builder2::FinishGridLog();
+      EXPECT_TRUE(ui.said.load()) << "the build ended before the break";
+      CheckWholeTree(root.get(), e.seq);
+      EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+  }
+}
 
 // Through the scene: no cache, no log, no "Saving hierarchy", no warning.
 TEST(BrokenSceneHierarchy, WritesNoCacheAndKeepsAWholeTree) {
