@@ -31,6 +31,9 @@
 #    that is not const):
 #      drag   (editor/document/drag_state.h)  the mouse's state, editor/mouse
 #      views  (editor/document/view_set.h)    the four views, editor/views
+#    and the document's items and selection change only in editor/document
+#    (no Append, Delete, Clear, Remove or Insert on items or selection
+#    elsewhere: SelectItem, RemoveItem, ClearSelection, ReplaceItem).
 #
 # Usage: check_editor_layers.sh [SRC_DIR]; prints each fault and exits 1 when
 # there is one.
@@ -131,4 +134,15 @@ for entry in $structs; do
     faults=1
   done < <(grep -rHnE "$write|$handle" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
 done
+# The document's items and selection (a layer's items are its own).
+change='(\bselection|(^|[^.>[:alnum:]_]|\b(editor|document|this)(\.|->))items)\.(Append|Delete|Clear|Remove|Insert[A-Za-z]*|Prepend)\('
+while IFS=: read -r file line text; do
+  rel=${file#"$src"/}
+  case "$rel" in
+    editor/document/*) continue ;;
+  esac
+  list=$(grep -oE '(items|selection)\.[A-Za-z]+' <<<"$text" | head -1)
+  echo "$rel:$line: changes $list outside editor/document" >&2
+  faults=1
+done < <(grep -rHnE "$change" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
 exit "$faults"

@@ -23,6 +23,7 @@ printf '%s\n' 'void F(E& e) {' '  e.drag.mode = M::Select;' '  ++e.drag.startX;'
 printf '%s\n' 'int G(const E& e) { return e.drag.mode == M::Select && e.drag.view != 1; }' >"$work/editor/views/h.cpp"
 printf '%s\n' 'void V(E& e) {' '  e.views.active = -1;' '  e.views.box[1][2] = 3;' '}' >"$work/editor/views/v.cpp"
 printf '%s\n' 'int W(const E& e) { return e.views.mode[e.views.active] == 2; }' >"$work/editor/mouse/w.cpp"
+printf '%s\n' 'void Y(E& e) {' '  e.selection.Clear();' '  layer->items.Append(entry);' '}' >"$work/editor/document/y.cpp"
 printf '%s\n' 'double X(const E& e) {' '  const double* box = e.views.box[0];' '  CG_WireFrameImage* s = e.views.image[1];' '  return box[0];' '}' >"$work/editor/mouse/x.cpp"
 if ! "$check" "$work"; then
   echo "a tree whose includes run down was refused" >&2
@@ -37,6 +38,7 @@ echo '#include "win/w.h"' >"$work/editor/commands/u.cpp"
 echo '#include "render/r.h"' >"$work/models/curved/k.cpp"
 printf '%s\n' 'void H(E& e) {' '  e.drag.previewItem.reset();' '  editor->drag.lastX += 2;' '}' >"$work/editor/views/m.cpp"
 printf '%s\n' 'void J(E& e) {' '  e.views.mode[2] = 0;' '  ++editor->views.active;' '  double* box = e.views.box[1];' '}' >"$work/editor/requests/n.cpp"
+printf '%s\n' 'void K(E& e, L& layer) {' '  layer.items.Delete(entry);' '  e.selection.Append(record);' '  items.Clear();' '}' >"$work/editor/mouse/k.cpp"
 if out=$("$check" "$work" 2>&1); then
   echo "includes that run up or sideways passed" >&2
   exit 1
@@ -53,10 +55,16 @@ for expected in \
   'editor/views/m.cpp:3: writes drag.lastX outside editor/mouse' \
   'editor/requests/n.cpp:2: writes views.mode outside editor/views' \
   'editor/requests/n.cpp:3: writes views.active outside editor/views' \
-  'editor/requests/n.cpp:4: writes views.box outside editor/views'; do
+  'editor/requests/n.cpp:4: writes views.box outside editor/views' \
+  'editor/mouse/k.cpp:3: changes selection.Append outside editor/document' \
+  'editor/mouse/k.cpp:4: changes items.Clear outside editor/document'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "missing from the report: $expected" >&2
     echo "$out" >&2
     exit 1
   fi
 done
+if grep -qF 'editor/mouse/k.cpp:2:' <<<"$out"; then
+  echo "a layer's own items were taken for the document's" >&2
+  exit 1
+fi

@@ -57,7 +57,7 @@ int CG_GraphicEditor::DeleteObjectNamed(const char* objectName) {
   if (object == scene.GetCurrentCamera() || (inUse.Text() != nullptr && inUse == object->name)) {
     SetCameraInUse(nullptr);
   }
-  if (lastPickedName == object->name) lastPickedName = nullptr;
+  drag.ForgetPicked(object->name);
   scene.RemoveObject(object);
   SetModified();
   return 1;

@@ -12,6 +12,7 @@
 
 #include "editor/document/mouse_mode.h"
 #include "editor/document/scene_editor_item.h"
+#include "foundation/char_string.h"
 #include "models/core/transf.h"
 
 class CG_GraphicObject;
@@ -57,6 +58,14 @@ struct DragState {
   int creationView = 0;
   int creationX = 0;
   int creationY = 0;
+  // The object a click picked last among several under it: the next such
+  // click picks the one after it.
+  charString lastPicked;
+
+  // The object of that name leaves the scene: a click no longer picks after it.
+  void ForgetPicked(const charString& name) {
+    if (lastPicked == name) lastPicked = nullptr;
+  }
 
   // The scene's objects go (a new or opened document): a drag of one of them
   // ends, and its preview goes with it.

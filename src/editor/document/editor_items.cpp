@@ -83,6 +83,12 @@ void CG_GraphicEditor::RemoveItem(CG_SceneEditorItem* item) {
 
 void CG_GraphicEditor::ClearSelection() { selection.Clear(); }
 
+CG_EObjectSelection* CG_GraphicEditor::SelectItem(CG_SceneEditorItem* item) {
+  auto* record = new CG_EObjectSelection(item);
+  selection.Append(record);
+  return record;
+}
+
 void CG_GraphicEditor::InsertItem(CG_SceneEditorItem* item) {
   if (item == nullptr) return;
   item->centre = Point3D();

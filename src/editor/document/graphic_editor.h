@@ -217,6 +217,8 @@ public:
   void RemoveItem(CG_SceneEditorItem* item);
   // Destroys every selection record (each with its status).
   void ClearSelection();
+  // A new object selection record of the item at the end of the selection.
+  CG_EObjectSelection* SelectItem(CG_SceneEditorItem* item);
   // Recomputes the item's centre: the origin with centre flag 0, else the
   // middle of the box of the vertices of its faced parts (or of its object).
   void InsertItem(CG_SceneEditorItem* item);
@@ -1008,7 +1010,6 @@ public:
   int mappingEdit = 0;      // 1 while a mapping frame is edited
   int objectEditing = 1;    // object editing on (request 84)
   int applyMapping = 0;     // set by the common-data dialog's "Apply Mapping"
-  charString lastPickedName;  // the name picked last in a view
 
   // ---- View refresh, decorations of the views and lamp glyphs ----
   // The mapping being edited; none at start.

@@ -188,10 +188,10 @@ int CG_GraphicEditor::PickAt(int view, int x, int y, int flags) {
   if (objects.empty()) return 1;
   std::string chosen = objects.front();
   if (objects.size() > 1) {
-    const std::string last = lastPickedName.Text() != nullptr ? lastPickedName.Text() : "";
+    const std::string last = drag.lastPicked.Text() != nullptr ? drag.lastPicked.Text() : "";
     const auto at = std::find(objects.begin(), objects.end(), last);
     if (!last.empty() && at != objects.end()) chosen = std::next(at) != objects.end() ? *std::next(at) : objects.front();
-    lastPickedName = chosen.c_str();
+    drag.lastPicked = chosen.c_str();
   }
 
   Status(("Selected " + chosen).c_str());
@@ -205,8 +205,7 @@ int CG_GraphicEditor::PickAt(int view, int x, int y, int flags) {
 
   CG_SceneEditorItem* item = FindItem(object);
   if (item == nullptr) return 1;
-  auto* record = new CG_EObjectSelection(item);
-  selection.Append(record);
+  CG_EObjectSelection* record = SelectItem(item);
   DrawItem(item);
   if (CG_ObjectEditorModule* module = FindObjectModule(keyword)) {
     record->status = module->NewSelectionStatus().release();
