@@ -13,6 +13,7 @@
 #include "editor/document/number_prefix.h"
 #include "editor/document/text_routines.h"
 #include "editor/commands/view_general.h"
+#include "editor/dialogs/dialog_fields.h"
 #include "foundation/number_text.h"
 #include "geometry/geo_text.h"
 #include "scene/cg_scanner.h"
@@ -42,8 +43,6 @@ bool ReadPointText(const char* text, Point3D& point) {
   point = read;
   return true;
 }
-
-bool HasText(const charString& text) { return text.Text() != nullptr && text.Text()[0] != '\0'; }
 
 Seq<charString> Texts(std::initializer_list<const char*> texts) {
   Seq<charString> out(static_cast<std::uint32_t>(texts.size()));
