@@ -91,13 +91,18 @@ void OutElided(PrologSystem& sys, std::ostream& os) {
 }
 
 // The value in the default floating-point format with `precision`
-// significant digits.
+// significant digits, as a stream of the classic locale writes it ("%g"),
+// made without a stream, which is slow to set up.
 std::string NumberText(double v, int precision) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text.precision(precision);
-  text << v;
-  return text.str();
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::general,
+                                    precision);
+  if (error == std::errc()) return std::string(text, end);
+  std::ostringstream stream;
+  stream.imbue(std::locale::classic());
+  stream.precision(precision);
+  stream << v;
+  return stream.str();
 }
 
 // Whether the text reads as exactly the value (as the reader takes numbers).
