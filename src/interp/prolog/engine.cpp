@@ -178,7 +178,7 @@ void PrologSystem::ResetSearch() {
 }
 
 int PrologSystem::BindOnFullTrail(pDVar&, pObj* t, int frame) {
-  if (frame == -1) delete t;
+  if (frame == -1) zavo::DeleteOwned(t);
   throw zavo::xPrologOverflow{};
 }
 

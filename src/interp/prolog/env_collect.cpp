@@ -59,7 +59,7 @@ int EnvStore::SweepUnreached() {
   // environments that go go with them.)
   auto clear = [this](pDVar& c) {
     if (c.at == -1) {
-      delete c.term;
+      zavo::DeleteOwned(c.term);
     } else if (c.counted && marks_[IdAt(c.at)] != 0) {
       --EnvOfCells(CellsAt(c.at))->refs;
     }

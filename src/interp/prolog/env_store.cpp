@@ -112,7 +112,7 @@ void EnvStore::FreeAll() {
     if (!e->owns) continue;
     pDVar* c = e->Cells();
     for (int i = 0; i < e->cellCount; ++i) {
-      if (c[i].term != nullptr && c[i].at == -1) delete c[i].term;
+      if (c[i].term != nullptr && c[i].at == -1) DeleteOwned(c[i].term);
     }
   }
   orderCount_ = 0;
@@ -171,7 +171,7 @@ void EnvStore::Release(Env* e) {
     if (t == nullptr) continue;
     c[i].term = nullptr;
     if (c[i].at == -1) {
-      delete t;
+      DeleteOwned(t);
     } else if (c[i].counted) {
       c[i].counted = false;
       // A binding into an environment given back before it (a newer one,

@@ -165,7 +165,7 @@ public:
   // has on the environment of its term.
   void Unbind(pDVar& c) {
     if (c.at == -1) {
-      delete c.term;
+      DeleteOwned(c.term);
     } else if (c.counted) {
       c.counted = false;
       DropEnv(EnvOfCells(CellsAt(c.at)));

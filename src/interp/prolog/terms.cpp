@@ -1,5 +1,6 @@
 #include "interp/prolog/terms.h"
 
+#include <limits>
 #include <vector>
 
 #include "foundation/runtime_error_box.h"
@@ -62,7 +63,8 @@ Functor::~Functor() {
       if (a->Tag() == kTypeFunctor) {
         pending.push_back(a);
       } else {
-        delete a;
+        // (A number of a compound a cell owns may be owned by cells too.)
+        zavo::DeleteOwned(a);
       }
     }
   };
@@ -158,7 +160,25 @@ std::uint32_t zavo::VarMaskCompound(const Functor* f) {
   return mask;
 }
 
+namespace {
+
+// A copy of its own, for the arguments of a copied compound, which its
+// destructor deletes.
+pObj* CopyGroundAlone(const pObj* t);
+
+}  // namespace
+
 pObj* zavo::CopyGround(const pObj* t) {
+  if (t->Tag() == kTypeNumber && t->moreOwners < std::numeric_limits<std::uint16_t>::max()) {
+    ++t->moreOwners;
+    return const_cast<pObj*>(t);
+  }
+  return CopyGroundAlone(t);
+}
+
+namespace {
+
+pObj* CopyGroundAlone(const pObj* t) {
   switch (t->Tag()) {
     case kTypeNumber:
       return new RealNumber(static_cast<const RealNumber*>(t)->value);
@@ -189,10 +209,12 @@ pObj* zavo::CopyGround(const pObj* t) {
         to->args[i] = copy;
         pending.emplace_back(f, copy);
       } else {
-        to->args[i] = CopyGround(a);
+        to->args[i] = CopyGroundAlone(a);
       }
     }
   }
   root->groundKnown = t->groundKnown;
   return root;
 }
+
+}  // namespace

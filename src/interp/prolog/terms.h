@@ -74,6 +74,9 @@ public:
   // first argument was once met as a number or an unbound variable (a goal
   // the engine's shortcut for a remembered clause then leaves alone).
   mutable std::uint8_t searchedByFirst = 0;
+  // For a number owned by binding cells: how many cells own it beside the
+  // first (see zavo::CopyGround and zavo::DeleteOwned).
+  mutable std::uint16_t moreOwners = 0;
 
 protected:
   explicit pObj(int tag)
@@ -225,8 +228,20 @@ inline bool Ground(const pObj* t) {
   return GroundCompound(t);
 }
 
-// A copy of a term without variables, owned by the caller.
+// A copy of a term without variables, owned by the caller: a binding cell.
+// A number is not copied but owned once more: a computed value passed down
+// a recursion goes from cell to cell at every call, and the number is never
+// changed. A term so answered goes by DeleteOwned.
 pObj* CopyGround(const pObj* t);
+// Gives up a cell's ownership of a term answered by CopyGround or made for
+// the cell; the term goes with its last owner.
+inline void DeleteOwned(pObj* t) {
+  if (t->moreOwners != 0) {
+    --t->moreOwners;
+    return;
+  }
+  delete t;
+}
 
 // The variables a term holds, as bits by their index (bit i: the variable
 // of index i of its clause).
