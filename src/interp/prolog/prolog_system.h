@@ -215,6 +215,9 @@ public:
   // `frame`, as pDVar::Set does: on the trail when backtracking needs it,
   // holding the term's environment when the term has variables.
   int Bind(pDVar& cell, int home, pObj* t, int frame);
+  // The same for a term the cell is to own (frame -1), the cell's
+  // environment given.
+  int BindOwned(pDVar& cell, zavo::Env* home, pObj* t);
   // The same for a term read in an environment (`frame` is an id, never -1):
   // the binding shares the term.
   int BindShared(pDVar& cell, int home, pObj* t, int frame);
@@ -441,6 +444,19 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
   cell.term = t;
   cell.at = envs.AtOfId(frame);
   cell.counted = counted;
+  return 1;
+}
+
+[[gnu::always_inline]] inline int PrologSystem::BindOwned(pDVar& cell, zavo::Env* home, pObj* t) {
+  if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
+  if (trailBelow_ > 0 &&
+      (trailBelow_ == std::numeric_limits<std::int64_t>::max() || home->number < trailBelow_)) {
+    if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, -1);
+  }
+  envs.NoteOwner(home);
+  cell.term = t;
+  cell.at = -1;
+  cell.counted = false;
   return 1;
 }
 

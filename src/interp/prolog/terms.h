@@ -86,7 +86,7 @@ private:
   const int tag_;
 };
 
-class RealNumber : public pObj {
+class RealNumber final : public pObj {
 public:
   explicit RealNumber(double v) : pObj(zavo::kTypeNumber), value(v) {}
   // Numbers come and go at every arithmetic step: they are carved from
@@ -240,7 +240,12 @@ inline void DeleteOwned(pObj* t) {
     --t->moreOwners;
     return;
   }
-  delete t;
+  // (A number, the commonest, without the virtual call.)
+  if (t->Tag() == kTypeNumber) {
+    delete static_cast<RealNumber*>(t);
+  } else {
+    delete t;
+  }
 }
 
 // The variables a term holds, as bits by their index (bit i: the variable

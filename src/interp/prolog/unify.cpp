@@ -68,7 +68,7 @@ inline ChainEnd LastVariable(PrologSystem& sys, pVar* v, Cells frame, pDVar* c) 
 // term owned by another cell (frame -1) is copied.
 inline int BindTo(PrologSystem& sys, pDVar& cell, Cells home, pObj* t, int at) {
   if (at == -1) {
-    return sys.Bind(cell, zavo::EnvStore::EnvOfCells(home)->id, zavo::CopyGround(t), -1);
+    return sys.BindOwned(cell, zavo::EnvStore::EnvOfCells(home), zavo::CopyGround(t));
   }
   return sys.BindShared(cell, home, t, sys.envs.CellsAt(at), sys.envs.Base());
 }
@@ -92,7 +92,7 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, Cells home, const ChainEn
 }
 
 [[gnu::noinline]] void BindCopy(PrologSystem& sys, pDVar& cell, Cells home, pObj* t) {
-  sys.Bind(cell, zavo::EnvStore::EnvOfCells(home)->id, zavo::CopyGround(t), -1);
+  sys.BindOwned(cell, zavo::EnvStore::EnvOfCells(home), zavo::CopyGround(t));
 }
 
 // Binds the cell to the non-variable term t read in `frame` (`owned`: the
