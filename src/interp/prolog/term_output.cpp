@@ -9,6 +9,7 @@
 // and so does whatever lies beyond the walk bounds.
 
 #include <charconv>
+#include <cmath>
 #include <locale>
 #include <system_error>
 #include <sstream>
@@ -95,6 +96,15 @@ void OutElided(PrologSystem& sys, std::ostream& os) {
 // made without a stream, which is slow to set up.
 std::string NumberText(double v, int precision) {
   char text[64];
+  // A whole number of at most `precision` digits, the commonest, is its
+  // digits (-0 keeps its sign).
+  static constexpr double kDigitsBelow[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                            1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+  if (precision >= 1 && precision <= 17 && std::fabs(v) < kDigitsBelow[precision] &&
+      v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
+    auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<long long>(v));
+    if (error == std::errc()) return std::string(text, end);
+  }
   auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::general,
                                     precision);
   if (error == std::errc()) return std::string(text, end);
