@@ -134,9 +134,9 @@ void BM_MoveMeshPoint(benchmark::State& state) {
   CG_SceneEditorItem* item = doc.item;
   int k = 0;
   for (auto _ : state) {
-    doc.editor->lastMouseView = 0;
-    doc.editor->lastMouseX = 300 + (k % 2) * 200;
-    doc.editor->lastMouseY = 250 + (k % 3) * 40;
+    doc.editor->drag.pointerView = 0;
+    doc.editor->drag.pointerX = 300 + (k % 2) * 200;
+    doc.editor->drag.pointerY = 250 + (k % 3) * 40;
     benchmark::DoNotOptimize(module->Key(*doc.editor, item, *doc.object, status, 'm', nullptr));
     item = doc.editor->FindItem(doc.object);  // built again by the step
     ++k;

@@ -36,7 +36,7 @@ struct TopViewScene {
     zavo::bench::AddTwoLamps(editor->scene);
     editor->CreateItems();
     editor->ProjectAllItems();
-    editor->activeView = 0;
+    editor->views.active = 0;
   }
 
   std::unique_ptr<CG_GraphicEditor> editor = CG_GraphicEditor::Create(0);
@@ -60,7 +60,7 @@ void BM_PaintTopView(benchmark::State& state) {
 void BM_RefreshView(benchmark::State& state) {
   TopViewScene top;
   if (!top.read) state.SkipWithError("scene text not read");
-  top.editor->showAxes = 1;
+  top.editor->views.showAxes = 1;
   for (auto _ : state) {
     top.editor->RefreshView(0);
     benchmark::DoNotOptimize(top.surface.Buffer().data());
