@@ -45,7 +45,7 @@ std::string Settings(const CG_GraphicEditor& editor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CG_GraphicEditor& editor = Document();
-  for (auto& box : editor.viewBoxes) {
+  for (auto& box : editor.views.box) {
     const double start[6] = {-10, -10, -10, 10, 10, 10};
     std::copy(start, start + 6, box);
   }
@@ -53,18 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   editor.ReadViewState(in);
-  for (const auto& box : editor.viewBoxes) {
+  for (const auto& box : editor.views.box) {
     for (double value : box) Check(std::isfinite(value));
   }
 
   // Values near the largest double may round up past it at six digits.
-  for (const auto& box : editor.viewBoxes) {
+  for (const auto& box : editor.views.box) {
     for (double value : box) {
       if (std::abs(value) > 1e300) return 0;
     }
   }
   double boxes[4][6];
-  std::copy(&editor.viewBoxes[0][0], &editor.viewBoxes[0][0] + 24, &boxes[0][0]);
+  std::copy(&editor.views.box[0][0], &editor.views.box[0][0] + 24, &boxes[0][0]);
   const std::string settings = Settings(editor);
   std::ostringstream written;
   editor.WriteViewState(written);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int v = 0; v < 4; ++v) {
     for (int k = 0; k < 6; ++k) {
       const double a = boxes[v][k];
-      Check(std::abs(editor.viewBoxes[v][k] - a) <= std::abs(a) * 1e-5 + 1e-300);
+      Check(std::abs(editor.views.box[v][k] - a) <= std::abs(a) * 1e-5 + 1e-300);
     }
   }
   return 0;
