@@ -161,21 +161,3 @@ std::unique_ptr<BRepModel3> MakeFaceListBRep(const char* name, const List<GEO_Ra
   mesh->UpdateFaces();
   return mesh;
 }
-
-int AddTriangleFace(BRepModel3& mesh, std::int32_t a, std::int32_t b, std::int32_t c) {
-  const std::int64_t nv = mesh.vertices.Count();
-  for (std::int32_t v : {a, b, c}) {
-    if (v < 0 || v >= nv) RuntimeErrorBox("AddTriangleFace");
-  }
-  mesh.FreeHierarchy();
-  const std::uint32_t n = mesh.faces.Count();
-  mesh.faces.Resize(n + 1);
-  // Copied faces keep plane and normal but not their axes: set them again.
-  for (std::uint32_t f = 0; f < n; ++f) {
-    if (mesh.faces[f].contours.First() != nullptr) mesh.faces[f].SetPlane(mesh.faces[f].plane);
-  }
-  AddContour(mesh.faces[n], {a + 1, b + 1, c + 1});
-  mesh.faces[n].ComputePlane(mesh.vertices);
-  return 1;
-}
-

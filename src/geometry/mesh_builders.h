@@ -1,7 +1,7 @@
 #pragma once
 
 // Builders of boundary meshes from simpler data: a box, a table of points, a
-// list of loose triangles; and the repair that closes gaps in a triangle mesh.
+// surface about an axis, a list of loose triangles.
 // Every builder returns a new mesh owned by the caller, with a copy of the
 // name, its face data (planes, axes, unit normals) computed and no edge
 // table, vertex normals or hierarchy.
@@ -85,27 +85,3 @@ std::unique_ptr<BRepModel3> MakeFaceListBRep(const char* name, const List<GEO_Ra
 // strictly below the tolerance, the earliest among equal distances. 1 with
 // its 0-based index, or 0 (index unchanged) when none matches.
 int FindNearVertex(const FragmentedSeq<Point3D, long>& points, const Point3D& p, double tolerance, long& index);
-
-// Closes gaps of a triangle mesh. Faces are read as triangles: the first
-// three vertex numbers of the first contour, signs dropped (a face with fewer
-// than three entries has no side). A side is a boundary edge when the number
-// of sides joining its two vertices is odd. For each boundary edge E in
-// order and each later one F sharing a vertex with E, w is F's other vertex;
-// when the sides (w, E.smaller) and (w, E.larger) are each used by no side or
-// by an odd number of them, the triangle (E.to, E.from, w) is added and the
-// search starts again. No triangle with a repeated vertex is ever added
-// (such pairs are passed over), and the repair stops after
-// 10 * (faces at the start) + 10 added triangles whatever remains open, or
-// at a user break.
-// Then the face data is recomputed (the hierarchy is dropped). Answers 1.
-int CloseMeshGaps(BRepModel3& mesh);
-
-// Appends the face with the one contour (a + 1, b + 1, c + 1) and computes
-// its plane; the other faces keep their planes and axes, but lose their
-// per-vertex normals, and the hierarchy is dropped. A vertex number outside
-// the mesh is an internal error. Answers 1.
-int AddTriangleFace(BRepModel3& mesh, std::int32_t a, std::int32_t b, std::int32_t c);
-
-// The number of triangle sides (read as in CloseMeshGaps) that join the two
-// 0-based vertices, in either direction.
-int CountEdgeUses(const BRepModel3& mesh, std::int32_t smaller, std::int32_t larger);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -25,20 +24,6 @@ std::vector<Point3D> Vertices(const BRepModel3& mesh) {
   return out;
 }
 
-// Every undirected side of the triangles used exactly twice, once in each
-// direction: a closed, consistently oriented surface.
-void ExpectClosedAndOriented(const BRepModel3& mesh) {
-  std::map<std::pair<int, int>, int> directed;
-  for (const std::vector<int>& t : Contours(mesh)) {
-    ASSERT_EQ(t.size(), 3u);
-    for (int s = 0; s < 3; ++s) ++directed[{std::abs(t[s]), std::abs(t[(s + 1) % 3])}];
-  }
-  for (const auto& [edge, n] : directed) {
-    EXPECT_EQ(n, 1) << edge.first << "-" << edge.second;
-    EXPECT_EQ(directed.count({edge.second, edge.first}), 1u) << edge.first << "-" << edge.second;
-  }
-}
-
 Table<Point3D> DistinctTable(std::uint32_t rows, std::uint32_t cols) {
   Table<Point3D> t(rows, cols);
   for (std::uint32_t r = 0; r < rows; ++r) {
@@ -46,10 +31,6 @@ Table<Point3D> DistinctTable(std::uint32_t rows, std::uint32_t cols) {
   }
   return t;
 }
-
-// A tetrahedron whose four faces run the same way round.
-const std::vector<Point3D> kTetra = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-const std::vector<zavo::test::FaceSpec> kTetraFaces = {{{1, 3, 2}}, {{1, 2, 4}}, {{2, 3, 4}}, {{1, 4, 3}}};
 
 TEST(MeshBuilders, BoxMesh) {
   const auto mesh = MakeBoxBRep("crate", -1, 2, -3, 4, -5, 6);
@@ -240,106 +221,6 @@ TEST(MeshBuilders, FaceListMergesExactlyAsTheLinearSearch) {
   EXPECT_EQ(mesh->vertices.Count(), 5u);
   EXPECT_EQ(Contours(*mesh), (std::vector<std::vector<int>>{{1, 2, 3}, {1, 4, 2}, {5, 5, 2}}));
   EXPECT_FALSE(std::signbit(mesh->vertices[0].x));
-}
-
-TEST(MeshBuilders, AddTriangleFaceAndCountEdgeUses) {
-  auto mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}},
-                       {{{1, 2, 3}}, {{2, -1, 4}}, {{1, 2, 5, 4}}});
-  mesh->BuildHierarchy2Default(nullptr, nullptr);
-  ASSERT_NE(mesh->hierarchy, nullptr);
-  struct Count {
-    int a, b, uses;
-  };
-  // A four-sided face counts with its first three sides only.
-  for (const Count& k : std::vector<Count>{{0, 1, 3}, {1, 0, 3}, {1, 4, 1}, {0, 4, 1}, {3, 0, 1}, {2, 3, 0}}) {
-    EXPECT_EQ(CountEdgeUses(*mesh, k.a, k.b), k.uses) << k.a << "-" << k.b;
-  }
-  const int axis1 = mesh->faces[1].contours.First()->axis;
-  EXPECT_EQ(AddTriangleFace(*mesh, 3, 2, 1), 1);
-  EXPECT_EQ(mesh->hierarchy, nullptr);
-  ASSERT_EQ(mesh->faces.Count(), 4u);
-  EXPECT_EQ(Contours(*mesh)[3], (std::vector<int>{4, 3, 2}));
-  EXPECT_EQ(Contours(*mesh)[1], (std::vector<int>{2, -1, 4}));
-  EXPECT_EQ(mesh->faces[1].contours.First()->axis, axis1);
-  // The new face has its plane: the unit normal of (0,0,1) (0,1,0) (1,0,0).
-  const Point3D n = mesh->faces[3].UnitNormal();
-  EXPECT_NEAR(std::abs(n.x), 1 / std::sqrt(3.0), 1e-12);
-  EXPECT_NEAR(n.x, n.y, 1e-12);
-  EXPECT_NEAR(n.x, n.z, 1e-12);
-  EXPECT_EQ(CountEdgeUses(*mesh, 2, 3), 1);
-}
-
-TEST(MeshBuildersDeathTest, AddTriangleFaceOutsideTheMesh) {
-  auto mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 2, 3}}});
-  EXPECT_EXIT(AddTriangleFace(*mesh, 0, 1, 3), ::testing::ExitedWithCode(1), "Runtime Error: AddTriangleFace");
-  EXPECT_EXIT(AddTriangleFace(*mesh, -1, 1, 2), ::testing::ExitedWithCode(1), "Runtime Error: AddTriangleFace");
-}
-
-TEST(CloseMeshGaps, ClosedMeshOnlyGetsItsFaceDataRecomputed) {
-  auto mesh = MakeMesh(kTetra, kTetraFaces);
-  const Plane plane0 = mesh->faces[0].plane;
-  mesh->faces[0].plane = Plane{};
-  mesh->BuildHierarchy2Default(nullptr, nullptr);
-  EXPECT_EQ(CloseMeshGaps(*mesh), 1);
-  EXPECT_EQ(Contours(*mesh), Contours(*MakeMesh(kTetra, kTetraFaces)));
-  EXPECT_EQ(mesh->faces[0].plane.a, plane0.a);
-  EXPECT_EQ(mesh->faces[0].plane.d, plane0.d);
-  EXPECT_EQ(mesh->hierarchy, nullptr);
-}
-
-TEST(CloseMeshGaps, Repairs) {
-  struct Case {
-    const char* what;
-    std::vector<Point3D> points;
-    std::vector<zavo::test::FaceSpec> faces;
-    std::vector<std::vector<int>> added;
-  };
-  const std::vector<Point3D> cube = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                     {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  const std::vector<Case> cases = {
-      {"lone triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 2, 3}}}, {{2, 1, 3}}},
-      {"triangular hole", kTetra, {kTetraFaces[0], kTetraFaces[1], kTetraFaces[3]}, {{2, 3, 4}}},
-      // A cube of triangles without its top: a square hole.
-      {"square hole",
-       cube,
-       {{{1, 3, 2}}, {{1, 4, 3}}, {{1, 2, 6}}, {{1, 6, 5}}, {{2, 3, 7}}, {{2, 7, 6}}, {{3, 4, 8}}, {{3, 8, 7}},
-        {{4, 1, 5}}, {{4, 5, 8}}},
-       {{5, 6, 7}, {7, 8, 5}}},
-  };
-  for (const Case& k : cases) {
-    auto mesh = MakeMesh(k.points, k.faces);
-    const std::size_t before = k.faces.size();
-    EXPECT_EQ(CloseMeshGaps(*mesh), 1);
-    const std::vector<std::vector<int>> all = Contours(*mesh);
-    ASSERT_GE(all.size(), before) << k.what;
-    EXPECT_EQ(std::vector<std::vector<int>>(all.begin() + long(before), all.end()), k.added) << k.what;
-    ExpectClosedAndOriented(*mesh);
-    // A second repair finds nothing to add.
-    CloseMeshGaps(*mesh);
-    EXPECT_EQ(Contours(*mesh), all) << k.what;
-  }
-}
-
-TEST(CloseMeshGaps, AnEdgeOfThreeFacesNeverGivesARepeatedVertex) {
-  // A closed tetrahedron with a fin on its edge 1-2: that edge is used by
-  // three faces, and its first boundary copy meets a later copy of itself
-  // before any other boundary edge.
-  std::vector<Point3D> points = kTetra;
-  points.push_back({0.5, -1, 0.5});
-  std::vector<zavo::test::FaceSpec> faces = kTetraFaces;
-  faces.push_back({{1, 2, 5}});
-  auto mesh = MakeMesh(points, faces);
-  EXPECT_EQ(CloseMeshGaps(*mesh), 1);
-  const std::vector<std::vector<int>> all = Contours(*mesh);
-  // The pass adds a second fin on the far side and stops.
-  ASSERT_EQ(all.size(), 6u);
-  EXPECT_EQ(all[5], (std::vector<int>{1, 2, 5}));
-  for (const std::vector<int>& t : all) {
-    ASSERT_EQ(t.size(), 3u);
-    EXPECT_NE(std::abs(t[0]), std::abs(t[1]));
-    EXPECT_NE(std::abs(t[1]), std::abs(t[2]));
-    EXPECT_NE(std::abs(t[0]), std::abs(t[2]));
-  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "geometry/brep_model3.h"
 #include "geometry/pbrep_plain.h"
-#include "geometry/raw_to_brep.h"
+#include "geometry/real_text.h"
 #include "mesh_fixtures.h"
 
 namespace {
@@ -431,19 +431,30 @@ namespace {
 TEST(Pbrep, TriangleWritersTextReadsPlainAsTheScannerReadsIt) {
   std::mt19937 gen(29);
   std::uniform_real_distribution<double> coord(-300, 300);
-  std::ostringstream raw;
-  raw.imbue(std::locale::classic());
-  raw.precision(9);
   std::vector<Point3D> corners;
   for (int i = 0; i < 9000; ++i) corners.push_back({coord(gen), coord(gen) * 1e-3, coord(gen) + 1e4});
   std::uniform_int_distribution<int> pick(0, static_cast<int>(corners.size()) - 1);
+  std::vector<std::vector<int>> triangles;
   for (int t = 0; t < 20000; ++t) {
-    for (int k = 0; k < 3; ++k) {
-      const Point3D& p = corners[static_cast<std::size_t>(pick(gen))];
-      raw << p.x << ' ' << p.y << ' ' << p.z << (k < 2 ? ' ' : '\n');
-    }
+    const std::vector<int> f = {pick(gen), pick(gen), pick(gen)};
+    if (f[0] != f[1] && f[1] != f[2] && f[0] != f[2]) triangles.push_back(f);
   }
-  const std::string text = zavo::RawTextToBRep(raw.str());
+  // The text as those writers make it: shortest exact numbers, one
+  // triangle a face.
+  std::string text = "{ pbrep\nvertices\n" + std::to_string(corners.size()) + "\n";
+  for (const Point3D& p : corners) {
+    zavo::AppendReal(text, p.x);
+    text += ' ';
+    zavo::AppendReal(text, p.y);
+    text += ' ';
+    zavo::AppendReal(text, p.z);
+    text += '\n';
+  }
+  text += "faces\n" + std::to_string(triangles.size()) + "\n";
+  for (const std::vector<int>& f : triangles) {
+    text += "{ 1\n\t{ 3 " + std::to_string(f[0]) + ' ' + std::to_string(f[1]) + ' ' + std::to_string(f[2]) + "}\n\n}\n";
+  }
+  text += "}\n";
   ASSERT_NE(text.find("}\n\n}\n{ 1\n\t{ 3 "), std::string::npos);
   BRepModel3 scanned("m");
   ASSERT_EQ(ReadPbrep(text, scanned), 1);
