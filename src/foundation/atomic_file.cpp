@@ -280,11 +280,6 @@ bool WriteFileAtomically(const std::filesystem::path& target,
   return WriteAtomically(target, write, true, false);
 }
 
-bool WriteFileAtomicallyOnWorker(const std::filesystem::path& target,
-                                 const std::function<bool(std::ostream&)>& write) {
-  return WriteAtomically(target, write, false, false);
-}
-
 bool WriteRemadeFileAtomically(const std::filesystem::path& target,
                                const std::function<bool(std::ostream&)>& write) {
   return WriteAtomically(target, write, true, true);

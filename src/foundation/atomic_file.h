@@ -29,14 +29,12 @@ namespace zavo {
 // (0666 less the umask).
 bool WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<bool(std::ostream&)>& write);
-// The same without asking for the user's break: for a write on a worker
-// thread, which must not ask (its owner asked before it began).
-bool WriteFileAtomicallyOnWorker(const std::filesystem::path& target,
-                                 const std::function<bool(std::ostream&)>& write);
-// The same two for a file the program makes again whenever it is missing (a
+// The same for a file the program makes again whenever it is missing (a
 // rendered image, a cache): the new file takes the old one's place without
 // waiting for the file system to write its data out first, so a crash of
-// the machine soon after can leave it empty.
+// the machine soon after can leave it empty. The second does not ask for the
+// user's break: it is for a write on a worker thread, which must not ask (its
+// owner asked before it began).
 bool WriteRemadeFileAtomically(const std::filesystem::path& target,
                                const std::function<bool(std::ostream&)>& write);
 bool WriteRemadeFileAtomicallyOnWorker(const std::filesystem::path& target,
@@ -68,7 +66,7 @@ private:
 };
 
 // Writes the texts to out one after the other, as out.write would; to the
-// stream handed to the writer of any of the four above, the long ones go
+// stream handed to the writer of any of the three above, the long ones go
 // together in as few calls to the system as they can, without a copy.
 // Whether out is still good.
 bool WriteTexts(std::ostream& out, std::span<const std::string_view> texts);

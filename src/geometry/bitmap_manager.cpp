@@ -145,11 +145,6 @@ int BitmapManager::Create(int width, int height) {
   return 1;
 }
 
-int BitmapManager::CreateHeader(int width, int height) {
-  SetUpHeader(width, height);
-  return 0;
-}
-
 int BitmapManager::Width() const { return header_ ? header_->width : 0; }
 int BitmapManager::Height() const { return header_ ? header_->height : 0; }
 
@@ -256,57 +251,4 @@ int BitmapManager::Save(std::ostream& out) const {
   if (!out || !pixels_) return 0;
   out.write(reinterpret_cast<const char*>(pixels_.get()), static_cast<std::streamsize>(imageBytes));
   return out ? 1 : 0;
-}
-
-// --- rows and single pixels ---------------------------------------------------
-
-int BitmapManager::ReadFileRow(std::istream& in, int row, unsigned char* buffer) const {
-  if (!header_ || !InImage(0, row)) return 0;
-  in.clear();
-  if (!in.seekg(pixelOffset_ + static_cast<std::streamoff>(row) * stride_)) return 0;
-  in.read(reinterpret_cast<char*>(buffer), stride_);
-  return in.gcount() == stride_ ? 1 : 0;
-}
-
-int BitmapManager::WriteFileRow(std::ostream& out, int row, const unsigned char* buffer) const {
-  if (!header_ || !InImage(0, row)) return 0;
-  if (!out.seekp(pixelOffset_ + static_cast<std::streamoff>(row) * stride_)) return 0;
-  out.write(reinterpret_cast<const char*>(buffer), stride_);
-  return out ? 1 : 0;
-}
-
-int BitmapManager::ReadFilePixel(std::istream& in, int x, int row, int& red, int& green,
-                                 int& blue) const {
-  if (!header_ || !InImage(x, row)) return 0;
-  in.clear();
-  if (!in.seekg(pixelOffset_ + static_cast<std::streamoff>(row) * stride_ + 3 * x)) return 0;
-  unsigned char bgr[3];
-  in.read(reinterpret_cast<char*>(bgr), 3);
-  if (in.gcount() != 3) return 0;
-  blue = bgr[0];
-  green = bgr[1];
-  red = bgr[2];
-  return 1;
-}
-
-int BitmapManager::WriteFilePixel(std::ostream& out, int x, int row, int red, int green,
-                                  int blue) const {
-  if (!header_ || !pixels_ || !InImage(x, row)) return 0;
-  if (!out.seekp(pixelOffset_ + static_cast<std::streamoff>(row) * stride_ + 3 * x)) return 0;
-  const unsigned char bgr[3] = {static_cast<unsigned char>(blue), static_cast<unsigned char>(green),
-                                static_cast<unsigned char>(red)};
-  out.write(reinterpret_cast<const char*>(bgr), 3);
-  return out ? 1 : 0;
-}
-
-int BitmapManager::SetRow(int row, const unsigned char* buffer) {
-  if (!header_ || !pixels_ || !InImage(0, row)) return 0;
-  std::memcpy(pixels_.get() + static_cast<std::size_t>(row) * stride_, buffer, stride_);
-  return 1;
-}
-
-int BitmapManager::GetRow(int row, unsigned char* buffer) const {
-  if (!header_ || !pixels_ || !InImage(0, row)) return 0;
-  std::memcpy(buffer, pixels_.get() + static_cast<std::size_t>(row) * stride_, stride_);
-  return 1;
 }

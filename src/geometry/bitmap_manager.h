@@ -106,25 +106,6 @@ public:
   const unsigned char* PixelData() const { return pixels_.get(); }
   int Stride() const { return stride_; }
 
-  // Row access on BMP files and in memory; rows are counted in file order
-  // (row 0 is the bottom row) and a row buffer holds Stride() bytes. Each
-  // returns 0 without effect when what it requires is not held, when the row
-  // or pixel lies outside the image, or when the stream fails.
-
-  // As Create, but allocates no pixel memory: afterwards a header is held and
-  // no pixels. Always returns 0.
-  int CreateHeader(int width, int height);
-  // Requires a header. Reads or writes one row of a BMP file at its place.
-  int ReadFileRow(std::istream& in, int row, unsigned char* buffer) const;
-  int WriteFileRow(std::ostream& out, int row, const unsigned char* buffer) const;
-  // Reads one pixel of a BMP file (requires a header) or writes one (requires a
-  // header and pixels); x from the left, channels 0..255.
-  int ReadFilePixel(std::istream& in, int x, int row, int& red, int& green, int& blue) const;
-  int WriteFilePixel(std::ostream& out, int x, int row, int red, int green, int blue) const;
-  // Require a header and pixels. Copy one row in or out of memory.
-  int SetRow(int row, const unsigned char* buffer);
-  int GetRow(int row, unsigned char* buffer) const;
-
 private:
   void Release();
   // Sets up the header of a fresh width x height image; false when the size is refused.

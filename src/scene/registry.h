@@ -81,8 +81,6 @@ public:
   zavo::BoxFactory GetBoxFactory() const { return boxFactory_; }
   zavo::CameraFactory GetCameraFactory() const { return cameraFactory_; }
 
-  // The stand-in box for the common data and the box; null without a factory.
-  std::unique_ptr<CG_GraphicObject> NewBox(CG_GraphicObjectCommData& data, const GEO_Box& box) const;
   // A camera object for the common data and the view record, made with the
   // model list's "camera" module; null without a factory.
   std::unique_ptr<CG_GraphicObject> NewCamera(CG_GraphicObjectCommData& data,

@@ -423,7 +423,6 @@ public:
     return rayHierarchy_.Fits(hierarchyRoot_.get()) ? &rayHierarchy_ : nullptr;
   }
   List<GObjectRef>& GetUnboundedObjects() { return unboundedObjects_; }
-  zavo::GlobalHierarchyObject* GetGlobalHierarchy() const { return globalHierarchy_.get(); }
   void SetGlobalHierarchy(std::unique_ptr<zavo::GlobalHierarchyObject> hierarchy) {
     globalHierarchy_ = std::move(hierarchy);
   }

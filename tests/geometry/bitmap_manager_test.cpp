@@ -365,10 +365,6 @@ TEST(BitmapManager, SaveFailuresKeepWhatIsOnDisk) {
   WriteFile(dir / "old.bmp", "old contents");
   BitmapManager empty;
   EXPECT_EQ(empty.Save(dir / "old.bmp"), 0);
-  BitmapManager headerOnly;
-  EXPECT_EQ(headerOnly.CreateHeader(2, 2), 0);
-  EXPECT_EQ(headerOnly.Width(), 2);
-  EXPECT_EQ(headerOnly.Save(dir / "old.bmp"), 0);
   EXPECT_EQ(ReadFile(dir / "old.bmp"), "old contents");
 
   // A good save replaces the old file.
@@ -382,54 +378,6 @@ TEST(BitmapManager, SaveFailuresKeepWhatIsOnDisk) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"isdir.bmp", "old.bmp"}));
-
-  // The stream variant writes the headers of a header-only image and reports 0.
-  std::ostringstream out(std::ios::binary);
-  EXPECT_EQ(headerOnly.Save(out), 0);
-  EXPECT_EQ(out.str().size(), 54u);
-}
-
-TEST(BitmapManager, RowAndFilePixelOperations) {
-  BitmapManager none;
-  unsigned char row[16] = {};
-  int r = 0, g = 0, b = 0;
-  std::stringstream file(std::ios::in | std::ios::out | std::ios::binary);
-  EXPECT_EQ(none.SetRow(0, row), 0);
-  EXPECT_EQ(none.GetRow(0, row), 0);
-  EXPECT_EQ(none.ReadFileRow(file, 0, row), 0);
-  EXPECT_EQ(none.WriteFileRow(file, 0, row), 0);
-  EXPECT_EQ(none.ReadFilePixel(file, 0, 0, r, g, b), 0);
-  EXPECT_EQ(none.WriteFilePixel(file, 0, 0, 1, 2, 3), 0);
-
-  // A header alone serves the file rows and pixel reads, not the memory rows or pixel writes.
-  BitmapManager header;
-  header.CreateHeader(5, 2);
-  EXPECT_EQ(header.SetRow(0, row), 0);
-  EXPECT_EQ(header.WriteFilePixel(file, 0, 0, 1, 2, 3), 0);
-
-  BitmapManager image;
-  ASSERT_EQ(image.Create(5, 2), 1);
-  image.SetPixel(1, 1, 10, 20, 30);  // bottom row in file order 0
-  ASSERT_EQ(image.Save(file), 1);
-  EXPECT_EQ(header.ReadFilePixel(file, 1, 0, r, g, b), 1);
-  EXPECT_EQ(r, 10);
-  EXPECT_EQ(g, 20);
-  EXPECT_EQ(b, 30);
-  EXPECT_EQ(image.WriteFilePixel(file, 4, 1, 7, 8, 9), 1);
-  EXPECT_EQ(header.ReadFileRow(file, 1, row), 1);
-  EXPECT_EQ(row[12], 9);
-  EXPECT_EQ(row[13], 8);
-  EXPECT_EQ(row[14], 7);
-  EXPECT_EQ(image.SetRow(1, row), 1);
-  ASSERT_EQ(image.GetPixel(4, 0, r, g, b), 1);
-  EXPECT_EQ(r, 7);
-  unsigned char copy[16] = {};
-  EXPECT_EQ(image.GetRow(0, copy), 1);
-  EXPECT_EQ(copy[3], 30);
-  // Rows outside the image are refused.
-  EXPECT_EQ(image.GetRow(2, copy), 0);
-  EXPECT_EQ(image.SetRow(-1, copy), 0);
-  EXPECT_EQ(header.ReadFileRow(file, 2, row), 0);
 }
 
 TEST(BitmapManager, CopiesAreDeep) {

@@ -162,7 +162,7 @@ TEST(BuildRegistry, InstallsTheStandInBox) {
   EXPECT_EQ(zavo::StandInBoxFactory(), &zavo::NewStandInBox);
   CG_GraphicObjectCommData data;
   data.name = "b";
-  std::unique_ptr<CG_GraphicObject> box = registry.NewBox(data, GEO_Box{0, 1, 0, 1, 0, 1});
+  std::unique_ptr<CG_GraphicObject> box = zavo::StandInBoxFactory()(data, GEO_Box{0, 1, 0, 1, 0, 1});
   EXPECT_NE(dynamic_cast<GBox*>(box.get()), nullptr);
 }
 

@@ -138,9 +138,10 @@ TEST(Registry, CameraFactoryGetsTheCameraModuleOfTheModelList) {
 TEST(Registry, BoxFactoryIsOptional) {
   CG_ModelRegistry registry;
   CG_GraphicObjectCommData data;
-  EXPECT_EQ(registry.NewBox(data, GEO_Box{0, 1, 0, 1, 0, 1}), nullptr);
+  EXPECT_EQ(registry.GetBoxFactory(), nullptr);
   registry.SetBoxFactory(zavo::test::FakeBoxFactory);
-  std::unique_ptr<CG_GraphicObject> box = registry.NewBox(data, GEO_Box{0, 1, 0, 1, 0, 1});
+  ASSERT_EQ(zavo::StandInBoxFactory(), &zavo::test::FakeBoxFactory);
+  std::unique_ptr<CG_GraphicObject> box = registry.GetBoxFactory()(data, GEO_Box{0, 1, 0, 1, 0, 1});
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(static_cast<zavo::test::FakeBox&>(*box).box, (GEO_Box{0, 1, 0, 1, 0, 1}));
   registry.SetBoxFactory(nullptr);

@@ -78,16 +78,6 @@ PatchHierarchyBuilder HierarchyBuilderFor(const char* hierKind) {
   return PatchHierarchyBuilder::kLevel;
 }
 
-bool StartsWithMarker(const fs::path& file, const char* marker) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return false;
-  const std::size_t n = std::strlen(marker);
-  std::string line(n + 1, '\0');
-  in.read(line.data(), static_cast<std::streamsize>(n + 1));
-  if (in.gcount() != static_cast<std::streamsize>(n + 1)) return false;
-  return line.compare(0, n, marker) == 0 && (line[n] == '\n' || line[n] == '\r');
-}
-
 namespace {
 
 // The first lines of a file, up to count, without their line ends; a file

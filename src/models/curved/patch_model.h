@@ -100,9 +100,6 @@ struct PatchMeshJob {
 // 0 when the object's common data cannot be copied.
 int BuildPatchBRep(const UniformModelObject& object, const PatchMeshJob& job, DeclassedParts& parts);
 
-// Whether the file's first line is the marker.
-bool StartsWithMarker(const std::filesystem::path& file, const char* marker);
-
 // The record line (without its line break) of a cache made by the job.
 std::string PatchCacheRecord(const PatchMeshJob& job);
 
