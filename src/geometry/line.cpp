@@ -27,9 +27,7 @@ Line Line::FromPoints(const Point3D& p, const Point3D& q) {
 }
 
 Point3D Line::Direction() const {
-  const Point3D n = Cross(p1_.Normal(), p2_.Normal());
-  const double len = Length(n);
-  return len > 0.0 ? n * (1.0 / len) : n;
+  return UnitVector(Cross(p1_.Normal(), p2_.Normal()));
 }
 
 int Line::IntersectPlane(const Plane& plane, Point3D& point) const {

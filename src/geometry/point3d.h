@@ -45,6 +45,13 @@ inline Point3D Cross(const Point3D& a, const Point3D& b) {
 }
 inline double Length(const Point3D& a) { return std::sqrt(Dot(a, a)); }
 
+// a times the reciprocal of its length; a vector of no length (or not a
+// number) stays as it is.
+inline Point3D UnitVector(const Point3D& a) {
+  const double length = Length(a);
+  return length > 0.0 ? a * (1.0 / length) : a;
+}
+
 // Euclidean distance of two points.
 inline double Distance3D(const Point3D& p, const Point3D& q) { return Length(q - p); }
 

@@ -32,5 +32,16 @@ Point3D TransformPoint(const Transformation& m, const Point3D& p);
 // w). For affine matrices the linear part applied to v; translations drop out.
 Point3D TransformVector(const Transformation& m, const Point3D& v);
 
+// The 3 x 3 part of m applied to v, and its transpose applied to v: a
+// direction under an affine matrix, and a normal under the inverse of one.
+inline Point3D ApplyLinearPart(const Transformation& m, const Point3D& v) {
+  return {m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z, m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
+          m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z};
+}
+inline Point3D ApplyLinearPartTransposed(const Transformation& m, const Point3D& v) {
+  return {m(0, 0) * v.x + m(1, 0) * v.y + m(2, 0) * v.z, m(0, 1) * v.x + m(1, 1) * v.y + m(2, 1) * v.z,
+          m(0, 2) * v.x + m(1, 2) * v.y + m(2, 2) * v.z};
+}
+
 // Writes the matrix in the text form of WriteMatrix.
 void WriteTransformation(const Transformation& m, std::ostream& os);

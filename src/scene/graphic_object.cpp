@@ -27,6 +27,33 @@ void ReleaseDeclassedParts(DeclassedParts& parts) {
   parts.SetSize(0);
 }
 
+int DeclassWrapped(DeclassedParts& parts, const std::function<int(DeclassedParts&)>& declassChild,
+                   const std::function<CG_GraphicObject*(CG_DeclassedGraphicObject&)>& wrapPart) {
+  DeclassedParts childParts;
+  if (!declassChild(childParts)) {
+    ReleaseDeclassedParts(childParts);
+    return 0;
+  }
+  return WrapDeclassedParts(parts, childParts, wrapPart);
+}
+
+int WrapDeclassedParts(DeclassedParts& parts, DeclassedParts& childParts,
+                       const std::function<CG_GraphicObject*(CG_DeclassedGraphicObject&)>& wrapPart) {
+  parts.SetSize(childParts.Size());
+  for (long i = 0; i < childParts.Size(); ++i) {
+    parts[i].object = nullptr;
+    parts[i].owned = 0;
+  }
+  for (long i = 0; i < childParts.Size(); ++i) {
+    CG_DeclassedGraphicObject& part = childParts[i];
+    if (part.object == nullptr) continue;
+    parts[i].object = wrapPart(part);
+    parts[i].owned = 1;
+  }
+  childParts.SetSize(0);
+  return 1;
+}
+
 namespace {
 
 // A new record with the object's name and common attributes. A type that makes

@@ -11,6 +11,7 @@
 // parts, triangle or indexed meshes); parts marked owned belong to the caller.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <typeinfo>
@@ -69,6 +70,18 @@ inline constexpr std::int64_t kMaxSceneTessellationVertices = 4000000;
 
 // Destroys the parts marked owned and empties the sequence.
 void ReleaseDeclassedParts(DeclassedParts& parts);
+
+// What a wrapper of one child (a transf, a flip) gives when declassed: the
+// child's parts (declassChild fills the sequence it is given), each wrapped by
+// wrapPart in a new object that takes the part over. The wrappers go into
+// parts in the child's order, owned; a null part leaves its place null. 1; 0,
+// with the child's parts released and parts untouched, when the child's
+// declass fails.
+int DeclassWrapped(DeclassedParts& parts, const std::function<int(DeclassedParts&)>& declassChild,
+                   const std::function<CG_GraphicObject*(CG_DeclassedGraphicObject&)>& wrapPart);
+// The wrapping alone, of parts already declassed: childParts is left empty. 1.
+int WrapDeclassedParts(DeclassedParts& parts, DeclassedParts& childParts,
+                       const std::function<CG_GraphicObject*(CG_DeclassedGraphicObject&)>& wrapPart);
 
 // Releases the parts when it goes out of scope, whatever way a walk ends.
 struct DeclassedPartsRelease {

@@ -76,27 +76,18 @@ std::vector<Point3D> SweepPath(const std::vector<Point3D>& path) {
   return points;
 }
 
-namespace {
-
-Point3D Unit(const Point3D& v) {
-  const double length = Length(v);
-  return length > 0 ? v * (1.0 / length) : v;
-}
-
-}  // namespace
-
 std::vector<PathFrame> PathFrames(const std::vector<Point3D>& path) {
   const std::size_t n = path.size();
   std::vector<PathFrame> frames(n);
   for (std::size_t j = 0; j < n; ++j) {
     Point3D t;
     if (j == 0) {
-      t = Unit(path[1] - path[0]);
+      t = UnitVector(path[1] - path[0]);
     } else if (j + 1 == n) {
-      t = Unit(path[j] - path[j - 1]);
+      t = UnitVector(path[j] - path[j - 1]);
     } else {
-      const Point3D incoming = Unit(path[j] - path[j - 1]);
-      t = 0.5 * (Unit(path[j + 1] - path[j]) + incoming);
+      const Point3D incoming = UnitVector(path[j] - path[j - 1]);
+      t = 0.5 * (UnitVector(path[j + 1] - path[j]) + incoming);
       // A path that turns straight back: the frame follows the way in.
       if (Length(t) < 1e-12) t = incoming;
     }
@@ -106,8 +97,8 @@ std::vector<PathFrame> PathFrames(const std::vector<Point3D>& path) {
       u = Point3D{1, 0, 0};
       a = Cross(u, t);
     }
-    a = Unit(a);
-    frames[j] = PathFrame{t, a, Unit(Cross(t, a))};
+    a = UnitVector(a);
+    frames[j] = PathFrame{t, a, UnitVector(Cross(t, a))};
   }
   return frames;
 }

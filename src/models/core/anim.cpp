@@ -9,12 +9,6 @@
 
 namespace {
 
-// v divided by its length; a zero vector stays zero.
-Point3D Unit(const Point3D& v) {
-  const double length = Length(v);
-  return length > 0.0 ? v * (1.0 / length) : v;
-}
-
 // acos (a / sqrt (a^2 + b^2)) in [0, pi]; 0 when the root is 0.
 double AngleOf(double a, double b) {
   const double root = std::sqrt(a * a + b * b);
@@ -114,8 +108,8 @@ void GAnim::FrameSteps(List<t_Data>& steps) const {
   if (rotate_ != nullptr) {
     Point3D start;
     rotate_->Evaluate(rotate_->ParamMin(), start);
-    const Point3D d0 = Unit(start);
-    const Point3D d1 = Unit(PathPoint(*rotate_, f));
+    const Point3D d0 = UnitVector(start);
+    const Point3D d1 = UnitVector(PathPoint(*rotate_, f));
     steps.Append(new t_Data(zavo::kStepTranslate, -center_.x, -center_.y, -center_.z));
     steps.Append(new t_Data(zavo::kStepRotate, 0.0, 0.0, Alpha(d0)));
     steps.Append(new t_Data(zavo::kStepRotate, 0.0, Beta(d0), 0.0));

@@ -47,58 +47,35 @@ void GFlip::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int ind
   normal = -childNormal;
 }
 
-int GFlip::WrapParts(zavo::DeclassedParts& parts, zavo::DeclassedParts& childParts) {
-  parts.SetSize(childParts.Size());
-  for (long i = 0; i < childParts.Size(); ++i) {
-    parts[i].object = nullptr;
-    parts[i].owned = 0;
-  }
-  for (long i = 0; i < childParts.Size(); ++i) {
-    CG_DeclassedGraphicObject& part = childParts[i];
-    if (part.object == nullptr) continue;
-    CG_GraphicObjectCommData data;
-    data.name = part.object->name;
-    parts[i].object = new GFlip(data, part);
-    parts[i].owned = 1;
-  }
-  childParts.SetSize(0);
-  return 1;
+namespace {
+
+// A new flip around the part's object, which takes the part over.
+CG_GraphicObject* WrapInFlip(CG_DeclassedGraphicObject& part) {
+  CG_GraphicObjectCommData data;
+  data.name = part.object->name;
+  return new GFlip(data, part);
 }
 
+}  // namespace
+
 int GFlip::DeclassToRayTraceable(zavo::DeclassedParts& parts) {
-  zavo::DeclassedParts childParts;
-  if (!child_->DeclassToRayTraceable(childParts)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return zavo::DeclassWrapped(
+      parts, [this](zavo::DeclassedParts& c) { return child_->DeclassToRayTraceable(c); }, WrapInFlip);
 }
 
 int GFlip::DeclassToFaced(zavo::DeclassedParts& parts, int) {
-  zavo::DeclassedParts childParts;
-  if (!child_->DeclassToFaced(childParts, 0)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return zavo::DeclassWrapped(
+      parts, [this](zavo::DeclassedParts& c) { return child_->DeclassToFaced(c, 0); }, WrapInFlip);
 }
 
 int GFlip::DeclassToTriangleMesh(zavo::DeclassedParts& parts) {
-  zavo::DeclassedParts childParts;
-  if (!child_->DeclassToTriangleMesh(childParts)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return zavo::DeclassWrapped(
+      parts, [this](zavo::DeclassedParts& c) { return child_->DeclassToTriangleMesh(c); }, WrapInFlip);
 }
 
 int GFlip::DeclassToIndexedMesh(zavo::DeclassedParts& parts, int) {
-  zavo::DeclassedParts childParts;
-  if (!child_->DeclassToIndexedMesh(childParts, 0)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return zavo::DeclassWrapped(
+      parts, [this](zavo::DeclassedParts& c) { return child_->DeclassToIndexedMesh(c, 0); }, WrapInFlip);
 }
 
 int GFlip::GetChildren(Seq<CG_GraphicObject*>& children) {

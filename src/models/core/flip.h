@@ -117,10 +117,6 @@ public:
   int RawBox(GEO_Box& box) const override { return child_->RawBox(box); }
 
 private:
-  // The child's declass parts, each wrapped in a new owned flip; childParts
-  // is left empty. 1.
-  static int WrapParts(zavo::DeclassedParts& parts, zavo::DeclassedParts& childParts);
-
   CG_GraphicObject* child_;
   int owned_;
 };

@@ -1,31 +1,8 @@
 #include "models/core/transf.h"
 
-#include <cmath>
 #include <utility>
 
 #include "foundation/runtime_error_box.h"
-
-namespace {
-
-// The 3 x 3 part of m applied to v.
-Point3D Linear(const Transformation& m, const Point3D& v) {
-  return {m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z, m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
-          m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z};
-}
-
-// The transpose of the 3 x 3 part of m applied to v.
-Point3D LinearTransposed(const Transformation& m, const Point3D& v) {
-  return {m(0, 0) * v.x + m(1, 0) * v.y + m(2, 0) * v.z, m(0, 1) * v.x + m(1, 1) * v.y + m(2, 1) * v.z,
-          m(0, 2) * v.x + m(1, 2) * v.y + m(2, 2) * v.z};
-}
-
-// v divided by its length; a zero vector stays zero.
-Point3D Unit(const Point3D& v) {
-  const double length = Length(v);
-  return length > 0.0 ? v * (1.0 / length) : v;
-}
-
-}  // namespace
 
 CG_TransfDescription::~CG_TransfDescription() {
   if (ownsChild && child != nullptr) delete child;
@@ -46,13 +23,7 @@ GTransf::~GTransf() {
 }
 
 void GTransf::GetTransformList(CG_TransfDescription& description) {
-  if (description.ownsChild && description.child != nullptr && description.child != child_) {
-    delete description.child;
-  }
-  description.child = child_;
-  description.ownsChild = ownsChild_;
-  child_ = nullptr;
-  ownsChild_ = 0;
+  zavo::HandOver(child_, ownsChild_, description.child, description.ownsChild);
   description.steps.Clear();
   description.steps.CopyFrom(steps_);
 }
@@ -65,11 +36,7 @@ void GTransf::SetTransformList(CG_TransfDescription& description) {
   List<t_Data> steps;
   steps.CopyFrom(description.steps);
 
-  if (ownsChild_ && child_ != nullptr && child_ != description.child) delete child_;
-  child_ = description.child;
-  ownsChild_ = description.ownsChild;
-  description.child = nullptr;
-  description.ownsChild = 0;
+  zavo::HandOver(description.child, description.ownsChild, child_, ownsChild_);
   steps_.Clear();
   while (t_Data* step = steps.RemoveHead()) steps_.Append(step);
   forward_ = forward;
@@ -101,7 +68,9 @@ void GTransf::RenewBound() {
   bound_ = std::move(mapped);
 }
 
-Point3D GTransf::MapNormal(const Point3D& normal) const { return Unit(LinearTransposed(inverse_, normal)); }
+Point3D GTransf::MapNormal(const Point3D& normal) const {
+  return UnitVector(ApplyLinearPartTransposed(inverse_, normal));
+}
 
 // ---- Common data, cloning ----
 
@@ -155,72 +124,49 @@ void GTransf::HitDetails(const Ray& ray, CG_GraphicObjectIntrInfo& record, int i
 
 // ---- Declass ----
 
-int GTransf::WrapParts(zavo::DeclassedParts& parts, zavo::DeclassedParts& childParts) const {
-  return zavo::WrapPartsInTransfs(steps_, parts, childParts);
+namespace {
+
+// A new transf of copies of the steps around the part's object, which takes
+// the part over.
+CG_GraphicObject* WrapInTransf(const List<t_Data>& steps, CG_DeclassedGraphicObject& part) {
+  CG_GraphicObjectCommData data;
+  data.name = part.object->name;
+  CG_TransfDescription description;
+  description.child = part.object;
+  description.ownsChild = part.owned;
+  part.object = nullptr;
+  part.owned = 0;
+  description.steps.CopyFrom(steps);
+  return new GTransf(data, description);
 }
 
-namespace zavo {
+}  // namespace
 
-int WrapPartsInTransfs(const List<t_Data>& steps, DeclassedParts& parts, DeclassedParts& childParts) {
-  parts.SetSize(childParts.Size());
-  for (long i = 0; i < childParts.Size(); ++i) {
-    parts[i].object = nullptr;
-    parts[i].owned = 0;
-  }
-  for (long i = 0; i < childParts.Size(); ++i) {
-    CG_DeclassedGraphicObject& part = childParts[i];
-    if (part.object == nullptr) continue;
-    CG_GraphicObjectCommData data;
-    data.name = part.object->name;
-    CG_TransfDescription description;
-    description.child = part.object;
-    description.ownsChild = part.owned;
-    part.object = nullptr;
-    part.owned = 0;
-    description.steps.CopyFrom(steps);
-    parts[i].object = new GTransf(data, description);
-    parts[i].owned = 1;
-  }
-  childParts.SetSize(0);
-  return 1;
+int GTransf::WrapDeclass(zavo::DeclassedParts& parts,
+                         const std::function<int(zavo::DeclassedParts&)>& declassChild) const {
+  return zavo::DeclassWrapped(parts, declassChild,
+                              [this](CG_DeclassedGraphicObject& part) { return WrapInTransf(steps_, part); });
 }
 
-}  // namespace zavo
+int zavo::WrapPartsInTransfs(const List<t_Data>& steps, DeclassedParts& parts, DeclassedParts& childParts) {
+  return WrapDeclassedParts(parts, childParts,
+                            [&steps](CG_DeclassedGraphicObject& part) { return WrapInTransf(steps, part); });
+}
 
 int GTransf::DeclassToRayTraceable(zavo::DeclassedParts& parts) {
-  zavo::DeclassedParts childParts;
-  if (!Child().DeclassToRayTraceable(childParts)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return WrapDeclass(parts, [this](zavo::DeclassedParts& c) { return Child().DeclassToRayTraceable(c); });
 }
 
 int GTransf::DeclassToFaced(zavo::DeclassedParts& parts, int) {
-  zavo::DeclassedParts childParts;
-  if (!Child().DeclassToFaced(childParts, 0)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return WrapDeclass(parts, [this](zavo::DeclassedParts& c) { return Child().DeclassToFaced(c, 0); });
 }
 
 int GTransf::DeclassToTriangleMesh(zavo::DeclassedParts& parts) {
-  zavo::DeclassedParts childParts;
-  if (!Child().DeclassToTriangleMesh(childParts)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return WrapDeclass(parts, [this](zavo::DeclassedParts& c) { return Child().DeclassToTriangleMesh(c); });
 }
 
 int GTransf::DeclassToIndexedMesh(zavo::DeclassedParts& parts, int) {
-  zavo::DeclassedParts childParts;
-  if (!Child().DeclassToIndexedMesh(childParts, 0)) {
-    zavo::ReleaseDeclassedParts(childParts);
-    return 0;
-  }
-  return WrapParts(parts, childParts);
+  return WrapDeclass(parts, [this](zavo::DeclassedParts& c) { return Child().DeclassToIndexedMesh(c, 0); });
 }
 
 // ---- Meshes ----
@@ -257,7 +203,7 @@ int GTransf::Evaluate(double t, Point3D& point) const {
 int GTransf::Derive(double t, Point3D& vector) const {
   Point3D local;
   const int ok = Child().Derive(t, local);
-  if (ok) vector = Linear(forward_, local);
+  if (ok) vector = ApplyLinearPart(forward_, local);
   return ok;
 }
 
@@ -348,14 +294,14 @@ int GTransf::RawBox(GEO_Box& box) const {
 int GTransf::FieldDisplacement(const Point3D& point, Point3D& vector) const {
   Point3D local;
   if (!Child().FieldDisplacement(TransformPoint(inverse_, point), local)) return 0;
-  vector = Linear(forward_, local);
+  vector = ApplyLinearPart(forward_, local);
   return 1;
 }
 
 // ---- Lamp part ----
 
 Point3D GTransf::ColourAt(const Point3D& point, const Point3D& toLamp) const {
-  return Child().ColourAt(TransformPoint(inverse_, point), Unit(Linear(inverse_, toLamp)));
+  return zavo::ColourInFrame(Child(), inverse_, point, toLamp);
 }
 
 Point3D GTransf::Position() const { return TransformPoint(forward_, Child().Position()); }

@@ -21,6 +21,7 @@
 //   }
 // A later object block replaces the child. IDname and toll are not written.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -86,7 +87,6 @@ public:
 
   int ContainsIDname(const char* id) const override { return Child().ContainsIDname(id); }
   int IsLightSource() const override { return Child().IsLightSource(); }
-  // The name only.
   // The child's record.
   std::unique_ptr<CG_GraphicObjectCommData> DupCommData() const override { return Child().DupCommData(); }
   // "{ object\n\tname N;\n\tmodel \t{ transf\n", the step lines, the child's
@@ -217,10 +217,12 @@ private:
   // internal error.
   const CG_GraphicObject& Child() const;
   CG_GraphicObject& Child();
-  // Each of the child's declass parts wrapped in a new transf with copies of
-  // the steps, which takes the part's ownership; the wrappers go into parts,
-  // owned, and childParts is left empty. 1.
-  int WrapParts(zavo::DeclassedParts& parts, zavo::DeclassedParts& childParts) const;
+  // Declasses the child (declassChild) and wraps each of its parts in a new
+  // transf with copies of the steps, which takes the part's ownership; the
+  // wrappers go into parts, owned. 1; 0 (the child's parts released) when
+  // the child's declass fails.
+  int WrapDeclass(zavo::DeclassedParts& parts,
+                  const std::function<int(zavo::DeclassedParts&)>& declassChild) const;
   // The box of the eight mapped corners of the child's box, or none.
   void RenewBound();
   // The child's normal in the scene's frame, of unit length (zero stays zero).

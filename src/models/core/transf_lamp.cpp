@@ -8,22 +8,6 @@
 #include "models/core/model_object.h"
 #include "scene/scene.h"
 
-namespace {
-
-// The 3 x 3 part of m applied to v.
-Point3D Linear(const Transformation& m, const Point3D& v) {
-  return {m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z, m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
-          m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z};
-}
-
-// v divided by its length; a zero vector stays zero.
-Point3D Unit(const Point3D& v) {
-  const double length = Length(v);
-  return length > 0.0 ? v * (1.0 / length) : v;
-}
-
-}  // namespace
-
 CG_TransfLampDescription::~CG_TransfLampDescription() {
   if (ownsLamp && lamp != nullptr) delete lamp;
   steps.Clear();
@@ -42,11 +26,7 @@ GTransfLamp::~GTransfLamp() {
 }
 
 void GTransfLamp::GetTransformList(CG_TransfLampDescription& description) {
-  if (description.ownsLamp && description.lamp != nullptr && description.lamp != lamp_) delete description.lamp;
-  description.lamp = lamp_;
-  description.ownsLamp = ownsLamp_;
-  lamp_ = nullptr;
-  ownsLamp_ = 0;
+  zavo::HandOver(lamp_, ownsLamp_, description.lamp, description.ownsLamp);
   description.steps.Clear();
   description.steps.CopyFrom(steps_);
 }
@@ -63,11 +43,7 @@ void GTransfLamp::SetTransformList(CG_TransfLampDescription& description) {
     }
   }
 
-  if (ownsLamp_ && lamp_ != nullptr && lamp_ != description.lamp) delete lamp_;
-  lamp_ = description.lamp;
-  ownsLamp_ = description.ownsLamp;
-  description.lamp = nullptr;
-  description.ownsLamp = 0;
+  zavo::HandOver(description.lamp, description.ownsLamp, lamp_, ownsLamp_);
   steps_.Clear();
   while (lt_Data* step = steps.RemoveHead()) steps_.Append(step);
   forward_ = forward;
@@ -80,24 +56,23 @@ const CG_LightSource& GTransfLamp::Lamp() const {
 }
 
 Point3D GTransfLamp::ColourAt(const Point3D& point, const Point3D& toLamp) const {
-  return Lamp().ColourAt(TransformPoint(inverse_, point), Unit(Linear(inverse_, toLamp)));
+  return zavo::ColourInFrame(Lamp(), inverse_, point, toLamp);
 }
 
 Point3D GTransfLamp::Position() const { return TransformPoint(forward_, Lamp().Position()); }
 
-void GTransfLamp::Write(std::ostream& os) const {
-  const CG_LightSource& lamp = Lamp();
-  os << "{ lamp\n\tname " << name << ";\n\tmodel \t{ transf\n";
-  WriteSteps(os, steps_);
-  lamp.Write(os);
-  os << "\t}\n}\n";
-}
+void GTransfLamp::Write(std::ostream& os) const { WriteSection(os, "lamp", &CG_LightSource::Write); }
 
 void GTransfLamp::WriteAsObject(std::ostream& os) const {
+  WriteSection(os, "object", &CG_LightSource::WriteAsObject);
+}
+
+void GTransfLamp::WriteSection(std::ostream& os, const char* section,
+                               void (CG_LightSource::*writeLamp)(std::ostream&) const) const {
   const CG_LightSource& lamp = Lamp();
-  os << "{ object\n\tname " << name << ";\n\tmodel \t{ transf\n";
+  os << "{ " << section << "\n\tname " << name << ";\n\tmodel \t{ transf\n";
   WriteSteps(os, steps_);
-  lamp.WriteAsObject(os);
+  (lamp.*writeLamp)(os);
   os << "\t}\n}\n";
 }
 

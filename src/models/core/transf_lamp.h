@@ -81,7 +81,10 @@ private:
   // The inner lamp, which every forwarding operation needs: using a transform
   // lamp without one is an internal error.
   const CG_LightSource& Lamp() const;
-  void WriteBody(std::ostream& os) const;
+  // "{ " section "\n\tname N;\n\tmodel \t{ transf\n", the step lines, what
+  // writeLamp writes of the inner lamp, "\t}\n}\n".
+  void WriteSection(std::ostream& os, const char* section,
+                    void (CG_LightSource::*writeLamp)(std::ostream&) const) const;
 
   List<lt_Data> steps_;
   CG_LightSource* lamp_ = nullptr;

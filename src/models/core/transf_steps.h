@@ -134,3 +134,28 @@ template <class Step>
 void WriteSteps(std::ostream& os, const List<Step>& steps) {
   for (const Step& step : steps) zavo::WriteStep(os, step);
 }
+
+namespace zavo {
+
+// Hands an object and its ownership from (from, fromOwns) to (to, toOwns),
+// leaving the first pair empty: an object that to owned before, unless it is
+// the same one, is destroyed.
+template <class T>
+void HandOver(T*& from, int& fromOwns, T*& to, int& toOwns) {
+  if (toOwns && to != nullptr && to != from) delete to;
+  to = from;
+  toOwns = fromOwns;
+  from = nullptr;
+  fromOwns = 0;
+}
+
+// The light of a lamp seen through a wrapper's inverse matrix: the inner
+// lamp's colour for the point mapped into its frame and the direction toward
+// the lamp mapped by the inverse's 3 x 3 part, of unit length again.
+template <class Lamp>
+Point3D ColourInFrame(const Lamp& inner, const Transformation& inverse, const Point3D& point,
+                      const Point3D& toLamp) {
+  return inner.ColourAt(TransformPoint(inverse, point), UnitVector(ApplyLinearPart(inverse, toLamp)));
+}
+
+}  // namespace zavo
