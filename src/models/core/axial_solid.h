@@ -19,6 +19,7 @@
 #include "geometry/geo_interface.h"
 #include "geometry/point3d.h"
 #include "models/core/model_object.h"
+#include "scene/registry.h"
 
 class CG_GraphicScene;
 class ScannerMemo;
@@ -112,5 +113,41 @@ private:
 // 0 at a token that is no attribute word (no message of its own), for
 // "Number wanted" and "Unknown attribute" (code 5) and a missing ";" (code 2).
 int ReadAxialSolidBody(CG_GraphicScene& scene, ScannerMemo& scanner, AxialSolidDescription& description);
+
+// What a kind of axial solid (Solid, with its keyword Solid::kKeyword and
+// its hit record IntrInfo) answers alike: its keyword, its copy and its hit
+// record.
+template <class Solid, class IntrInfo>
+class AxialSolidKind : public AxialSolid {
+public:
+  const char* Keyword() const override { return Solid::kKeyword; }
+  // A solid of the kind with NewCommData's record (no IDname, default toll)
+  // and this one's description; null when the record cannot be made.
+  std::unique_ptr<CG_GraphicObject> Clone() const override {
+    std::unique_ptr<CG_GraphicObjectCommData> data = NewCommData();
+    if (!data) return nullptr;
+    AxialSolidDescription description;
+    GetDescription(description);
+    return std::make_unique<Solid>(*data, description);
+  }
+  std::unique_ptr<CG_GraphicObjectIntrInfo> NewIntrInfo() const override { return std::make_unique<IntrInfo>(); }
+
+protected:
+  using AxialSolid::AxialSolid;
+};
+
+// The module of a kind of axial solid: reads the body (ReadAxialSolidBody)
+// and makes the solid; null when the body does not read.
+template <class Solid>
+class AxialSolidModule : public CG_GraphicObjectModule {
+public:
+  const char* Keyword() const override { return Solid::kKeyword; }
+  std::unique_ptr<CG_GraphicObject> Read(CG_GraphicScene& scene, ScannerMemo& scanner,
+                                         CG_GraphicObjectCommData& data) override {
+    AxialSolidDescription description;
+    if (!ReadAxialSolidBody(scene, scanner, description)) return nullptr;
+    return std::make_unique<Solid>(data, description);
+  }
+};
 
 }  // namespace zavo

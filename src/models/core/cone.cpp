@@ -5,17 +5,7 @@
 #include "geometry/ray.h"
 
 CG_Cone::CG_Cone(CG_GraphicObjectCommData& data, const zavo::AxialSolidDescription& description)
-    : AxialSolid(data, description) {}
-
-std::unique_ptr<CG_GraphicObject> CG_Cone::Clone() const {
-  std::unique_ptr<CG_GraphicObjectCommData> data = NewCommData();
-  if (!data) return nullptr;
-  CG_ConeDescription description;
-  GetDescription(description);
-  return std::make_unique<CG_Cone>(*data, description);
-}
-
-std::unique_ptr<CG_GraphicObjectIntrInfo> CG_Cone::NewIntrInfo() const { return std::make_unique<CG_ConeIntrInfo>(); }
+    : AxialSolidKind(data, description) {}
 
 int CG_Cone::Intersect(const Ray& ray, CG_GraphicObjectIntrInfo& record) const {
   auto& hits = static_cast<CG_ConeIntrInfo&>(record);
@@ -110,11 +100,4 @@ Point3D CG_Cone::SideNormal(const Ray& ray, const Point3D& point) const {
   const Point3D n{point.x, point.y, -Steepness() * point.z};
   const double length = Length(n);
   return length > 0.0 ? n * (1.0 / length) : -ray.direction;
-}
-
-std::unique_ptr<CG_GraphicObject> CG_ConeModule::Read(CG_GraphicScene& scene, ScannerMemo& scanner,
-                                                      CG_GraphicObjectCommData& data) {
-  CG_ConeDescription description;
-  if (!zavo::ReadAxialSolidBody(scene, scanner, description)) return nullptr;
-  return std::make_unique<CG_Cone>(data, description);
 }

@@ -9,25 +9,20 @@
 #include <memory>
 
 #include "models/core/axial_solid.h"
-#include "scene/registry.h"
 
 class CG_ConeDescription : public zavo::AxialSolidDescription {};
 
 // Parts: 0 the mantle, 2 the base.
 class CG_ConeIntrInfo : public zavo::AxialSolidIntrInfo {};
 
-class CG_Cone : public zavo::AxialSolid {
+class CG_Cone : public zavo::AxialSolidKind<CG_Cone, CG_ConeIntrInfo> {
 public:
+  static constexpr const char* kKeyword = "cone";
+
   // Name, IDname, toll and the uniform data from the common data (the mapping
   // moves in); radius, high, div and progress from the description.
   CG_Cone(CG_GraphicObjectCommData& data, const zavo::AxialSolidDescription& description);
 
-  const char* Keyword() const override { return "cone"; }
-  // A cone with NewCommData's record (no IDname, default toll) and this
-  // one's description; null when the record cannot be made.
-  std::unique_ptr<CG_GraphicObject> Clone() const override;
-
-  std::unique_ptr<CG_GraphicObjectIntrInfo> NewIntrInfo() const override;
   // Where the ray enters and leaves the solid beyond toll, nearest first (a
   // CG_ConeIntrInfo). A line less steep than the mantle meets the mantle
   // twice or not at all: crossings above the apex are dropped, one below the
@@ -50,11 +45,4 @@ private:
   double Steepness() const { return (radius_ / high_) * (radius_ / high_); }
 };
 
-class CG_ConeModule : public CG_GraphicObjectModule {
-public:
-  const char* Keyword() const override { return "cone"; }
-  // Reads the body (zavo::ReadAxialSolidBody) and makes the cone; null when
-  // the body does not read.
-  std::unique_ptr<CG_GraphicObject> Read(CG_GraphicScene& scene, ScannerMemo& scanner,
-                                         CG_GraphicObjectCommData& data) override;
-};
+class CG_ConeModule : public zavo::AxialSolidModule<CG_Cone> {};

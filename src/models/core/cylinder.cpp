@@ -5,19 +5,7 @@
 #include "geometry/ray.h"
 
 GCylinder::GCylinder(CG_GraphicObjectCommData& data, const zavo::AxialSolidDescription& description)
-    : AxialSolid(data, description) {}
-
-std::unique_ptr<CG_GraphicObject> GCylinder::Clone() const {
-  std::unique_ptr<CG_GraphicObjectCommData> data = NewCommData();
-  if (!data) return nullptr;
-  CG_CylinderDescription description;
-  GetDescription(description);
-  return std::make_unique<GCylinder>(*data, description);
-}
-
-std::unique_ptr<CG_GraphicObjectIntrInfo> GCylinder::NewIntrInfo() const {
-  return std::make_unique<CG_CylinderIntrInfo>();
-}
+    : AxialSolidKind(data, description) {}
 
 int GCylinder::Intersect(const Ray& ray, CG_GraphicObjectIntrInfo& record) const {
   auto& hits = static_cast<CG_CylinderIntrInfo&>(record);
@@ -67,11 +55,4 @@ int GCylinder::Intersect(const Ray& ray, CG_GraphicObjectIntrInfo& record) const
 
 Point3D GCylinder::SideNormal(const Ray&, const Point3D& point) const {
   return {point.x / radius_, point.y / radius_, 0.0};
-}
-
-std::unique_ptr<CG_GraphicObject> CG_CylinderModule::Read(CG_GraphicScene& scene, ScannerMemo& scanner,
-                                                          CG_GraphicObjectCommData& data) {
-  CG_CylinderDescription description;
-  if (!zavo::ReadAxialSolidBody(scene, scanner, description)) return nullptr;
-  return std::make_unique<GCylinder>(data, description);
 }

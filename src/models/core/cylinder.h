@@ -9,25 +9,20 @@
 #include <memory>
 
 #include "models/core/axial_solid.h"
-#include "scene/registry.h"
 
 class CG_CylinderDescription : public zavo::AxialSolidDescription {};
 
 // Parts: 0 the side, 1 the top cap, 2 the bottom cap.
 class CG_CylinderIntrInfo : public zavo::AxialSolidIntrInfo {};
 
-class GCylinder : public zavo::AxialSolid {
+class GCylinder : public zavo::AxialSolidKind<GCylinder, CG_CylinderIntrInfo> {
 public:
+  static constexpr const char* kKeyword = "cylinder";
+
   // Name, IDname, toll and the uniform data from the common data (the mapping
   // moves in); radius, high, div and progress from the description.
   GCylinder(CG_GraphicObjectCommData& data, const zavo::AxialSolidDescription& description);
 
-  const char* Keyword() const override { return "cylinder"; }
-  // A cylinder with NewCommData's record (no IDname, default toll) and this
-  // one's description; null when the record cannot be made.
-  std::unique_ptr<CG_GraphicObject> Clone() const override;
-
-  std::unique_ptr<CG_GraphicObjectIntrInfo> NewIntrInfo() const override;
   // The crossings beyond toll, nearest first (a CG_CylinderIntrInfo): the
   // crossings with the infinite side, those beyond a cap moved to that cap's
   // plane; a ray that passes wholly above or wholly below gives none. A
@@ -42,11 +37,4 @@ protected:
   Point3D SideNormal(const Ray& ray, const Point3D& point) const override;
 };
 
-class CG_CylinderModule : public CG_GraphicObjectModule {
-public:
-  const char* Keyword() const override { return "cylinder"; }
-  // Reads the body (zavo::ReadAxialSolidBody) and makes the cylinder; null
-  // when the body does not read.
-  std::unique_ptr<CG_GraphicObject> Read(CG_GraphicScene& scene, ScannerMemo& scanner,
-                                         CG_GraphicObjectCommData& data) override;
-};
+class CG_CylinderModule : public zavo::AxialSolidModule<GCylinder> {};
