@@ -6,7 +6,6 @@
 #include "editor/modules/model_list.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/patch_model_commands.h"
-#include "editor/modules/patch_model_storage.h"
 #include "editor/modules/solid_modules.h"
 #include "editor/document/text_routines.h"
 #include "foundation/runtime_error_box.h"
@@ -16,8 +15,6 @@
 using namespace zavo;
 
 namespace {
-
-constexpr const char* kCaption = "Modifing bezier";
 
 double& Axis(Point3D& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
@@ -103,24 +100,5 @@ CG_GraphicObject* CG_BezierEditorModule::Modify(CG_GraphicEditor& editor, CG_Gra
   auto* bezier = dynamic_cast<GBezier*>(&object);
   if (bezier == nullptr) return nullptr;
   if (editor.multiEdit == nullptr) RuntimeErrorBox("No output");
-  return ModifyPatchModel(editor, *bezier, kCaption);
-}
-
-int CG_BezierEditorModule::SpecialNames(CG_GraphicEditor&, Seq<charString>& names, CG_GraphicObject&) {
-  StorageNames(names);
-  return 1;
-}
-
-int CG_BezierEditorModule::RunSpecial(CG_GraphicEditor& editor, int index, CG_GraphicObject*& object,
-                                      const Transformation*) {
-  auto* bezier = dynamic_cast<GBezier*>(object);
-  if (bezier == nullptr) return 0;
-  PatchModelStorage<GBezier> storage(*bezier, kCaption);
-  return RunStorageCommand(editor, index, storage);
-}
-
-void CG_BezierEditorModule::Info(Seq<charString>& names) { SetInfo(names, "composite", "bezier"); }
-
-CG_PatchModelBased* CG_BezierEditorModule::ControlPoints(CG_GraphicObject& object) {
-  return dynamic_cast<GBezier*>(&object);
+  return ModifyPatchModel(editor, *bezier, Caption());
 }

@@ -9,11 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "editor/modules/patch_model_module.h"
+#include "editor/modules/patch_model_storage.h"
+#include "editor/modules/stored_model_module.h"
 #include "geometry/point3d.h"
+#include "models/curved/bezier.h"
 
-class CG_BezierEditorModule : public CG_GenericPModelEditorModule {
+class CG_BezierEditorModule : public zavo::StoredModelEditorModule<GBezier, zavo::PatchModelStorage<GBezier>> {
 public:
+  CG_BezierEditorModule() : StoredModelEditorModule("bezier", "Modifing bezier") {}
+
   // "Choose mode" with "name" and the list "mode": "Load model" (the model
   // list, div 6, cache 1; "Internal Error in ZadBezier module" when the
   // file is not found) or "Create patch" (the name checked, then "Choose
@@ -24,15 +28,6 @@ public:
   // on Cancel or for an object that is no Bezier patch set. Without the
   // multi-field editor: the internal error "No output".
   CG_GraphicObject* Modify(CG_GraphicEditor& editor, CG_GraphicObject& object, int flag) override;
-  // "Save", "Include In Scene", "External Model", "Info"; 1.
-  int SpecialNames(CG_GraphicEditor& editor, Seq<charString>& names, CG_GraphicObject& object) override;
-  int RunSpecial(CG_GraphicEditor& editor, int index, CG_GraphicObject*& object,
-                 const Transformation* wrapper) override;
-  // "composite", "bezier".
-  void Info(Seq<charString>& names) override;
-
-  int CanEditControls() override { return 1; }
-  CG_PatchModelBased* ControlPoints(CG_GraphicObject& object) override;
 };
 
 namespace zavo {

@@ -1,69 +1,12 @@
 #include "editor/modules/brep_module.h"
 
-#include <filesystem>
-#include <ostream>
-#include <system_error>
-
 #include "editor/document/graphic_editor.h"
 #include "editor/modules/model_list.h"
-#include "editor/modules/model_storage.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"
-#include "foundation/path_resolver.h"
 #include "models/core/brep.h"
 
 using namespace zavo;
-
-namespace {
-
-constexpr const char* kCaption = "Modifing brep";
-
-class BRepStorage : public ModelStorage {
-public:
-  explicit BRepStorage(GBRep& brep) : brep_(brep) {}
-
-  const char* Caption() const override { return kCaption; }
-  const char* Extension() const override { return "brp"; }
-  int IsInternal() const override { return brep_.IsInline(); }
-  std::string File() const override { return brep_.ModelPath() != nullptr ? brep_.ModelPath() : ""; }
-  int Save() override { return brep_.UpdateModel(); }
-  void Include() override { brep_.SetNew(); }
-  void Reapply() override {
-    CG_BRepDescription d;
-    brep_.GetDescription(d);
-    brep_.SetDescription(d);
-  }
-  bool WriteHeld(std::ostream& os) const override {
-    brep_.Mesh().Write(os, 1);
-    os << "\n.\n";
-    return true;
-  }
-  void DropCaches(const std::string& name) const override {
-    std::error_code error;
-    std::filesystem::remove(PathFromName(name + ".br_"), error);
-  }
-  int MoveToFile(const std::string& name) override {
-    CG_BRepDescription d;
-    brep_.GetDescription(d);
-    std::unique_ptr<BRepModel3> held = std::move(d.mesh);
-    const charString oldName = d.name, oldPath = d.path;
-    d.isInline = 0;
-    d.name = name.c_str();
-    d.path = name.c_str();
-    if (brep_.SetDescription(d) != 0) return 1;
-    d.isInline = 1;
-    d.mesh = std::move(held);
-    d.name = oldName;
-    d.path = oldPath;
-    brep_.SetDescription(d);
-    return 0;
-  }
-
-private:
-  GBRep& brep_;
-};
-
-}  // namespace
 
 std::unique_ptr<CG_GraphicObject> CG_BRepEditorModule::Create(CG_GraphicEditor& editor) {
   charString model, name;
@@ -91,7 +34,7 @@ CG_GraphicObject* CG_BRepEditorModule::Modify(CG_GraphicEditor& editor, CG_Graph
   AddRealField(controls, "constr", brep->Costr());
   controls.Append(new Check_obj("interp", brep->Interp()));
   // Nothing is taken from the object before the user confirms.
-  if (editor.ShowDialog(kCaption, controls) == 0) return nullptr;
+  if (editor.ShowDialog(Caption(), controls) == 0) return nullptr;
   CG_BRepDescription description;
   brep->GetDescription(description);
   description.costr = RealField(controls, "constr");
@@ -100,23 +43,4 @@ CG_GraphicObject* CG_BRepEditorModule::Modify(CG_GraphicEditor& editor, CG_Graph
   description.progress = &editor.scene.GetInterface();
   brep->SetDescription(description);
   return brep;
-}
-
-int CG_BRepEditorModule::SpecialNames(CG_GraphicEditor&, Seq<charString>& names, CG_GraphicObject&) {
-  StorageNames(names);
-  return 1;
-}
-
-int CG_BRepEditorModule::RunSpecial(CG_GraphicEditor& editor, int index, CG_GraphicObject*& object,
-                                    const Transformation*) {
-  auto* brep = dynamic_cast<GBRep*>(object);
-  if (brep == nullptr) return 0;
-  BRepStorage storage(*brep);
-  return RunStorageCommand(editor, index, storage);
-}
-
-void CG_BRepEditorModule::Info(Seq<charString>& names) { SetInfo(names, "composite", "brep"); }
-
-CG_PatchModelBased* CG_BRepEditorModule::ControlPoints(CG_GraphicObject& object) {
-  return dynamic_cast<GBRep*>(&object);
 }

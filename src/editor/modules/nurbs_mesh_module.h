@@ -7,10 +7,15 @@
 
 #include <memory>
 
-#include "editor/modules/patch_model_module.h"
+#include "editor/modules/patch_model_storage.h"
+#include "editor/modules/stored_model_module.h"
+#include "models/curved/nurbs_mesh.h"
 
-class CG_NURBSMeshEditorModule : public CG_GenericPModelEditorModule {
+class CG_NURBSMeshEditorModule
+    : public zavo::StoredModelEditorModule<CG_NURBSMesh, zavo::PatchModelStorage<CG_NURBSMesh>> {
 public:
+  CG_NURBSMeshEditorModule() : StoredModelEditorModule("NURBSmesh", "Modifing NURBSmesh") {}
+
   // "Select a model" among the ".nrb" models; div 6, cache 1; "Internal
   // Error in ZadNRNSM module" when the file is not found. Null on Cancel or
   // refusal.
@@ -18,16 +23,4 @@ public:
   // "Modifing NURBSmesh" (the multi-field editor) with "div" and "cache";
   // null on Cancel or for an object that is no NURBS mesh.
   CG_GraphicObject* Modify(CG_GraphicEditor& editor, CG_GraphicObject& object, int flag) override;
-  // "Save", "Include In Scene", "External Model", "Info"; 1.
-  int SpecialNames(CG_GraphicEditor& editor, Seq<charString>& names, CG_GraphicObject& object) override;
-  // The storage commands 0 to 3: 1 when the scene changed; 0 after "Info"
-  // (which reads nothing again), when a model file could not be written or
-  // a name was refused, and for other numbers.
-  int RunSpecial(CG_GraphicEditor& editor, int index, CG_GraphicObject*& object,
-                 const Transformation* wrapper) override;
-  // "composite", "NURBSmesh".
-  void Info(Seq<charString>& names) override;
-
-  int CanEditControls() override { return 1; }
-  CG_PatchModelBased* ControlPoints(CG_GraphicObject& object) override;
 };
