@@ -4,8 +4,6 @@
 #include <new>
 #include <ostream>
 
-#include "foundation/runtime_error_box.h"
-
 namespace {
 
 char* CopyOf(const char* s, std::size_t n) {
@@ -54,25 +52,6 @@ charString& charString::operator=(const char* s) {
 charString& charString::operator=(const charString& other) { return *this = other.text_; }
 
 void charString::Release(char* text) { delete[] text; }
-
-char* charString::Dup() const { return text_ ? CopyOf(text_, std::strlen(text_)) : nullptr; }
-
-char* charString::operator+(const char* other) const {
-  if (!text_ || !other) RuntimeErrorBox("charString::operator+");
-  std::size_t a = std::strlen(text_);
-  std::size_t b = std::strlen(other);
-  char* t = new char[a + b + 1];
-  std::memcpy(t, text_, a);
-  std::memcpy(t + a, other, b + 1);
-  return t;
-}
-
-char* charString::Sub(int from, int to) const {
-  if (!text_ || from < 0 || from > to || static_cast<std::size_t>(to) > std::strlen(text_)) {
-    RuntimeErrorBox("charString::Sub");
-  }
-  return CopyOf(text_ + from, static_cast<std::size_t>(to - from));
-}
 
 bool charString::operator==(const char* other) const {
   if (!text_ || !other) return !text_ && !other;

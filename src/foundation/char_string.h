@@ -5,9 +5,7 @@
 // An owned, NUL-terminated text, or null. Null is a state of its own (no text),
 // distinct from the empty text "". Assignment always stores a fresh copy.
 //
-// Texts handed out to the caller (Dup, operator+, Sub) are allocated with
-// new char[] and released by the caller with delete[]; the take-flag
-// constructor adopts a text allocated the same way.
+// The take-flag constructor adopts a text allocated with new char[].
 //
 // Comparisons look at bytes as unsigned values; a null string orders before
 // every text and two nulls are equal.
@@ -38,18 +36,6 @@ public:
   // The text, or null.
   const char* Text() const { return text_; }
   operator const char*() const { return text_; }
-
-  // A fresh copy of the text that the caller owns; null for a null string.
-  char* Dup() const;
-
-  // A fresh text that the caller owns: this text followed by other's. Both must
-  // hold text: a null operand is a programming error ("charString::operator+").
-  char* operator+(const char* other) const;
-
-  // A fresh text that the caller owns with the characters from (inclusive) to
-  // to (exclusive), counted from 0. Requires 0 <= from <= to <= length; anything
-  // else is a programming error ("charString::Sub").
-  char* Sub(int from, int to) const;
 
   // True when both are null or both hold the same bytes.
   bool operator==(const char* other) const;

@@ -23,12 +23,6 @@ constexpr std::size_t kMostInRun = 64;
 
 }  // namespace
 
-void FormatInOrder(std::size_t count, int threads, const std::function<void(std::size_t, std::string&)>& format,
-                   const std::function<bool(std::string_view)>& put) {
-  FormatRunsInOrder(count, threads, 0, format,
-                    [&put](std::span<const std::string_view> texts) { return put(texts.front()); });
-}
-
 void FormatRunsInOrder(std::size_t count, int threads, std::size_t gather,
                        const std::function<void(std::size_t, std::string&)>& format,
                        const std::function<bool(std::span<const std::string_view>)>& put) {

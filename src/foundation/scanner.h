@@ -319,7 +319,6 @@ public:
   // token of its own, the full stop of a Prolog clause ("X > 1." reads as X,
   // ">", "1" and "."). When off (the default) a "." after digits always
   // belongs to the number.
-  bool DotEndsClause() const { return dotEndsClause_; }
   void SetDotEndsClause(bool on) { dotEndsClause_ = on; }
 
 protected:

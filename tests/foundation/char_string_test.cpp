@@ -2,18 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 
 namespace {
-
-// Texts handed to the caller are released with delete[].
-std::string Take(char* p) {
-  std::unique_ptr<char[]> owner(p);
-  return p ? std::string(p) : std::string("<null>");
-}
 
 TEST(CharString, NullIsItsOwnState) {
   charString null;
@@ -27,7 +20,6 @@ TEST(CharString, NullIsItsOwnState) {
   charString text("abc");
   text = static_cast<const char*>(nullptr);
   EXPECT_EQ(text.Text(), nullptr);
-  EXPECT_EQ(null.Dup(), nullptr);
 }
 
 TEST(CharString, ComparisonsWithPlainStrings) {
@@ -123,17 +115,6 @@ TEST(CharString, MovesHandTheTextOver) {
   EXPECT_EQ(c.Text(), nullptr);
   charString d(std::move(c));
   EXPECT_EQ(d.Text(), nullptr);
-}
-
-TEST(CharString, DupConcatenateAndSub) {
-  charString s("scene");
-  EXPECT_EQ(Take(s.Dup()), "scene");
-  EXPECT_EQ(Take(s + ".qz"), "scene.qz");
-  EXPECT_EQ(Take(s + charString("")), "scene");
-  EXPECT_EQ(Take(s.Sub(1, 3)), "ce");
-  EXPECT_EQ(Take(s.Sub(2, 2)), "");
-  EXPECT_EQ(Take(s.Sub(0, 5)), "scene");
-  EXPECT_EQ(Take(s.Sub(5, 5)), "");
 }
 
 TEST(CharString, WritesItsTextAndNothingForNull) {

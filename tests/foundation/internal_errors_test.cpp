@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "foundation/char_string.h"
 #include "foundation/scanner.h"
 #include "foundation/string_buffer.h"
 
@@ -48,18 +46,6 @@ TEST(InternalErrorsDeathTest, MisuseGoesToTheBox) {
          s.SetNumberMode(-1);
          s.Next();
        }},
-      {"charString::operator+", [] {
-         charString null;
-         std::unique_ptr<char[]> t(null + "x");
-       }},
-      {"charString::operator+", [] {
-         charString s("x");
-         std::unique_ptr<char[]> t(s + static_cast<const char*>(nullptr));
-       }},
-      {"charString::Sub", [] { std::unique_ptr<char[]> t(charString("scene").Sub(2, 6)); }},
-      {"charString::Sub", [] { std::unique_ptr<char[]> t(charString("scene").Sub(3, 2)); }},
-      {"charString::Sub", [] { std::unique_ptr<char[]> t(charString("scene").Sub(-1, 2)); }},
-      {"charString::Sub", [] { std::unique_ptr<char[]> t(charString().Sub(0, 0)); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

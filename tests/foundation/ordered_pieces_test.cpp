@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,13 @@
 
 namespace zavo {
 namespace {
+
+// The pieces put one at a time: runs of one piece.
+void FormatInOrder(std::size_t count, int threads, const std::function<void(std::size_t, std::string&)>& format,
+                   const std::function<bool(std::string_view)>& put) {
+  FormatRunsInOrder(count, threads, 0, format,
+                    [&put](std::span<const std::string_view> texts) { return put(texts.front()); });
+}
 
 // Piece i: its number and a run of letters of a length that varies.
 void Format(std::size_t i, std::string& text) {
