@@ -2,7 +2,7 @@
 // GeoScanner: each reader is called again and again until the input ends
 // (moving one token on after a failure). What a reader accepts is written back
 // and must read back; a second round must reproduce the text. The first byte
-// chooses the reader and the size of vectors and matrices; the rest is the text.
+// chooses the reader; the rest is the text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,9 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t control = data[0];
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const int reader = control % 7;
-  const std::uint32_t n = (control / 7) % 5;  // vector size, matrix rows
-  const std::uint32_t m = (control / 35) % 4;  // matrix columns
+  const int reader = control % 4;
 
   List<BoundingObjectModule> modules;
   BoundingObjectModule::CreateDefaultList(modules);
@@ -79,41 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1: {
-        Point2D p;
-        ok = ReadPoint2D(p, s);
-        if (ok) {
-          RoundTrip(p, Stable(p.x) && Stable(p.y),
-                    [](std::ostream& os, const Point2D& q) { WritePoint2D(q, os); },
-                    [](ScannerMemo& sc, Point2D& q) { return ReadPoint2D(q, sc); });
-        }
-        break;
-      }
-      case 2: {
-        Vector<double> v(n);
-        ok = ReadVector(s, v);
-        if (ok) {
-          bool stable = true;
-          for (std::uint32_t i = 0; i < n; ++i) stable = stable && Stable(v[i]);
-          RoundTrip(v, stable, [](std::ostream& os, const Vector<double>& w) { WriteVector(os, w); },
-                    [](ScannerMemo& sc, Vector<double>& w) { return ReadVector(sc, w); });
-        }
-        break;
-      }
-      case 3: {
-        Matrix<double> mat(n, m);
-        mat.Zero();
-        ok = ReadMatrix(s, mat);
-        if (ok) {
-          bool stable = true;
-          for (std::uint32_t i = 0; i < n; ++i) {
-            for (std::uint32_t j = 0; j < m; ++j) stable = stable && Stable(mat(i, j));
-          }
-          RoundTrip(mat, stable, [](std::ostream& os, const Matrix<double>& w) { WriteMatrix(os, w); },
-                    [](ScannerMemo& sc, Matrix<double>& w) { return ReadMatrix(sc, w); });
-        }
-        break;
-      }
-      case 4: {
         GEO_Box b;
         ok = ReadNumberRecord6(s, b);
         if (ok) {
@@ -128,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
       }
-      case 5: {
+      case 2: {
         std::unique_ptr<BoundingObject> volume;
         ok = ReadBound(modules, s, volume);
         Check((ok == 1) == (volume != nullptr));

@@ -59,15 +59,3 @@ double BezierBasis::EvaluateDv(const Matrix<double>& G, double u, double v) {
   zavo::PowerRowDerivative(v, V);
   return Product(U, G, V);
 }
-
-Point3D BezierBasis::EvaluatePoint(const BezierBasis records[3], double u, double v) {
-  return {Evaluate(records[0].G, u, v), Evaluate(records[1].G, u, v), Evaluate(records[2].G, u, v)};
-}
-
-Point3D BezierBasis::EvaluateTangentU(const BezierBasis records[3], double u, double v) {
-  return {EvaluateDu(records[0].G, u, v), EvaluateDu(records[1].G, u, v), EvaluateDu(records[2].G, u, v)};
-}
-
-Point3D BezierBasis::EvaluateTangentV(const BezierBasis records[3], double u, double v) {
-  return {EvaluateDv(records[0].G, u, v), EvaluateDv(records[1].G, u, v), EvaluateDv(records[2].G, u, v)};
-}

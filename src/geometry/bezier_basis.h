@@ -31,12 +31,6 @@ class BezierBasis {
   // The same with V = (3v^2, 2v, 1, 0): the derivative along v.
   static double EvaluateDv(const Matrix<double>& G, double u, double v);
 
-  // The point, and the two tangents, of the patch whose records x, y and z
-  // are records[0], records[1] and records[2].
-  static Point3D EvaluatePoint(const BezierBasis records[3], double u, double v);
-  static Point3D EvaluateTangentU(const BezierBasis records[3], double u, double v);
-  static Point3D EvaluateTangentV(const BezierBasis records[3], double u, double v);
-
   Matrix4x4<double> G;
   Matrix4x4<double> basis;
   Matrix4x4<double> basisTransposed;

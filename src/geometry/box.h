@@ -63,11 +63,6 @@ struct GEO_Box {
 
   double Volume() const { return (xmax - xmin) * (ymax - ymin) * (zmax - zmin); }
   Point3D Center() const { return {(xmin + xmax) / 2, (ymin + ymax) / 2, (zmin + zmax) / 2}; }
-  // Half the squared length of the diagonal.
-  double HalfDiagonalSquared() const {
-    const double dx = xmax - xmin, dy = ymax - ymin, dz = zmax - zmin;
-    return (dx * dx + dy * dy + dz * dz) / 2;
-  }
   // Borders inside.
   int Contains(const Point3D& p) const {
     return xmin <= p.x && p.x <= xmax && ymin <= p.y && p.y <= ymax && zmin <= p.z && p.z <= zmax;
@@ -117,14 +112,6 @@ inline GEO_Box GrownForRays(const GEO_Box& b) {
   for (double v : {b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax}) m = std::max(m, v < 0.0 ? -v : v);
   return GrownForRaysOfScale(b, m);
 }
-
-// xmin <= x <= xmax and likewise on y and z.
-inline int BoxContainsPoint(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax,
-                            const Point3D& p) {
-  return GEO_Box{xmin, xmax, ymin, ymax, zmin, zmax}.Contains(p);
-}
-// A contains both corners of B.
-inline int BoxContainsBox(const GEO_Box& a, const GEO_Box& b) { return a.Contains(b); }
 
 inline int GEO_Box::HitByRay(const Ray& ray) const {
   constexpr double eps = 1e-7;

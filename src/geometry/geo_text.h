@@ -31,13 +31,6 @@ class RealTextMemo;
 
 // "( x , y , z )"
 void WritePoint3D(const Point3D& point, std::ostream& os);
-// "( x , y )"
-void WritePoint2D(const Point2D& point, std::ostream& os);
-// "( " the components separated by " , " " )"; "(  )" for no component. Answers 1.
-int WriteVector(std::ostream& os, const Vector<double>& vector);
-// "[ " the rows, each its values separated by " , ", rows separated by " ;"
-// and a line break, then " ]". Answers 1.
-int WriteMatrix(std::ostream& os, const Matrix<double>& matrix);
 // "[ xmin , xmax , ymin , ymax , zmin , zmax ]"
 void WriteNumberRecord6(std::ostream& os, double xmin, double xmax, double ymin, double ymax, double zmin,
                         double zmax);
@@ -58,13 +51,6 @@ void AppendBound(std::string& out, const BoundingObject& volume);
 
 // "(" x "," y "," z ")", every value a number token.
 int ReadPoint3D(Point3D& point, ScannerMemo& scanner);
-// "(" x "," y ")", every value a number token.
-int ReadPoint2D(Point2D& point, ScannerMemo& scanner);
-// "(" the vector's present count of numbers separated by "," ")".
-int ReadVector(ScannerMemo& scanner, Vector<double>& vector);
-// "[" rows of numbers separated by ",", rows separated by ";", "]": exactly
-// the matrix's present rows and columns, in the order written.
-int ReadMatrix(ScannerMemo& scanner, Matrix<double>& matrix);
 // "[" six values separated by "," "]", each token read as a real whatever its
 // kind (a token that is no number reads as 0). The box is the smallest one
 // holding the corners (1st, 3rd, 5th value) and (2nd, 4th, 6th value); it is

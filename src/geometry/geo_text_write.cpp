@@ -20,37 +20,6 @@ void WritePoint3D(const Point3D& point, std::ostream& os) {
   os << " )";
 }
 
-void WritePoint2D(const Point2D& point, std::ostream& os) {
-  os << "( ";
-  WriteReal(os, point.x);
-  os << " , ";
-  WriteReal(os, point.y);
-  os << " )";
-}
-
-int WriteVector(std::ostream& os, const Vector<double>& vector) {
-  os << "( ";
-  for (std::uint32_t i = 0; i < vector.Count(); ++i) {
-    if (i > 0) os << " , ";
-    WriteReal(os, vector[i]);
-  }
-  os << " )";
-  return 1;
-}
-
-int WriteMatrix(std::ostream& os, const Matrix<double>& matrix) {
-  os << "[ ";
-  for (std::uint32_t i = 0; i < matrix.Rows(); ++i) {
-    if (i > 0) os << " ;\n";
-    for (std::uint32_t j = 0; j < matrix.Cols(); ++j) {
-      if (j > 0) os << " , ";
-      WriteReal(os, matrix(i, j));
-    }
-  }
-  os << " ]";
-  return 1;
-}
-
 static_assert(kNumberRecord6Max >= 6 * zavo::kRealTextMax + 5 * 3 + 4, "room for six reals and their marks");
 
 namespace {

@@ -89,39 +89,17 @@ float* vector(long lo, long hi) {
 std::int32_t* ivector(long lo, long hi) {
   return NewVector<std::int32_t>(lo, hi, "bad bounds in ivector()", "allocation failure in ivector()");
 }
-char* cvector(long lo, long hi) {
-  return NewVector<char>(lo, hi, "bad bounds in cvector()", "allocation failure in cvector()");
-}
-std::int32_t* lvector(long lo, long hi) {
-  return NewVector<std::int32_t>(lo, hi, "bad bounds in lvector()", "allocation failure in lvector()");
-}
-double* dvector(long lo, long hi) {
-  return NewVector<double>(lo, hi, "bad bounds in dvector()", "allocation failure in dvector()");
-}
 
 float** matrix(long rlo, long rhi, long clo, long chi) {
   return NewMatrix<float>(rlo, rhi, clo, chi, "bad bounds in matrix()", "allocation failure 1 in matrix()",
                           "allocation failure 2 in matrix()");
-}
-double** dmatrix(long rlo, long rhi, long clo, long chi) {
-  return NewMatrix<double>(rlo, rhi, clo, chi, "bad bounds in dmatrix()", "allocation failure 1 in dmatrix()",
-                           "allocation failure 2 in dmatrix()");
-}
-std::int32_t** imatrix(long rlo, long rhi, long clo, long chi) {
-  return NewMatrix<std::int32_t>(rlo, rhi, clo, chi, "bad bounds in imatrix()",
-                                 "allocation failure 1 in imatrix()", "allocation failure 2 in imatrix()");
 }
 
 namespace zavo {
 
 void free_vector(float* v, long lo, long) { FreeVector(v, lo); }
 void free_ivector(std::int32_t* v, long lo, long) { FreeVector(v, lo); }
-void free_cvector(char* v, long lo, long) { FreeVector(v, lo); }
-void free_lvector(std::int32_t* v, long lo, long) { FreeVector(v, lo); }
-void free_dvector(double* v, long lo, long) { FreeVector(v, lo); }
 
 void free_matrix(float** m, long rlo, long, long, long) { FreeMatrix(m, rlo); }
-void free_dmatrix(double** m, long rlo, long, long, long) { FreeMatrix(m, rlo); }
-void free_imatrix(std::int32_t** m, long rlo, long, long, long) { FreeMatrix(m, rlo); }
 
 }  // namespace zavo

@@ -20,13 +20,8 @@
 
 float* vector(long lo, long hi);
 std::int32_t* ivector(long lo, long hi);
-char* cvector(long lo, long hi);
-std::int32_t* lvector(long lo, long hi);
-double* dvector(long lo, long hi);
 
 float** matrix(long rlo, long rhi, long clo, long chi);
-double** dmatrix(long rlo, long rhi, long clo, long chi);
-std::int32_t** imatrix(long rlo, long rhi, long clo, long chi);
 
 namespace zavo {
 
@@ -35,12 +30,7 @@ namespace zavo {
 // A null pointer is ignored.
 void free_vector(float* v, long lo, long hi);
 void free_ivector(std::int32_t* v, long lo, long hi);
-void free_cvector(char* v, long lo, long hi);
-void free_lvector(std::int32_t* v, long lo, long hi);
-void free_dvector(double* v, long lo, long hi);
 
 void free_matrix(float** m, long rlo, long rhi, long clo, long chi);
-void free_dmatrix(double** m, long rlo, long rhi, long clo, long chi);
-void free_imatrix(std::int32_t** m, long rlo, long rhi, long clo, long chi);
 
 }  // namespace zavo

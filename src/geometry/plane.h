@@ -16,10 +16,5 @@ struct Plane {
 
   Point3D Normal() const { return {a, b, c}; }
 
-  // A point of the plane on a coordinate axis: on x when a is not 0, else on y
-  // when b is not 0, else on z. A plane without a normal is an internal error
-  // ("Plane incoerente").
-  Point3D AnyPoint() const;
-
   friend bool operator==(const Plane&, const Plane&) = default;
 };

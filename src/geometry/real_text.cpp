@@ -158,14 +158,6 @@ void WriteReal(std::ostream& os, double v) {
   os.write(buf, PutReal(buf, v) - buf);
 }
 
-void AppendReal(std::string& out, double v) {
-  // Its writers (logs, meshes) add the same values again and again.
-  thread_local std::unique_ptr<RealTextMemo> memo;
-  RealTextMemo& reals = ThreadMemo(memo);
-  char buf[kRealTextMax];
-  out.append(buf, static_cast<std::size_t>(reals.Put(buf, v) - buf));
-}
-
 bool WrittenAlike(double a, double b) {
   char x[kRealTextMax];
   char y[kRealTextMax];

@@ -17,8 +17,6 @@ inline constexpr int kRealTextMax = 32;
 // target stream or the program has.
 std::string RealText(double v);
 void WriteReal(std::ostream& os, double v);
-// RealText(v) added at the end of out (through a memo of the thread's).
-void AppendReal(std::string& out, double v);
 // RealText(v) written at out, which has room for kRealTextMax characters;
 // the end of the text.
 char* PutReal(char* out, double v);

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "geometry/geo_text.h"
-
 void IdentityTransformation(Transformation& m) { m.SetIdentity(); }
 
 void TranslationTransformation(Transformation& m, double tx, double ty, double tz) {
@@ -68,8 +66,9 @@ Point3D TransformPoint(const Transformation& m, const Point3D& p) {
 
 namespace {
 
-// HomogeneousToPoint3D (m * Point3DToHomogeneous (p)) with the sums formed as
-// the matrix product forms them, without allocating the two vectors.
+// The image of p as homogeneous coordinates: m times (x, y, z, 1), divided by
+// its fourth component, with the sums formed as the matrix product forms
+// them, without allocating the two vectors.
 Point3D HomogeneousImage(const Transformation& m, const Point3D& p) {
   double h[4];
   for (std::uint32_t i = 0; i < 4; ++i) {
@@ -88,5 +87,3 @@ Point3D HomogeneousImage(const Transformation& m, const Point3D& p) {
 Point3D TransformVector(const Transformation& m, const Point3D& v) {
   return HomogeneousImage(m, v) - HomogeneousImage(m, {0.0, 0.0, 0.0});
 }
-
-void WriteTransformation(const Transformation& m, std::ostream& os) { WriteMatrix(os, m); }

@@ -42,6 +42,3 @@ inline Point3D ApplyLinearPartTransposed(const Transformation& m, const Point3D&
   return {m(0, 0) * v.x + m(1, 0) * v.y + m(2, 0) * v.z, m(0, 1) * v.x + m(1, 1) * v.y + m(2, 1) * v.z,
           m(0, 2) * v.x + m(1, 2) * v.y + m(2, 2) * v.z};
 }
-
-// Writes the matrix in the text form of WriteMatrix.
-void WriteTransformation(const Transformation& m, std::ostream& os);

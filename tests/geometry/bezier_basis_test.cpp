@@ -91,10 +91,9 @@ TEST(BezierBasis, PointOfAFlatPatch) {
   }
   for (double u : {0.0, 0.3, 1.0}) {
     for (double v : {0.0, 0.8, 1.0}) {
-      const Point3D p = BezierBasis::EvaluatePoint(records, u, v);
-      EXPECT_NEAR(p.x, 3 * u, 1e-12);
-      EXPECT_NEAR(p.y, 3 * v, 1e-12);
-      EXPECT_NEAR(p.z, 2.0, 1e-12);
+      EXPECT_NEAR(BezierBasis::Evaluate(records[0].G, u, v), 3 * u, 1e-12);
+      EXPECT_NEAR(BezierBasis::Evaluate(records[1].G, u, v), 3 * v, 1e-12);
+      EXPECT_NEAR(BezierBasis::Evaluate(records[2].G, u, v), 2.0, 1e-12);
     }
   }
 }
@@ -111,18 +110,12 @@ TEST(BezierBasis, TangentsAgreeWithFiniteDifferences) {
   const double h = 1e-6;
   for (double u : {0.1, 0.5, 0.85}) {
     for (double v : {0.2, 0.6, 0.9}) {
-      const Point3D du = (BezierBasis::EvaluatePoint(records, u + h, v) -
-                          BezierBasis::EvaluatePoint(records, u - h, v)) * (1 / (2 * h));
-      const Point3D dv = (BezierBasis::EvaluatePoint(records, u, v + h) -
-                          BezierBasis::EvaluatePoint(records, u, v - h)) * (1 / (2 * h));
-      const Point3D tu = BezierBasis::EvaluateTangentU(records, u, v);
-      const Point3D tv = BezierBasis::EvaluateTangentV(records, u, v);
-      EXPECT_NEAR(tu.x, du.x, 1e-6);
-      EXPECT_NEAR(tu.y, du.y, 1e-6);
-      EXPECT_NEAR(tu.z, du.z, 1e-6);
-      EXPECT_NEAR(tv.x, dv.x, 1e-6);
-      EXPECT_NEAR(tv.y, dv.y, 1e-6);
-      EXPECT_NEAR(tv.z, dv.z, 1e-6);
+      for (const BezierBasis& r : records) {
+        const double du = (BezierBasis::Evaluate(r.G, u + h, v) - BezierBasis::Evaluate(r.G, u - h, v)) / (2 * h);
+        const double dv = (BezierBasis::Evaluate(r.G, u, v + h) - BezierBasis::Evaluate(r.G, u, v - h)) / (2 * h);
+        EXPECT_NEAR(BezierBasis::EvaluateDu(r.G, u, v), du, 1e-6);
+        EXPECT_NEAR(BezierBasis::EvaluateDv(r.G, u, v), dv, 1e-6);
+      }
     }
   }
 }

@@ -47,13 +47,10 @@ TEST(GEO_Box, Measures) {
   const GEO_Box b{0, 1, 0, 2, 0, 3};
   EXPECT_DOUBLE_EQ(b.Volume(), 6);
   EXPECT_EQ(b.Center(), (Point3D{0.5, 1, 1.5}));
-  EXPECT_DOUBLE_EQ(b.HalfDiagonalSquared(), 7);
   EXPECT_EQ(b.Contains(Point3D{1, 2, 3}), 1);
   EXPECT_EQ(b.Contains(Point3D{1, 2, 3.0001}), 0);
   EXPECT_EQ(b.Contains(GEO_Box{0, 1, 1, 1, 0, 3}), 1);
   EXPECT_EQ(b.Contains(GEO_Box{0, 1.5, 1, 1, 0, 3}), 0);
-  EXPECT_EQ(BoxContainsPoint(0, 1, 0, 1, 0, 1, {0, 0, 1}), 1);
-  EXPECT_EQ(BoxContainsBox(Cube(0, 1), Cube(0.5, 1.5)), 0);
 }
 
 TEST(GEO_Box, HitByRay) {

@@ -27,15 +27,6 @@ TEST(GeoText, PointWritersAndReaders) {
   ASSERT_EQ(ReadPoint3D(p, in.s), 1);
   EXPECT_EQ(p, (Point3D{1, 2.5, 0}));
   EXPECT_EQ(in.Text(), "next");
-
-  std::ostringstream os2;
-  WritePoint2D({-3, 1e-7}, os2);
-  EXPECT_EQ(os2.str(), "( -3 , 1e-07 )");
-  Scan in2(os2.str());
-  Point2D q;
-  ASSERT_EQ(ReadPoint2D(q, in2.s), 1);
-  EXPECT_EQ(q, (Point2D{-3, 1e-7}));
-  EXPECT_EQ(in2.s.Kind(), zavo::kTokenError);
 }
 
 // Every reader stops at the first token that does not fit, answers 0, leaves
@@ -90,63 +81,6 @@ TEST(GeoText, NumberRecord6) {
     GEO_Box b{7, 7, 7, 7, 7, 7};
     EXPECT_EQ(ReadNumberRecord6(in.s, b), c.ok);
     EXPECT_EQ(b, c.box);
-  }
-}
-
-TEST(GeoText, VectorsAndMatrices) {
-  std::ostringstream empty;
-  EXPECT_EQ(WriteVector(empty, Vector<double>()), 1);
-  EXPECT_EQ(empty.str(), "(  )");
-
-  Vector<double> v(3);
-  v[0] = 1;
-  v[1] = -0.5;
-  v[2] = 12.345678;
-  std::ostringstream vs;
-  WriteVector(vs, v);
-  EXPECT_EQ(vs.str(), "( 1 , -0.5 , 12.3457 )");
-  Vector<double> back(3);
-  Scan in(vs.str());
-  ASSERT_EQ(ReadVector(in.s, back), 1);
-  EXPECT_EQ(back[2], 12.3457);
-  // Exactly the present size: a longer text stops at the fourth value.
-  Scan longer("( 1 , 2 , 3 , 4 )");
-  EXPECT_EQ(ReadVector(longer.s, back), 0);
-  EXPECT_EQ(longer.Text(), ",");
-  Vector<double> none;
-  Scan emptyIn("(  )");
-  EXPECT_EQ(ReadVector(emptyIn.s, none), 1);
-
-  Matrix<double> m(2, 2);
-  m(0, 0) = 1;
-  m(0, 1) = 2;
-  m(1, 0) = 3;
-  m(1, 1) = 4;
-  std::ostringstream ms;
-  EXPECT_EQ(WriteMatrix(ms, m), 1);
-  EXPECT_EQ(ms.str(), "[ 1 , 2 ;\n3 , 4 ]");
-  Matrix<double> read(2, 2);
-  read.Zero();
-  Scan min(ms.str() + " x");
-  ASSERT_EQ(ReadMatrix(min.s, read), 1);
-  EXPECT_TRUE(read == m);
-  EXPECT_EQ(min.Text(), "x");
-
-  const struct {
-    const char* text;
-    const char* stoppedAt;
-  } bad[] = {
-      {"[ 1 , 2 , 3 ;\n4 , 5 ]", ","},   // three columns for two
-      {"[ 1 , 2 ]", "]"},               // one row for two
-      {"[ 1 , 2 ; 3 , x ]", "x"},
-      {"( 1 , 2 ; 3 , 4 )", "("},
-  };
-  for (const auto& b : bad) {
-    SCOPED_TRACE(b.text);
-    Matrix<double> target(2, 2);
-    Scan s(b.text);
-    EXPECT_EQ(ReadMatrix(s.s, target), 0);
-    EXPECT_EQ(s.Text(), b.stoppedAt);
   }
 }
 

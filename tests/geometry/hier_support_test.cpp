@@ -6,34 +6,11 @@
 #include "foundation/seq.h"
 #include "geometry/box.h"
 #include "geometry/box_intr.h"
-#include "geometry/hier_node_table.h"
 #include "geometry/point3d.h"
 
 namespace {
 
 using Node = HierNode<int, GEO_Box>;
-
-TEST(HierNodeTable, IndicesOfRegisteredNodes) {
-  Node a, b;
-  zavo::HierNodeTable table;
-  EXPECT_EQ(table.IndexOf(nullptr), -1);
-  EXPECT_EQ(table.IndexOfOrAppend(nullptr), 0);  // the empty entry first
-  EXPECT_EQ(table.IndexOf(nullptr), 0);
-  EXPECT_EQ(table.IndexOf(&a), -1);
-  EXPECT_EQ(table.IndexOfOrAppend(&a), 1);
-  EXPECT_EQ(table.IndexOfOrAppend(&b), 2);
-  EXPECT_EQ(table.IndexOfOrAppend(&a), 1);
-  EXPECT_EQ(table.Size(), 3);
-  EXPECT_EQ(table[2], &b);
-  EXPECT_EQ(table.IndexOf(&b), 2);
-
-  // Many nodes: the indices follow the order of registration across blocks.
-  std::vector<Node> nodes(250);
-  for (Node& n : nodes) table.IndexOfOrAppend(&n);
-  EXPECT_EQ(table.Size(), 253);
-  EXPECT_EQ(table.IndexOf(&nodes[249]), 252);
-  EXPECT_EQ(table[103], &nodes[100]);
-}
 
 TEST(HierarchyContainers, InstancesOfTheHierarchyCode) {
   // Crossing records in fragmented sequences: copies keep the values, never the link.

@@ -22,9 +22,6 @@ TEST(OffsetArrays, VectorsAddressTheirBounds) {
   for (long lo : {0L, 1L}) {
     CheckVector<float>(vector, zavo::free_vector, lo, 3);
     CheckVector<std::int32_t>(ivector, zavo::free_ivector, lo, 3);
-    CheckVector<char>(cvector, zavo::free_cvector, lo, 3);
-    CheckVector<std::int32_t>(lvector, zavo::free_lvector, lo, 3);
-    CheckVector<double>(dvector, zavo::free_dvector, lo, 3);
   }
   // No usable element.
   zavo::free_vector(vector(1, 0), 1, 0);
@@ -55,13 +52,11 @@ TEST(OffsetArrays, MatricesAddressTheirBounds) {
   for (long rlo : {0L, 1L}) {
     for (long clo : {0L, 1L}) {
       CheckMatrix<float>(matrix, zavo::free_matrix, rlo, 3, clo, 4);
-      CheckMatrix<double>(dmatrix, zavo::free_dmatrix, rlo, 3, clo, 4);
-      CheckMatrix<std::int32_t>(imatrix, zavo::free_imatrix, rlo, 3, clo, 4);
     }
   }
   // No rows, and rows without columns.
   zavo::free_matrix(matrix(1, 0, 1, 3), 1, 0, 1, 3);
-  zavo::free_dmatrix(dmatrix(1, 3, 1, 0), 1, 3, 1, 0);
+  zavo::free_matrix(matrix(1, 3, 1, 0), 1, 3, 1, 0);
 }
 
 // The whole message as a death-test pattern.
@@ -82,15 +77,12 @@ TEST(OffsetArraysDeathTest, AllocationFailures) {
   } cases[] = {
       {[] { vector(1, LONG_MAX); }, "allocation failure in vector()"},
       {[] { ivector(1, LONG_MAX / 2); }, "allocation failure in ivector()"},
-      {[] { cvector(0, LONG_MAX); }, "allocation failure in cvector()"},
-      {[] { lvector(1, LONG_MAX / 3); }, "allocation failure in lvector()"},
-      {[] { dvector(1, LONG_MAX / 4); }, "allocation failure in dvector()"},
+      {[] { ivector(0, LONG_MAX / 3); }, "allocation failure in ivector()"},
       {[] { matrix(1, LONG_MAX / 2, 1, 2); }, "allocation failure 1 in matrix()"},
-      {[] { dmatrix(1, LONG_MAX, 1, 2); }, "allocation failure 1 in dmatrix()"},
-      {[] { imatrix(0, LONG_MAX / 4, 1, 2); }, "allocation failure 1 in imatrix()"},
+      {[] { matrix(0, LONG_MAX, 1, 2); }, "allocation failure 1 in matrix()"},
       {[] { matrix(1, 4, 1, LONG_MAX / 4); }, "allocation failure 2 in matrix()"},
-      {[] { dmatrix(1, 1 << 20, 1, 1L << 50); }, "allocation failure 2 in dmatrix()"},
-      {[] { imatrix(1, 2, 0, LONG_MAX / 2); }, "allocation failure 2 in imatrix()"},
+      {[] { matrix(1, 1 << 20, 1, 1L << 50); }, "allocation failure 2 in matrix()"},
+      {[] { matrix(1, 2, 0, LONG_MAX / 2); }, "allocation failure 2 in matrix()"},
   };
   for (const auto& c : cases) {
     EXPECT_EXIT(c.request(), ::testing::ExitedWithCode(1), Whole(c.text)) << c.text;
@@ -99,7 +91,7 @@ TEST(OffsetArraysDeathTest, AllocationFailures) {
 
 TEST(OffsetArraysDeathTest, BoundsThatWouldLeaveTheAllocation) {
   EXPECT_EXIT(vector(2, 5), ::testing::ExitedWithCode(1), "^Runtime Error: bad bounds in vector\\(\\)\n$");
-  EXPECT_EXIT(dvector(-1, 5), ::testing::ExitedWithCode(1), "^Runtime Error: bad bounds in dvector\\(\\)\n$");
+  EXPECT_EXIT(vector(-1, 5), ::testing::ExitedWithCode(1), "^Runtime Error: bad bounds in vector\\(\\)\n$");
   EXPECT_EXIT(ivector(1, -1), ::testing::ExitedWithCode(1), "^Runtime Error: bad bounds in ivector\\(\\)\n$");
   EXPECT_EXIT(matrix(1, 3, 2, 3), ::testing::ExitedWithCode(1), "^Runtime Error: bad bounds in matrix\\(\\)\n$");
 }

@@ -439,16 +439,10 @@ TEST(Pbrep, TriangleWritersTextReadsPlainAsTheScannerReadsIt) {
     const std::vector<int> f = {pick(gen), pick(gen), pick(gen)};
     if (f[0] != f[1] && f[1] != f[2] && f[0] != f[2]) triangles.push_back(f);
   }
-  // The text as those writers make it: shortest exact numbers, one
-  // triangle a face.
+  // The text as those writers make it, one triangle a face.
   std::string text = "{ pbrep\nvertices\n" + std::to_string(corners.size()) + "\n";
   for (const Point3D& p : corners) {
-    zavo::AppendReal(text, p.x);
-    text += ' ';
-    zavo::AppendReal(text, p.y);
-    text += ' ';
-    zavo::AppendReal(text, p.z);
-    text += '\n';
+    text += zavo::RealText(p.x) + ' ' + zavo::RealText(p.y) + ' ' + zavo::RealText(p.z) + '\n';
   }
   text += "faces\n" + std::to_string(triangles.size()) + "\n";
   for (const std::vector<int>& f : triangles) {

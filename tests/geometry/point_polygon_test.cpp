@@ -17,15 +17,8 @@ TEST(Point3D, DistanceMidpointAndProducts) {
   EXPECT_EQ(Midpoint2D(Point2D{0, 0}, Point2D{3, 4}), (Point2D{1.5, 2}));
 }
 
-TEST(Plane, FromNormalAndPointAndAnyPoint) {
+TEST(Plane, FromNormalAndPoint) {
   EXPECT_EQ(Plane::FromNormalAndPoint({0, 0, 2}, {5, 6, 3}), (Plane{0, 0, 2, -6}));
-  EXPECT_EQ((Plane{0, 2, 0, -4}).AnyPoint(), (Point3D{0, 2, 0}));
-  EXPECT_EQ((Plane{4, 2, 0, -4}).AnyPoint(), (Point3D{1, 0, 0}));
-  EXPECT_EQ((Plane{0, 0, -2, -4}).AnyPoint(), (Point3D{0, 0, -2}));
-}
-
-TEST(PlaneDeathTest, AnyPointWithoutNormal) {
-  EXPECT_EXIT((Plane{0, 0, 0, 3}).AnyPoint(), testing::ExitedWithCode(1), "Runtime Error: Plane incoerente");
 }
 
 TEST(Polygon2D, HalfOpenRangeAndCrossings) {

@@ -94,8 +94,7 @@ TEST(RealText, TrailingZerosStepsAndIntegersAsTheGeneralConversion) {
 // The memo writes what PutReal writes, whether a value is met for the first
 // time, again, or after other values took its place: zeros of either sign,
 // values that are not numbers, infinities, subnormals, and thousands of
-// values from a small pool and from a large one; AppendReal (which keeps a
-// memo of its own) adds the same texts.
+// values from a small pool and from a large one.
 TEST(RealText, TheMemoWritesAsPutReal) {
   std::vector<double> values{0.0, -0.0, 0.0, std::numeric_limits<double>::quiet_NaN(),
                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
@@ -107,16 +106,11 @@ TEST(RealText, TheMemoWritesAsPutReal) {
     values.push_back(i % 2 == 0 ? pool : static_cast<double>(gen() % 100000) * 1e-5);
   }
   zavo::RealTextMemo memo;
-  std::string appended = "x";
-  std::string expected = "x";
   for (const double v : values) {
     char out[zavo::kRealTextMax];
     const std::string text(out, memo.Put(out, v));
     ASSERT_EQ(text, zavo::RealText(v)) << v;
-    zavo::AppendReal(appended, v);
-    expected += text;
   }
-  EXPECT_EQ(appended, expected);
 }
 
 // A locale that writes a decimal comma and groups thousands, as a user's

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
-#include <sstream>
 
-#include "geometry/homogeneous.h"
 #include "geometry/ray.h"
 #include "geometry/transformation.h"
 
@@ -80,13 +78,21 @@ TEST(Transformation, TransformVectorDropsTranslation) {
   ComposeTransformations(m, t, s);
   EXPECT_EQ(TransformVector(m, {1, 1, 1}), (Point3D{2, 3, 4}));
 
-  // The same as through the homogeneous forms, also for a projective matrix.
+  // The same as through the homogeneous forms, also for a projective matrix:
+  // (x, y, z, 1) through the matrix product, divided by the fourth component.
   m(3, 0) = 0.5;
   m(3, 3) = 2;
+  const auto image = [&m](const Point3D& p) {
+    Vector4<double> h;
+    h[0] = p.x;
+    h[1] = p.y;
+    h[2] = p.z;
+    h[3] = 1.0;
+    const Vector<double> r = m * h;
+    return Point3D{r[0] / r[3], r[1] / r[3], r[2] / r[3]};
+  };
   const Point3D v{1, -2, 3};
-  const Point3D expected = HomogeneousToPoint3D(m * Point3DToHomogeneous(v)) -
-                           HomogeneousToPoint3D(m * Point3DToHomogeneous({0, 0, 0}));
-  EXPECT_EQ(TransformVector(m, v), expected);
+  EXPECT_EQ(TransformVector(m, v), image(v) - image({0, 0, 0}));
 }
 
 TEST(Transformation, RayTransformByKeepsAUnitDirection) {
@@ -96,39 +102,6 @@ TEST(Transformation, RayTransformByKeepsAUnitDirection) {
   EXPECT_EQ(r.origin, (Point3D{2, 0, 0}));
   ExpectNear(r.direction, {0, 0.6, 0.8});
   EXPECT_NEAR(Length(r.direction), 1.0, 1e-15);
-}
-
-TEST(Transformation, WriteTransformation) {
-  Transformation t;
-  TranslationTransformation(t, 1, 2.5, -3);
-  std::ostringstream os;
-  WriteTransformation(t, os);
-  EXPECT_EQ(os.str(), "[ 1 , 0 , 0 , 1 ;\n0 , 1 , 0 , 2.5 ;\n0 , 0 , 1 , -3 ;\n0 , 0 , 0 , 1 ]");
-}
-
-TEST(Homogeneous, ConversionsAndWrongSizes) {
-  const Vector4<double> v = Point3DToHomogeneous({1, 2, 3});
-  EXPECT_EQ(v[3], 1.0);
-  EXPECT_EQ(HomogeneousToPoint3D(v), (Point3D{1, 2, 3}));
-  Vector<double> w(4);
-  w[0] = 2;
-  w[1] = 4;
-  w[2] = 6;
-  w[3] = 2;
-  EXPECT_EQ(HomogeneousToPoint3D(w), (Point3D{1, 2, 3}));
-  const Vector3<double> v2 = Point2DToHomogeneous({5, 6});
-  EXPECT_EQ(v2[2], 1.0);
-  EXPECT_EQ(HomogeneousToPoint2D(v2), (Point2D{5, 6}));
-
-  Point3D p{9, 9, 9};
-  EXPECT_EQ(HomogeneousToPoint3D(Vector<double>(3), p), 0);
-  EXPECT_EQ(p, (Point3D{9, 9, 9}));
-  EXPECT_THROW(HomogeneousToPoint3D(Vector<double>(3)), xGeo);
-  EXPECT_THROW(HomogeneousToPoint3D(Vector<double>(5)), xGeo);
-  Point2D q{9, 9};
-  EXPECT_EQ(HomogeneousToPoint2D(Vector<double>(4), q), 0);
-  EXPECT_THROW(HomogeneousToPoint2D(Vector<double>(4)), xGeo);
-  EXPECT_THROW(HomogeneousToPoint2D(Vector<double>(2)), xGeo);
 }
 
 }  // namespace
