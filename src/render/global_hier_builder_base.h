@@ -63,7 +63,6 @@ public:
 
   // The number of the level last built (0: the leaves).
   std::int32_t CurrentLevel() const { return level_; }
-  void SetCurrentLevel(std::int32_t level) { level_ = level; }
 
 protected:
   // Fills the elements' volumes (on the build's threads for many); 0

@@ -100,7 +100,6 @@ public:
   DFunExt(const char* name, std::unique_ptr<EvalObj> body, const NameList& parameters);
 
   const EvalObj* Body() const { return body_.get(); }
-  const NameList& Parameters() const { return parameters_; }
 
   int EvaluateReal(eSystem& system, const EvalArgs& args, double& out) const override;
   std::unique_ptr<EvalObj> Evaluate(eSystem& system, const EvalArgs& args) const override;
@@ -143,7 +142,6 @@ public:
   bool NameIs(const char* text) const { return name_ == text; }
   int Type() const { return type_; }
   int Position() const { return position_; }
-  int Priority() const { return priority_; }
   int IsActive() const { return active_; }
 
   // 1 when the stacked operator must be applied before the incoming one is

@@ -51,7 +51,6 @@ public:
   DFun* FindFunction(const char* name) const;
   // The first function that implements the operator, or null.
   DFun* FindFunctionOf(const Operator* op) const;
-  const DFunManager& Functions() const { return functions_; }
 
   // Appends a new variable without value, even when one of that name exists.
   DVar* AddVariable(const char* name);
@@ -68,7 +67,6 @@ public:
 
   // The parameter names of the definition being read, else null.
   const NameList* ParameterNames() const { return parameterNames_; }
-  int IsDefining() const { return defining_; }
 
   // The user-defined call in progress, or null.
   const zavo::CallFrame* CurrentCall() const { return currentCall_; }

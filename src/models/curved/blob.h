@@ -155,7 +155,6 @@ public:
   // first), ascending; answers their number.
   int IntersectRay(const Ray& ray, FragmentedSeq<double, int>& hits) const;
 
-  const CG_BlobComplete& Complete() const { return complete_; }
   const Seq<CG_BlobElement>& Valid() const { return valid_; }
   int SphereCount() const { return static_cast<int>(spheres_.size()); }
   GSphere& Sphere(int i) const { return *spheres_[static_cast<std::size_t>(i)]; }

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/runtime_error_box.h"
-
 namespace {
 
 bool Finite(const Point3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -78,16 +76,6 @@ Point3D CG_NURBSPatch::PointAt(double u, double v) const {
     if (Finite(point)) return point;
   }
   return controls(0, 0);
-}
-
-int CG_NURBSPatch::DU(double, double, Point3D&) const {
-  RuntimeErrorBox("CG_NURBSPatch::DU undef");
-  return 0;
-}
-
-int CG_NURBSPatch::DV(double, double, Point3D&) const {
-  RuntimeErrorBox("CG_NURBSPatch::DV undef");
-  return 0;
 }
 
 namespace zavo {

@@ -62,10 +62,6 @@ public:
   double UMax() const { return knotsU[static_cast<std::uint32_t>(dimx)]; }
   double VMin() const { return knotsV[static_cast<std::uint32_t>(ordery - 1)]; }
   double VMax() const { return knotsV[static_cast<std::uint32_t>(dimy)]; }
-  // Not defined: each shows "CG_NURBSPatch::DU undef" / "CG_NURBSPatch::DV
-  // undef" through the internal-error box. Nothing calls them.
-  int DU(double u, double v, Point3D& out) const;
-  int DV(double u, double v, Point3D& out) const;
 
   std::int32_t orderx = 0;
   std::int32_t ordery = 0;

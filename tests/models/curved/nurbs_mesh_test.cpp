@@ -153,13 +153,6 @@ TEST(NURBSEvaluation, MultipleKnotsAndZeroWeightsGiveFinitePoints) {
   EXPECT_NEAR(q.x, 1.0, 1e-12);  // the unweighted point
 }
 
-TEST(NURBSEvaluation, TheUndefinedDerivativesGoToTheInternalErrorBox) {
-  CG_NURBSPatch p;
-  Point3D out;
-  EXPECT_EXIT(p.DU(0, 0, out), ::testing::ExitedWithCode(1), "Runtime Error: CG_NURBSPatch::DU undef");
-  EXPECT_EXIT(p.DV(0, 0, out), ::testing::ExitedWithCode(1), "Runtime Error: CG_NURBSPatch::DV undef");
-}
-
 class NURBSFiles : public CurvedFiles, public ::testing::Test {
 protected:
   NURBSFiles() {
