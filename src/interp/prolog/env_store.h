@@ -249,7 +249,7 @@ private:
   // reached.
   static constexpr std::uint32_t kKept = std::uint32_t{1} << 31;
   static constexpr std::uint32_t kEveryCell = kKept - 1;
-  void ReachEnv(Env* e, std::uint32_t cells) {
+  [[gnu::always_inline]] void ReachEnv(Env* e, std::uint32_t cells) {
     const auto ids = static_cast<std::size_t>(ids_);
     if (marks_.size() < ids) {
       marks_.resize(ids, 0);
