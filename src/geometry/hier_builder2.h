@@ -39,11 +39,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -492,7 +494,8 @@ private:
   Node* GroupLevel(const std::vector<Node*>& nodes, double factor, bool keyedSeeds);
   // After a break: every free member of the index, in order, and their union box.
   void GroupRest(const Index& index, const std::vector<B>& boxes, std::vector<std::uint32_t>& members, B& box) const;
-  void WriteGridLog(const Node* list) const;
+  // Writes the first level's log; whether it wrote it.
+  bool WriteGridLog(const Node* list) const;
 
   std::int32_t mode_ = 0;
   std::int32_t gridDimension_ = 0;
@@ -1360,11 +1363,18 @@ typename HierBuilder2<E, S, B, CM>::Node* HierBuilder2<E, S, B, CM>::Build(doubl
     if (!Grid<E>::CanMake(gridDimension_, GridBox(all))) return BuildAll();
     head = BuildGridLevel(GridSpan(gridDimension_, GridBox(all)), boxes, factor);
   }
-  WriteGridLog(head);
+  const bool logged = WriteGridLog(head);
   while (head->next != nullptr) {
     Status("hierarchy level " + std::to_string(level_ + 1));
     ++level_;
     head = BuildNextLevel(head, factor);
+  }
+  // The log of a tree that is thrown away goes with it: a break while the
+  // upper levels are built leaves none. The name is the plain file the log
+  // was just written to.
+  if (logged && zavo::BreakRequested()) {
+    std::error_code ignored;
+    std::filesystem::remove("hierbl2.log", ignored);
   }
   return head;
 }
@@ -1549,8 +1559,8 @@ void HierBuilder2<E, S, B, CM>::GroupRest(const Index& index, const std::vector<
 }
 
 template <class E, class S, class B, class CM>
-void HierBuilder2<E, S, B, CM>::WriteGridLog(const Node* list) const {
-  if (zavo::BreakRequested()) return;  // the tree of a broken build is thrown away
+bool HierBuilder2<E, S, B, CM>::WriteGridLog(const Node* list) const {
+  if (zavo::BreakRequested()) return false;  // the tree of a broken build is thrown away
   std::ostringstream os;
   for (const Node* node = list; node != nullptr; node = node->next) {
     os << "S) " << zavo::AddressText(node) << "  (";
@@ -1565,5 +1575,5 @@ void HierBuilder2<E, S, B, CM>::WriteGridLog(const Node* list) const {
     os << " ]\n";
   }
   // A diagnostic log: no log is no failure.
-  (void)zavo::WriteLogFile("hierbl2.log", os.str());
+  return zavo::WriteLogFile("hierbl2.log", os.str());
 }

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "foundation/user_break.h"
 #include "geometry/grid.h"
 #include "geometry/hier_builder2.h"
 #include "geometry/hier_reporting.h"
@@ -358,3 +361,40 @@ TEST(BoxHierBuilder2Grid, TreesOfRandomFaces) {
 }
 
 }  // namespace
+
+// A break that comes once the upper levels are begun, after the first level's
+// log was written: the tree is thrown away, and the log with it.
+class BreakAtUpperLevels : public Recorder {
+public:
+  BreakAtUpperLevels() {
+    zavo::SetBreakSource([this] { return upper; });
+  }
+  ~BreakAtUpperLevels() override { zavo::SetBreakSource({}); }
+  void Status(const char* text) override {
+    Recorder::Status(text);
+    if (std::string(text).rfind("hierarchy level ", 0) == 0 && !upper) {
+      upper = true;
+      // The source is asked at most every few milliseconds: let the next
+      // question reach it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  bool upper = false;
+};
+
+TEST(BoxHierBuilder2Grid, ABreakWhileTheUpperLevelsAreBuiltLeavesNoLog) {
+  zavo::test::TempDir dir;
+  zavo::test::ScopedCwd cwd(dir.path());
+  const std::vector<GEO_Box> boxes = TwoPlanes();
+  auto mesh = BoxFaces(boxes);
+  Seqf seqf(mesh->faces, mesh->vertices);
+  BoxHierBuilder2<int, Seqf> builder(&seqf);
+  BreakAtUpperLevels recorder;
+  const zavo::BreakWatch watch;
+  builder.SetInterface(&recorder);
+  builder.SetGridDimension(10);
+  Node* root = builder.Build(1.3);
+  EXPECT_TRUE(recorder.upper) << "the build ended before its upper levels";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "hierbl2.log"));
+  builder.Free(root);
+}
