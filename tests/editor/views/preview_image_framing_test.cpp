@@ -78,6 +78,8 @@ TEST(PreviewImageFraming, TheWireFrameCoversWhatTheImageShows) {
     editor->views.image[0]->Fill(255, 255, 255);
     editor->RefreshView(0);
 
+    // The render leaves its hierarchy cache and log in the working directory.
+    ScopedCwd inDir(dir.path());
     ASSERT_EQ(editor->scene.SetOutputImage((dir / "traced").c_str()), 1);
     ASSERT_EQ(editor->scene.Render(), 1);
     BitmapManager traced;
