@@ -224,6 +224,10 @@ public:
   // The same with both environments given by their cells (`base`: the
   // store's Base()).
   int BindShared(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
+  // The same for a cell of the environment made last, still unbound: it is
+  // newer than every choice point, and only a search that keeps every frame
+  // trails it.
+  void BindFresh(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
   // The names that variables print by in ViewMode 0.
   const ListofNames* CurrentNames() const { return names; }
 
@@ -416,10 +420,13 @@ private:
   // Room for `more` pairs above the `waiting` ones of `pending` (a local
   // array or the vector): the vector, grown, with the waiting pairs in it.
   UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
-  // Unify, or UnifyArguments when `arguments` is set.
-  // The environments given by their cells (EnvStore::CellsOfAny).
-  int UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp, bool arguments);
-  // Unify and UnifyArguments with the environments given by their cells.
+  // Unify, or UnifyArguments with kArguments, the environments given by
+  // their cells (EnvStore::CellsOfAny). With kHead, b is a clause head read
+  // in the environment made for it last.
+  template <bool kHead, bool kArguments>
+  int UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp);
+  // Unify and UnifyArguments of a goal (read in lp) and a clause head read
+  // in its new environment (rp), with the environments given by their cells.
   int UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp);
   int UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp);
   int capture_ = 0;    // > 0 while a term is formatted for the host
@@ -491,6 +498,23 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
   cell.at = static_cast<int>((reinterpret_cast<const char*>(frame) - base) >> 4);
   cell.counted = counted;
   return 1;
+}
+
+[[gnu::always_inline]] inline void PrologSystem::BindFresh(pDVar& cell, pDVar* home, pObj* t,
+                                                           pDVar* frame, const char* base) {
+  if (trailBelow_ == std::numeric_limits<std::int64_t>::max()) {
+    if (!trail.TryPush(&cell)) [[unlikely]] {
+      BindOnFullTrail(cell, t, zavo::EnvStore::EnvOfCells(frame)->id);
+      return;
+    }
+  }
+  bool counted = frame != home && !zavo::Ground(t);
+  if (counted) {
+    NoteHold(cell, zavo::EnvStore::EnvOfCells(home), zavo::EnvStore::EnvOfCells(frame), t);
+  }
+  cell.term = t;
+  cell.at = static_cast<int>((reinterpret_cast<const char*>(frame) - base) >> 4);
+  cell.counted = counted;
 }
 
 inline int pDVar::Set(PrologSystem& sys, pObj* t, int f) { return sys.BindCell(*this, t, f); }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "foundation/runtime_error_box.h"
 #include "interp/prolog/definitions.h"
@@ -33,6 +34,7 @@ void Rule::Set(pObj* t) {
     if (Named(*f, ":-") && f->Arity() == 2) {
       head = f->args[0];
       body = f->args[1];
+      MarkHeadFirsts();
       return;
     }
     if (Named(*f, "?-") && f->Arity() == 1) {
@@ -41,6 +43,38 @@ void Rule::Set(pObj* t) {
     }
   }
   head = t;
+  MarkHeadFirsts();
+}
+
+void Rule::MarkHeadFirsts() {
+  if (head == nullptr) return;
+  // Left to right, each compound's arguments before its next sibling: the
+  // order in which unification walks the head.
+  std::vector<bool> seen;
+  std::vector<Functor*> compounds;
+  std::vector<pObj*> pending{head};
+  while (!pending.empty()) {
+    pObj* t = pending.back();
+    pending.pop_back();
+    if (t->Tag() == kTypeVar) {
+      auto* v = static_cast<pVar*>(t);
+      const auto i = static_cast<std::size_t>(v->index);
+      if (seen.size() <= i) seen.resize(i + 1, false);
+      v->headFirst = !seen[i];
+      seen[i] = true;
+    } else if (t->Tag() == kTypeFunctor) {
+      auto* f = static_cast<Functor*>(t);
+      compounds.push_back(f);
+      for (int i = f->Arity() - 1; i >= 0; --i) pending.push_back(f->args[i]);
+    }
+  }
+  for (Functor* f : compounds) {
+    f->freshArgs = true;
+    for (int i = 0; i < f->Arity(); ++i) {
+      const pObj* x = f->args[i];
+      if (x->Tag() != kTypeVar || !static_cast<const pVar*>(x)->headFirst) f->freshArgs = false;
+    }
+  }
 }
 
 bool zavo::KeyOf(const pObj* t, ClauseKey& key) {

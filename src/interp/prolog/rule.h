@@ -81,6 +81,10 @@ public:
   // Whether a key after the first is known (an argument that is no
   // variable): otherwise only the first argument can rule the clause out.
   bool keyedPastFirst = false;
+
+private:
+  // Marks the first occurrence of each variable in the head (pVar::headFirst).
+  void MarkHeadFirsts();
 };
 
 namespace zavo {

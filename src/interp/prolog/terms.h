@@ -164,6 +164,9 @@ public:
   // worked out.
   mutable std::uint32_t varMask = 0;
   mutable bool varMaskKnown = false;
+  // A compound of a clause head whose arguments are all first occurrences
+  // of their variables there (pVar::headFirst; set by Rule::Set).
+  bool freshArgs = false;
 };
 
 class pVar : public pObj {
@@ -178,6 +181,10 @@ public:
   // The place of its cell among an environment's cells, in bytes (a cell
   // is 16 bytes): read by the inner loops without a multiplication.
   int cellBytes;
+  // The first occurrence of its variable in a clause head, left to right
+  // (set by Rule::Set): when a goal is unified with the head in a new
+  // environment, its cell is still unbound where the walk meets it here.
+  bool headFirst = false;
 };
 
 class Anonim : public pObj {

@@ -106,29 +106,39 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, Cells home, const ChainEn
   }
 }
 
+// BindTerm for an unbound cell of the environment made last.
+[[gnu::always_inline]] inline void BindFreshTerm(PrologSystem& sys, const char* base, pDVar& cell,
+                                                 Cells home, pObj* t, Cells frame, Cells owned) {
+  if (frame == owned) [[unlikely]] {
+    BindCopy(sys, cell, home, t);
+  } else {
+    sys.BindFresh(cell, home, t, frame, base);
+  }
+}
+
 }  // namespace
 
 // The environments by their cells; -1, a term owned by a cell, by the
 // address the store gives a place of -1, which is no environment's. (A term
 // read in a given-back environment has no variables: the place it had does.)
 int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
-  return UnifyFrom(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp), false);
+  return UnifyFrom<false, false>(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp));
 }
 
 int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
-  return UnifyFrom(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp), true);
+  return UnifyFrom<false, true>(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp));
 }
 
 int PrologSystem::UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
-  return UnifyFrom(a, lp, b, rp, false);
+  return UnifyFrom<true, false>(a, lp, b, rp);
 }
 
 int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp) {
-  return UnifyFrom(a, lp, b, rp, true);
+  return UnifyFrom<true, true>(a, lp, b, rp);
 }
 
-[[gnu::always_inline]] inline int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp,
-                                                          bool arguments) {
+template <bool kHead, bool kArguments>
+int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
   const Cells owned = envs.CellsAt(-1);
   // The pairs waiting, newest on top: in this array while they fit, then in
   // the system's vector, which keeps its room for the next time.
@@ -148,7 +158,7 @@ int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp)
   int tb;
   Functor* fa;
   Functor* fb;
-  // The arguments of the two compounds asked for, when `arguments` is set,
+  // The arguments of the two compounds asked for, with kArguments,
   // are taken one after the other in place: the first with all that waits
   // below it, then the next. They never wait on the stack.
   // A walk by one pointer: the other compound's argument is at a fixed
@@ -159,7 +169,7 @@ int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp)
   std::ptrdiff_t topToB = 0;
   const Cells topLp = lp;
   const Cells topRp = rp;
-  if (arguments) {
+  if (kArguments) {
     fa = static_cast<Functor*>(a);
     fb = static_cast<Functor*>(b);
     const int n = fa->Arity();
@@ -170,9 +180,32 @@ int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp)
     a = topA[0];
     b = topA[topToB];
   }
+  // The first occurrence of a variable of the head, w, met with x (read in
+  // `from`): w's cell, in the new environment, is unbound. The bindings the
+  // general case below makes, without looking at that cell.
+  auto joinFresh = [&](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
+    pDVar& fresh = CellOf(rp, w);
+    const int tx = x->Tag();
+    if (tx == kTypeVar) {
+      pDVar& mine = CellOf(from, static_cast<pVar*>(x));
+      if (mine.term == nullptr) {
+        BindShared(mine, from, w, rp, base);
+      } else if (mine.term->Tag() != kTypeVar) {
+        BindFreshTerm(*this, base, fresh, rp, mine.term, cellsAt(mine.at), owned);
+      } else {
+        BindVariables(*this, fresh, rp, static_cast<pVar*>(x), from, &mine);
+      }
+    } else if (tx != kTypeAnonim) {
+      BindFreshTerm(*this, base, fresh, rp, x, from, owned);
+    }
+  };
   for (;;) {
     ta = a->Tag();
     tb = b->Tag();
+    if (kHead && tb == kTypeVar && static_cast<pVar*>(b)->headFirst) {
+      joinFresh(a, lp, static_cast<pVar*>(b));
+      goto settled;
+    }
     if (ta == kTypeVar) {
       auto* v = static_cast<pVar*>(a);
       pDVar& mine = CellOf(lp, v);
@@ -242,6 +275,13 @@ int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp)
       if (n > 0) {
         pObj* const* xa = fa->args.Data();
         pObj* const* xb = fb->args.Data();
+        if (kHead && fb->freshArgs) {
+          // A compound of the head whose arguments are all first
+          // occurrences of variables (a list cell [H|T]): each takes its
+          // binding in turn, in the order the walk would take them.
+          for (int i = 0; i < n; ++i) joinFresh(xa[i], lp, static_cast<pVar*>(xb[i]));
+          goto settled;
+        }
         // The arguments after the first wait, the last at the bottom; the
         // first is unified next. Pairs are stored field by field: a whole
         // pair built first and copied in stalls on its way through memory.

@@ -71,6 +71,35 @@ TEST(PrologHeads, RecurringVariablesBindOnceAndAgreeEverywhere) {
   for (const Case& c : cases) ExpectBothWays(sys, c);
 }
 
+// The first occurrence of a variable in a head, alone or in a compound of
+// such (a list cell [A | B]), takes what the goal holds there: a value an
+// arithmetic step made, a chain of variables, the anonymous variable, an
+// unbound variable, which joins it instead.
+TEST(PrologHeads, FirstOccurrencesTakeWhatTheGoalHolds) {
+  PrologSystem sys(10000, 10000);
+  ConsultText(sys,
+              "pair([A | B], A, B).\n"
+              "wrap(f(X, Y), X, Y).\n"
+              "twice(g(X, X), X).\n");
+  const Case cases[] = {
+      {"?- X is 7 - 2, pair(L, X, [X]).", "X = 5\nL = [ 5 , 5 ]\nyes\n"},
+      {"?- X is 1.5 * 2, pair([X | T], H, T2).", "X = 3\nT = B_1\nH = 3\nT2 = B_1\nyes\n"},
+      {"?- A = B, B = C, pair([A | z], H, R), C = q.",
+       "A = q\nB = q\nC = q\nH = q\nR = z\nyes\n"},
+      {"?- pair([_ | tail], H, R).", "H = A_1\nR = tail\nyes\n"},
+      {"?- pair(L, H, T), H = 1, T = [].", "L = [ 1 ]\nH = 1\nT = []\nyes\n"},
+      {"?- wrap(W, 1, 2).", "W = f(1,2)\nyes\n"},
+      {"?- wrap(f(a, B), A, b).", "B = b\nA = a\nyes\n"},
+      {"?- X is 4, wrap(f(X, X), P, Q).", "X = 4\nP = 4\nQ = 4\nyes\n"},
+      {"?- wrap(f(P, Q), Q, P).", "P = Y_1\nQ = Y_1\nyes\n"},
+      {"?- twice(g(1, Y), Z).", "Y = 1\nZ = 1\nyes\n"},
+      {"?- twice(W, 3).", "W = g(3,3)\nyes\n"},
+      {"?- twice(g(A, B), C), C = 2.", "A = 2\nB = 2\nC = 2\nyes\n"},
+      {"?- twice(g(1, 2), Z).", "no\n"},
+  };
+  for (const Case& c : cases) ExpectBothWays(sys, c);
+}
+
 TEST(PrologHeads, TheFirstArgumentPicksTheClausesOfItsKindNameAndArity) {
   PrologSystem sys(10000, 10000);
   ConsultText(sys,
