@@ -27,32 +27,19 @@ int Refuse(PrologSystem& sys, const char* message) {
 // "=": both arguments read in the goal's frame.
 int Unify(PrologSystem& sys, Args& args) {
   if (Count(args) != 2) return Refuse(sys, "pred diff");
-  int left = sys.LeftPos;
-  int right = sys.RightPos;
-  sys.RightPos = sys.LeftPos;
-  int ok;
-  try {
-    ok = args[0]->Unify(sys, *args[1]);
-  } catch (...) {
-    sys.LeftPos = left;
-    sys.RightPos = right;
-    throw;
-  }
-  sys.LeftPos = left;
-  sys.RightPos = right;
-  return ok;
+  return sys.Unify(args[0], sys.LeftPos, args[1], sys.LeftPos);
 }
 
 int Is(PrologSystem& sys, Args& args) {
-  if (Count(args) != 2 || args[0]->Type() != zavo::kTypeVar) return Refuse(sys, "pred is");
+  if (Count(args) != 2 || args[0]->Tag() != zavo::kTypeVar) return Refuse(sys, "pred is");
   // The left variable stands for the end of its chain of bindings.
   zavo::FramedTerm left = zavo::Deref(sys, args[0], sys.LeftPos);
   // A left side bound to a value would be bound twice.
-  if (left.term->Type() != zavo::kTypeVar) return Refuse(sys, "pred is");
+  if (left.term->Tag() != zavo::kTypeVar) return Refuse(sys, "pred is");
   double value = 0;
   if (!zavo::EvaluateValue(sys, args[1], sys.LeftPos, value)) return Refuse(sys, "Eval fail in is");
   pDVar& cell = sys.Cell(left.frame, static_cast<pVar*>(left.term)->index);
-  return sys.Bind(cell, left.frame, new RealNumber(value), -1);
+  return sys.BindOwned(cell, &sys.EnvOf(left.frame), new RealNumber(value));
 }
 
 // The comparisons evaluate both sides and compare the two numbers. A

@@ -203,14 +203,27 @@ private:
 // to the walk, which then decides.
 constexpr int kQuickLinks = 4;
 
-bool QuickOperand(PrologSystem& sys, pObj* t, int frame, long& steps, double& v) {
-  for (int links = 0; t->Tag() == zavo::kTypeVar; ++links) {
-    if (links == kQuickLinks) return false;
-    const pDVar& c = sys.Cell(frame, static_cast<pVar*>(t)->index);
-    if (c.term == nullptr) return false;
-    ++steps;
-    if (c.at != -1) frame = sys.FrameOf(c);
-    t = c.term;
+// `home`: the environment of `frame`, or null when there is none (a
+// variable is then left to the walk, which reports it).
+[[gnu::always_inline]] inline bool QuickOperand(PrologSystem& sys, pObj* t, zavo::Env* home,
+                                                long& steps, double& v) {
+  if (t->Tag() == zavo::kTypeVar) {
+    auto* x = static_cast<pVar*>(t);
+    if (home == nullptr || static_cast<unsigned>(x->index) >= home->cellCount) return false;
+    // Bindings followed by their cells: a binding names the cells of the
+    // environment its term is read in.
+    const pDVar* cells = home->Cells();
+    for (int links = 0; t->Tag() == zavo::kTypeVar; ++links) {
+      if (links == kQuickLinks) return false;
+      const pDVar& c = *reinterpret_cast<const pDVar*>(reinterpret_cast<const char*>(cells) +
+                                                       static_cast<pVar*>(t)->cellBytes);
+      if (c.term == nullptr) return false;
+      ++steps;
+      t = c.term;
+      // A term a cell owns has no variables.
+      if (c.at == -1) break;
+      cells = sys.envs.CellsAt(c.at);
+    }
   }
   if (t->Tag() != zavo::kTypeNumber) return false;
   v = static_cast<RealNumber*>(t)->value;
@@ -220,6 +233,7 @@ bool QuickOperand(PrologSystem& sys, pObj* t, int frame, long& steps, double& v)
 bool QuickValue(PrologSystem& sys, pObj* t, int frame, double& value) {
   if (sys.debug || sys.evalWalk.depth != 0) return false;
   long steps = 0;
+  zavo::Env* const home = sys.envs.At(frame);
   if (t->Tag() == zavo::kTypeFunctor) {
     auto* f = static_cast<Functor*>(t);
     const zavo::Operation* op = zavo::OperationOf(f->def);
@@ -227,7 +241,7 @@ bool QuickValue(PrologSystem& sys, pObj* t, int frame, double& value) {
     ++steps;
     double v[2] = {0, 0};
     for (int i = 0; i < op->count; ++i) {
-      if (!QuickOperand(sys, f->args[i], frame, steps, v[i])) return false;
+      if (!QuickOperand(sys, f->args[i], home, steps, v[i])) return false;
     }
     if (steps > sys.limits.steps) return false;
     std::optional<double> r = op->apply(v[0], v[1]);
@@ -235,7 +249,7 @@ bool QuickValue(PrologSystem& sys, pObj* t, int frame, double& value) {
     value = *r;
     return true;
   }
-  return QuickOperand(sys, t, frame, steps, value) && steps <= sys.limits.steps;
+  return QuickOperand(sys, t, home, steps, value) && steps <= sys.limits.steps;
 }
 
 }  // namespace
