@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench_scenes.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/curve_module.h"
 #include "editor/modules/patch_model_module.h"
 #include "editor/views/raster_image.h"

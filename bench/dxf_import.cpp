@@ -14,7 +14,7 @@
 #include <string>
 
 #include "editor/document/dialog_controls.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/dxf_import.h"
 #include "import_bench_support.h"
 

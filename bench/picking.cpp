@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_scenes.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/views/raster_image.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/raw_import.h"
 #include "import_bench_support.h"
 

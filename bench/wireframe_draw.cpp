@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_scenes.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor/views/raster_image.h"
 #include "wavy_grid.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/layers.h"
 #include "editor/document/layers_file.h"
 

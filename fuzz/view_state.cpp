@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 
 namespace {
 

@@ -21,8 +21,9 @@
 #                 animation commands
 #      mouse      mouse modes, picking, pop-up menus and drag steps
 #      prolog     the Prolog system, its scene predicates and the console
-#                 bridge (beside mouse)
-#      requests   the entry of every request, its queue and the request table
+#                 bridge
+#      requests   the entry of every request, its queue and the request table;
+#                 the whole editor, CG_GraphicEditor
 #      import     DXF, RAW and 3-D text imports
 #      modules    the editor modules of every model, lamp, material and mapping
 # 3. The document's state structs are written only in their folder: anywhere
@@ -34,6 +35,19 @@
 #    and the document's items and selection change only in editor/document
 #    (no Append, Delete, Clear, Remove or Insert on items or selection
 #    elsewhere: SelectItem, RemoveItem, ClearSelection, ReplaceItem).
+# 4. The editor is one class per folder, each on the one below, in the
+#    order of 2 (import and modules have none):
+#      document  EditorDocument   document/editor_document.h
+#      views     EditorViews      views/editor_views.h
+#      dialogs   EditorDialogs    dialogs/editor_dialogs.h
+#      commands  EditorCommands   commands/editor_commands.h
+#      mouse     EditorMouse      mouse/editor_mouse.h
+#      prolog    EditorProlog     prolog/editor_prolog.h
+#      requests  CG_GraphicEditor requests/graphic_editor.h
+#    A folder's header defines its class and no other's; no other file defines
+#    one of them; a member of a class is defined only in the files of its
+#    folder. With 2, no file below editor/requests includes the whole
+#    editor's header: a lower folder names the whole editor only forward.
 #
 # Usage: check_editor_layers.sh [SRC_DIR]; prints each fault and exits 1 when
 # there is one.
@@ -92,8 +106,8 @@ fi
 
 # ---- 2. The editor's folders ----
 order=(document views dialogs commands mouse prolog requests import modules)
-declare -A rank=([document]=0 [views]=1 [dialogs]=2 [commands]=3 [mouse]=4 [prolog]=4 [requests]=5 [import]=6
-  [modules]=7)
+declare -A rank=([document]=0 [views]=1 [dialogs]=2 [commands]=3 [mouse]=4 [prolog]=5 [requests]=6 [import]=7
+  [modules]=8)
 for folder in "${order[@]}"; do
   dir="$src/editor/$folder"
   [ -d "$dir" ] || { echo "missing folder src/editor/$folder" >&2; faults=1; continue; }
@@ -145,4 +159,41 @@ while IFS=: read -r file line text; do
   echo "$rel:$line: changes $list outside editor/document" >&2
   faults=1
 done < <(grep -rHnE "$change" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+
+# ---- 4. One class per folder ----
+layers='document:EditorDocument:editor_document.h views:EditorViews:editor_views.h
+dialogs:EditorDialogs:editor_dialogs.h commands:EditorCommands:editor_commands.h mouse:EditorMouse:editor_mouse.h
+prolog:EditorProlog:editor_prolog.h requests:CG_GraphicEditor:graphic_editor.h'
+below=BackToEditor
+classes=()
+for entry in $layers; do
+  IFS=: read -r folder class header <<<"$entry"
+  file="$src/editor/$folder/$header"
+  if ! grep -qE "^class $class( final)? : public $below \{" "$file" 2>/dev/null; then
+    echo "editor/$folder/$header: does not define $class on $below" >&2
+    faults=1
+  fi
+  while IFS=: read -r other line text; do
+    [ "$other" = "$file" ] && continue
+    echo "${other#"$src"/}:$line: defines $class outside editor/$folder/$header" >&2
+    faults=1
+  done < <(grep -rHnE "^class $class\b[^;]*$" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+  while IFS=: read -r other line text; do
+    echo "editor/$folder/$header:$line: defines another class than $class" >&2
+    faults=1
+  done < <(grep -HnE '^(class|struct) [A-Za-z_]+[^;]*$' "$file" | grep -vE "^[^:]*:[0-9]+:class $class\b" || true)
+  classes+=("$folder:$class")
+  below=$class
+done
+# A member defined in the files of another folder than its class's.
+for entry in "${classes[@]}"; do
+  IFS=: read -r folder class <<<"$entry"
+  while IFS=: read -r file line text; do
+    case "${file#"$src"/}" in
+      editor/"$folder"/*) continue ;;
+    esac
+    echo "${file#"$src"/}:$line: defines a member of $class outside editor/$folder" >&2
+    faults=1
+  done < <(grep -rHnE "^([A-Za-z_][^(=;]*[ *&])?$class::~?[A-Za-z_]+\(" "$src" --include='*.cpp' 2>/dev/null || true)
+done
 exit "$faults"

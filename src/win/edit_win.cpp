@@ -4,7 +4,7 @@
 
 #include <wx/statusbr.h>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "win/wx_status_field.h"
 
 namespace zavo {

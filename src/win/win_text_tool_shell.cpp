@@ -7,7 +7,7 @@
 #include <wx/dcscreen.h>
 #include <wx/fontdlg.h>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "win/edit_win.h"
 #include "win/message_box.h"
 

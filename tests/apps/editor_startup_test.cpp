@@ -10,7 +10,7 @@
 
 #include "apps/render_run.h"
 #include "common/temp_dir.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/views/raster_image.h"
 #include "editor_fakes.h"
 #include "geometry/bitmap_manager.h"

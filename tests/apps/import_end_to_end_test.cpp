@@ -11,7 +11,7 @@
 #include "apps/render_run.h"
 #include "common/temp_dir.h"
 #include "editor/document/editor_injection.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/import_entries.h"
 #include "editor_fakes.h"
 #include "geometry/bitmap_manager.h"

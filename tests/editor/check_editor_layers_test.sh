@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The layering check passes a tree whose includes run down and whose state
+# The layering check passes a tree whose includes run down, whose state
 # structs are written in their folders alone (the mouse's in editor/mouse, the
-# views' in editor/views), and names each include that runs up or sideways
-# (between libraries and between the editor's folders) and each write of a
-# state struct elsewhere.
+# views' in editor/views) and whose editor classes stand one per folder, and
+# names each include that runs up or sideways (between libraries and between
+# the editor's folders), each write of a state struct elsewhere, and each
+# editor class defined or given a member outside its folder.
 # Usage: check_editor_layers_test.sh CHECK_SCRIPT
 set -euo pipefail
 check=$1
@@ -25,6 +26,24 @@ printf '%s\n' 'void V(E& e) {' '  e.views.active = -1;' '  e.views.box[1][2] = 3
 printf '%s\n' 'int W(const E& e) { return e.views.mode[e.views.active] == 2; }' >"$work/editor/mouse/w.cpp"
 printf '%s\n' 'void Y(E& e) {' '  e.selection.Clear();' '  layer->items.Append(entry);' '}' >"$work/editor/document/y.cpp"
 printf '%s\n' 'double X(const E& e) {' '  const double* box = e.views.box[0];' '  CG_WireFrameImage* s = e.views.image[1];' '  return box[0];' '}' >"$work/editor/mouse/x.cpp"
+below=BackToEditor
+for entry in document:EditorDocument:editor_document.h views:EditorViews:editor_views.h \
+  dialogs:EditorDialogs:editor_dialogs.h commands:EditorCommands:editor_commands.h mouse:EditorMouse:editor_mouse.h \
+  prolog:EditorProlog:editor_prolog.h requests:CG_GraphicEditor:graphic_editor.h; do
+  IFS=: read -r folder class header <<<"$entry"
+  final=''
+  [ "$class" = CG_GraphicEditor ] && final=' final'
+  printf '%s\n' "class $class$final : public $below {" ' struct Deleter {' '  void operator()(int*) const;' ' };' '};' \
+    >"$work/editor/$folder/$header"
+  below=$class
+done
+echo '#include "editor/mouse/editor_mouse.h"' >>"$work/editor/prolog/editor_prolog.h"
+printf '%s\n' 'void EditorViews::FillView(int view) {' '  DrawItem(EditorDocument::Find(view));' '}' \
+  'CG_SceneEditorItem* EditorViews::ProjectItem(CG_SceneEditorItem* item,' '                                     int v) {}' \
+  >"$work/editor/views/fill.cpp"
+printf '%s\n' 'CG_GraphicEditor::CG_GraphicEditor(int test) : EditorProlog(*this, test) {}' \
+  >"$work/editor/requests/graphic_editor.cpp"
+printf '%s\n' 'int R(int t) { return CG_GraphicEditor::Create(t) != nullptr; }' >"$work/win/r.cpp"
 if ! "$check" "$work"; then
   echo "a tree whose includes run down was refused" >&2
   exit 1
@@ -39,6 +58,10 @@ echo '#include "render/r.h"' >"$work/models/curved/k.cpp"
 printf '%s\n' 'void H(E& e) {' '  e.drag.previewItem.reset();' '  editor->drag.lastX += 2;' '}' >"$work/editor/views/m.cpp"
 printf '%s\n' 'void J(E& e) {' '  e.views.mode[2] = 0;' '  ++editor->views.active;' '  double* box = e.views.box[1];' '}' >"$work/editor/requests/n.cpp"
 printf '%s\n' 'void K(E& e, L& layer) {' '  layer.items.Delete(entry);' '  e.selection.Append(record);' '  items.Clear();' '}' >"$work/editor/mouse/k.cpp"
+printf '%s\n' 'class EditorDialogs : public EditorViews {' '};' 'struct Helper {' '};' >"$work/editor/dialogs/editor_dialogs.h"
+printf '%s\n' 'class EditorCommands : public EditorViews {' '};' >"$work/editor/commands/editor_commands.h"
+printf '%s\n' 'class EditorMouse : public EditorCommands {' '};' >"$work/editor/views/p.h"
+printf '%s\n' 'int EditorViews::ZoomIn() { return 1; }' 'void EditorDocument::Reset() {}' >"$work/editor/commands/q.cpp"
 if out=$("$check" "$work" 2>&1); then
   echo "includes that run up or sideways passed" >&2
   exit 1
@@ -57,7 +80,12 @@ for expected in \
   'editor/requests/n.cpp:3: writes views.active outside editor/views' \
   'editor/requests/n.cpp:4: writes views.box outside editor/views' \
   'editor/mouse/k.cpp:3: changes selection.Append outside editor/document' \
-  'editor/mouse/k.cpp:4: changes items.Clear outside editor/document'; do
+  'editor/mouse/k.cpp:4: changes items.Clear outside editor/document' \
+  'editor/dialogs/editor_dialogs.h:3: defines another class than EditorDialogs' \
+  'editor/commands/editor_commands.h: does not define EditorCommands on EditorDialogs' \
+  'editor/views/p.h:1: defines EditorMouse outside editor/mouse/editor_mouse.h' \
+  'editor/commands/q.cpp:1: defines a member of EditorViews outside editor/views' \
+  'editor/commands/q.cpp:2: defines a member of EditorDocument outside editor/document'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "missing from the report: $expected" >&2
     echo "$out" >&2

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string_view>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/number_prefix.h"
 #include "editor/document/text_routines.h"
 
 namespace {
 
 // A one-field dialog on an integer: true with the typed value on OK.
-bool EditInteger(CG_GraphicEditor& editor, const char* title, const char* label, int& value) {
+bool EditInteger(EditorCommands& editor, const char* title, const char* label, int& value) {
   gcg_list controls;
   auto* field = new Edit_obj(label, zavo::IntToText(value).Text());
   controls.Append(field);
@@ -23,7 +23,7 @@ bool EditInteger(CG_GraphicEditor& editor, const char* title, const char* label,
 
 }  // namespace
 
-std::vector<CG_SceneEditorItem*> CG_GraphicEditor::AnimItems() {
+std::vector<CG_SceneEditorItem*> EditorCommands::AnimItems() {
   std::vector<CG_SceneEditorItem*> found;
   CG_SceneEditorItem* item = nullptr;
   LayerItem* entry = nullptr;
@@ -34,12 +34,12 @@ std::vector<CG_SceneEditorItem*> CG_GraphicEditor::AnimItems() {
   return found;
 }
 
-void CG_GraphicEditor::ResetFrame() {
+void EditorCommands::ResetFrame() {
   animationOn = 0;
   UpdateTitle();
 }
 
-int CG_GraphicEditor::SetFrame() {
+int EditorCommands::SetFrame() {
   // The frame display goes on before the dialog, and stays on when it is
   // cancelled.
   animationOn = 1;
@@ -56,7 +56,7 @@ int CG_GraphicEditor::SetFrame() {
   return 1;
 }
 
-int CG_GraphicEditor::AnimationOptions() {
+int EditorCommands::AnimationOptions() {
   int count = frameCount;
   if (!EditInteger(*this, "Animation options", "NFrame", count)) return 0;
   frameCount = count;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "editor/commands/frame_planes.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/commands/mpeg_param_file.h"
 #include "foundation/atomic_file.h"
 #include "foundation/child_process.h"
@@ -27,7 +27,7 @@ namespace {
 // the request queue, however the export ends.
 class FrameRestorer {
 public:
-  FrameRestorer(CG_GraphicEditor& editor, std::vector<CG_GraphicObject*> objects, int frame)
+  FrameRestorer(EditorCommands& editor, std::vector<CG_GraphicObject*> objects, int frame)
       : editor_(editor), objects_(std::move(objects)), frame_(frame) {}
   ~FrameRestorer() {
     for (CG_GraphicObject* object : objects_) object->SetFrame(frame_);
@@ -38,7 +38,7 @@ public:
   const std::vector<CG_GraphicObject*>& Objects() const { return objects_; }
 
 private:
-  CG_GraphicEditor& editor_;
+  EditorCommands& editor_;
   std::vector<CG_GraphicObject*> objects_;
   int frame_;
 };
@@ -98,7 +98,7 @@ std::string zavo::StoppedExportText(int frame, const std::string& base, bool mpe
   return text;
 }
 
-int CG_GraphicEditor::RunMpegEncoder(const std::string& base) {
+int EditorCommands::RunMpegEncoder(const std::string& base) {
   const std::string program = std::string(text.Text() != nullptr ? text.Text() : "") + "mpegenc";
   std::string reason;
   std::string errors;
@@ -117,7 +117,7 @@ int CG_GraphicEditor::RunMpegEncoder(const std::string& base) {
   return 1;
 }
 
-int CG_GraphicEditor::ExportAnimation() {
+int EditorCommands::ExportAnimation() {
   const std::string base = named == 1 && name.Text() != nullptr && name.Text()[0] != '\0' ? name.Text() : "zavo";
   const bool mpeg = scene.GetParam().mpeg != 0;
   // A plane file that cannot be written ends the export: the encoder would

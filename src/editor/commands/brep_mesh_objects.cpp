@@ -9,11 +9,11 @@
 #include <sstream>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 
 namespace zavo {
 
-bool WriteMeshFile(CG_GraphicEditor& editor, const std::string& file,
+bool WriteMeshFile(EditorCommands& editor, const std::string& file,
                    const std::function<void(std::ostream&)>& write) {
   std::error_code ignored;
   std::filesystem::remove(std::filesystem::path(file).replace_extension(".br_"), ignored);
@@ -26,11 +26,11 @@ bool WriteMeshFile(CG_GraphicEditor& editor, const std::string& file,
 
 }  // namespace zavo
 
-std::string CG_GraphicEditor::BRepObjectText(const char* objectName, const char* modelName) const {
+std::string EditorCommands::BRepObjectText(const char* objectName, const char* modelName) const {
   return ObjectBuilderText(objectName, "brep", std::string("name ") + modelName + ";\ninterp 0;\ncostr 1.3;\n");
 }
 
-std::string CG_GraphicEditor::FreeObjectName(const std::string& name, int limit) const {
+std::string EditorCommands::FreeObjectName(const std::string& name, int limit) const {
   if (scene.FindObject(name.c_str()) == nullptr) return name;
   for (int k = 2; k <= limit; ++k) {
     const std::string candidate = name + "_" + std::to_string(k);
@@ -39,7 +39,7 @@ std::string CG_GraphicEditor::FreeObjectName(const std::string& name, int limit)
   return "";
 }
 
-int CG_GraphicEditor::LoadBRepObject(const char* modelName) {
+int EditorCommands::LoadBRepObject(const char* modelName) {
   const std::string model = modelName != nullptr ? modelName : "";
   const std::string objectName = FreeObjectName(model);
   if (objectName.empty()) return 0;

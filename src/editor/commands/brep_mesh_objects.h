@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-class CG_GraphicEditor;
+class EditorCommands;
 
 namespace zavo {
 
@@ -14,7 +14,7 @@ namespace zavo {
 // after removing the face-hierarchy cache of the same name (".br_"), which
 // belongs to the mesh being replaced. "Cannot write <file>" and false when
 // the file cannot be written.
-bool WriteMeshFile(CG_GraphicEditor& editor, const std::string& file,
+bool WriteMeshFile(EditorCommands& editor, const std::string& file,
                    const std::function<void(std::ostream&)>& write);
 
 }  // namespace zavo

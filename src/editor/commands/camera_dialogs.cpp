@@ -9,7 +9,7 @@
 
 #include "editor/commands/camera_dialogs.h"
 #include "editor/commands/camera_vectors.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/number_prefix.h"
 #include "editor/document/text_routines.h"
 #include "editor/commands/view_general.h"
@@ -54,7 +54,7 @@ Seq<charString> Texts(std::initializer_list<const char*> texts) {
 enum class PointCheck { none, againstVpn, againstVup };
 
 // One of the point dialogs: the title names the field and its only label.
-int EditViewPoint(CG_GraphicEditor& editor, const char* title, Point3D CG_ViewReference::*field,
+int EditViewPoint(EditorCommands& editor, const char* title, Point3D CG_ViewReference::*field,
                   PointCheck check) {
   if (editor.NotifyChange() == 0) return 0;
   CG_ViewReference record = editor.CameraViewRecord();
@@ -83,23 +83,23 @@ int EditViewPoint(CG_GraphicEditor& editor, const char* title, Point3D CG_ViewRe
 
 namespace zavo {
 
-int EditPRP(CG_GraphicEditor& editor) {
+int EditPRP(EditorCommands& editor) {
   return EditViewPoint(editor, "PRP", &CG_ViewReference::prp, PointCheck::none);
 }
 
-int EditVPN(CG_GraphicEditor& editor) {
+int EditVPN(EditorCommands& editor) {
   return EditViewPoint(editor, "VPN", &CG_ViewReference::vpn, PointCheck::againstVup);
 }
 
-int EditVRP(CG_GraphicEditor& editor) {
+int EditVRP(EditorCommands& editor) {
   return EditViewPoint(editor, "VRP", &CG_ViewReference::vrp, PointCheck::none);
 }
 
-int EditVUP(CG_GraphicEditor& editor) {
+int EditVUP(EditorCommands& editor) {
   return EditViewPoint(editor, "VUP", &CG_ViewReference::vup, PointCheck::againstVpn);
 }
 
-int EditWindow(CG_GraphicEditor& editor) {
+int EditWindow(EditorCommands& editor) {
   if (editor.NotifyChange() == 0) return 0;
   CG_ViewReference record = editor.CameraViewRecord();
   const Seq<charString> labels = Texts({"Umin", "Umax", "Vmin", "Vmax"});
@@ -122,7 +122,7 @@ int EditWindow(CG_GraphicEditor& editor) {
   return 1;
 }
 
-void EditViewGeneral(CG_GraphicEditor& editor) {
+void EditViewGeneral(EditorCommands& editor) {
   if (editor.NotifyChange() == 0) return;
   CG_ViewReference record = editor.CameraViewRecord();
   ViewGeneral values = ViewGeneralOf(record, editor.scene.GetDimX(), editor.scene.GetDimY());
@@ -149,7 +149,7 @@ ViewGeneral ViewGeneralOf(const CG_ViewReference& record, int dimx, int dimy) {
   return ViewGeneral{dimx, dimy, record.vmax - record.vmin, -record.prp.z};
 }
 
-int AskViewGeneral(CG_GraphicEditor& editor, ViewGeneral& values) {
+int AskViewGeneral(EditorCommands& editor, ViewGeneral& values) {
   const Seq<charString> labels = Texts({"dimx", "dimy", "high", "focald"});
   Seq<charString> texts(4);
   texts[0] = IntToText(values.dimx);

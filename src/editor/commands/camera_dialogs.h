@@ -6,20 +6,20 @@
 // the record applied to the camera and the scene. 1 after a change (the
 // document marked modified), 0 when cancelled or refused.
 
-class CG_GraphicEditor;
+class EditorCommands;
 
 namespace zavo {
 
 // "PRP", "VPN", "VRP", "VUP": one field with the point as "( x , y , z )".
 // A VPN parallel to the VUP, or a VUP parallel to the VPN, is refused.
-int EditPRP(CG_GraphicEditor& editor);
-int EditVPN(CG_GraphicEditor& editor);
-int EditVRP(CG_GraphicEditor& editor);
-int EditVUP(CG_GraphicEditor& editor);
+int EditPRP(EditorCommands& editor);
+int EditVPN(EditorCommands& editor);
+int EditVRP(EditorCommands& editor);
+int EditVUP(EditorCommands& editor);
 // "Window": Umin, Umax, Vmin and Vmax.
-int EditWindow(CG_GraphicEditor& editor);
+int EditWindow(EditorCommands& editor);
 // "View general": the image size, the window height and the focal distance;
 // an image below one pixel is refused. The Preview views are painted anew.
-void EditViewGeneral(CG_GraphicEditor& editor);
+void EditViewGeneral(EditorCommands& editor);
 
 }  // namespace zavo

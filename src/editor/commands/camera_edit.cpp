@@ -2,10 +2,10 @@
 // together, so that an edit survives the next redraw (which copies the
 // camera's record over the scene's) and a save (which writes the camera).
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "models/core/camera.h"
 
-CG_ViewReference& CG_GraphicEditor::CameraViewRecord() {
+CG_ViewReference& EditorCommands::CameraViewRecord() {
   CG_ViewReference& record = scene.GetViewReference();
   CG_GraphicObject* camera = scene.GetCurrentCamera();
   CG_ViewReference own;
@@ -13,7 +13,7 @@ CG_ViewReference& CG_GraphicEditor::CameraViewRecord() {
   return record;
 }
 
-void CG_GraphicEditor::ApplyCameraView(const CG_ViewReference& changed) {
+void EditorCommands::ApplyCameraView(const CG_ViewReference& changed) {
   const CG_ViewReference value = changed;  // changed may be the scene's own record
   EraseViewing();
   scene.SetViewReference(value);

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/transform_wrapping.h"
 #include "foundation/runtime_error_box.h"
 
 namespace zavo {
 
-charString ChooseLamp(CG_GraphicEditor& editor, const char* title) {
+charString ChooseLamp(EditorCommands& editor, const char* title) {
   Seq<charString> names;
   for (const CG_LightSource& lamp : editor.scene.GetLights()) {
     names.Resize(names.Count() + 1);
@@ -20,13 +20,13 @@ charString ChooseLamp(CG_GraphicEditor& editor, const char* title) {
   return editor.ChooseFromList(title, names);
 }
 
-CG_LightSource& ChosenLamp(CG_GraphicEditor& editor, const charString& name) {
+CG_LightSource& ChosenLamp(EditorCommands& editor, const charString& name) {
   CG_LightSource* lamp = editor.scene.FindLight(name.Text());
   if (lamp == nullptr) RuntimeErrorBox("non qui");
   return *lamp;
 }
 
-CG_LightSource* ChooseLampToModify(CG_GraphicEditor& editor) {
+CG_LightSource* ChooseLampToModify(EditorCommands& editor) {
   const charString chosen = ChooseLamp(editor, "Select a lamp to modify");
   if (chosen.Text() == nullptr) {
     editor.CommandCancelled();
@@ -35,7 +35,7 @@ CG_LightSource* ChooseLampToModify(CG_GraphicEditor& editor) {
   return &ChosenLamp(editor, chosen);
 }
 
-CG_LampEditorModule* LampModuleFor(CG_GraphicEditor& editor, CG_LightSource& lamp, CG_LightSource*& target) {
+CG_LampEditorModule* LampModuleFor(EditorCommands& editor, CG_LightSource& lamp, CG_LightSource*& target) {
   target = &lamp;
   if (lamp.Keyword() == nullptr) {
     editor.Message("cannot get module name.");
@@ -56,7 +56,7 @@ CG_LampEditorModule* LampModuleFor(CG_GraphicEditor& editor, CG_LightSource& lam
   return editor.FindLampModule(target->Keyword());
 }
 
-void PutLampBack(CG_GraphicEditor& editor, std::unique_ptr<CG_LightSource> detached,
+void PutLampBack(EditorCommands& editor, std::unique_ptr<CG_LightSource> detached,
                  std::unique_ptr<CG_LightSource> made, bool& refused) {
   refused = false;
   CG_LightSource* shown = nullptr;
@@ -87,7 +87,7 @@ int IndexOf(const Seq<charString>& entries, const charString& text) {
 
 using namespace zavo;
 
-int CG_GraphicEditor::AddLampToScene(std::unique_ptr<CG_LightSource> lamp) {
+int EditorCommands::AddLampToScene(std::unique_ptr<CG_LightSource> lamp) {
   CG_LightSource* added = lamp.get();
   if (scene.AddLight(std::move(lamp)) == 0) return 0;
   DrawLampGlyph(added);
@@ -95,7 +95,7 @@ int CG_GraphicEditor::AddLampToScene(std::unique_ptr<CG_LightSource> lamp) {
   return 1;
 }
 
-int CG_GraphicEditor::NewLamp() {
+int EditorCommands::NewLamp() {
   if (NotifyChange() == 0) return 0;
   Seq<charString> types;
   for (CG_LampEditorModule& module : lampModules) {
@@ -104,7 +104,7 @@ int CG_GraphicEditor::NewLamp() {
   }
   const charString chosen = ChooseFromList("Select a lamp type", types);
   CG_LampEditorModule* module = chosen.Text() != nullptr ? FindLampModule(chosen.Text()) : nullptr;
-  std::unique_ptr<CG_LightSource> lamp = module != nullptr ? module->Create(*this) : nullptr;
+  std::unique_ptr<CG_LightSource> lamp = module != nullptr ? module->Create(self) : nullptr;
   if (lamp == nullptr || AddLampToScene(std::move(lamp)) == 0) {
     CommandCancelled();
     return 0;
@@ -112,7 +112,7 @@ int CG_GraphicEditor::NewLamp() {
   return 1;
 }
 
-int CG_GraphicEditor::DeleteLamp() {
+int EditorCommands::DeleteLamp() {
   if (NotifyChange() == 0) return 0;
   const charString chosen = ChooseLamp(*this, "Select a lamp to delete");
   if (chosen.Text() == nullptr) {
@@ -127,7 +127,7 @@ int CG_GraphicEditor::DeleteLamp() {
   return 1;
 }
 
-int CG_GraphicEditor::ModifyLamp() {
+int EditorCommands::ModifyLamp() {
   if (NotifyChange() == 0) return 0;
   CG_LightSource* const chosen = ChooseLampToModify(*this);
   if (chosen == nullptr) return 0;
@@ -145,10 +145,10 @@ int CG_GraphicEditor::ModifyLamp() {
   if (auto* wrapper = dynamic_cast<GTransfLamp*>(&lamp)) {
     // The wrapper takes the lamp the module answers as its inner lamp.
     InnerLampLoan loan(*wrapper);
-    changed = module->Modify(*this, *loan.Lamp());
+    changed = module->Modify(self, *loan.Lamp());
     if (changed != nullptr) loan.Replace(changed);
   } else {
-    changed = module->Modify(*this, lamp);
+    changed = module->Modify(self, lamp);
     if (changed != nullptr && changed != &lamp) made.reset(changed);
   }
   bool refused = false;

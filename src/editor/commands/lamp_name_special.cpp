@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/commands/lamp_commands.h"
 #include "editor/document/transform_wrapping.h"
 
 using namespace zavo;
 
-int CG_GraphicEditor::LampCommonData() {
+int EditorCommands::LampCommonData() {
   if (NotifyChange() == 0) return 0;
   CG_LightSource* const chosen = ChooseLampToModify(*this);
   if (chosen == nullptr) return 1;
@@ -47,7 +47,7 @@ int CG_GraphicEditor::LampCommonData() {
   return 1;
 }
 
-int CG_GraphicEditor::LampSpecificMenu() {
+int EditorCommands::LampSpecificMenu() {
   if (NotifyChange() == 0) return 0;
   CG_LightSource* const chosen = ChooseLampToModify(*this);
   if (chosen == nullptr) return 0;
@@ -55,7 +55,7 @@ int CG_GraphicEditor::LampSpecificMenu() {
   CG_LightSource* target = nullptr;
   CG_LampEditorModule* module = LampModuleFor(*this, lamp, target);
   Seq<charString> names;
-  const int index = module != nullptr && module->SpecialNames(*this, names, *target) != 0
+  const int index = module != nullptr && module->SpecialNames(self, names, *target) != 0
                         ? IndexOf(names, ChooseFromList("Specific Menu", names))
                         : -1;
   if (index < 0) {
@@ -72,7 +72,7 @@ int CG_GraphicEditor::LampSpecificMenu() {
   if (auto* wrapper = dynamic_cast<GTransfLamp*>(&lamp)) {
     InnerLampLoan loan(*wrapper);
     CG_LightSource* worked = loan.Lamp();
-    result = module->RunSpecial(*this, index, worked);
+    result = module->RunSpecial(self, index, worked);
     if (worked != nullptr && worked != loan.Lamp()) {
       if (result == 0) {
         loan.Replace(worked);
@@ -82,7 +82,7 @@ int CG_GraphicEditor::LampSpecificMenu() {
     }
   } else {
     CG_LightSource* worked = &lamp;
-    result = module->RunSpecial(*this, index, worked);
+    result = module->RunSpecial(self, index, worked);
     if (worked != nullptr && worked != &lamp) made.reset(worked);
     if (result != 0) made.reset();
   }

@@ -3,7 +3,7 @@
 
 #include "editor/commands/lamp_step_commands.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/commands/lamp_commands.h"
 #include "editor/document/number_prefix.h"
 
@@ -16,7 +16,7 @@ enum class LampStep { kRotate, kScale, kTranslate };
 // Asks "x", "y", "z" under the title, the fields empty: an empty field gives
 // 0, another is read as a real number; a scale factor 0 becomes 1.
 // Rotations are radians as typed. 0 on cancel.
-int AskLampStep(CG_GraphicEditor& editor, const char* title, LampStep step, double values[3]) {
+int AskLampStep(EditorCommands& editor, const char* title, LampStep step, double values[3]) {
   Seq<charString> labels(3);
   labels[0] = "x";
   labels[1] = "y";
@@ -32,7 +32,7 @@ int AskLampStep(CG_GraphicEditor& editor, const char* title, LampStep step, doub
   return 1;
 }
 
-int StepLampCommand(CG_GraphicEditor& editor, const char* chooserTitle, const char* title, LampStep step) {
+int StepLampCommand(EditorCommands& editor, const char* chooserTitle, const char* title, LampStep step) {
   if (editor.NotifyChange() == 0) return 0;
   const charString chosen = ChooseLamp(editor, chooserTitle);
   double v[3] = {0.0, 0.0, 0.0};
@@ -65,15 +65,15 @@ int StepLampCommand(CG_GraphicEditor& editor, const char* chooserTitle, const ch
 
 namespace zavo {
 
-int RotateLamp(CG_GraphicEditor& editor) {
+int RotateLamp(EditorCommands& editor) {
   return StepLampCommand(editor, "Select lamp to rotate", "Rotate", LampStep::kRotate);
 }
 
-int ScaleLamp(CG_GraphicEditor& editor) {
+int ScaleLamp(EditorCommands& editor) {
   return StepLampCommand(editor, "Select lamp to scale", "Scale", LampStep::kScale);
 }
 
-int TranslateLamp(CG_GraphicEditor& editor) {
+int TranslateLamp(EditorCommands& editor) {
   return StepLampCommand(editor, "Select lamp to translate", "Translate", LampStep::kTranslate);
 }
 

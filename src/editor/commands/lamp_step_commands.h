@@ -7,12 +7,12 @@
 // again. They work through the editor's public operations. 1 after a change,
 // 0 when cancelled.
 
-class CG_GraphicEditor;
+class EditorCommands;
 
 namespace zavo {
 
-int RotateLamp(CG_GraphicEditor& editor);
-int ScaleLamp(CG_GraphicEditor& editor);
-int TranslateLamp(CG_GraphicEditor& editor);
+int RotateLamp(EditorCommands& editor);
+int ScaleLamp(EditorCommands& editor);
+int TranslateLamp(EditorCommands& editor);
 
 }  // namespace zavo

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/layers.h"
 
 namespace {
@@ -48,7 +48,7 @@ Seq<charString> LayerNames(DblList<Layer>& layers, std::uint32_t extra) {
 
 }  // namespace
 
-int CG_GraphicEditor::AddToLayer() {
+int EditorCommands::AddToLayer() {
   gcg_list controls;
   auto* from = new ListBox_obj("From layer");
   std::vector<std::string> layerNames{kAll};
@@ -110,7 +110,7 @@ int CG_GraphicEditor::AddToLayer() {
   return ShowDialog("Add to layer", controls);
 }
 
-int CG_GraphicEditor::CreateLayer() {
+int EditorCommands::CreateLayer() {
   gcg_list controls;
   controls.Append(new Edit_obj("layer", ""));
   if (ShowDialog("Create new layer", controls) == 0) return 0;
@@ -121,7 +121,7 @@ int CG_GraphicEditor::CreateLayer() {
   return NewLayer(text) != nullptr ? 1 : 0;
 }
 
-int CG_GraphicEditor::DeleteLayer() {
+int EditorCommands::DeleteLayer() {
   const Seq<charString> names = LayerNames(layers, 0);
   const charString chosen = ChooseFromList(nullptr, names);
   if (chosen.Text() == nullptr) return 0;
@@ -135,7 +135,7 @@ int CG_GraphicEditor::DeleteLayer() {
   return 1;
 }
 
-int CG_GraphicEditor::RemoveFromLayer() {
+int EditorCommands::RemoveFromLayer() {
   if (activeLayer == nullptr) {
     Message("Layer not selected");
     return 0;
@@ -160,7 +160,7 @@ int CG_GraphicEditor::RemoveFromLayer() {
   return 0;
 }
 
-int CG_GraphicEditor::ChooseLayer() {
+int EditorCommands::ChooseLayer() {
   Seq<charString> names = LayerNames(layers, 1);
   names[names.Count() - 1] = kAll;
   const charString chosen = ChooseFromList("Choose a layer", names);

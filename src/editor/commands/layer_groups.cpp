@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/layers.h"
 #include "editor/document/object_editing.h"
 #include "models/core/group.h"
@@ -35,7 +35,7 @@ GGroup* InnerGroup(GTransf* transf) {
 }
 
 // A new item is projected and drawn when the current layer choice shows it.
-void ShowIfVisible(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
+void ShowIfVisible(EditorCommands& editor, CG_SceneEditorItem* item) {
   if (item == nullptr) return;
   if (editor.activeLayer != nullptr && !editor.activeLayer->Holds(item)) return;
   editor.ProjectItem(item);
@@ -43,7 +43,7 @@ void ShowIfVisible(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
 }
 
 // A new item for an object that stays in the scene, shown when visible.
-void RenewItem(CG_GraphicEditor& editor, CG_GraphicObject* object) {
+void RenewItem(EditorCommands& editor, CG_GraphicObject* object) {
   CG_SceneEditorItem* item = editor.CreateItem(object);
   if (item == nullptr) return;
   editor.InsertItem(item);
@@ -52,7 +52,7 @@ void RenewItem(CG_GraphicEditor& editor, CG_GraphicObject* object) {
 
 }  // namespace
 
-void CG_GraphicEditor::RemoveFromOtherLayers(const char* objectName, const char* layerName) {
+void EditorCommands::RemoveFromOtherLayers(const char* objectName, const char* layerName) {
   for (Layer& layer : layers) {
     if (layer.name == layerName) continue;
     for (LayerItem& entry : layer.items) {
@@ -64,7 +64,7 @@ void CG_GraphicEditor::RemoveFromOtherLayers(const char* objectName, const char*
   }
 }
 
-int CG_GraphicEditor::GroupFromLayer() {
+int EditorCommands::GroupFromLayer() {
   Layer* layer = activeLayer;
   if (layer == nullptr) {
     Message("Layer not select");
@@ -160,7 +160,7 @@ int CG_GraphicEditor::GroupFromLayer() {
   return 1;
 }
 
-void CG_GraphicEditor::MoveChildrenToLayer(CG_GraphicObject& group, Layer& layer) {
+void EditorCommands::MoveChildrenToLayer(CG_GraphicObject& group, Layer& layer) {
   auto* owner = Exactly<GGroup>(&group);
   if (owner == nullptr) return;
   CG_GroupDescription description;
@@ -187,7 +187,7 @@ void CG_GraphicEditor::MoveChildrenToLayer(CG_GraphicObject& group, Layer& layer
   owner->SetDescription(description);
 }
 
-int CG_GraphicEditor::LayerFromInnerGroup(CG_GraphicObject* group) {
+int EditorCommands::LayerFromInnerGroup(CG_GraphicObject* group) {
   if (Exactly<GGroup>(group) == nullptr) return 0;
   auto* layer = new Layer(Text(group->name));
   layers.Append(layer);
@@ -195,7 +195,7 @@ int CG_GraphicEditor::LayerFromInnerGroup(CG_GraphicObject* group) {
   return 1;
 }
 
-int CG_GraphicEditor::LayerFromGroupItem(CG_SceneEditorItem* item) {
+int EditorCommands::LayerFromGroupItem(CG_SceneEditorItem* item) {
   CG_GraphicObject* group = item != nullptr ? Exactly<GGroup>(item->object) : nullptr;
   if (group == nullptr) return 0;
   auto* layer = new Layer(Text(group->name));
@@ -207,7 +207,7 @@ int CG_GraphicEditor::LayerFromGroupItem(CG_SceneEditorItem* item) {
   return 1;
 }
 
-int CG_GraphicEditor::LayerFromGroup() {
+int EditorCommands::LayerFromGroup() {
   if (listShower == nullptr) return 0;
   NotifyChange();
   Seq<charString> names;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/text_routines.h"
 #include "models/core/transf.h"
 #include "scene/comm_data.h"
@@ -15,13 +15,13 @@ bool IsParallelView(int mode) { return mode >= 2 && mode <= 4; }
 
 }  // namespace
 
-int CG_GraphicEditor::SelectMappingType() {
+int EditorCommands::SelectMappingType() {
   if (NotifyChange() == 0) return 0;
   Seq<charString> names;
   for (const CG_MappingEditorModule& module : mappingModules) zavo::AppendText(names, module.keyword.Text());
   const charString chosen = ChooseFromList("Select a mapping type", names);
   CG_MappingEditorModule* module = chosen.Text() != nullptr ? FindMappingModule(chosen.Text()) : nullptr;
-  std::unique_ptr<CG_MappingMetod> mapping = module != nullptr ? module->Create(*this) : nullptr;
+  std::unique_ptr<CG_MappingMetod> mapping = module != nullptr ? module->Create(self) : nullptr;
   if (mapping == nullptr) {
     CommandCancelled();
     return 0;
@@ -31,12 +31,12 @@ int CG_GraphicEditor::SelectMappingType() {
   return 1;
 }
 
-int CG_GraphicEditor::DropMapping() {
+int EditorCommands::DropMapping() {
   currentMapping.reset();
   return 1;
 }
 
-int CG_GraphicEditor::ModifyMapping() {
+int EditorCommands::ModifyMapping() {
   if (NotifyChange() == 0) return 0;
   Seq<charString> names;
   ItemIterationNames(names);
@@ -72,7 +72,7 @@ int CG_GraphicEditor::ModifyMapping() {
   return 1;
 }
 
-int CG_GraphicEditor::BeginMappingEdit() {
+int EditorCommands::BeginMappingEdit() {
   mappingEdit = 1;
   for (int view = 0; view < 4; ++view) {
     if (!IsParallelView(views.mode[view])) continue;
@@ -82,7 +82,7 @@ int CG_GraphicEditor::BeginMappingEdit() {
   return 1;
 }
 
-int CG_GraphicEditor::EndMappingEdit() {
+int EditorCommands::EndMappingEdit() {
   mappingEdit = 0;
   for (int view = 0; view < 4; ++view) {
     if (!IsParallelView(views.mode[view])) continue;

@@ -2,7 +2,7 @@
 // Every material is edited through the last material module named "phong",
 // whatever its own model.
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/commands/scene_references.h"
 #include "foundation/runtime_error_box.h"
 #include "scene/comm_data.h"
@@ -19,7 +19,7 @@ void CheckModified(const CG_NamedMaterial* answer, const CG_NamedMaterial* mater
 
 }  // namespace
 
-Seq<charString> CG_GraphicEditor::MaterialNames() const {
+Seq<charString> EditorCommands::MaterialNames() const {
   Seq<charString> names;
   for (const CG_NamedMaterial& material : scene.GetMaterials()) {
     names.Resize(names.Count() + 1);
@@ -28,21 +28,21 @@ Seq<charString> CG_GraphicEditor::MaterialNames() const {
   return names;
 }
 
-int CG_GraphicEditor::NewMaterial() {
+int EditorCommands::NewMaterial() {
   if (NotifyChange() == 0) return 0;
   CG_MaterialEditorModule* module = FindMaterialModule(kMaterialModule);
   if (module == nullptr) return 0;
-  std::unique_ptr<CG_NamedMaterial> created = module->Create(*this);
+  std::unique_ptr<CG_NamedMaterial> created = module->Create(self);
   if (created == nullptr) return 0;
   CG_NamedMaterial* material = scene.GetMaterials().AddOrReplace(created.release());
   // A user who closes the dialog keeps the material as Create made it: the
   // list has changed all the same.
-  CheckModified(module->Modify(*this, *material), material);
+  CheckModified(module->Modify(self, *material), material);
   SetModified();
   return 1;
 }
 
-int CG_GraphicEditor::ChangeMaterial() {
+int EditorCommands::ChangeMaterial() {
   if (listShower == nullptr) return 0;
   // The change goes on even while a mouse operation runs.
   NotifyChange();
@@ -54,7 +54,7 @@ int CG_GraphicEditor::ChangeMaterial() {
   CG_NamedMaterial* material = scene.GetMaterials().Find(chosen.Text());
   if (material == nullptr) RuntimeErrorBox("mat find error");
   CG_MaterialEditorModule* module = FindMaterialModule(kMaterialModule);
-  CG_NamedMaterial* answer = module != nullptr ? module->Modify(*this, *material) : nullptr;
+  CG_NamedMaterial* answer = module != nullptr ? module->Modify(self, *material) : nullptr;
   if (answer == nullptr) {
     CommandCancelled();
     return 0;
@@ -64,7 +64,7 @@ int CG_GraphicEditor::ChangeMaterial() {
   return 1;
 }
 
-int CG_GraphicEditor::DeleteMaterial() {
+int EditorCommands::DeleteMaterial() {
   if (NotifyChange() == 0) return 0;
   const charString chosen = ChooseFromList("Select a material to delete", MaterialNames());
   if (chosen.Text() == nullptr) {

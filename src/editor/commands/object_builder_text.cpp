@@ -4,11 +4,11 @@
 #include <sstream>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/load_error_text.h"
 #include "scene/material.h"
 
-std::string CG_GraphicEditor::ObjectBuilderText(const char* objectName, const char* keyword,
+std::string EditorCommands::ObjectBuilderText(const char* objectName, const char* keyword,
                                                 const std::string& modelLines) const {
   std::string text = "{object\n";
   text += "name ";
@@ -23,7 +23,7 @@ std::string CG_GraphicEditor::ObjectBuilderText(const char* objectName, const ch
   return text;
 }
 
-std::unique_ptr<CG_GraphicObject> CG_GraphicEditor::ReadObjectFromSceneText(const std::string& text,
+std::unique_ptr<CG_GraphicObject> EditorCommands::ReadObjectFromSceneText(const std::string& text,
                                                                             const char* objectName) {
   if (objectName == nullptr || *objectName == '\0') return nullptr;
   // The reader keeps the first of two objects of one name: the one found

@@ -4,26 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/layers.h"
 #include "foundation/runtime_error_box.h"
 
-void CG_GraphicEditor::ItemIterationNames(Seq<charString>& names) {
-  CG_SceneEditorItem* item = nullptr;
-  LayerItem* entry = nullptr;
-  std::uint32_t count = 0;
-  InitItemIterator(item, entry);
-  while (NextItem(item, entry) != 0) ++count;
-  names.SetSize(count);
-  std::uint32_t i = 0;
-  InitItemIterator(item, entry);
-  while (NextItem(item, entry) != 0) {
-    const char* objectName = item->object->name.Text();
-    names[i++] = objectName != nullptr ? objectName : "";
-  }
-}
-
-int CG_GraphicEditor::NewObject() {
+int EditorCommands::NewObject() {
   if (NotifyChange() == 0) return 0;
   // Groups are made from layers, never from this list.
   std::uint32_t count = 0;
@@ -37,12 +22,12 @@ int CG_GraphicEditor::NewObject() {
   }
   const charString chosen = ChooseFromList("Select an object type", types);
   CG_ObjectEditorModule* module = chosen.Text() != nullptr ? FirstObjectModule(chosen.Text()) : nullptr;
-  return AddCreatedObject(module != nullptr ? module->Create(*this) : nullptr);
+  return AddCreatedObject(module != nullptr ? module->Create(self) : nullptr);
 }
 
-int CG_GraphicEditor::DeleteObject() { return OnChosenObject(&CG_GraphicEditor::DeleteObjectNamed); }
+int EditorCommands::DeleteObject() { return OnChosenObject(&EditorCommands::DeleteObjectNamed); }
 
-int CG_GraphicEditor::DeleteObjectNamed(const char* objectName) {
+int EditorCommands::DeleteObjectNamed(const char* objectName) {
   CG_GraphicObject* object = objectName != nullptr ? scene.FindObject(objectName) : nullptr;
   if (object == nullptr) return 1;
   ClearSelection();
@@ -63,9 +48,9 @@ int CG_GraphicEditor::DeleteObjectNamed(const char* objectName) {
   return 1;
 }
 
-int CG_GraphicEditor::DuplicateCommand() { return OnChosenObject(&CG_GraphicEditor::DuplicateObject); }
+int EditorCommands::DuplicateCommand() { return OnChosenObject(&EditorCommands::DuplicateObject); }
 
-int CG_GraphicEditor::DuplicateObject(const char* objectName) {
+int EditorCommands::DuplicateObject(const char* objectName) {
   CG_GraphicObject* object = objectName != nullptr ? scene.FindObject(objectName) : nullptr;
   if (object == nullptr) RuntimeErrorBox("non qui");
   std::unique_ptr<CG_GraphicObject> copy = object->Clone();
@@ -80,5 +65,26 @@ int CG_GraphicEditor::DuplicateObject(const char* objectName) {
   SetModified();
   // The copy lies over the object: only its name tells it is there.
   Status(("Duplicated " + std::string(objectName) + " as " + copyName).c_str());
+  return 1;
+}
+
+int EditorCommands::OnChosenObject(int (EditorCommands::*worker)(const char* objectName)) {
+  if (NotifyChange() == 0) return 0;
+  charString chosen;
+  if (ChooseObject(chosen) == 0) {
+    CommandCancelled();
+    return 0;
+  }
+  return (this->*worker)(chosen.Text());
+}
+
+int EditorCommands::AddCreatedObject(std::unique_ptr<CG_GraphicObject> object) {
+  // The scene refuses a second object of one name; the new one is dropped.
+  if (object == nullptr || scene.FindObject(object->name) != nullptr) {
+    CommandCancelled();
+    return 0;
+  }
+  AddObjectToEditor(std::move(object));
+  SetModified();
   return 1;
 }

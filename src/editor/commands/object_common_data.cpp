@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "foundation/runtime_error_box.h"
 #include "models/core/transf.h"
 #include "scene/material.h"
@@ -42,9 +42,9 @@ T* Chosen(const DblList<T>& list, const ListBox_obj* box) {
 
 }  // namespace
 
-int CG_GraphicEditor::ModifyCommonCommand() { return OnChosenObject(&CG_GraphicEditor::ModifyCommonData); }
+int EditorCommands::ModifyCommonCommand() { return OnChosenObject(&EditorCommands::ModifyCommonData); }
 
-int CG_GraphicEditor::ModifyCommonData(const char* objectName) {
+int EditorCommands::ModifyCommonData(const char* objectName) {
   CG_GraphicObject* object = scene.FindObject(objectName);
   if (object == nullptr) RuntimeErrorBox("non qui");
   CG_GraphicObject* target = nullptr;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/number_prefix.h"
 #include "editor/document/text_routines.h"
 #include "foundation/runtime_error_box.h"
@@ -21,9 +21,9 @@ const char* StyleName(int style) {
 
 }  // namespace
 
-int CG_GraphicEditor::ExtraInfoCommand() { return OnChosenObject(&CG_GraphicEditor::ModifyExtraInfo); }
+int EditorCommands::ExtraInfoCommand() { return OnChosenObject(&EditorCommands::ModifyExtraInfo); }
 
-int CG_GraphicEditor::ModifyExtraInfo(const char* objectName) {
+int EditorCommands::ModifyExtraInfo(const char* objectName) {
   CG_GraphicObject* object = scene.FindObject(objectName);
   if (object == nullptr) RuntimeErrorBox("non qui");
   CG_SceneEditorItem* item = FindItem(object);

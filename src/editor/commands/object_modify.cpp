@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/object_editing.h"
 
-int CG_GraphicEditor::ModifyObject() { return OnChosenObject(&CG_GraphicEditor::ModifyObjectNamed); }
+int EditorCommands::ModifyObject() { return OnChosenObject(&EditorCommands::ModifyObjectNamed); }
 
-int CG_GraphicEditor::ModifyObjectNamed(const char* objectName) {
+int EditorCommands::ModifyObjectNamed(const char* objectName) {
   CG_GraphicObject* object = scene.FindObject(objectName);
   if (object == nullptr) return 1;
   zavo::EditTarget target;
@@ -16,7 +16,7 @@ int CG_GraphicEditor::ModifyObjectNamed(const char* objectName) {
   std::unique_ptr<CG_SceneEditorItem> oldItem;
   ItemSettings settings;
   TakenObject taken = zavo::TakeOut(*this, target, oldItem, settings);
-  CG_GraphicObject* result = target.module->Modify(*this, *taken.inner, 0);
+  CG_GraphicObject* result = target.module->Modify(self, *taken.inner, 0);
   zavo::PutBack(*this, taken, result, std::move(oldItem), settings);
   if (result == nullptr) {
     CommandCancelled();

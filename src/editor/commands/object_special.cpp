@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/layers.h"
 #include "editor/document/object_editing.h"
 #include "foundation/runtime_error_box.h"
@@ -29,7 +29,7 @@ std::vector<std::pair<std::string, long>> LayerPlaces(DblList<Layer>& layers, co
 }
 
 // The item enters the layers that still exist at the positions kept.
-void EnterLayers(CG_GraphicEditor& editor, const std::vector<std::pair<std::string, long>>& places,
+void EnterLayers(EditorCommands& editor, const std::vector<std::pair<std::string, long>>& places,
                  CG_SceneEditorItem* item) {
   if (item == nullptr) return;
   for (const auto& [layerName, position] : places) {
@@ -47,16 +47,16 @@ void EnterLayers(CG_GraphicEditor& editor, const std::vector<std::pair<std::stri
 
 }  // namespace
 
-int CG_GraphicEditor::SpecialObjectCommand() { return OnChosenObject(&CG_GraphicEditor::RunSpecialCommand); }
+int EditorCommands::SpecialObjectCommand() { return OnChosenObject(&EditorCommands::RunSpecialCommand); }
 
-int CG_GraphicEditor::RunSpecialCommand(const char* objectName) {
+int EditorCommands::RunSpecialCommand(const char* objectName) {
   CG_GraphicObject* object = scene.FindObject(objectName);
   if (object == nullptr) RuntimeErrorBox("non qui");
   zavo::EditTarget target;
   if (zavo::FindEditTarget(*this, object, target) == 0) return 0;
 
   Seq<charString> names;
-  if (target.module->SpecialNames(*this, names, *target.inner) == 0) {
+  if (target.module->SpecialNames(self, names, *target.inner) == 0) {
     CommandCancelled();
     return 0;
   }
@@ -72,13 +72,13 @@ int CG_GraphicEditor::RunSpecialCommand(const char* objectName) {
   return RunSpecialOnTarget(target, index);
 }
 
-int CG_GraphicEditor::RunSpecialOnTarget(const zavo::EditTarget& target, long index) {
+int EditorCommands::RunSpecialOnTarget(const zavo::EditTarget& target, long index) {
   std::unique_ptr<CG_SceneEditorItem> oldItem;
   ItemSettings settings;
   TakenObject taken = zavo::TakeOut(*this, target, oldItem, settings);
   const Transformation* transformation = taken.wrapper != nullptr ? &taken.wrapper->Forward() : nullptr;
   CG_GraphicObject* working = taken.inner;
-  const int result = target.module->RunSpecial(*this, static_cast<int>(index), working, transformation);
+  const int result = target.module->RunSpecial(self, static_cast<int>(index), working, transformation);
 
   if (result == -1) {
     // An earlier edit that never ended gives its object back first.
@@ -100,7 +100,7 @@ int CG_GraphicEditor::RunSpecialOnTarget(const zavo::EditTarget& target, long in
   return 1;
 }
 
-int CG_GraphicEditor::ReplaceEditedObject(CG_GraphicObject* object) {
+int EditorCommands::ReplaceEditedObject(CG_GraphicObject* object) {
   // An object of the scene is not the module's to hand over.
   for (CG_GraphicObject& inScene : scene.GetObjects()) {
     if (&inScene == object) return 0;

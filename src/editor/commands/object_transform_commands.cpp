@@ -4,7 +4,7 @@
 
 #include <numbers>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/number_prefix.h"
 
 namespace {
@@ -33,7 +33,7 @@ double FieldValue(const charString& text, double empty) {
 
 }  // namespace
 
-int CG_GraphicEditor::MayTransform(CG_GraphicObject* object) {
+int EditorCommands::MayTransform(CG_GraphicObject* object) {
   // Cameras and area lamps keep their own frame; a transf ("transf" has no
   // module) is never refused.
   CG_ObjectEditorModule* module = object != nullptr ? FirstObjectModule(object->Keyword()) : nullptr;
@@ -42,7 +42,7 @@ int CG_GraphicEditor::MayTransform(CG_GraphicObject* object) {
 
 namespace {
 
-int TransformObjectByDialog(CG_GraphicEditor& editor, ObjectStep step) {
+int TransformObjectByDialog(EditorCommands& editor, ObjectStep step) {
   if (editor.NotifyChange() == 0) return 0;
   const StepDialog dialog = DialogOf(step);
   Seq<charString> names;
@@ -90,6 +90,6 @@ int TransformObjectByDialog(CG_GraphicEditor& editor, ObjectStep step) {
 
 }  // namespace
 
-int CG_GraphicEditor::RotateObject() { return TransformObjectByDialog(*this, ObjectStep::kRotate); }
-int CG_GraphicEditor::TranslateObject() { return TransformObjectByDialog(*this, ObjectStep::kTranslate); }
-int CG_GraphicEditor::ScaleObject() { return TransformObjectByDialog(*this, ObjectStep::kScale); }
+int EditorCommands::RotateObject() { return TransformObjectByDialog(*this, ObjectStep::kRotate); }
+int EditorCommands::TranslateObject() { return TransformObjectByDialog(*this, ObjectStep::kTranslate); }
+int EditorCommands::ScaleObject() { return TransformObjectByDialog(*this, ObjectStep::kScale); }

@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/document/layers.h"
 
-int CG_GraphicEditor::RenderActiveLayer() {
+int EditorCommands::RenderActiveLayer() {
   if (named == 1) {
     std::error_code ignored;
     std::filesystem::remove(DocumentFile(".qz_"), ignored);

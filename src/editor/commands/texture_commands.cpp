@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/commands/editor_commands.h"
 #include "editor/commands/scene_references.h"
 #include "editor/document/text_routines.h"
 #include "foundation/path_resolver.h"
@@ -45,7 +45,7 @@ void AppendTextureNames(const std::filesystem::path& folder, Seq<charString>& na
 
 }  // namespace
 
-int CG_GraphicEditor::SelectTexture() {
+int EditorCommands::SelectTexture() {
   Seq<charString> names;
   AppendTextureNames(".", names);
   if (const char* texturePath = scene.GetTexturePath(); texturePath != nullptr && *texturePath != '\0') {
@@ -71,7 +71,7 @@ int CG_GraphicEditor::SelectTexture() {
   return 1;
 }
 
-int CG_GraphicEditor::DeleteTexture() {
+int EditorCommands::DeleteTexture() {
   if (NotifyChange() == 0) return 0;
   DblList<CG_Texture>& textures = scene.GetTextures();
   Seq<charString> names;

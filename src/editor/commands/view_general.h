@@ -6,7 +6,7 @@
 // Shared by the editor's own command (on the camera in use) and the camera
 // module's "General" (on any camera).
 
-class CG_GraphicEditor;
+class EditorCommands;
 class CG_ViewReference;
 
 namespace zavo {
@@ -26,7 +26,7 @@ ViewGeneral ViewGeneralOf(const CG_ViewReference& record, int dimx, int dimy);
 // "high" and "focald" (default real format). On OK every field with text
 // replaces its value (dimx and dimy truncated toward zero, a text that is no
 // number reads 0); an empty field keeps the value shown. 0 on Cancel.
-int AskViewGeneral(CG_GraphicEditor& editor, ViewGeneral& values);
+int AskViewGeneral(EditorCommands& editor, ViewGeneral& values);
 
 // prp (0, 0, -focald), the window high tall and high / dimy * dimx wide about
 // the view reference point; the other fields stay. dimy must not be 0.

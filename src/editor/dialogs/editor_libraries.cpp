@@ -4,9 +4,9 @@
 #include <string>
 
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/dialogs/editor_dialogs.h"
 
-int CG_GraphicEditor::LibraryFragmentDialog(const char* library, const char* title, const char* label) {
+int EditorDialogs::LibraryFragmentDialog(const char* library, const char* title, const char* label) {
   libraryFolder = zavo::LibraryFolder(scene.GetLibraryDir(), library);
   gcg_list controls;
   auto& list = zavo::AddControl<ListBox_obj>(controls, label);
@@ -18,6 +18,6 @@ int CG_GraphicEditor::LibraryFragmentDialog(const char* library, const char* tit
   return 1;
 }
 
-int CG_GraphicEditor::ParamLibraryDialog() { return LibraryFragmentDialog("param", "Library param", "Param"); }
+int EditorDialogs::ParamLibraryDialog() { return LibraryFragmentDialog("param", "Library param", "Param"); }
 
-int CG_GraphicEditor::FieldLibraryDialog() { return LibraryFragmentDialog("field", "Library field", "Field"); }
+int EditorDialogs::FieldLibraryDialog() { return LibraryFragmentDialog("field", "Library field", "Field"); }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/dialogs/editor_dialogs.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ std::string ChosenMaterial(const gcg_list& controls) {
 
 }  // namespace
 
-int CG_GraphicEditor::PreviewPixels() const {
+int EditorDialogs::PreviewPixels() const {
   return options.PreviewSize < 1 ? 1 : options.PreviewSize > 1024 ? 1024 : options.PreviewSize;
 }
 
-int CG_GraphicEditor::MaterialLibraryDialog() {
+int EditorDialogs::MaterialLibraryDialog() {
   libraryFolder = zavo::LibraryFolder(scene.GetLibraryDir(), "material");
   gcg_list controls;
   auto& list = zavo::AddControl<ListBox_obj>(controls, "Material");
@@ -44,9 +44,9 @@ int CG_GraphicEditor::MaterialLibraryDialog() {
   return ShowDialog("Editor options", controls);
 }
 
-void CG_GraphicEditor::PreviewMaterialAction(gcg_list& controls) { ShowMaterialPicture(controls, true); }
+void EditorDialogs::PreviewMaterialAction(gcg_list& controls) { ShowMaterialPicture(controls, true); }
 
-void CG_GraphicEditor::ShowMaterialPicture(gcg_list& controls, bool report) {
+void EditorDialogs::ShowMaterialPicture(gcg_list& controls, bool report) {
   const std::string material = ChosenMaterial(controls);
   auto* bitmap = dynamic_cast<Bitmap_obj*>(FindControl(controls, "bitmap"));
   if (material.empty() || bitmap == nullptr) return;
@@ -64,7 +64,7 @@ void CG_GraphicEditor::ShowMaterialPicture(gcg_list& controls, bool report) {
   if (MakeMaterialPreview(bitmap->image, material.c_str(), report) != 0) bitmap->image.Save(cache);
 }
 
-void CG_GraphicEditor::InsertMaterialAction(gcg_list& controls) {
+void EditorDialogs::InsertMaterialAction(gcg_list& controls) {
   const std::string material = ChosenMaterial(controls);
   if (material.empty()) return;
   std::ifstream in(libraryFolder / (material + ".qz"), std::ios::binary);

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/dialogs/editor_dialogs.h"
 #include "editor/dialogs/preview_scene.h"
 
 namespace {
@@ -65,7 +65,7 @@ int RenderPreview(zavo::PreviewScene& preview, const char* materialName, const s
 
 }  // namespace
 
-int CG_GraphicEditor::MakeMaterialPreview(BitmapManager& image, const char* materialName, bool report) {
+int EditorDialogs::MakeMaterialPreview(BitmapManager& image, const char* materialName, bool report) {
   if (materialName == nullptr) return 0;
   const std::string previewType = options.PreviewType.Text() != nullptr ? options.PreviewType.Text() : "";
   BitmapManager rendered;

@@ -2,7 +2,7 @@
 // scene's library directory.
 
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/dialogs/editor_dialogs.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void TakeColour(const Color_obj& control, double (&colour)[3]) {
 
 }  // namespace
 
-int CG_GraphicEditor::OptionsDialog() {
+int EditorDialogs::OptionsDialog() {
   using zavo::AddControl;
   CG_GraphicEditorOptions& o = options;
   const bool test = o.Test != 0;

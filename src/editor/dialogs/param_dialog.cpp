@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/dialogs/editor_dialogs.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void BuildRaytracingGroup(ParamForm& form, gcg_list& group, GParam& p) {
 
 }  // namespace
 
-int CG_GraphicEditor::RenderParamDialog() {
+int EditorDialogs::RenderParamDialog() {
   GParam& p = scene.GetParam();
   const bool test = options.Test != 0;
   ParamForm form(test);

@@ -1,10 +1,10 @@
 // A finished object from a tool (3-D text, the importers) put into the scene,
 // the editor and the views.
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "editor/document/layers.h"
 
-int CG_GraphicEditor::AddObjectToEditor(std::unique_ptr<CG_GraphicObject> object) {
+int EditorDocument::AddObjectToEditor(std::unique_ptr<CG_GraphicObject> object) {
   CG_GraphicObject* added = object.get();
   if (scene.AddObject(std::move(object)) == 0) return 0;
   CG_SceneEditorItem* item = CreateItem(added);

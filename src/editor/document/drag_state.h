@@ -3,7 +3,7 @@
 // The mouse's state between events: the mode that waits for a click, the
 // drag it runs (its start, its feedback on screen, the object or lamp it
 // moves), the pointer's last place and the click that opened the creation
-// menu. The document holds it (CG_GraphicEditor::drag); only editor/mouse
+// menu. The document holds it (EditorDocument::drag); only editor/mouse
 // writes it, every folder may read it (scripts/check_editor_layers.sh).
 
 #include <functional>

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "editor/document/layers.h"
 
 namespace {
@@ -29,7 +29,7 @@ int ItemKind(CG_SceneEditorItem& item) {
 
 }  // namespace
 
-CG_SceneEditorItem* CG_GraphicEditor::CreateItem(CG_GraphicObject* object) {
+CG_SceneEditorItem* EditorDocument::CreateItem(CG_GraphicObject* object) {
   std::unique_ptr<CG_SceneEditorItem> item = MakeItem(object);
   if (item == nullptr) return nullptr;
   CG_SceneEditorItem* created = item.release();
@@ -37,7 +37,7 @@ CG_SceneEditorItem* CG_GraphicEditor::CreateItem(CG_GraphicObject* object) {
   return created;
 }
 
-std::unique_ptr<CG_SceneEditorItem> CG_GraphicEditor::MakeItem(CG_GraphicObject* object) const {
+std::unique_ptr<CG_SceneEditorItem> EditorDocument::MakeItem(CG_GraphicObject* object) const {
   if (object == nullptr) return nullptr;
   auto item = std::make_unique<CG_SceneEditorItem>();
   item->object = object;
@@ -55,19 +55,19 @@ std::unique_ptr<CG_SceneEditorItem> CG_GraphicEditor::MakeItem(CG_GraphicObject*
   return item;
 }
 
-void CG_GraphicEditor::CreateItems() {
+void EditorDocument::CreateItems() {
   for (CG_GraphicObject& object : scene.GetObjects()) CreateItem(&object);
   Status("");
 }
 
-CG_SceneEditorItem* CG_GraphicEditor::FindItem(const CG_GraphicObject* object) const {
+CG_SceneEditorItem* EditorDocument::FindItem(const CG_GraphicObject* object) const {
   for (CG_SceneEditorItem& item : items) {
     if (item.object == object) return &item;
   }
   return nullptr;
 }
 
-void CG_GraphicEditor::RemoveItem(CG_SceneEditorItem* item) {
+void EditorDocument::RemoveItem(CG_SceneEditorItem* item) {
   if (item == nullptr) return;
   // A selection record must never outlive the item it points at.
   CG_ESelection* record = selection.First();
@@ -81,15 +81,15 @@ void CG_GraphicEditor::RemoveItem(CG_SceneEditorItem* item) {
   items.Delete(item);
 }
 
-void CG_GraphicEditor::ClearSelection() { selection.Clear(); }
+void EditorDocument::ClearSelection() { selection.Clear(); }
 
-CG_EObjectSelection* CG_GraphicEditor::SelectItem(CG_SceneEditorItem* item) {
+CG_EObjectSelection* EditorDocument::SelectItem(CG_SceneEditorItem* item) {
   auto* record = new CG_EObjectSelection(item);
   selection.Append(record);
   return record;
 }
 
-void CG_GraphicEditor::InsertItem(CG_SceneEditorItem* item) {
+void EditorDocument::InsertItem(CG_SceneEditorItem* item) {
   if (item == nullptr) return;
   item->centre = Point3D();
   if (item->display.centre == 0) return;
@@ -122,16 +122,16 @@ void CG_GraphicEditor::InsertItem(CG_SceneEditorItem* item) {
   }
 }
 
-void CG_GraphicEditor::InsertAllItems() {
+void EditorDocument::InsertAllItems() {
   for (CG_SceneEditorItem& item : items) InsertItem(&item);
 }
 
-void CG_GraphicEditor::InitItemIterator(CG_SceneEditorItem*& item, LayerItem*& entry) {
+void EditorDocument::InitItemIterator(CG_SceneEditorItem*& item, LayerItem*& entry) {
   item = nullptr;
   entry = nullptr;
 }
 
-int CG_GraphicEditor::NextItem(CG_SceneEditorItem*& item, LayerItem*& entry) {
+int EditorDocument::NextItem(CG_SceneEditorItem*& item, LayerItem*& entry) {
   // With an active layer, its entries in order; else every item.
   if (activeLayer != nullptr) {
     entry = entry == nullptr ? activeLayer->items.First() : DblList<LayerItem>::Next(entry);
@@ -143,17 +143,7 @@ int CG_GraphicEditor::NextItem(CG_SceneEditorItem*& item, LayerItem*& entry) {
   return item != nullptr ? 1 : 0;
 }
 
-int CG_GraphicEditor::OnChosenObject(int (CG_GraphicEditor::*worker)(const char* objectName)) {
-  if (NotifyChange() == 0) return 0;
-  charString chosen;
-  if (ChooseObject(chosen) == 0) {
-    CommandCancelled();
-    return 0;
-  }
-  return (this->*worker)(chosen.Text());
-}
-
-int CG_GraphicEditor::ChooseObject(charString& chosen, const char* title) {
+int EditorDocument::ChooseObject(charString& chosen, const char* title) {
   for (CG_ESelection& record : selection) {
     auto* objectSelection = dynamic_cast<CG_EObjectSelection*>(&record);
     if (objectSelection == nullptr || objectSelection->item == nullptr) continue;
@@ -166,4 +156,19 @@ int CG_GraphicEditor::ChooseObject(charString& chosen, const char* title) {
   if (answer.Text() == nullptr) return 0;
   chosen = answer;
   return 1;
+}
+
+void EditorDocument::ItemIterationNames(Seq<charString>& names) {
+  CG_SceneEditorItem* item = nullptr;
+  LayerItem* entry = nullptr;
+  std::uint32_t count = 0;
+  InitItemIterator(item, entry);
+  while (NextItem(item, entry) != 0) ++count;
+  names.SetSize(count);
+  std::uint32_t i = 0;
+  InitItemIterator(item, entry);
+  while (NextItem(item, entry) != 0) {
+    const char* objectName = item->object->name.Text();
+    names[i++] = objectName != nullptr ? objectName : "";
+  }
 }

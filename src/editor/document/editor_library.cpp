@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "models/core/camera.h"
 
-int CG_GraphicEditor::SetLibraryDirectory(const char* dir) {
+int EditorDocument::SetLibraryDirectory(const char* dir) {
   scene.SetLibraryDir(dir);
   auto* cameraModule = dynamic_cast<CG_CameraModule*>(FindModule(registry.modelModules, "camera"));
   if (cameraModule == nullptr) return 0;

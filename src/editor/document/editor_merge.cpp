@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "editor/document/layers.h"
 #include "editor/document/load_error_text.h"
 
@@ -42,12 +42,12 @@ std::string zavo::ReadClashText(const std::vector<ReadRename>& clashes) {
   return text;
 }
 
-void CG_GraphicEditor::ReportReadClashes() {
+void EditorDocument::ReportReadClashes() {
   const std::string text = zavo::ReadClashText(scene.GetReadRenames());
   if (!text.empty()) Message(text.c_str());
 }
 
-int CG_GraphicEditor::ReadIntoScene(std::istream& in, const char* failureText) {
+int EditorDocument::ReadIntoScene(std::istream& in, const char* failureText) {
   zavo::SceneReadOptions options = scene.GetReadOptions();
   const zavo::SceneReadOptions kept = options;
   options.renameClashes = true;
@@ -65,7 +65,7 @@ int CG_GraphicEditor::ReadIntoScene(std::istream& in, const char* failureText) {
   return read;
 }
 
-int CG_GraphicEditor::MergeScene(const char* fileName) {
+int EditorDocument::MergeScene(const char* fileName) {
   if (fileName == nullptr) return 0;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
@@ -76,7 +76,7 @@ int CG_GraphicEditor::MergeScene(const char* fileName) {
   return 1;
 }
 
-int CG_GraphicEditor::MergeSceneFrom(std::istream& in) {
+int EditorDocument::MergeSceneFrom(std::istream& in) {
   ForgetEarlierBreak();
   // What a failed read added before its error stays in the scene.
   const int read = ReadIntoScene(in);

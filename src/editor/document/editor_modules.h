@@ -9,7 +9,7 @@
 //
 // Lookup in the lists: the new-object and transform commands take the first
 // module of a keyword; modify, special, lamp and material commands and
-// CG_GraphicEditor::FindObjectModule take the last.
+// EditorDocument::FindObjectModule take the last.
 
 #include <memory>
 
@@ -71,7 +71,7 @@ public:
   // Runs special command index on the object (which it may replace; wrapper
   // is the transformation of an enclosing transf, or null): 0 nothing done,
   // -1 an interactive edit goes on (the module ends it by handing the object
-  // to CG_GraphicEditor::ReplaceEditedObject), another value done. A new
+  // to EditorCommands::ReplaceEditedObject), another value done. A new
   // object put in the old one's place is the caller's, which destroys the
   // old one. Base 0.
   virtual int RunSpecial(CG_GraphicEditor& editor, int index, CG_GraphicObject*& object,

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "scene/material.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool Taken(const CG_GraphicScene& scene, const char* text, int kind) {
 
 }  // namespace
 
-int CG_GraphicEditor::CheckName(const char* text) {
+int EditorDocument::CheckName(const char* text) {
   const std::string name = text != nullptr ? text : "";
   std::string why;
   if (name.empty()) {
@@ -43,7 +43,7 @@ int CG_GraphicEditor::CheckName(const char* text) {
   return 0;
 }
 
-int CG_GraphicEditor::CheckNewName(const char* text, int kind) {
+int EditorDocument::CheckNewName(const char* text, int kind) {
   if (CheckName(text) == 0) return 0;
   static const char* const kWhat[] = {"Object '", "Lamp '", "Material '"};
   if (kind < 0 || kind > 2 || !Taken(scene, text, kind)) return 1;
@@ -51,7 +51,7 @@ int CG_GraphicEditor::CheckNewName(const char* text, int kind) {
   return 0;
 }
 
-void CG_GraphicEditor::MakeUniqueName(const char* base, int kind, charString& result) {
+void EditorDocument::MakeUniqueName(const char* base, int kind, charString& result) {
   result = "";
   if (kind < 0 || kind > 2) return;
   int& counter = nameCounters[kind];
@@ -68,4 +68,12 @@ void CG_GraphicEditor::MakeUniqueName(const char* base, int kind, charString& re
     ++counter;
   }
   ++counter;
+}
+
+std::string EditorDocument::FreeCopyName(const char* objectName) const {
+  std::string copyName = objectName != nullptr ? objectName : "";
+  do {
+    copyName += "_";
+  } while (scene.FindObject(copyName.c_str()) != nullptr);
+  return copyName;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "editor/document/number_prefix.h"
 #include "editor/document/text_routines.h"
 #include "foundation/number_text.h"
@@ -47,7 +47,7 @@ void WriteReal(CG_WinSupp& support, const char* section, const char* key, double
 
 }  // namespace
 
-int CG_GraphicEditor::LoadSettings() {
+int EditorDocument::LoadSettings() {
   if (winSupp == nullptr) return 0;
   SettingsReader read(*winSupp);
   CG_GraphicEditorOptions& o = options;
@@ -69,7 +69,7 @@ int CG_GraphicEditor::LoadSettings() {
   return 0;
 }
 
-int CG_GraphicEditor::SaveSettings() {
+int EditorDocument::SaveSettings() {
   if (winSupp == nullptr) return 0;
   CG_WinSupp& s = *winSupp;
   const CG_GraphicEditorOptions& o = options;

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "editor/document/layers.h"
 
-int CG_GraphicEditor::UpdateTitle() {
+int EditorDocument::UpdateTitle() {
   std::string title = "ZI Rizeda - ";
   if (named == 1 && name.Text() != nullptr) {
     title += name.Text();

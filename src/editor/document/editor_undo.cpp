@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 
 namespace {
 
@@ -70,13 +70,13 @@ void RemoveSnapshots(const std::filesystem::path& folder, long long last, bool i
 
 }  // namespace
 
-int CG_GraphicEditor::NotifyChange() {
+int EditorDocument::NotifyChange() {
   if (drag.mode != zavo::MouseMode::Select) return 0;
   BeginWait();
   return 1;
 }
 
-void CG_GraphicEditor::SetModified() {
+void EditorDocument::SetModified() {
   modified = 1;
   TakeUndoSnapshot();
   if (named == 1) {
@@ -86,7 +86,7 @@ void CG_GraphicEditor::SetModified() {
   EndWait();
 }
 
-void CG_GraphicEditor::TakeUndoSnapshot() {
+void EditorDocument::TakeUndoSnapshot() {
   if (options.UseUndo == 0) return;
   if (named == 1) {
     SaveUndo(name.Text());
@@ -102,7 +102,7 @@ void CG_GraphicEditor::TakeUndoSnapshot() {
   }
 }
 
-void CG_GraphicEditor::RemoveUndoSnapshots(const char* documentName) {
+void EditorDocument::RemoveUndoSnapshots(const char* documentName) {
   if (documentName == nullptr || *documentName == '\0') return;
   const std::filesystem::path folder = UndoFolder(documentName);
   RemoveSnapshots(folder, std::numeric_limits<long long>::max(), true);
@@ -111,7 +111,7 @@ void CG_GraphicEditor::RemoveUndoSnapshots(const char* documentName) {
   std::filesystem::remove(folder, ignored);
 }
 
-int CG_GraphicEditor::SaveUndo(const char* documentName) {
+int EditorDocument::SaveUndo(const char* documentName) {
   if (options.UseUndo == 0 || documentName == nullptr || *documentName == '\0') return 0;
   ++undoCounter;
   if (undoCounter < options.UndoFreq) return 0;

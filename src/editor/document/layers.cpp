@@ -3,17 +3,17 @@
 
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "editor/document/layers.h"
 
-Layer* CG_GraphicEditor::NewLayer(const char* layerName) {
+Layer* EditorDocument::NewLayer(const char* layerName) {
   if (FindLayer(layerName) != nullptr) return nullptr;
   auto* layer = new Layer(layerName != nullptr ? layerName : "");
   layers.Append(layer);
   return layer;
 }
 
-Layer* CG_GraphicEditor::FindLayer(const char* layerName) const {
+Layer* EditorDocument::FindLayer(const char* layerName) const {
   const char* wanted = layerName != nullptr ? layerName : "";
   for (Layer& layer : layers) {
     if (layer.name == wanted) return &layer;
@@ -21,7 +21,7 @@ Layer* CG_GraphicEditor::FindLayer(const char* layerName) const {
   return nullptr;
 }
 
-int CG_GraphicEditor::SetActiveLayer(const char* layerName) {
+int EditorDocument::SetActiveLayer(const char* layerName) {
   Layer* old = activeLayer;
   if (Layer* found = FindLayer(layerName); found != nullptr) activeLayer = found;
   SwitchLayer(old, activeLayer);
@@ -29,7 +29,7 @@ int CG_GraphicEditor::SetActiveLayer(const char* layerName) {
   return 1;
 }
 
-void CG_GraphicEditor::SwitchLayer(Layer* from, Layer* to) {
+void EditorDocument::SwitchLayer(Layer* from, Layer* to) {
   std::vector<CG_SceneEditorItem*> hidden;
   std::vector<CG_SceneEditorItem*> shown;
   for (CG_SceneEditorItem& item : items) {
@@ -52,13 +52,13 @@ void CG_GraphicEditor::SwitchLayer(Layer* from, Layer* to) {
   RedrawAll();
 }
 
-void CG_GraphicEditor::RemoveFromAllLayers(CG_SceneEditorItem* item) {
+void EditorDocument::RemoveFromAllLayers(CG_SceneEditorItem* item) {
   for (Layer& layer : layers) {
     if (LayerItem* entry = layer.Find(item); entry != nullptr) layer.items.Delete(entry);
   }
 }
 
-void CG_GraphicEditor::ReplaceItem(CG_SceneEditorItem* newItem, CG_SceneEditorItem* oldItem) {
+void EditorDocument::ReplaceItem(CG_SceneEditorItem* newItem, CG_SceneEditorItem* oldItem) {
   for (Layer& layer : layers) {
     LayerItem* entry = layer.items.First();
     while (entry != nullptr) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "foundation/atomic_file.h"
 
 namespace zavo {
@@ -101,7 +101,7 @@ void ReadLayersText(std::istream& in, const DblList<CG_SceneEditorItem>& items, 
 
 }  // namespace zavo
 
-int CG_GraphicEditor::LoadLayers() {
+int EditorDocument::LoadLayers() {
   if (named == 0 || name.Text() == nullptr) return 0;
   zavo::MakeEditorFolder(name.Text());
   std::ifstream in(zavo::LayersFile(name.Text()), std::ios::binary);
@@ -112,7 +112,7 @@ int CG_GraphicEditor::LoadLayers() {
   return 1;
 }
 
-int CG_GraphicEditor::SaveLayers() {
+int EditorDocument::SaveLayers() {
   if (named == 0 || name.Text() == nullptr) return 0;
   const std::filesystem::path file = zavo::LayersFile(name.Text());
   const bool written = zavo::MakeEditorFolder(name.Text()) &&

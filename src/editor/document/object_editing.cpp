@@ -3,13 +3,13 @@
 
 #include "editor/document/object_editing.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "models/core/transf.h"
 #include "scene/view_reference.h"
 
 namespace zavo {
 
-int FindEditTarget(CG_GraphicEditor& editor, CG_GraphicObject* object, EditTarget& target) {
+int FindEditTarget(EditorDocument& editor, CG_GraphicObject* object, EditTarget& target) {
   CG_GraphicObject* inner = nullptr;
   CG_GraphicObject* wrapper = nullptr;
   editor.FindObject(object, inner, wrapper);
@@ -33,7 +33,7 @@ int FindEditTarget(CG_GraphicEditor& editor, CG_GraphicObject* object, EditTarge
   return 1;
 }
 
-TakenObject TakeOut(CG_GraphicEditor& editor, const EditTarget& target,
+TakenObject TakeOut(EditorDocument& editor, const EditTarget& target,
                     std::unique_ptr<CG_SceneEditorItem>& oldItem, ItemSettings& settings) {
   CG_SceneEditorItem* item = editor.FindItem(target.object);
   settings = ItemSettings{};
@@ -79,7 +79,7 @@ std::unique_ptr<CG_GraphicObject> SwapInner(TakenObject& taken, CG_GraphicObject
 
 // A name that no scene object has: the one given, else the old one, else
 // the old one extended by "_".
-void FreeName(CG_GraphicEditor& editor, CG_GraphicObject& object, const charString& oldName) {
+void FreeName(EditorDocument& editor, CG_GraphicObject& object, const charString& oldName) {
   if (editor.scene.FindObject(object.name) == nullptr) return;
   editor.Message("Exist an object with same name");
   std::string name = oldName.Text() != nullptr ? oldName.Text() : "";
@@ -89,7 +89,7 @@ void FreeName(CG_GraphicEditor& editor, CG_GraphicObject& object, const charStri
 
 }  // namespace
 
-CG_SceneEditorItem* PutBack(CG_GraphicEditor& editor, TakenObject& taken, CG_GraphicObject* result,
+CG_SceneEditorItem* PutBack(EditorDocument& editor, TakenObject& taken, CG_GraphicObject* result,
                             std::unique_ptr<CG_SceneEditorItem> oldItem, const ItemSettings& settings) {
   std::unique_ptr<CG_GraphicObject> replaced = SwapInner(taken, result);
   CG_GraphicObject* placed = taken.detached.get();

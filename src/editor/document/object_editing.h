@@ -15,7 +15,7 @@
 #include "foundation/char_string.h"
 #include "scene/graphic_object.h"
 
-class CG_GraphicEditor;
+class EditorDocument;
 class CG_ObjectEditorModule;
 class GTransf;
 
@@ -37,7 +37,7 @@ struct TakenObject {
 };
 
 // The interactive special command in progress: the object out of the scene
-// until the module hands it back (CG_GraphicEditor::ReplaceEditedObject),
+// until the module hands it back (EditorCommands::ReplaceEditedObject),
 // the display settings of its former item and the places that item had in
 // the layers (layer name, position), where the new item goes.
 struct PendingEditRecord {
@@ -60,13 +60,13 @@ struct EditTarget {
   CG_GraphicObject* inner = nullptr;   // the object itself, or the transf's child
   CG_ObjectEditorModule* module = nullptr;
 };
-int FindEditTarget(CG_GraphicEditor& editor, CG_GraphicObject* object, EditTarget& target);
+int FindEditTarget(EditorDocument& editor, CG_GraphicObject* object, EditTarget& target);
 
 // Erases the target's item and unlinks it from the item list (its layer
 // entries and selection records still refer to it; it is handed out through
 // oldItem, null when the object has none), keeps its settings and detaches
 // the scene object.
-TakenObject TakeOut(CG_GraphicEditor& editor, const EditTarget& target,
+TakenObject TakeOut(EditorDocument& editor, const EditTarget& target,
                     std::unique_ptr<CG_SceneEditorItem>& oldItem, ItemSettings& settings);
 
 // Puts the taken object back into the scene. A result other than the object
@@ -79,7 +79,7 @@ TakenObject TakeOut(CG_GraphicEditor& editor, const EditTarget& target,
 // in use, the camera in use becomes the returned object if that is a camera
 // (else none) and the Preview views follow it. The new item, or null when
 // the object gives none.
-CG_SceneEditorItem* PutBack(CG_GraphicEditor& editor, TakenObject& taken, CG_GraphicObject* result,
+CG_SceneEditorItem* PutBack(EditorDocument& editor, TakenObject& taken, CG_GraphicObject* result,
                             std::unique_ptr<CG_SceneEditorItem> oldItem, const ItemSettings& settings);
 
 // 1 when the object is a camera (it answers a view record).

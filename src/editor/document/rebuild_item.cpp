@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 
-CG_SceneEditorItem* CG_GraphicEditor::RebuildItem(CG_SceneEditorItem* item,
+CG_SceneEditorItem* EditorDocument::RebuildItem(CG_SceneEditorItem* item,
                                                   const std::function<void(CG_GraphicObject&)>& change) {
   if (item == nullptr) return nullptr;
   EraseItem(item);

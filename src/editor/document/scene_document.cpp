@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "editor/document/layers.h"
 #include "editor/document/load_error_text.h"
 #include "editor/document/side_file_carry.h"
@@ -38,19 +38,19 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
 
 }  // namespace
 
-std::filesystem::path CG_GraphicEditor::DocumentFile(const char* suffix) const {
+std::filesystem::path EditorDocument::DocumentFile(const char* suffix) const {
   if (name.Text() == nullptr || *name.Text() == '\0') return {};
   return std::filesystem::path(std::string(name.Text()) + suffix);
 }
 
-int CG_GraphicEditor::WriteDocumentFile(const std::filesystem::path& file,
+int EditorDocument::WriteDocumentFile(const std::filesystem::path& file,
                                         const std::function<bool(std::ostream&)>& write) {
   if (!file.empty() && zavo::WriteFileAtomically(file, write)) return 1;
   Message(("Cannot write " + PathText(file)).c_str());
   return 0;
 }
 
-void CG_GraphicEditor::BecomeNewDocument() {
+void EditorDocument::BecomeNewDocument() {
   // The document that was open is closed: its undo history goes.
   if (named == 1) RemoveUndoSnapshots(name.Text());
   name = nullptr;
@@ -73,15 +73,15 @@ void CG_GraphicEditor::BecomeNewDocument() {
   AddDefaultCamera();
 }
 
-int CG_GraphicEditor::NewScene() {
+int EditorDocument::NewScene() {
   if (modified == 1 && Ask("Scene not saved.Delete it ?", "Warning") != 1) return 0;
   BecomeNewDocument();
   return 1;
 }
 
-int CG_GraphicEditor::LoadScene(const char* documentName) { return OpenDocument(documentName, false); }
+int EditorDocument::LoadScene(const char* documentName) { return OpenDocument(documentName, false); }
 
-int CG_GraphicEditor::OpenDocument(const char* documentName, bool dropChanges) {
+int EditorDocument::OpenDocument(const char* documentName, bool dropChanges) {
   if (modified == 1 && !dropChanges) return 0;
   if (documentName == nullptr || *documentName == '\0') return 0;
   // The exact name first, then one whose case differs ("ROOM" opens ROOM.QZ).
@@ -154,7 +154,7 @@ int CG_GraphicEditor::OpenDocument(const char* documentName, bool dropChanges) {
   return 1;
 }
 
-int CG_GraphicEditor::SaveScene() {
+int EditorDocument::SaveScene() {
   // Without a name there is no file to save to (the window layer asks for
   // one and sends Save As).
   if (named != 1 || name.Text() == nullptr || *name.Text() == '\0') return 0;
@@ -200,7 +200,7 @@ int CG_GraphicEditor::SaveScene() {
   return 1;
 }
 
-int CG_GraphicEditor::SaveSceneAs(const char* documentName) {
+int EditorDocument::SaveSceneAs(const char* documentName) {
   if (documentName == nullptr || *documentName == '\0') return 0;
   const std::filesystem::path target(std::string(documentName) + ".qz");
   if (WriteDocumentFile(target, [&](std::ostream& out) {
@@ -223,7 +223,7 @@ int CG_GraphicEditor::SaveSceneAs(const char* documentName) {
   return 1;
 }
 
-bool CG_GraphicEditor::ReadsWhole(const char* documentName, const std::string& text, std::string& description,
+bool EditorDocument::ReadsWhole(const char* documentName, const std::string& text, std::string& description,
                                   int& line) {
   CG_GraphicScene trial(registry);
   trial.SetName(documentName);
@@ -239,12 +239,12 @@ bool CG_GraphicEditor::ReadsWhole(const char* documentName, const std::string& t
   return false;
 }
 
-void CG_GraphicEditor::SaveEditorState() {
+void EditorDocument::SaveEditorState() {
   SaveLayers();
   SaveViews();
 }
 
-void CG_GraphicEditor::LoadEditorState() {
+void EditorDocument::LoadEditorState() {
   LoadLayers();
   LoadViews();
 }

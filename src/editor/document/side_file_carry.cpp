@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 #include "foundation/atomic_file.h"
 #include "foundation/path_resolver.h"
 #include "models/core/brep.h"
@@ -82,7 +82,7 @@ std::vector<fs::path> SceneModelFiles(const CG_GraphicScene& scene) {
   return files;
 }
 
-int CarrySideFiles(CG_GraphicEditor& editor, const fs::path& sceneFile) {
+int CarrySideFiles(EditorDocument& editor, const fs::path& sceneFile) {
   const fs::path working = Folder(fs::current_path());
   const fs::path target = Folder(sceneFile.parent_path());
   if (target == working) return 0;

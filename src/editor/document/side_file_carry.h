@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-class CG_GraphicEditor;
+class EditorDocument;
 class CG_GraphicScene;
 
 namespace zavo {
@@ -22,6 +22,6 @@ std::vector<std::filesystem::path> SceneModelFiles(const CG_GraphicScene& scene)
 // content is replaced only when the user says Yes. A file that cannot be
 // copied is named in a message that says the scene was saved without it.
 // The number of files that could not be copied.
-int CarrySideFiles(CG_GraphicEditor& editor, const std::filesystem::path& sceneFile);
+int CarrySideFiles(EditorDocument& editor, const std::filesystem::path& sceneFile);
 
 }  // namespace zavo

@@ -4,7 +4,7 @@
 
 #include "editor/document/transform_wrapping.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool InLampList(const CG_GraphicScene& scene, const CG_LightSource* lamp) {
 // The lamp in the scene under a transform lamp (wrapped at its position when
 // it is not one yet), with the step added about the lamp's position. The
 // lamp now in the scene; null for a lamp that is not in the lamp list.
-CG_LightSource* StepLamp(CG_GraphicEditor& editor, CG_LightSource* lamp, ItemStepKind step, double x, double y,
+CG_LightSource* StepLamp(EditorDocument& editor, CG_LightSource* lamp, ItemStepKind step, double x, double y,
                          double z) {
   if (lamp == nullptr || !InLampList(editor.scene, lamp)) return nullptr;
   auto* wrapper = dynamic_cast<GTransfLamp*>(lamp);
@@ -36,7 +36,7 @@ CG_LightSource* StepLamp(CG_GraphicEditor& editor, CG_LightSource* lamp, ItemSte
 // item's centre with its centre flag set) when it is not one yet; the new
 // item takes the old one's display settings, layer entries and selection
 // records.
-CG_SceneEditorItem* StepItem(CG_GraphicEditor& editor, CG_SceneEditorItem* item, ItemStepKind kind, double x, double y,
+CG_SceneEditorItem* StepItem(EditorDocument& editor, CG_SceneEditorItem* item, ItemStepKind kind, double x, double y,
                              double z) {
   if (item == nullptr || item->object == nullptr) return nullptr;
   const IntTriple settings = item->display;
@@ -68,19 +68,19 @@ CG_SceneEditorItem* StepItem(CG_GraphicEditor& editor, CG_SceneEditorItem* item,
 
 }  // namespace
 
-CG_SceneEditorItem* CG_GraphicEditor::TranslateItem(CG_SceneEditorItem* item, double x, double y, double z) {
+CG_SceneEditorItem* EditorDocument::TranslateItem(CG_SceneEditorItem* item, double x, double y, double z) {
   return StepItem(*this, item, ItemStepKind::kTranslate, x, y, z);
 }
 
-CG_SceneEditorItem* CG_GraphicEditor::RotateItem(CG_SceneEditorItem* item, double x, double y, double z) {
+CG_SceneEditorItem* EditorDocument::RotateItem(CG_SceneEditorItem* item, double x, double y, double z) {
   return StepItem(*this, item, ItemStepKind::kRotate, x, y, z);
 }
 
-CG_SceneEditorItem* CG_GraphicEditor::ScaleItem(CG_SceneEditorItem* item, double x, double y, double z) {
+CG_SceneEditorItem* EditorDocument::ScaleItem(CG_SceneEditorItem* item, double x, double y, double z) {
   return StepItem(*this, item, ItemStepKind::kScale, x, y, z);
 }
 
-std::unique_ptr<GTransf> WrapInTransform(CG_GraphicEditor& editor, CG_GraphicObject* object) {
+std::unique_ptr<GTransf> WrapInTransform(EditorDocument& editor, CG_GraphicObject* object) {
   if (object == nullptr) return nullptr;
   bool inScene = false;
   for (CG_GraphicObject& o : editor.scene.GetObjects()) inScene = inScene || &o == object;
@@ -94,7 +94,7 @@ std::unique_ptr<GTransf> WrapInTransform(CG_GraphicEditor& editor, CG_GraphicObj
   return std::make_unique<GTransf>(data, description);
 }
 
-std::unique_ptr<GTransfLamp> WrapInTransform(CG_GraphicEditor& editor, CG_LightSource* lamp) {
+std::unique_ptr<GTransfLamp> WrapInTransform(EditorDocument& editor, CG_LightSource* lamp) {
   if (lamp == nullptr || !InLampList(editor.scene, lamp)) return nullptr;
   const charString lampName = lamp->name;
   CG_TransfLampDescription description;
@@ -104,14 +104,14 @@ std::unique_ptr<GTransfLamp> WrapInTransform(CG_GraphicEditor& editor, CG_LightS
   return std::make_unique<GTransfLamp>(lampName.Text(), nullptr, description);
 }
 
-CG_LightSource* CG_GraphicEditor::TranslateLampBy(CG_LightSource* lamp, double x, double y, double z) {
+CG_LightSource* EditorDocument::TranslateLampBy(CG_LightSource* lamp, double x, double y, double z) {
   return StepLamp(*this, lamp, ItemStepKind::kTranslate, x, y, z);
 }
 
-CG_LightSource* CG_GraphicEditor::RotateLampBy(CG_LightSource* lamp, double x, double y, double z) {
+CG_LightSource* EditorDocument::RotateLampBy(CG_LightSource* lamp, double x, double y, double z) {
   return StepLamp(*this, lamp, ItemStepKind::kRotate, x, y, z);
 }
 
-CG_LightSource* CG_GraphicEditor::ScaleLampBy(CG_LightSource* lamp, double x, double y, double z) {
+CG_LightSource* EditorDocument::ScaleLampBy(CG_LightSource* lamp, double x, double y, double z) {
   return StepLamp(*this, lamp, ItemStepKind::kScale, x, y, z);
 }

@@ -3,7 +3,7 @@
 // Putting an object of the editor's scene under a transf, or a lamp of its
 // lamp list under a transform lamp, and adding one step to a wrapper's list;
 // the rotate, scale and translate operations on a lamp in the scene
-// (CG_GraphicEditor::RotateLampBy ...) and on an item (TranslateItem ...)
+// (EditorDocument::RotateLampBy ...) and on an item (TranslateItem ...)
 // are built on these. Each step change takes the list out of the wrapper,
 // changes it and gives it back, so that the wrapper's matrices are rebuilt
 // at once.
@@ -13,7 +13,7 @@
 #include "editor/document/wrapper_steps.h"
 #include "geometry/point3d.h"
 
-class CG_GraphicEditor;
+class EditorDocument;
 class CG_GraphicObject;
 class CG_LightSource;
 
@@ -21,13 +21,13 @@ class CG_LightSource;
 // and hands back a new wrapper of the same name with an empty list that owns
 // it. The wrapper is not in the scene yet. Null (the object or lamp left
 // where it was) for one that is not in the scene.
-std::unique_ptr<GTransf> WrapInTransform(CG_GraphicEditor& editor, CG_GraphicObject* object);
-std::unique_ptr<GTransfLamp> WrapInTransform(CG_GraphicEditor& editor, CG_LightSource* lamp);
+std::unique_ptr<GTransf> WrapInTransform(EditorDocument& editor, CG_GraphicObject* object);
+std::unique_ptr<GTransfLamp> WrapInTransform(EditorDocument& editor, CG_LightSource* lamp);
 
 // WrapInTransform, then translate(-p) and translate(p): the steps a rotation
 // or scaling about p goes between (AddItemStep with aboutP 1).
 template <class Wrapped>
-auto WrapInTransformAt(CG_GraphicEditor& editor, Wrapped* wrapped, const Point3D& p) {
+auto WrapInTransformAt(EditorDocument& editor, Wrapped* wrapped, const Point3D& p) {
   auto wrapper = WrapInTransform(editor, wrapped);
   if (wrapper == nullptr) return wrapper;
   // 0 - v: a zero point gives +0 (written "0", never "-0").

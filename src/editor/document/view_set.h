@@ -2,7 +2,7 @@
 
 // The four views' state: the surface each shows on, its mode, the world box
 // it shows, the active view and what the views draw besides the items. The
-// document holds it (CG_GraphicEditor::views); only editor/views writes it,
+// document holds it (EditorDocument::views); only editor/views writes it,
 // every folder may read it (scripts/check_editor_layers.sh).
 
 class CG_WireFrameImage;

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "editor/document/dialog_controls.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/import_files.h"
 #include "editor/commands/mesh_side_text.h"
 #include "foundation/atomic_file.h"

@@ -5,7 +5,7 @@
 #include <locale>
 #include <ostream>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "foundation/atomic_file.h"
 #include "foundation/path_resolver.h"
 

@@ -1,6 +1,6 @@
 #include "editor/import/import_objects.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 
 namespace zavo {
 

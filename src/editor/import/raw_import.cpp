@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/import_files.h"
 #include "editor/import/import_objects.h"
 #include "editor/import/raw_reader.h"

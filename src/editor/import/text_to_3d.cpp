@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/document/dialog_controls.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/glyph_font.h"
 #include "editor/import/import_objects.h"
 #include "editor/import/text_curves.h"

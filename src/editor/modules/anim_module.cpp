@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/composite_scene_texts.h"
 #include "editor/modules/consumed_sources.h"
 #include "editor/modules/module_steps.h"

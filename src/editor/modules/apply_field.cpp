@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/document/dialog_controls.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/field_parameters.h"
 #include "editor/document/object_editing.h"
 #include "foundation/runtime_error_box.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"
 #include "models/core/area_lamp.h"

@@ -1,6 +1,6 @@
 #include "editor/modules/bezier_curve_module.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/four_point_curve.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"

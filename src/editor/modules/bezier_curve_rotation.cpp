@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/bezier_curve_module.h"
 #include "editor/modules/bezier_revolution.h"
 #include "editor/modules/derived_object_name.h"

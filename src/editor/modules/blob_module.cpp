@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/solid_modules.h"
 

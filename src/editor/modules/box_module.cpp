@@ -1,6 +1,6 @@
 #include "editor/modules/box_module.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"
 #include "models/core/box.h"

@@ -1,6 +1,6 @@
 #include "editor/modules/brep_module.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"

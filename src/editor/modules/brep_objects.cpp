@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 
 namespace zavo {
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/camera_module.h"
 #include "editor/modules/control_points.h"
 #include "editor/views/plane_view_pixels.h"

@@ -1,6 +1,6 @@
 #include "editor/modules/camera_module.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/commands/view_general.h"
 #include "models/core/camera.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 
 namespace zavo {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/composite_scene_texts.h"
 #include "editor/modules/consumed_sources.h"
 #include "editor/modules/module_steps.h"

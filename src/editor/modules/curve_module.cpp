@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/control_points.h"
 
 using namespace zavo;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 
 namespace zavo {

@@ -6,7 +6,7 @@
 
 #include "editor/document/dialog_controls.h"
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/field_parameters.h"
 #include "editor/modules/solid_modules.h"
 #include "editor/document/text_routines.h"

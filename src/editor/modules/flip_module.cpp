@@ -3,7 +3,7 @@
 #include <locale>
 #include <sstream>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/consumed_sources.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/object_choice.h"

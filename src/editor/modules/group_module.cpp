@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "models/core/group.h"
 #include "models/core/transf.h"
 

@@ -1,6 +1,6 @@
 #include "editor/modules/lamp_modules.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"
 #include "models/core/cone_lamp.h"

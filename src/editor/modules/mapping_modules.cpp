@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/control_points.h"
 #include "editor/views/plane_view_pixels.h"
 #include "scene/mapping.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/text_routines.h"
 #include "foundation/path_resolver.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "editor/document/dialog_controls.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/document/text_routines.h"
 #include "foundation/path_resolver.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/number_prefix.h"
 #include "editor/document/text_routines.h"
 #include "foundation/number_text.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/module_steps.h"
 #include "editor/document/number_prefix.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/apply_field.h"
 #include "editor/modules/control_points.h"
 

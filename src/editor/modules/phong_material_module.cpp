@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/dialogs/preview_scene.h"
 #include "foundation/atomic_file.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/brep_objects.h"
 #include "editor/modules/derived_object_name.h"
 #include "editor/modules/module_steps.h"

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"
 #include "models/curved/polyline.h"

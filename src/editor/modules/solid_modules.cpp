@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_steps.h"
 #include "editor/document/transform_wrapping.h"
 #include "models/core/cone.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/brep_objects.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/object_choice.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/dialogs/dialog_fields.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/model_list.h"
 #include "editor/modules/module_steps.h"
 #include "editor/modules/solid_modules.h"

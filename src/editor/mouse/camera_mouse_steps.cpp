@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "editor/commands/camera_vectors.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "editor/mouse/mouse_drag.h"
 
 namespace {
 
 // The world point under the click and the two axes its view shows; false
 // for a view that is not a plane view or a box that gives no finite point.
-bool ClickedPoint(const CG_GraphicEditor& editor, int view, int x, int y, Point3D& q, int& a, int& b) {
+bool ClickedPoint(const EditorMouse& editor, int view, int x, int y, Point3D& q, int& a, int& b) {
   int flip = 0;
   return editor.ViewPointToWorld(view, x, y, q, a, b, flip) != 0 && std::isfinite(q.x) && std::isfinite(q.y) &&
          std::isfinite(q.z);
@@ -26,7 +26,7 @@ bool Normalise(Point3D& p) {
   return true;
 }
 
-void StoreCameraRecord(CG_GraphicEditor& editor, const CG_ViewReference& record) {
+void StoreCameraRecord(EditorMouse& editor, const CG_ViewReference& record) {
   editor.ApplyCameraView(record);
   editor.RepaintPreviewViews();
   editor.SetModified();
@@ -37,7 +37,7 @@ void StoreCameraRecord(CG_GraphicEditor& editor, const CG_ViewReference& record)
 // point, the third that of the vector itself made unit; the result is stored
 // made unit. A click on VRP gives no direction and changes nothing; a result
 // that is zero or parallel to the other vector is refused with a message.
-int TurnCameraVector(CG_GraphicEditor& editor, Point3D CG_ViewReference::*turned,
+int TurnCameraVector(EditorMouse& editor, Point3D CG_ViewReference::*turned,
                      Point3D CG_ViewReference::*other, int view, int x, int y) {
   // The mode is still set: the guard refuses and its answer is not used.
   editor.NotifyChange();
@@ -62,7 +62,7 @@ int TurnCameraVector(CG_GraphicEditor& editor, Point3D CG_ViewReference::*turned
 
 }  // namespace
 
-int CG_GraphicEditor::MoveVRPByMouse(int view, int x, int y) {
+int EditorMouse::MoveVRPByMouse(int view, int x, int y) {
   // The mode is still set: the guard refuses and its answer is not used.
   NotifyChange();
   Point3D q;
@@ -75,10 +75,10 @@ int CG_GraphicEditor::MoveVRPByMouse(int view, int x, int y) {
   return 1;
 }
 
-int CG_GraphicEditor::TurnVPNByMouse(int view, int x, int y) {
+int EditorMouse::TurnVPNByMouse(int view, int x, int y) {
   return TurnCameraVector(*this, &CG_ViewReference::vpn, &CG_ViewReference::vup, view, x, y);
 }
 
-int CG_GraphicEditor::TurnVUPByMouse(int view, int x, int y) {
+int EditorMouse::TurnVUPByMouse(int view, int x, int y) {
   return TurnCameraVector(*this, &CG_ViewReference::vup, &CG_ViewReference::vpn, view, x, y);
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 
 void TryEmptyTreeItem::Insert(Seq<TryEmptyTreeItem>& children, const Seq<charString>& path, std::uint32_t level,
                               CG_ObjectEditorModule* module) {
@@ -40,7 +40,7 @@ void TryEmptyTreeItem::FindModule(const Seq<TryEmptyTreeItem>& children, const S
   }
 }
 
-void CG_GraphicEditor::BuildModuleTree(TryEmptyTreeItem& tree) {
+void EditorMouse::BuildModuleTree(TryEmptyTreeItem& tree) {
   tree.children.SetSize(0);
   for (CG_ObjectEditorModule& module : objectModules) {
     // Groups are made from layers, never from this menu.
@@ -51,7 +51,7 @@ void CG_GraphicEditor::BuildModuleTree(TryEmptyTreeItem& tree) {
   }
 }
 
-void CG_GraphicEditor::CopyTreeToFlyMenu(const Seq<TryEmptyTreeItem>& children, FlyMenuItem& item) {
+void EditorMouse::CopyTreeToFlyMenu(const Seq<TryEmptyTreeItem>& children, FlyMenuItem& item) {
   item.SetSubCount(children.Count());
   for (std::uint32_t i = 0; i < children.Count(); ++i) {
     item.Sub(i).name = children[i].name;
@@ -59,7 +59,7 @@ void CG_GraphicEditor::CopyTreeToFlyMenu(const Seq<TryEmptyTreeItem>& children, 
   }
 }
 
-int CG_GraphicEditor::EmptyZoneMenu(int view, int x, int y) {
+int EditorMouse::EmptyZoneMenu(int view, int x, int y) {
   TryEmptyTreeItem tree;
   BuildModuleTree(tree);
   FlyMenuItem root("Empty Zone");
@@ -78,18 +78,8 @@ int CG_GraphicEditor::EmptyZoneMenu(int view, int x, int y) {
   drag.creationView = view;
   drag.creationX = x;
   drag.creationY = y;
-  std::unique_ptr<CG_GraphicObject> object = module->Create(*this);
+  std::unique_ptr<CG_GraphicObject> object = module->Create(self);
   drag.creationClick = 0;
   return AddCreatedObject(std::move(object));
 }
 
-int CG_GraphicEditor::AddCreatedObject(std::unique_ptr<CG_GraphicObject> object) {
-  // The scene refuses a second object of one name; the new one is dropped.
-  if (object == nullptr || scene.FindObject(object->name) != nullptr) {
-    CommandCancelled();
-    return 0;
-  }
-  AddObjectToEditor(std::move(object));
-  SetModified();
-  return 1;
-}

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "editor/document/transform_wrapping.h"
 #include "editor/mouse/mouse_drag.h"
 #include "models/core/transf.h"
@@ -30,7 +30,7 @@ DragKind DragKindOfMode(MouseMode mode) {
 
 double& Coordinate(Point3D& point, int axis) { return axis == 0 ? point.x : axis == 1 ? point.y : point.z; }
 
-bool DragValue(const CG_GraphicEditor& editor, DragKind kind, int view, int x, int y, Point3D& value) {
+bool DragValue(const EditorMouse& editor, DragKind kind, int view, int x, int y, Point3D& value) {
   Point3D start;
   int a = 0, b = 1, flip = 0;
   if (editor.ViewPointToWorld(editor.drag.view, editor.drag.startX, editor.drag.startY, start, a, b, flip) == 0) {
@@ -45,10 +45,10 @@ bool DragValue(const CG_GraphicEditor& editor, DragKind kind, int view, int x, i
     }
     case DragKind::kRotate:
       value = Point3D{0, 0, 0};
-      Coordinate(value, 3 - a - b) = CG_GraphicEditor::DragAngle(editor.drag.startX, x);
+      Coordinate(value, 3 - a - b) = EditorMouse::DragAngle(editor.drag.startX, x);
       return true;
     case DragKind::kScale: {
-      const double s = CG_GraphicEditor::DragScale(editor.drag.startX, x);
+      const double s = EditorMouse::DragScale(editor.drag.startX, x);
       value = Point3D{s, s, s};
       return true;
     }
@@ -65,7 +65,7 @@ using zavo::DragKind;
 namespace {
 
 // The item operation that applies one step of the kind.
-CG_SceneEditorItem* ApplyDragStep(CG_GraphicEditor& editor, CG_SceneEditorItem* item, DragKind kind,
+CG_SceneEditorItem* ApplyDragStep(EditorMouse& editor, CG_SceneEditorItem* item, DragKind kind,
                                   const Point3D& v) {
   switch (kind) {
     case DragKind::kMove: return editor.TranslateItem(item, v.x, v.y, v.z);
@@ -88,7 +88,7 @@ ItemStepKind StepKindOf(DragKind kind) {
 // copy of that transf's list), the step added where the item's change adds
 // it. The scene and its objects stay as they are. Null when the step has no
 // inverse.
-std::unique_ptr<GTransf> PreviewObject(CG_GraphicEditor& editor, const CG_SceneEditorItem& item, DragKind kind,
+std::unique_ptr<GTransf> PreviewObject(EditorMouse& editor, const CG_SceneEditorItem& item, DragKind kind,
                                        const Point3D& v) {
   CG_TransfDescription description;
   if (auto* transf = dynamic_cast<GTransf*>(item.object)) {
@@ -118,13 +118,13 @@ std::unique_ptr<GTransf> PreviewObject(CG_GraphicEditor& editor, const CG_SceneE
 
 // The item as it stands in the scene, shown again after a drag that added no
 // step: with show modes 1 and 2 it was taken out of the views for the drag.
-void ShowUnchanged(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
+void ShowUnchanged(EditorMouse& editor, CG_SceneEditorItem* item) {
   if (editor.FeedbackShowMode() == 0 || item == nullptr) return;
   editor.ProjectItem(item);
   editor.RepaintViews();
 }
 
-int CompleteObjectStep(CG_GraphicEditor& editor, DragKind kind, int view, int x, int y) {
+int CompleteObjectStep(EditorMouse& editor, DragKind kind, int view, int x, int y) {
   // The mode is still set: the guard refuses and its answer is not used.
   editor.NotifyChange();
   editor.drag.selectionMarksShown = 1;
@@ -152,7 +152,7 @@ int CompleteObjectStep(CG_GraphicEditor& editor, DragKind kind, int view, int x,
 
 }  // namespace
 
-void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
+void EditorMouse::PreviewObjectDrag(int view, int x, int y) {
   const CG_SceneEditorItem* item = FindItem(drag.object);
   const DragKind kind = zavo::DragKindOfMode(drag.mode);
   Point3D v;
@@ -179,7 +179,7 @@ void CG_GraphicEditor::PreviewObjectDrag(int view, int x, int y) {
   }
 }
 
-void CG_GraphicEditor::DropDragPreview() {
+void EditorMouse::DropDragPreview() {
   if (drag.previewShown != 0 && drag.previewItem != nullptr) {
     if (FeedbackShowMode() == 2) {
       InvertItem(drag.previewItem.get());
@@ -193,7 +193,7 @@ void CG_GraphicEditor::DropDragPreview() {
   drag.previewObject.reset();
 }
 
-int CG_GraphicEditor::CancelMouseMode() {
+int EditorMouse::CancelMouseMode() {
   if (drag.mode == zavo::MouseMode::Select || drag.mode == zavo::MouseMode::ModulePoint) return 0;
   if (zavo::IsObjectDrag(drag.mode)) {
     TakeDragFeedbackAway();
@@ -206,15 +206,15 @@ int CG_GraphicEditor::CancelMouseMode() {
   return 1;
 }
 
-int CG_GraphicEditor::MoveObjectByMouse(int view, int x, int y) {
+int EditorMouse::MoveObjectByMouse(int view, int x, int y) {
   return CompleteObjectStep(*this, DragKind::kMove, view, x, y);
 }
 
-int CG_GraphicEditor::RotateObjectByMouse(int view, int x, int y) {
+int EditorMouse::RotateObjectByMouse(int view, int x, int y) {
   return CompleteObjectStep(*this, DragKind::kRotate, view, x, y);
 }
 
-int CG_GraphicEditor::ScaleObjectByMouse(int view, int x, int y) {
+int EditorMouse::ScaleObjectByMouse(int view, int x, int y) {
   return CompleteObjectStep(*this, DragKind::kScale, view, x, y);
 }
 
@@ -222,9 +222,9 @@ int CG_GraphicEditor::ScaleObjectByMouse(int view, int x, int y) {
 
 namespace {
 
-using LampStep = CG_LightSource* (CG_GraphicEditor::*)(CG_LightSource*, double, double, double);
+using LampStep = CG_LightSource* (EditorDocument::*)(CG_LightSource*, double, double, double);
 
-int CompleteLampStep(CG_GraphicEditor& editor, DragKind kind, LampStep step, int view, int x, int y) {
+int CompleteLampStep(EditorMouse& editor, DragKind kind, LampStep step, int view, int x, int y) {
   // The mode is still set: the guard refuses and its answer is not used.
   editor.NotifyChange();
   CG_LightSource* lamp = editor.drag.lamp;
@@ -246,14 +246,14 @@ int CompleteLampStep(CG_GraphicEditor& editor, DragKind kind, LampStep step, int
 
 }  // namespace
 
-int CG_GraphicEditor::MoveLampByMouse(int view, int x, int y) {
-  return CompleteLampStep(*this, DragKind::kMove, &CG_GraphicEditor::TranslateLampBy, view, x, y);
+int EditorMouse::MoveLampByMouse(int view, int x, int y) {
+  return CompleteLampStep(*this, DragKind::kMove, &EditorDocument::TranslateLampBy, view, x, y);
 }
 
-int CG_GraphicEditor::RotateLampByMouse(int view, int x, int y) {
-  return CompleteLampStep(*this, DragKind::kRotate, &CG_GraphicEditor::RotateLampBy, view, x, y);
+int EditorMouse::RotateLampByMouse(int view, int x, int y) {
+  return CompleteLampStep(*this, DragKind::kRotate, &EditorDocument::RotateLampBy, view, x, y);
 }
 
-int CG_GraphicEditor::ScaleLampByMouse(int view, int x, int y) {
-  return CompleteLampStep(*this, DragKind::kScale, &CG_GraphicEditor::ScaleLampBy, view, x, y);
+int EditorMouse::ScaleLampByMouse(int view, int x, int y) {
+  return CompleteLampStep(*this, DragKind::kScale, &EditorDocument::ScaleLampBy, view, x, y);
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "editor/commands/camera_dialogs.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "editor/document/object_editing.h"
 #include "foundation/number_text.h"
 #include "foundation/runtime_error_box.h"
@@ -45,7 +45,7 @@ long ItemVertexCount(const CG_SceneEditorItem& item) {
 
 // The item leaves the views while it is dragged in show modes 1 and 2; its
 // style is kept in the further int, which the completing click gives back.
-void PrepareDrag(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
+void PrepareDrag(EditorMouse& editor, CG_SceneEditorItem* item) {
   if (item == nullptr || editor.FeedbackShowMode() == 0) return;
   editor.EraseItem(item);
   editor.drag.previewShown = 0;
@@ -57,7 +57,7 @@ void PrepareDrag(CG_GraphicEditor& editor, CG_SceneEditorItem* item) {
 
 }  // namespace
 
-int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
+int EditorMouse::ObjectFlyMenu(const char* objectName) {
   drag.object = objectName != nullptr ? scene.FindObject(objectName) : nullptr;
   CG_GraphicObject* object = drag.object;
   if (object == nullptr) return 0;
@@ -68,7 +68,7 @@ int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
   zavo::EditTarget target;
   if (zavo::FindEditTarget(*this, object, target) == 0) return 0;
   Seq<charString> specials;
-  if (target.module->SpecialNames(*this, specials, *target.inner) != 0) {
+  if (target.module->SpecialNames(self, specials, *target.inner) != 0) {
     FlyMenuItem& special = root.Sub(kSpecialEntry);
     special.SetSubCount(specials.Count());
     for (std::uint32_t i = 0; i < specials.Count(); ++i) special.Sub(i).name = specials[i];
@@ -95,10 +95,10 @@ int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
       // The command may replace or destroy the object.
       drag.object = nullptr;
       if (path.Count() < 2) return 0;
-      int (CG_GraphicEditor::*const commands[])(const char*) = {
-          &CG_GraphicEditor::ModifyObjectNamed, &CG_GraphicEditor::ModifyCommonData,
-          &CG_GraphicEditor::DeleteObjectNamed, &CG_GraphicEditor::DuplicateObject,
-          &CG_GraphicEditor::ModifyExtraInfo};
+      int (EditorCommands::*const commands[])(const char*) = {
+          &EditorCommands::ModifyObjectNamed, &EditorCommands::ModifyCommonData,
+          &EditorCommands::DeleteObjectNamed, &EditorCommands::DuplicateObject,
+          &EditorCommands::ModifyExtraInfo};
       if (path[1] < 0 || path[1] >= static_cast<int>(std::size(commands))) return 0;
       return (this->*commands[path[1]])(name.c_str());
     }
@@ -111,7 +111,7 @@ int CG_GraphicEditor::ObjectFlyMenu(const char* objectName) {
   }
 }
 
-int CG_GraphicEditor::MouseReleaseAt(int view, double fx, double fy) {
+int EditorMouse::MouseReleaseAt(int view, double fx, double fy) {
   CG_WireFrameImage* surface = view >= 0 && view <= 3 ? views.image[view] : nullptr;
   if (surface == nullptr) return 0;
   const int px = zavo::SaturateToInt(surface->GetWidth() * fx);
@@ -124,7 +124,7 @@ int CG_GraphicEditor::MouseReleaseAt(int view, double fx, double fy) {
     const char* type = currentMapping != nullptr ? currentMapping->TypeName() : nullptr;
     if (type == nullptr) return 0;
     for (CG_MappingEditorModule& module : mappingModules) {
-      if (module.keyword == type) return module.EditInViews(*this, view, px, py);
+      if (module.keyword == type) return module.EditInViews(self, view, px, py);
     }
     return 0;
   }
@@ -167,7 +167,7 @@ int CG_GraphicEditor::MouseReleaseAt(int view, double fx, double fy) {
   return 1;
 }
 
-int CG_GraphicEditor::LampFlyMenu(const char* lampName) {
+int EditorMouse::LampFlyMenu(const char* lampName) {
   drag.lamp = lampName != nullptr ? scene.FindLight(lampName) : nullptr;
   if (drag.lamp == nullptr) RuntimeErrorBox("Object unknown");
   static const char* const kEntries[] = {"translate", "rotate", "scale", "other", "special"};
@@ -183,7 +183,7 @@ int CG_GraphicEditor::LampFlyMenu(const char* lampName) {
   return 1;
 }
 
-int CG_GraphicEditor::CameraFlyMenu(const char* handle) {
+int EditorMouse::CameraFlyMenu(const char* handle) {
   if (handle == nullptr) return 1;
   if (std::strcmp(handle, "VRP") == 0) EnterMouseMode(zavo::MouseMode::MoveVRP);
   if (std::strcmp(handle, "VPN") == 0) EnterMouseMode(zavo::MouseMode::TurnVPN);

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "models/core/transf.h"
 
-int CG_GraphicEditor::KeyToSelected(int key) {
+int EditorMouse::KeyToSelected(int key) {
   auto* selected = dynamic_cast<CG_EObjectSelection*>(selection.First());
   if (selected == nullptr || selected->item == nullptr) return 1;
   CG_SceneEditorItem* item = selected->item;
@@ -25,7 +25,7 @@ int CG_GraphicEditor::KeyToSelected(int key) {
   const CG_GraphicObject* edited = item->object;
   const std::string before = WrittenObjectText(edited);
   const int answer =
-      module->Key(*this, item, *object, selected->status, key, transf != nullptr ? &transf->Forward() : nullptr);
+      module->Key(self, item, *object, selected->status, key, transf != nullptr ? &transf->Forward() : nullptr);
   SetModifiedIfChanged(edited, before);
 
   // A module's dialog may have built the item again while it showed its

@@ -7,7 +7,7 @@
 #include "editor/document/mouse_mode.h"
 #include "geometry/point3d.h"
 
-class CG_GraphicEditor;
+class EditorMouse;
 
 namespace zavo {
 
@@ -20,11 +20,11 @@ DragKind DragKindOfMode(MouseMode mode);
 // pixel (x, y) of the view:
 // - move: the world point under (x, y) minus the one under the start, each
 //   view giving the coordinate it does not show from its box centre;
-// - rotate: the angle of CG_GraphicEditor::DragAngle on the axis that the
+// - rotate: the angle of EditorMouse::DragAngle on the axis that the
 //   drag view does not show, 0 on the two it shows;
-// - scale: the factor of CG_GraphicEditor::DragScale on all three axes.
+// - scale: the factor of EditorMouse::DragScale on all three axes.
 // False, value untouched, when a view it needs is not a plane view.
-bool DragValue(const CG_GraphicEditor& editor, DragKind kind, int view, int x, int y, Point3D& value);
+bool DragValue(const EditorMouse& editor, DragKind kind, int view, int x, int y, Point3D& value);
 
 // Coordinate 0 x, 1 y, 2 z of the point.
 double& Coordinate(Point3D& point, int axis);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "editor/views/plane_view_pixels.h"
 #include "foundation/number_text.h"
 
@@ -50,7 +50,7 @@ const char* AxisLetter(int axis) { return axis == 0 ? "x" : axis == 1 ? "y" : "z
 
 }  // namespace
 
-int CG_GraphicEditor::MouseEvent(const MouseEventRecord& record) {
+int EditorMouse::MouseEvent(const MouseEventRecord& record) {
   // A view index outside 0..3 would index past the views.
   if (record.view < 0 || record.view > 3) return 0;
   // The scene must not change under a running render.
@@ -88,12 +88,12 @@ int CG_GraphicEditor::MouseEvent(const MouseEventRecord& record) {
   return result;
 }
 
-void CG_GraphicEditor::EnterMouseMode(MouseMode mode) {
+void EditorMouse::EnterMouseMode(MouseMode mode) {
   drag.mode = mode;
   if (const char* text = ModeText(mode)) Status(text);
 }
 
-void CG_GraphicEditor::BeginModulePointInput(std::function<void(int, int, int)> press,
+void EditorMouse::BeginModulePointInput(std::function<void(int, int, int)> press,
                                              std::function<void(int, int, int)> move, const char* status) {
   drag.modulePress = std::move(press);
   drag.moduleMove = std::move(move);
@@ -101,21 +101,21 @@ void CG_GraphicEditor::BeginModulePointInput(std::function<void(int, int, int)> 
   Status(status != nullptr ? status : "");
 }
 
-void CG_GraphicEditor::EndModulePointInput() {
+void EditorMouse::EndModulePointInput() {
   drag.mode = MouseMode::Select;
   Status("");
 }
 
-int CG_GraphicEditor::FeedbackShowMode() const {
+int EditorMouse::FeedbackShowMode() const {
   return options.ShowMode == 0 || options.ShowMode == 2 ? options.ShowMode : 1;
 }
 
-double CG_GraphicEditor::DragAngle(int startX, int x) {
+double EditorMouse::DragAngle(int startX, int x) {
   // 1/180 first: 45 pixels give exactly a quarter of pi.
   return 1.0 / 180 * (static_cast<double>(x) - startX) * std::numbers::pi;
 }
 
-double CG_GraphicEditor::DragScale(int startX, int x) {
+double EditorMouse::DragScale(int startX, int x) {
   double s = (static_cast<double>(startX) - x) * 0.25;
   if (s == 0) s = 1;
   if (s < 0) s = 1 / -s;
@@ -124,7 +124,7 @@ double CG_GraphicEditor::DragScale(int startX, int x) {
 
 // ---- Press ----
 
-void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
+void EditorMouse::MousePressed(const MouseEventRecord& event) {
   const int view = event.view;
   const int x = event.x;
   const int y = event.y;
@@ -175,7 +175,7 @@ void CG_GraphicEditor::MousePressed(const MouseEventRecord& event) {
   Status("");
 }
 
-void CG_GraphicEditor::TakeDragFeedbackAway() {
+void EditorMouse::TakeDragFeedbackAway() {
   if (FeedbackShowMode() == 0) {
     if (drag.mode != MouseMode::ScaleObject && (drag.lastX != drag.startX || drag.lastY != drag.startY)) {
       if (drag.view >= 0 && drag.view <= 3 && views.image[drag.view] != nullptr) {
@@ -196,14 +196,14 @@ void CG_GraphicEditor::TakeDragFeedbackAway() {
   if (item != nullptr) item->display.style = item->displayExtra;
 }
 
-int CG_GraphicEditor::DragPaintsItem(const CG_SceneEditorItem* item) {
+int EditorMouse::DragPaintsItem(const CG_SceneEditorItem* item) {
   if (!zavo::IsObjectDrag(drag.mode) || FeedbackShowMode() == 0 || drag.itemHidden == 0 || item == nullptr) {
     return 0;
   }
   return drag.object != nullptr && item->object == drag.object ? 1 : 0;
 }
 
-void CG_GraphicEditor::RedrawDragFeedback(int view) {
+void EditorMouse::RedrawDragFeedback(int view) {
   if (view < 0 || view > 3 || views.image[view] == nullptr || !zavo::IsObjectDrag(drag.mode)) return;
   const int showMode = FeedbackShowMode();
   if (showMode == 0) {
@@ -222,7 +222,7 @@ void CG_GraphicEditor::RedrawDragFeedback(int view) {
 
 // ---- Release ----
 
-void CG_GraphicEditor::MouseReleased(const MouseEventRecord& event) {
+void EditorMouse::MouseReleased(const MouseEventRecord& event) {
   const int view = event.view;
   if (views.mode[view] == 1 && options.Test == 0) return;
   // A pending move, turn or scaling keeps its start: its feedback is drawn from it.
@@ -237,9 +237,9 @@ void CG_GraphicEditor::MouseReleased(const MouseEventRecord& event) {
 
 // ---- Move ----
 
-void CG_GraphicEditor::MouseMoved(const MouseEventRecord& event) { DragFeedback(event.view, event.x, event.y); }
+void EditorMouse::MouseMoved(const MouseEventRecord& event) { DragFeedback(event.view, event.x, event.y); }
 
-void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
+void EditorMouse::DragFeedback(int view, int x, int y) {
   drag.pointerView = view;
   drag.pointerX = x;
   drag.pointerY = y;
@@ -306,7 +306,7 @@ void CG_GraphicEditor::DragFeedback(int view, int x, int y) {
 
 // ---- Navigation ----
 
-int CG_GraphicEditor::NewCenterMode() {
+int EditorMouse::NewCenterMode() {
   EnterMouseMode(MouseMode::NewCenter);
   return 1;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "editor/views/viewing_overlay.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool NearSegments(const CG_SceneEditorItem& item, int view, long part, int x, in
     const mvert& s = list[k];
     const Point3D a{static_cast<double>(s.x1), static_cast<double>(s.y1), 0.0};
     const Point3D b{static_cast<double>(s.x2), static_cast<double>(s.y2), 0.0};
-    if (CG_GraphicEditor::PointSegmentDistance(a, b, click) < tolerance) return true;
+    if (EditorMouse::PointSegmentDistance(a, b, click) < tolerance) return true;
   }
   return false;
 }
@@ -55,7 +55,7 @@ void AppendName(List<GenericName>& list, const std::string& text) { list.Append(
 
 }  // namespace
 
-double CG_GraphicEditor::PointSegmentDistance(const Point3D& a, const Point3D& b, const Point3D& p) {
+double EditorMouse::PointSegmentDistance(const Point3D& a, const Point3D& b, const Point3D& p) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double ax = p.x - a.x;
@@ -66,14 +66,14 @@ double CG_GraphicEditor::PointSegmentDistance(const Point3D& a, const Point3D& b
   return std::hypot(ax - t * dx, ay - t * dy);
 }
 
-int CG_GraphicEditor::NearInPixels(double x1, double y1, double x2, double y2) const {
+int EditorMouse::NearInPixels(double x1, double y1, double x2, double y2) const {
   const double dx = x1 - x2;
   const double dy = y1 - y2;
   const double tolerance = drag.pickTolerance;
   return dx * dx + dy * dy < tolerance * tolerance ? 1 : 0;
 }
 
-int CG_GraphicEditor::ItemOnRay(CG_SceneEditorItem* item, const Ray& ray, int view, int x, int y) {
+int EditorMouse::ItemOnRay(CG_SceneEditorItem* item, const Ray& ray, int view, int x, int y) {
   if (item == nullptr || item->object == nullptr) return 0;
   const double tolerance = drag.pickTolerance;
   switch (item->kind) {
@@ -94,7 +94,7 @@ int CG_GraphicEditor::ItemOnRay(CG_SceneEditorItem* item, const Ray& ray, int vi
   }
 }
 
-std::unique_ptr<List<GenericName>> CG_GraphicEditor::ObjectsOnRay(const Ray& ray, int view, int x, int y) {
+std::unique_ptr<List<GenericName>> EditorMouse::ObjectsOnRay(const Ray& ray, int view, int x, int y) {
   auto names = std::make_unique<List<GenericName>>();
   CG_SceneEditorItem* item = nullptr;
   LayerItem* entry = nullptr;
@@ -107,7 +107,7 @@ std::unique_ptr<List<GenericName>> CG_GraphicEditor::ObjectsOnRay(const Ray& ray
   return names;
 }
 
-int CG_GraphicEditor::PlaneViewPickRays(int view, int x, int y, Ray& forward, Ray& backward) {
+int EditorMouse::PlaneViewPickRays(int view, int x, int y, Ray& forward, Ray& backward) {
   Point3D p;
   int a = 0, b = 1, flip = 0;
   if (ViewPointToWorld(view, x, y, p, a, b, flip) == 0) return 0;
@@ -123,7 +123,7 @@ int CG_GraphicEditor::PlaneViewPickRays(int view, int x, int y, Ray& forward, Ra
   return 1;
 }
 
-std::unique_ptr<List<GenericName>> CG_GraphicEditor::PickCandidates(int view, int x, int y) {
+std::unique_ptr<List<GenericName>> EditorMouse::PickCandidates(int view, int x, int y) {
   Ray forward, backward;
   if (PlaneViewPickRays(view, x, y, forward, backward) == 0) return nullptr;
   auto candidates = std::make_unique<List<GenericName>>();
@@ -167,7 +167,7 @@ std::unique_ptr<List<GenericName>> CG_GraphicEditor::PickCandidates(int view, in
   return candidates;
 }
 
-int CG_GraphicEditor::HitSelected(CG_SceneEditorItem* item, int view, int x, int y) {
+int EditorMouse::HitSelected(CG_SceneEditorItem* item, int view, int x, int y) {
   Ray forward, backward;
   if (PlaneViewPickRays(view, x, y, forward, backward) == 0) return 0;
   return ItemOnRay(item, forward, view, x, y) != 0 || ItemOnRay(item, backward, view, x, y) != 0 ? 1 : 0;
@@ -175,7 +175,7 @@ int CG_GraphicEditor::HitSelected(CG_SceneEditorItem* item, int view, int x, int
 
 // ---- Selection by a left click ----
 
-int CG_GraphicEditor::PickAt(int view, int x, int y, int flags) {
+int EditorMouse::PickAt(int view, int x, int y, int flags) {
   (void)flags;
   if (!selection.IsEmpty()) return 1;
   std::unique_ptr<List<GenericName>> candidates = PickCandidates(view, x, y);

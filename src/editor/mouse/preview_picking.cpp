@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "editor/views/view_mapping.h"
 #include "editor/views/viewing_overlay.h"
 #include "scene/view_reference.h"
@@ -15,7 +15,7 @@ Point3D Part3(const double row[4]) { return Point3D{row[0], row[1], row[2]}; }
 
 }  // namespace
 
-int CG_GraphicEditor::PreviewPickRay(int view, int x, int y, Ray& ray) {
+int EditorMouse::PreviewPickRay(int view, int x, int y, Ray& ray) {
   if (view < 0 || view > 3 || views.image[view] == nullptr || views.mode[view] != 1) return 0;
   const int halfW = views.image[view]->GetWidth() / 2;
   const int halfH = views.image[view]->GetHeight() / 2;
@@ -64,7 +64,7 @@ int CG_GraphicEditor::PreviewPickRay(int view, int x, int y, Ray& ray) {
   return 1;
 }
 
-std::unique_ptr<List<GenericName>> CG_GraphicEditor::PreviewPickCandidates(int view, int x, int y) {
+std::unique_ptr<List<GenericName>> EditorMouse::PreviewPickCandidates(int view, int x, int y) {
   Ray ray;
   if (PreviewPickRay(view, x, y, ray) == 0) return nullptr;
   // The Preview's stored segments are not mirrored; the click is.
@@ -78,7 +78,7 @@ std::unique_ptr<List<GenericName>> CG_GraphicEditor::PreviewPickCandidates(int v
   return candidates;
 }
 
-int CG_GraphicEditor::PreviewHitSelected(CG_SceneEditorItem* item, int view, int x, int y) {
+int EditorMouse::PreviewHitSelected(CG_SceneEditorItem* item, int view, int x, int y) {
   Ray ray;
   if (PreviewPickRay(view, x, y, ray) == 0) return 0;
   const int column = 2 * (views.image[view]->GetWidth() / 2) - x;

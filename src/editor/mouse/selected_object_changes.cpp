@@ -8,10 +8,10 @@
 #include <sstream>
 #include <utility>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/mouse/editor_mouse.h"
 #include "models/core/transf.h"
 
-std::string CG_GraphicEditor::WrittenObjectText(const CG_GraphicObject* object) {
+std::string EditorMouse::WrittenObjectText(const CG_GraphicObject* object) {
   if (object == nullptr) return {};
   std::ostringstream text;
   text.imbue(std::locale::classic());
@@ -19,13 +19,13 @@ std::string CG_GraphicEditor::WrittenObjectText(const CG_GraphicObject* object) 
   return text.str();
 }
 
-void CG_GraphicEditor::SetModifiedIfChanged(const CG_GraphicObject* object, const std::string& before) {
+void EditorMouse::SetModifiedIfChanged(const CG_GraphicObject* object, const std::string& before) {
   // An object that lost its item may be gone: it is not read.
   if (object == nullptr || FindItem(object) == nullptr) return;
   if (WrittenObjectText(object) != before) SetModified();
 }
 
-void CG_GraphicEditor::OpenSelectedDrag(const CG_GraphicObject* object) {
+void EditorMouse::OpenSelectedDrag(const CG_GraphicObject* object) {
   if (drag.editedObject != nullptr && drag.editedObject == object) return;
   // A drag of another object that saw no release ends first.
   if (drag.editedObject != nullptr) CloseSelectedDrag();
@@ -33,7 +33,7 @@ void CG_GraphicEditor::OpenSelectedDrag(const CG_GraphicObject* object) {
   drag.editedText = WrittenObjectText(object);
 }
 
-void CG_GraphicEditor::CloseSelectedDrag() {
+void EditorMouse::CloseSelectedDrag() {
   const CG_GraphicObject* object = drag.editedObject;
   drag.editedObject = nullptr;
   const std::string before = std::move(drag.editedText);
@@ -41,7 +41,7 @@ void CG_GraphicEditor::CloseSelectedDrag() {
   SetModifiedIfChanged(object, before);
 }
 
-void CG_GraphicEditor::UnselectOnScreen() {
+void EditorMouse::UnselectOnScreen() {
   auto* first = dynamic_cast<CG_EObjectSelection*>(selection.First());
   CG_SceneEditorItem* item = first != nullptr ? first->item : nullptr;
   if (item != nullptr) EraseItem(item);
@@ -49,7 +49,7 @@ void CG_GraphicEditor::UnselectOnScreen() {
   if (item != nullptr) DrawItem(item);
 }
 
-int CG_GraphicEditor::SelectedObjectMouse(const MouseEventRecord& event, int& result) {
+int EditorMouse::SelectedObjectMouse(const MouseEventRecord& event, int& result) {
   auto* selected = dynamic_cast<CG_EObjectSelection*>(selection.First());
   if (selected == nullptr || selected->item == nullptr) return 0;
   CG_SceneEditorItem* item = selected->item;
@@ -71,7 +71,7 @@ int CG_GraphicEditor::SelectedObjectMouse(const MouseEventRecord& event, int& re
   // A drag opens at a button event and closes at a release; moves between
   // them never mark the document.
   if (event.kind != 0) OpenSelectedDrag(item->object);
-  result = module->Mouse(*this, item, *object, selected->status, event.view, event.x, event.y, event.flags,
+  result = module->Mouse(self, item, *object, selected->status, event.view, event.x, event.y, event.flags,
                          transf != nullptr ? &transf->Forward() : nullptr);
   if (event.IsButtonRelease()) CloseSelectedDrag();
   if (result == 0) return 1;

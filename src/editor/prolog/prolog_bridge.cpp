@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/prolog/editor_prolog.h"
 #include "editor/prolog/qz_prolog_system.h"
 
 namespace {
@@ -16,15 +16,11 @@ constexpr const char* kNoSystemFile =
 
 }  // namespace
 
-QZPrologSystem* CG_GraphicEditor::NewPrologSystem(CG_GraphicEditor& editor) {
-  auto* system = new QZPrologSystem();
-  system->SetEditor(&editor);
-  return system;
-}
+QZPrologSystem* EditorProlog::NewPrologSystem() { return new QZPrologSystem(); }
 
-void CG_GraphicEditor::PrologSystemDeleter::operator()(QZPrologSystem* system) const { delete system; }
+void EditorDocument::PrologSystemDeleter::operator()(QZPrologSystem* system) const { delete system; }
 
-int CG_GraphicEditor::StartProlog() {
+int EditorProlog::StartProlog() {
   const std::filesystem::path file = prolog.Shell().LibraryDir() / "system.pro";
   if (!std::ifstream(file)) Message(kNoSystemFile);
   // What the start-up goals write is not shown, also when the console is open.
@@ -40,7 +36,7 @@ int CG_GraphicEditor::StartProlog() {
   return 0;
 }
 
-int CG_GraphicEditor::OpenPrologConsole() {
+int EditorProlog::OpenPrologConsole() {
   if (console == nullptr) return 0;
   prolog.Shell().AttachConsole(console);
   console->SetInputHandler([this](const char* line) { RunConsoleGoal(line); });
@@ -48,12 +44,12 @@ int CG_GraphicEditor::OpenPrologConsole() {
   return 0;
 }
 
-void CG_GraphicEditor::RunConsoleGoal(const char* line) {
+void EditorProlog::RunConsoleGoal(const char* line) {
   queuedGoals_.emplace_back(line != nullptr ? line : "");
   RunQueuedGoals();
 }
 
-void CG_GraphicEditor::RunQueuedGoals() {
+void EditorProlog::RunQueuedGoals() {
   // One goal at a time, and none while a render walks the scene: a line that
   // arrives meanwhile waits its turn.
   if (goalRunning_) return;
@@ -69,15 +65,7 @@ void CG_GraphicEditor::RunQueuedGoals() {
   }
 }
 
-std::string CG_GraphicEditor::FreeCopyName(const char* objectName) const {
-  std::string copyName = objectName != nullptr ? objectName : "";
-  do {
-    copyName += "_";
-  } while (scene.FindObject(copyName.c_str()) != nullptr);
-  return copyName;
-}
-
-int CG_GraphicEditor::DuplicateObjectNamed(const char* objectName, std::string& copyName) {
+int EditorProlog::DuplicateObjectNamed(const char* objectName, std::string& copyName) {
   if (objectName == nullptr || scene.FindObject(objectName) == nullptr) return 0;
   const std::string name = FreeCopyName(objectName);
   if (DuplicateObject(objectName) == 0) return 0;
@@ -85,7 +73,7 @@ int CG_GraphicEditor::DuplicateObjectNamed(const char* objectName, std::string& 
   return 1;
 }
 
-int CG_GraphicEditor::TranslateObjectNamed(const char* objectName, double x, double y, double z) {
+int EditorProlog::TranslateObjectNamed(const char* objectName, double x, double y, double z) {
   CG_GraphicObject* object = objectName != nullptr ? scene.FindObject(objectName) : nullptr;
   CG_SceneEditorItem* item = object != nullptr ? FindItem(object) : nullptr;
   if (item == nullptr || MayTransform(object) == 0) return 0;
@@ -99,7 +87,7 @@ int CG_GraphicEditor::TranslateObjectNamed(const char* objectName, double x, dou
   return 1;
 }
 
-int CG_GraphicEditor::MergeSceneText(const std::string& text) {
+int EditorProlog::MergeSceneText(const std::string& text) {
   std::istringstream in(text);
   return MergeSceneFrom(in);
 }

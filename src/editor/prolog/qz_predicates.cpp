@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/prolog/editor_prolog.h"
 #include "editor/prolog/qz_prolog_system.h"
 #include "interp/prolog/term_access.h"
 
@@ -17,7 +17,7 @@ using Args = Seq<pObj*>;
 // Deeper terms add nothing to a scene text: a term bound into itself ends.
 constexpr int kSceneTextDepth = 256;
 
-CG_GraphicEditor* EditorOf(PrologSystem& sys) { return static_cast<QZPrologSystem&>(sys).GetEditor(); }
+EditorProlog* EditorOf(PrologSystem& sys) { return static_cast<QZPrologSystem&>(sys).GetEditor(); }
 
 // The trace line of a call unless the host is quiet; then whether the call has
 // `arity` arguments (otherwise `sizeMessage` goes to the host).
@@ -118,7 +118,7 @@ int Duplicate(PrologSystem& sys, Args& args) {
   // The copy's name goes to a named variable that is still free.
   const zavo::FramedTerm target = Follow(sys, args[1]);
   if (args[1]->Type() != zavo::kTypeVar || !Unbound(target)) return 0;
-  CG_GraphicEditor* editor = EditorOf(sys);
+  EditorProlog* editor = EditorOf(sys);
   std::string copyName;
   if (editor == nullptr || editor->DuplicateObjectNamed(zavo::TermName(name.term), copyName) == 0) return 0;
   pDVar& cell = sys.Cell(target.frame, static_cast<pVar*>(target.term)->index);
@@ -139,7 +139,7 @@ int Translate(PrologSystem& sys, Args& args) {
     if (value.term->Type() != zavo::kTypeNumber) return NotAFunctor(sys);
     v[i] = static_cast<RealNumber*>(value.term)->value;
   }
-  CG_GraphicEditor* editor = EditorOf(sys);
+  EditorProlog* editor = EditorOf(sys);
   return editor != nullptr ? editor->TranslateObjectNamed(zavo::TermName(name.term), v[0], v[1], v[2]) : 0;
 }
 
@@ -148,7 +148,7 @@ int CreateObject(PrologSystem& sys, Args& args) {
   const zavo::FramedTerm term = Follow(sys, args[0]);
   if (Unbound(term)) return 0;
   if (!term.term->IsCallable()) return NotAFunctor(sys);
-  CG_GraphicEditor* editor = EditorOf(sys);
+  EditorProlog* editor = EditorOf(sys);
   if (editor == nullptr) return 0;
   return editor->MergeSceneText(QZPrologSystem::SceneText(sys, term.term, term.frame));
 }

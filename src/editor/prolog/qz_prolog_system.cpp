@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/prolog/editor_prolog.h"
 #include "editor/prolog/qz_predicates.h"
 #include "foundation/runtime_error_box.h"
 #include "interp/prolog/parser.h"
@@ -89,7 +89,7 @@ void QZPrologSystem::OpenLog() {
   if (logBuffer_.open(logPath_, std::ios::out | std::ios::trunc) != nullptr) log = &logStream_;
 }
 
-void QZPrologSystem::SetEditor(CG_GraphicEditor* editor) {
+void QZPrologSystem::SetEditor(EditorProlog* editor) {
   editor_ = editor;
   shell_.editor = editor;
 }

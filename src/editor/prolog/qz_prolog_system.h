@@ -16,7 +16,7 @@
 
 #include "interp/prolog/prolog_system.h"
 
-class CG_GraphicEditor;
+class EditorProlog;
 class Console;
 
 // The host link of the editor's Prolog system. Poll asks the editor's
@@ -46,7 +46,7 @@ public:
   int quiet = 0;
   // Consult reads the library only (the start-up's system.pro).
   bool libraryOnly = false;
-  CG_GraphicEditor* editor = nullptr;  // not owned
+  EditorProlog* editor = nullptr;  // not owned
   Console* console = nullptr;          // not owned; set by request 79
 
 private:
@@ -65,8 +65,8 @@ public:
 
   // Records the editor on which the scene predicates act, here and in the
   // host link.
-  void SetEditor(CG_GraphicEditor* editor);
-  CG_GraphicEditor* GetEditor() const { return editor_; }
+  void SetEditor(EditorProlog* editor);
+  EditorProlog* GetEditor() const { return editor_; }
   QZShellPrologInterface& Shell() { return shell_; }
 
   // Runs one goal text with `os` as the output stream: the five header lines
@@ -100,5 +100,5 @@ private:
   std::filesystem::path logPath_;
   std::filebuf logBuffer_;
   std::ostream logStream_{&logBuffer_};
-  CG_GraphicEditor* editor_ = nullptr;
+  EditorProlog* editor_ = nullptr;
 };

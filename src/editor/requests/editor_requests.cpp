@@ -7,7 +7,7 @@
 #include "editor/commands/camera_dialogs.h"
 #include "editor/commands/lamp_step_commands.h"
 #include "editor/document/editor_injection.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 
 namespace {
 

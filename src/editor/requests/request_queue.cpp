@@ -3,7 +3,7 @@
 
 #include "editor/requests/request_queue.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 
 namespace zavo {
 

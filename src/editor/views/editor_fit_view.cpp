@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 
-int CG_GraphicEditor::FitViewToObject() {
+int EditorViews::FitViewToObject() {
   charString chosen;
   if (ChooseObject(chosen) == 0) return 0;
   CG_GraphicObject* object = scene.FindObject(chosen.Text());

@@ -1,19 +1,19 @@
 // Lamps in the Top, Side and Front views: a cross at the lamp's position and
 // the shape its lamp editor module gives, placed afresh at every drawing.
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/document/transform_wrapping.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 
 namespace {
 
-void ShapeLines(CG_GraphicEditor& editor, CG_LightSource& lamp, CG_WireFrameImage& surface,
+void ShapeLines(EditorViews& editor, CG_LightSource& lamp, CG_WireFrameImage& surface,
                 const zavo::ViewMatrix& M, int hAxis, int vAxis, double sign, int halfW, int halfH, int erase) {
   CG_LampEditorModule* module = editor.FindLampModule(lamp.Keyword());
   if (module == nullptr || module->HasShape() == 0) return;
   Seq<Point3D> points;
-  module->GetShape(editor, lamp, points);
+  module->GetShape(editor.self, lamp, points);
   int r = 180, g = 0, b = 0;
   if (erase != 0) editor.GetBackgroundColor(r, g, b);
   const std::uint32_t n = points.Count();
@@ -28,7 +28,7 @@ void ShapeLines(CG_GraphicEditor& editor, CG_LightSource& lamp, CG_WireFrameImag
 
 }  // namespace
 
-void CG_GraphicEditor::DrawLampShape(CG_LightSource* lamp, int view, const zavo::ViewMatrix& M, int halfW,
+void EditorViews::DrawLampShape(CG_LightSource* lamp, int view, const zavo::ViewMatrix& M, int halfW,
                                      int halfH, int erase) {
   if (lamp == nullptr || view < 0 || view > 3 || views.image[view] == nullptr) return;
   int hAxis = 0, vAxis = 1, flip = 0;
@@ -48,7 +48,7 @@ void CG_GraphicEditor::DrawLampShape(CG_LightSource* lamp, int view, const zavo:
 
 namespace {
 
-void LampGlyph(CG_GraphicEditor& editor, int view, CG_LightSource* lamp, int erase) {
+void LampGlyph(EditorViews& editor, int view, CG_LightSource* lamp, int erase) {
   zavo::PlaneViewPixels pv;
   if (lamp == nullptr || !zavo::FitPlaneView(editor, view, pv)) return;
   const Point3D at = lamp->Position();
@@ -58,14 +58,14 @@ void LampGlyph(CG_GraphicEditor& editor, int view, CG_LightSource* lamp, int era
 
 }  // namespace
 
-void CG_GraphicEditor::DrawLampGlyphInView(int view, CG_LightSource* lamp) { LampGlyph(*this, view, lamp, 0); }
+void EditorViews::DrawLampGlyphInView(int view, CG_LightSource* lamp) { LampGlyph(*this, view, lamp, 0); }
 
-void CG_GraphicEditor::EraseLampGlyphInView(int view, CG_LightSource* lamp) { LampGlyph(*this, view, lamp, 1); }
+void EditorViews::EraseLampGlyphInView(int view, CG_LightSource* lamp) { LampGlyph(*this, view, lamp, 1); }
 
-void CG_GraphicEditor::DrawLampGlyph(CG_LightSource* lamp) {
+void EditorViews::DrawLampGlyph(CG_LightSource* lamp) {
   for (int v = 0; v < 4; ++v) DrawLampGlyphInView(v, lamp);
 }
 
-void CG_GraphicEditor::EraseLampGlyph(CG_LightSource* lamp) {
+void EditorViews::EraseLampGlyph(CG_LightSource* lamp) {
   for (int v = 0; v < 4; ++v) EraseLampGlyphInView(v, lamp);
 }

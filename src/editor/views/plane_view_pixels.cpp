@@ -1,10 +1,10 @@
 #include "editor/views/plane_view_pixels.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 
 namespace zavo {
 
-bool FitPlaneView(const CG_GraphicEditor& editor, int view, PlaneViewPixels& out) {
+bool FitPlaneView(const EditorViews& editor, int view, PlaneViewPixels& out) {
   if (view < 0 || view > 3) return false;
   const int mode = editor.views.mode[view];
   CG_WireFrameImage* surface = editor.views.image[view];
@@ -21,7 +21,7 @@ bool FitPlaneView(const CG_GraphicEditor& editor, int view, PlaneViewPixels& out
   p.sign = flip != 0 ? -1.0 : 1.0;
   double window[6];
   for (int k = 0; k < 6; ++k) window[k] = editor.views.box[view][k];
-  CG_GraphicEditor::FitWindowToView(window, p.halfW, p.halfH, p.hAxis, p.vAxis);
+  EditorViews::FitWindowToView(window, p.halfW, p.halfH, p.hAxis, p.vAxis);
   p.mapping = ParallelMapping(window);
   out = p;
   return true;

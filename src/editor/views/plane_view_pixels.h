@@ -7,7 +7,7 @@
 #include "editor/views/view_mapping.h"
 #include "geometry/point3d.h"
 
-class CG_GraphicEditor;
+class EditorViews;
 class CG_WireFrameImage;
 
 namespace zavo {
@@ -26,6 +26,6 @@ struct PlaneViewPixels {
 // False, and nothing set, for a view index outside 0..3, a view that is not a
 // plane view (mode 2 to 4), or one without a surface at least a pixel wide
 // and high.
-bool FitPlaneView(const CG_GraphicEditor& editor, int view, PlaneViewPixels& out);
+bool FitPlaneView(const EditorViews& editor, int view, PlaneViewPixels& out);
 
 }  // namespace zavo

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor/views/item_lines.h"
 #include "editor/views/projection.h"
@@ -20,7 +20,7 @@ namespace {
 // The pens of one painting: one pen for the whole item, or one per part.
 class PreviewPens {
 public:
-  PreviewPens(CG_GraphicEditor& editor, CG_WireFrameImage& surface, int mode)
+  PreviewPens(EditorViews& editor, CG_WireFrameImage& surface, int mode)
       : surface_(surface), perPart_(mode == 0 && editor.options.UseColor != 0) {
     if (perPart_) return;
     int r = 0, g = 0, b = 0;
@@ -56,13 +56,13 @@ private:
 
 }  // namespace
 
-void CG_GraphicEditor::GetBackgroundColor(int& r, int& g, int& b) const {
+void EditorViews::GetBackgroundColor(int& r, int& g, int& b) const {
   r = zavo::SaturateToInt(options.Background[0] * 255);
   g = zavo::SaturateToInt(options.Background[1] * 255);
   b = zavo::SaturateToInt(options.Background[2] * 255);
 }
 
-void CG_GraphicEditor::DrawPreviewVertices(int view, CG_SceneEditorItem* item, int mode) {
+void EditorViews::DrawPreviewVertices(int view, CG_SceneEditorItem* item, int mode) {
   if (options.DirectDraw != 0 || view < 0 || view > 3 || item == nullptr) return;
   CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;
@@ -104,7 +104,7 @@ void CG_GraphicEditor::DrawPreviewVertices(int view, CG_SceneEditorItem* item, i
   }
 }
 
-void CG_GraphicEditor::DrawPreviewSegments(int view, CG_SceneEditorItem* item, int mode) {
+void EditorViews::DrawPreviewSegments(int view, CG_SceneEditorItem* item, int mode) {
   if (view < 0 || view > 3 || item == nullptr) return;
   CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;

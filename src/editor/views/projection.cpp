@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/document/scene_editor_item.h"
 #include "foundation/number_text.h"
 #include "geometry/clip2d.h"
@@ -23,7 +23,7 @@ constexpr int kProgressThreshold = 400;
 // objects of more than 400 vertices.
 class Progress {
 public:
-  Progress(CG_GraphicEditor& editor, const CG_SceneEditorItem& item, long n)
+  Progress(EditorViews& editor, const CG_SceneEditorItem& item, long n)
       : editor_(editor), item_(item), on_(n > kProgressThreshold) {}
   void Step(const char* prefix) {
     if (!on_) return;
@@ -36,7 +36,7 @@ public:
   }
 
 private:
-  CG_GraphicEditor& editor_;
+  EditorViews& editor_;
   const CG_SceneEditorItem& item_;
   bool on_;
 };
@@ -126,7 +126,7 @@ void BoxSegments(const SegmentView& sv, const CG_GraphicObject& o, const ViewMat
 }
 
 // The edges of the part's table projected into its segment list.
-void EdgeSegments(CG_GraphicEditor& editor, const SegmentView& sv, CG_SceneEditorItem& item,
+void EdgeSegments(EditorViews& editor, const SegmentView& sv, CG_SceneEditorItem& item,
                   const CG_GraphicObject& o, const ViewMatrix& M, long part, SegmentList& list) {
   EdgeTable& table = item.edges[static_cast<std::uint32_t>(part)];
   // A table kept from an earlier projection may be longer than the object
@@ -191,7 +191,7 @@ void AddEdge(EdgeTable& table, int a, int b) {
   list[at] = b;
 }
 
-void BuildEdges(CG_GraphicEditor& editor, CG_SceneEditorItem& item, const CG_GraphicObject& o, long part,
+void BuildEdges(EditorViews& editor, CG_SceneEditorItem& item, const CG_GraphicObject& o, long part,
                 bool withCurves) {
   if (item.edges.Count() <= static_cast<std::uint32_t>(part)) {
     item.edges.Resize(static_cast<std::uint32_t>(item.PartCount()));
@@ -237,7 +237,7 @@ void BuildEdges(CG_GraphicEditor& editor, CG_SceneEditorItem& item, const CG_Gra
   }
 }
 
-void ProjectOrthoSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+void ProjectOrthoSegments(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                           const ViewMatrix& M, long part, int viewType) {
   if (o.IsFaced(0) == 0) return;
   CG_WireFrameImage* surface = editor.views.image[view];
@@ -275,7 +275,7 @@ void ProjectOrthoSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem
   EdgeSegments(editor, sv, item, o, M, part, list);
 }
 
-void ProjectPreviewSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+void ProjectPreviewSegments(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                             const ViewMatrix& M, long part) {
   if (o.IsCurve() != 0 || o.IsFaced(0) == 0) return;
   CG_WireFrameImage* surface = editor.views.image[view];

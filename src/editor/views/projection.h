@@ -17,7 +17,7 @@
 #include "editor/document/projected_view.h"
 #include "editor/views/view_mapping.h"
 
-class CG_GraphicEditor;
+class EditorViews;
 class CG_GraphicObject;
 class CG_SceneEditorItem;
 
@@ -32,23 +32,23 @@ void AddEdge(EdgeTable& table, int a, int b);
 // withCurves), else the face loops (in style "fastview" only every
 // fastview-th face; a negative index hides the edge to the next vertex).
 // Ends outside the vertex range are ignored.
-void BuildEdges(CG_GraphicEditor& editor, CG_SceneEditorItem& item, const CG_GraphicObject& o, long part,
+void BuildEdges(EditorViews& editor, CG_SceneEditorItem& item, const CG_GraphicObject& o, long part,
                 bool withCurves);
 
 // The segment path of part `part` (object o) into a Top, Side or Front view
 // (viewType 2 to 4) with the view's mapping M.
-void ProjectOrthoSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+void ProjectOrthoSegments(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                           const ViewMatrix& M, long part, int viewType);
 // The segment path into a Preview view; curves and parts that are not faced
 // give nothing.
-void ProjectPreviewSegments(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+void ProjectPreviewSegments(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                             const ViewMatrix& M, long part);
 
 // The vertex path. 1: the part is dealt with (projected, or never drawn in
 // this view); 0: the segment path must take over (the vertex array is empty).
-int ProjectPreviewVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+int ProjectPreviewVertices(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                            const ViewMatrix& M, long part);
-int ProjectOrthoVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+int ProjectOrthoVertices(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                          const ViewMatrix& M, long part, int viewType);
 
 // The step through faces and edges of an item: its fastview value in style

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor/views/projection.h"
 #include "foundation/number_text.h"
@@ -16,7 +16,7 @@ namespace zavo {
 namespace {
 
 // Stores row r0, r1 (and r2 when r2 >= 0) of M' applied to every vertex.
-void ProjectAll(CG_GraphicEditor& editor, const CG_SceneEditorItem& item, const CG_GraphicObject& o,
+void ProjectAll(EditorViews& editor, const CG_SceneEditorItem& item, const CG_GraphicObject& o,
                 const ViewMatrix& M, int r0, int r1, int r2, Seq<Point3D>& out) {
   const int n = o.VertexCount();
   const bool progress = n > 400;
@@ -61,7 +61,7 @@ Seq<Point3D>& PartVertices(CG_SceneEditorItem& item, int view, long part) {
 
 }  // namespace
 
-int ProjectPreviewVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+int ProjectPreviewVertices(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                            const ViewMatrix& M, long part) {
   if (item.object != nullptr && item.object == editor.scene.GetCurrentCamera()) return 1;
   if (o.IsCurve() != 0 || o.IsFaced(0) == 0) return 1;
@@ -74,7 +74,7 @@ int ProjectPreviewVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorIte
   return 1;
 }
 
-int ProjectOrthoVertices(CG_GraphicEditor& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
+int ProjectOrthoVertices(EditorViews& editor, int view, CG_SceneEditorItem& item, CG_GraphicObject& o,
                          const ViewMatrix& M, long part, int viewType) {
   if (o.IsFaced(0) == 0) return 1;
   CG_WireFrameImage* surface = editor.views.image[view];

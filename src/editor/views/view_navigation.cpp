@@ -1,10 +1,10 @@
 // Zooming and re-centring a view, and the world-to-pixel mapping of a plane
 // view.
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/views/plane_view_pixels.h"
 
-int CG_GraphicEditor::SetViewCenter(int view, double fx, double fy) {
+int EditorViews::SetViewCenter(int view, double fx, double fy) {
   Point3D p;
   int a = 0, b = 1, flip = 0;
   if (ViewFractionToWorld(view, fx, fy, p, a, b, flip) == 0) return 0;
@@ -32,20 +32,20 @@ void ScaleBox(double box[6], double factor) {
 
 }  // namespace
 
-int CG_GraphicEditor::ZoomActiveView(double factor) {
+int EditorViews::ZoomActiveView(double factor) {
   if (views.active < 0 || views.active > 3) return 0;
   ScaleBox(views.box[views.active], factor);
   ShowViewAnew(views.active);
   return 1;
 }
 
-int CG_GraphicEditor::ZoomIn() { return ZoomActiveView(0.5); }
+int EditorViews::ZoomIn() { return ZoomActiveView(0.5); }
 
-int CG_GraphicEditor::ZoomOut() { return ZoomActiveView(2.0); }
+int EditorViews::ZoomOut() { return ZoomActiveView(2.0); }
 
 // ---- World and pixels of a plane view ----
 
-int CG_GraphicEditor::WorldToViewPoint(int view, Transformation& transformation) {
+int EditorViews::WorldToViewPoint(int view, Transformation& transformation) {
   zavo::PlaneViewPixels pv;
   if (!zavo::FitPlaneView(*this, view, pv)) return 0;
   for (int i = 0; i < 4; ++i) {
@@ -54,7 +54,7 @@ int CG_GraphicEditor::WorldToViewPoint(int view, Transformation& transformation)
   return 1;
 }
 
-int CG_GraphicEditor::WorldToPixel(int view, const Point3D& point, int& x, int& y) {
+int EditorViews::WorldToPixel(int view, const Point3D& point, int& x, int& y) {
   zavo::PlaneViewPixels pv;
   if (!zavo::FitPlaneView(*this, view, pv)) return 0;
   x = pv.Column(point);

@@ -1,9 +1,9 @@
 // The small view operations of the document: the axes of a parallel view,
 // fitting a view's box to its proportions, and the marks drawn in views.
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 
-void CG_GraphicEditor::GetViewAxes(int mode, int& horizontal, int& vertical, int& flip) const {
+void EditorViews::GetViewAxes(int mode, int& horizontal, int& vertical, int& flip) const {
   switch (mode) {
     case 2:
       horizontal = 0;
@@ -25,7 +25,7 @@ void CG_GraphicEditor::GetViewAxes(int mode, int& horizontal, int& vertical, int
   }
 }
 
-void CG_GraphicEditor::FitWindowToView(double box[6], int w, int h, int horizontal, int vertical) {
+void EditorViews::FitWindowToView(double box[6], int w, int h, int horizontal, int vertical) {
   // A view less than a pixel wide or high has no proportions to follow.
   if (w <= 0 || h <= 0 || w == h) return;
   if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return;
@@ -60,7 +60,7 @@ int Near(int value) {
 
 // Draws the lines in the colour, or in the background colour when erasing.
 template <int N>
-void DrawMarkLines(CG_GraphicEditor& editor, int view, const Line (&lines)[N], Colour colour, int erase) {
+void DrawMarkLines(EditorViews& editor, int view, const Line (&lines)[N], Colour colour, int erase) {
   if (view < 0 || view > 3 || editor.views.image[view] == nullptr) return;
   if (erase != 0) {
     editor.GetBackgroundColor(colour.r, colour.g, colour.b);
@@ -70,7 +70,7 @@ void DrawMarkLines(CG_GraphicEditor& editor, int view, const Line (&lines)[N], C
 
 }  // namespace
 
-void CG_GraphicEditor::DrawCrossMarker(int view, int x, int y, int erase) {
+void EditorViews::DrawCrossMarker(int view, int x, int y, int erase) {
   const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
@@ -78,7 +78,7 @@ void CG_GraphicEditor::DrawCrossMarker(int view, int x, int y, int erase) {
   DrawMarkLines(*this, view, lines, kRed, erase);
 }
 
-void CG_GraphicEditor::DrawMark1(int view, int x, int y, int erase) {
+void EditorViews::DrawMark1(int view, int x, int y, int erase) {
   const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
@@ -86,7 +86,7 @@ void CG_GraphicEditor::DrawMark1(int view, int x, int y, int erase) {
   DrawMarkLines(*this, view, lines, kBlue, erase);
 }
 
-void CG_GraphicEditor::DrawMark2(int view, int x, int y, int erase) {
+void EditorViews::DrawMark2(int view, int x, int y, int erase) {
   const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
@@ -94,7 +94,7 @@ void CG_GraphicEditor::DrawMark2(int view, int x, int y, int erase) {
   DrawMarkLines(*this, view, lines, kBlue, erase);
 }
 
-void CG_GraphicEditor::DrawMark3(int view, int x, int y, int erase) {
+void EditorViews::DrawMark3(int view, int x, int y, int erase) {
   const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
@@ -106,7 +106,7 @@ void CG_GraphicEditor::DrawMark3(int view, int x, int y, int erase) {
   DrawMarkLines(*this, view, lines, kBlue, erase);
 }
 
-void CG_GraphicEditor::DrawMark4(int view, int x, int y, int erase) {
+void EditorViews::DrawMark4(int view, int x, int y, int erase) {
   const int k = Near(views.markSize);
   x = Near(x);
   y = Near(y);
@@ -122,14 +122,14 @@ void CG_GraphicEditor::DrawMark4(int view, int x, int y, int erase) {
   DrawMarkLines(*this, view, lines, kGreen, erase);
 }
 
-int CG_GraphicEditor::RedrawPreviewViews() {
+int EditorViews::RedrawPreviewViews() {
   for (int v = 0; v < 4; ++v) {
     if (views.mode[v] == 1) RefreshView(v);
   }
   return 1;
 }
 
-int CG_GraphicEditor::RedrawParallelViews() {
+int EditorViews::RedrawParallelViews() {
   for (int v = 0; v < 4; ++v) {
     if (views.mode[v] != 0 && views.mode[v] != 1) RefreshView(v);
   }

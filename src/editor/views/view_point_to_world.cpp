@@ -1,6 +1,6 @@
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 
-int CG_GraphicEditor::ViewPointToWorld(int view, int x, int y, Point3D& point, int& horizontal, int& vertical,
+int EditorViews::ViewPointToWorld(int view, int x, int y, Point3D& point, int& horizontal, int& vertical,
                                        int& flip) const {
   if (view < 0 || view > 3 || views.image[view] == nullptr) return 0;
   const int width = views.image[view]->GetWidth();
@@ -10,7 +10,7 @@ int CG_GraphicEditor::ViewPointToWorld(int view, int x, int y, Point3D& point, i
                              horizontal, vertical, flip);
 }
 
-int CG_GraphicEditor::ViewFractionToWorld(int view, double fx, double fy, Point3D& point, int& horizontal,
+int EditorViews::ViewFractionToWorld(int view, double fx, double fy, Point3D& point, int& horizontal,
                                           int& vertical, int& flip) const {
   if (view < 0 || view > 3 || views.image[view] == nullptr) return 0;
   const int mode = views.mode[view];

@@ -1,13 +1,13 @@
 // Projection of whole items into the views: the per-item steps and the
 // editor's entry points that project one item, every item, or one view.
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor/views/projection.h"
 
 using zavo::ViewMatrix;
 
-void CG_GraphicEditor::ProjectItemInView(int view, CG_SceneEditorItem* item) {
+void EditorViews::ProjectItemInView(int view, CG_SceneEditorItem* item) {
   if (view < 0 || view > 3 || item == nullptr) return;
   const int mode = views.mode[view];
   if (mode == 1) {
@@ -17,7 +17,7 @@ void CG_GraphicEditor::ProjectItemInView(int view, CG_SceneEditorItem* item) {
   }
 }
 
-void CG_GraphicEditor::ProjectPreviewItem(int view, CG_SceneEditorItem* item) {
+void EditorViews::ProjectPreviewItem(int view, CG_SceneEditorItem* item) {
   if (view < 0 || view > 3 || item == nullptr) return;
   CG_WireFrameImage* surface = views.image[view];
   if (surface == nullptr) return;
@@ -38,7 +38,7 @@ void CG_GraphicEditor::ProjectPreviewItem(int view, CG_SceneEditorItem* item) {
   }
 }
 
-void CG_GraphicEditor::ProjectOrthoItem(int view, CG_SceneEditorItem* item) {
+void EditorViews::ProjectOrthoItem(int view, CG_SceneEditorItem* item) {
   if (view < 0 || view > 3 || item == nullptr) return;
   item->drawnAsSegments[view].SetSize(0);
   CG_WireFrameImage* surface = views.image[view];
@@ -72,7 +72,7 @@ void CG_GraphicEditor::ProjectOrthoItem(int view, CG_SceneEditorItem* item) {
   }
 }
 
-void CG_GraphicEditor::ProjectItem(CG_SceneEditorItem* item) {
+void EditorViews::ProjectItem(CG_SceneEditorItem* item) {
   if (item == nullptr) return;
   for (int view = 0; view < 4; ++view) {
     if (views.mode[view] != 0) ProjectItemInView(view, item);
@@ -80,7 +80,7 @@ void CG_GraphicEditor::ProjectItem(CG_SceneEditorItem* item) {
   if (options.KeepEdge == 0) item->FreeEdges();
 }
 
-int CG_GraphicEditor::ProjectAllItems() {
+int EditorViews::ProjectAllItems() {
   CG_SceneEditorItem* item = nullptr;
   LayerItem* entry = nullptr;
   InitItemIterator(item, entry);
@@ -88,7 +88,7 @@ int CG_GraphicEditor::ProjectAllItems() {
   return 1;
 }
 
-void CG_GraphicEditor::RedrawView(int view) {
+void EditorViews::RedrawView(int view) {
   if (view < 0 || view > 3) return;
   const int mode = views.mode[view];
   if (mode < 1 || mode > 4) return;

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 
 namespace {
 
-bool IsSelected(CG_GraphicEditor& editor, const CG_SceneEditorItem* item) {
+bool IsSelected(EditorViews& editor, const CG_SceneEditorItem* item) {
   for (CG_ESelection& s : editor.selection) {
     const auto* record = dynamic_cast<const CG_EObjectSelection*>(&s);
     if (record != nullptr && record->item == item) return true;
@@ -19,7 +19,7 @@ bool IsSelected(CG_GraphicEditor& editor, const CG_SceneEditorItem* item) {
   return false;
 }
 
-const char* ViewTitle(const CG_GraphicEditor& editor, int mode) {
+const char* ViewTitle(const EditorViews& editor, int mode) {
   switch (mode) {
     case 1: {
       const CG_GraphicObject* camera = editor.scene.GetCurrentCamera();
@@ -35,14 +35,14 @@ const char* ViewTitle(const CG_GraphicEditor& editor, int mode) {
 
 }  // namespace
 
-void CG_GraphicEditor::FillView(int view) {
+void EditorViews::FillView(int view) {
   if (view < 0 || view > 3 || views.image[view] == nullptr) return;
   int r = 0, g = 0, b = 0;
   GetBackgroundColor(r, g, b);
   views.image[view]->Fill(r, g, b);
 }
 
-void CG_GraphicEditor::RefreshView(int view) {
+void EditorViews::RefreshView(int view) {
   if (view < 0 || view > 3) return;
   const int mode = views.mode[view];
   CG_WireFrameImage* surface = views.image[view];
@@ -81,7 +81,7 @@ void CG_GraphicEditor::RefreshView(int view) {
   RedrawDragFeedback(view);
 }
 
-void CG_GraphicEditor::RefreshViews() {
+void EditorViews::RefreshViews() {
   for (int v = 0; v < 4; ++v) {
     if (views.mode[v] != 0) RefreshView(v);
   }
@@ -89,7 +89,7 @@ void CG_GraphicEditor::RefreshViews() {
 
 namespace {
 
-void PaintCursor(CG_GraphicEditor& editor, int view, int r, int g, int b) {
+void PaintCursor(EditorViews& editor, int view, int r, int g, int b) {
   if (view < 0 || view > 3 || editor.views.image[view] == nullptr) return;
   const int m = editor.views.markSize;
   editor.views.image[view]->FillTriangle(0, 0, 2 * m, 0, 0, 2 * m, r, g, b);
@@ -97,27 +97,27 @@ void PaintCursor(CG_GraphicEditor& editor, int view, int r, int g, int b) {
 
 }  // namespace
 
-void CG_GraphicEditor::DrawCursor(int view) { PaintCursor(*this, view, 0, 55, 0); }
+void EditorViews::DrawCursor(int view) { PaintCursor(*this, view, 0, 55, 0); }
 
-void CG_GraphicEditor::EraseCursor(int view) {
+void EditorViews::EraseCursor(int view) {
   int r = 0, g = 0, b = 0;
   GetBackgroundColor(r, g, b);
   PaintCursor(*this, view, r, g, b);
 }
 
-void CG_GraphicEditor::SetView(int view, CG_WireFrameImage* image, int mode) {
+void EditorViews::SetView(int view, CG_WireFrameImage* image, int mode) {
   if (view < 0 || view > 3) return;
   views.image[view] = image;
   views.mode[view] = image != nullptr ? mode : 0;
 }
 
-void CG_GraphicEditor::ActivateView(int view) {
+void EditorViews::ActivateView(int view) {
   EraseCursor(views.active);
   views.active = view;
   if (view >= 0) DrawCursor(view);
 }
 
-int CG_GraphicEditor::ToggleAxes() {
+int EditorViews::ToggleAxes() {
   views.showAxes = views.showAxes != 0 ? 0 : 1;
   for (int v = 0; v < 4; ++v) {
     if (views.mode[v] >= 2 && views.mode[v] <= 4) {
@@ -128,13 +128,13 @@ int CG_GraphicEditor::ToggleAxes() {
   return 0;
 }
 
-int CG_GraphicEditor::SetSingleView(int view) {
+int EditorViews::SetSingleView(int view) {
   // Only a view index or -1 (none): anything else would index past the views.
   if (view >= -1 && view <= 3) views.active = view;
   return 0;
 }
 
-void CG_GraphicEditor::DrawAxes(int view) {
+void EditorViews::DrawAxes(int view) {
   zavo::PlaneViewPixels pv;
   if (!zavo::FitPlaneView(*this, view, pv)) return;
   const Point3D origin(0, 0, 0);
@@ -147,7 +147,7 @@ void CG_GraphicEditor::DrawAxes(int view) {
 
 namespace {
 
-void PaintMappingFrame(CG_GraphicEditor& editor, int view, int erase) {
+void PaintMappingFrame(EditorViews& editor, int view, int erase) {
   if (editor.currentMapping == nullptr) return;
   const char* type = editor.currentMapping->TypeName();
   if (type == nullptr) return;
@@ -158,11 +158,11 @@ void PaintMappingFrame(CG_GraphicEditor& editor, int view, int erase) {
       break;
     }
   }
-  if (module != nullptr) module->DrawFrame(editor, view, *editor.currentMapping, erase);
+  if (module != nullptr) module->DrawFrame(editor.self, view, *editor.currentMapping, erase);
 }
 
 }  // namespace
 
-void CG_GraphicEditor::ShowMappingFrame(int view) { PaintMappingFrame(*this, view, 0); }
+void EditorViews::ShowMappingFrame(int view) { PaintMappingFrame(*this, view, 0); }
 
-void CG_GraphicEditor::HideMappingFrame(int view) { PaintMappingFrame(*this, view, 1); }
+void EditorViews::HideMappingFrame(int view) { PaintMappingFrame(*this, view, 1); }

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 
 namespace {
 
@@ -47,15 +47,15 @@ private:
   std::size_t at_ = 0;
 };
 
-std::filesystem::path EditorFolderOf(const CG_GraphicEditor& editor) {
+std::filesystem::path EditorFolderOf(const EditorViews& editor) {
   return editor.DocumentFile(".qzd") / "editor";
 }
 
-bool HasName(const CG_GraphicEditor& editor) { return editor.name.Text() != nullptr && *editor.name.Text() != '\0'; }
+bool HasName(const EditorViews& editor) { return editor.name.Text() != nullptr && *editor.name.Text() != '\0'; }
 
 }  // namespace
 
-void CG_GraphicEditor::WriteViewState(std::ostream& out) const {
+void EditorViews::WriteViewState(std::ostream& out) const {
   std::ostringstream text;
   text.imbue(std::locale::classic());
   text << "4\n";
@@ -74,7 +74,7 @@ void CG_GraphicEditor::WriteViewState(std::ostream& out) const {
   out << text.str();
 }
 
-int CG_GraphicEditor::ReadViewState(std::istream& in) {
+int EditorViews::ReadViewState(std::istream& in) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
   Words words(buffer.str());
@@ -112,7 +112,7 @@ int CG_GraphicEditor::ReadViewState(std::istream& in) {
   return 1;
 }
 
-int CG_GraphicEditor::SaveViews() {
+int EditorViews::SaveViews() {
   if (!HasName(*this)) return 0;
   const std::filesystem::path folder = EditorFolderOf(*this);
   std::error_code ignored;
@@ -123,7 +123,7 @@ int CG_GraphicEditor::SaveViews() {
   });
 }
 
-int CG_GraphicEditor::LoadViews() {
+int EditorViews::LoadViews() {
   if (!HasName(*this)) return 0;
   const std::filesystem::path folder = EditorFolderOf(*this);
   std::error_code ignored;
@@ -134,7 +134,7 @@ int CG_GraphicEditor::LoadViews() {
   return 0;
 }
 
-void CG_GraphicEditor::FitViewsToScene() {
+void EditorViews::FitViewsToScene() {
   bool any = false;
   GEO_Box all;
   for (const CG_SceneEditorItem& item : items) {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/views/plane_view_pixels.h"
 #include "editor/views/view_mapping.h"
 #include "scene/view_reference.h"
@@ -56,7 +56,7 @@ struct Pixel {
   int x, y;
 };
 
-void ViewingOverlay(CG_GraphicEditor& editor, int view, int erase) {
+void ViewingOverlay(EditorViews& editor, int view, int erase) {
   zavo::PlaneViewPixels pv;
   if (!zavo::FitPlaneView(editor, view, pv)) return;
   CG_WireFrameImage* surface = pv.surface;
@@ -97,14 +97,14 @@ void ViewingOverlay(CG_GraphicEditor& editor, int view, int erase) {
 
 }  // namespace
 
-void CG_GraphicEditor::DrawViewingInView(int view) { ViewingOverlay(*this, view, 0); }
+void EditorViews::DrawViewingInView(int view) { ViewingOverlay(*this, view, 0); }
 
-void CG_GraphicEditor::EraseViewingInView(int view) { ViewingOverlay(*this, view, 1); }
+void EditorViews::EraseViewingInView(int view) { ViewingOverlay(*this, view, 1); }
 
-void CG_GraphicEditor::DrawViewing() {
+void EditorViews::DrawViewing() {
   for (int v = 0; v < 4; ++v) DrawViewingInView(v);
 }
 
-void CG_GraphicEditor::EraseViewing() {
+void EditorViews::EraseViewing() {
   for (int v = 0; v < 4; ++v) EraseViewingInView(v);
 }

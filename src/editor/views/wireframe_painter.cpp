@@ -2,7 +2,7 @@
 
 #include "editor/views/wireframe_painter.h"
 
-#include "editor/document/graphic_editor.h"
+#include "editor/views/editor_views.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor/views/item_lines.h"
 #include "editor/views/projection.h"
@@ -37,7 +37,7 @@ int Channel(double value) { return zavo::SaturateToInt(value * 255); }
 // begun is ended when the painting stops, also early.
 class WireframePens {
 public:
-  WireframePens(CG_GraphicEditor& editor, CG_WireFrameImage& surface, int mode, bool selected)
+  WireframePens(EditorViews& editor, CG_WireFrameImage& surface, int mode, bool selected)
       : surface_(surface) {
     int r = 0, g = 0, b = 0;
     if (mode == 0) {
@@ -91,7 +91,7 @@ private:
   int open_ = 0;
 };
 
-CG_EObjectSelection* SelectionOf(CG_GraphicEditor& editor, const CG_SceneEditorItem* item) {
+CG_EObjectSelection* SelectionOf(EditorViews& editor, const CG_SceneEditorItem* item) {
   for (CG_ESelection& s : editor.selection) {
     auto* record = dynamic_cast<CG_EObjectSelection*>(&s);
     if (record != nullptr && record->item == item) return record;
@@ -158,7 +158,7 @@ void PaintParts(zavo::ItemLines& lines, const zavo::ParallelPixels& pixels, CG_S
 
 // The selection marks of the item's object, drawn by the object's editor
 // module with the wrapper's matrix when the object sits in a transf.
-void DrawSelectionMarks(CG_GraphicEditor& editor, int view, CG_SceneEditorItem* item,
+void DrawSelectionMarks(EditorViews& editor, int view, CG_SceneEditorItem* item,
                         CG_EObjectSelection& record, int mode) {
   if (item->object == nullptr) return;
   CG_GraphicObject* object = item->object;
@@ -168,13 +168,13 @@ void DrawSelectionMarks(CG_GraphicEditor& editor, int view, CG_SceneEditorItem* 
   CG_ObjectEditorModule* module = editor.FindObjectModule(object->Keyword());
   if (module == nullptr || record.status == nullptr) return;
   auto* transf = dynamic_cast<GTransf*>(wrapper);
-  module->DrawSelection(editor, item, *object, record.status, view, mode,
+  module->DrawSelection(editor.self, item, *object, record.status, view, mode,
                         transf != nullptr ? &transf->Forward() : nullptr);
 }
 
 }  // namespace
 
-void DrawWireframeObjects(CG_GraphicEditor& editor, int view, CG_SceneEditorItem* item, int mode) {
+void DrawWireframeObjects(EditorViews& editor, int view, CG_SceneEditorItem* item, int mode) {
   if (view < 0 || view > 3 || item == nullptr) return;
   CG_WireFrameImage* surface = editor.views.image[view];
   const int viewMode = editor.views.mode[view];

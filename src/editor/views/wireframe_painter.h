@@ -4,7 +4,7 @@
 // normalised view coordinates to pixels that every drawer of those views
 // shares.
 
-class CG_GraphicEditor;
+class EditorViews;
 class CG_SceneEditorItem;
 class CG_WireFrameImage;
 
@@ -36,4 +36,4 @@ struct ParallelPixels {
 // selected item's object editor module then draws the selection marks. Views
 // of other modes, views without a surface and surfaces of negative half size
 // get nothing.
-void DrawWireframeObjects(CG_GraphicEditor& editor, int view, CG_SceneEditorItem* item, int mode);
+void DrawWireframeObjects(EditorViews& editor, int view, CG_SceneEditorItem* item, int mode);

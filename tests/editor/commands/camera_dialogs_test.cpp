@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../document_fixture.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/layers.h"
 #include "editor_fakes.h"
 #include "models/core/camera.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/layers.h"
 #include "editor_fakes.h"
 #include "models/core/transf.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor_fakes.h"
 #include "library_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/layers.h"
 #include "editor_fakes.h"
 #include "../editor_test_objects.h"

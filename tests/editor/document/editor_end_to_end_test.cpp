@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/layers.h"
 #include "editor_fakes.h"
 

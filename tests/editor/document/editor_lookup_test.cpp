@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/text_routines.h"
 #include "editor_fakes.h"
 #include "models/core/sphere.h"

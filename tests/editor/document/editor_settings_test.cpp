@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/number_prefix.h"
 #include "editor_fakes.h"
 

@@ -1,7 +1,7 @@
 // The editor document after construction: its module lists from the injected
 // factory, its registry, its empty scene and its state.
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/layers.h"
 #include "editor/document/layers_file.h"
 #include "editor/views/raster_image.h"

@@ -17,7 +17,7 @@
 #include "editor/document/editor_injection.h"
 #include "editor/document/editor_modules.h"
 #include "editor/document/fly_menu.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/views/raster_image.h"
 #include "editor/document/window_interfaces.h"
 #include "scene/system_interface.h"

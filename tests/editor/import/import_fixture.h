@@ -10,7 +10,7 @@
 
 #include "common/temp_dir.h"
 #include "editor/document/editor_injection.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/import_entries.h"
 #include "editor_fakes.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "models/core/point_lamp.h"
 #include "models/core/transf_lamp.h"
 #include "module_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_factory.h"
 #include "editor/views/raster_image.h"
 #include "editor_fakes.h"

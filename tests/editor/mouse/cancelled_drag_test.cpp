@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/views/raster_image.h"
 #include "editor_fakes.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "common/temp_dir.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/views/raster_image.h"
 #include "editor_fakes.h"
 

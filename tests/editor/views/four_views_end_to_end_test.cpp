@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/layers.h"
 #include "editor_fakes.h"
 

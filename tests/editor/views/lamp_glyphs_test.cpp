@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor_fakes.h"
 #include "models/core/point_lamp.h"
 #include "models/core/transf_lamp.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor_fakes.h"
 #include "geometry/bitmap_manager.h"
 

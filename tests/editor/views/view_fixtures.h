@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor_fakes.h"
 #include "geometry/bounding_object.h"

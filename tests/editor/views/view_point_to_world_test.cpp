@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/views/raster_image.h"
 #include "editor_fakes.h"
 

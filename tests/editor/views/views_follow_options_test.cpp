@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/document/scene_editor_item.h"
 #include "view_fixtures.h"
 

@@ -16,7 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "editor/document/fly_menu.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "win/gui/gui_support.h"
 #include "win/gui/live_document.h"
 #include "win/gui/screen_shot.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "win/bmp_manager.h"
 #include "win/edit_win.h"
 #include "win/gui/edit_win_fixture.h"

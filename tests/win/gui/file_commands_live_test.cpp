@@ -16,7 +16,7 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "win/app_commands.h"
 #include "win/console_win.h"
 #include "win/gui/ball_scene.h"

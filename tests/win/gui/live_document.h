@@ -16,7 +16,7 @@
 #include "editor/document/editor_injection.h"
 #include "editor/document/fly_menu.h"
 #include "editor/document/window_interfaces.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "win/app_commands.h"
 #include "win/gui/main_frame_fixture.h"
 

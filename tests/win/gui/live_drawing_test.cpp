@@ -18,7 +18,7 @@
 
 #include "editor/document/editor_injection.h"
 #include "editor/document/fly_menu.h"
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/modules/module_factory.h"
 #include "win/edit_win.h"
 #include "win/gui/edit_win_fixture.h"

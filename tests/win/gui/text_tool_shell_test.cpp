@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/document/graphic_editor.h"
+#include "editor/requests/graphic_editor.h"
 #include "editor/import/text_tool_shell.h"
 #include "win/edit_win.h"
 #include "win/gui/edit_win_fixture.h"

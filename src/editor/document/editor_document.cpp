@@ -1,4 +1,4 @@
-#include "editor/document/graphic_editor.h"
+#include "editor/document/editor_document.h"
 
 #include <typeinfo>
 
@@ -85,12 +85,8 @@ Base* LastOf(const List<Base>& list, const char* keyword) {
 
 }  // namespace
 
-std::unique_ptr<CG_GraphicEditor> CG_GraphicEditor::Create(int test) {
-  return std::make_unique<CG_GraphicEditor>(test);
-}
-
-CG_GraphicEditor::CG_GraphicEditor(int test)
-    : prologSystem_(NewPrologSystem(*this)), prolog(*prologSystem_), scene(Built(registry)) {
+EditorDocument::EditorDocument(CG_GraphicEditor& self, QZPrologSystem* prologSystem, int test)
+    : self(self), prologSystem_(prologSystem), prolog(*prologSystem_), scene(Built(registry)) {
   options.Test = test;
   // Lamps made with the lamp commands are written as lamp sections: they
   // come back as lamps of the lamp list, which the lamp commands reach.
@@ -105,7 +101,7 @@ CG_GraphicEditor::CG_GraphicEditor(int test)
   AddDefaultCamera();
 }
 
-CG_GraphicEditor::~CG_GraphicEditor() {
+EditorDocument::~EditorDocument() {
   // The document is closed: its undo history goes.
   if (named == 1) RemoveUndoSnapshots(name.Text());
   // The modules go before the scene; the scene before the registry.
@@ -115,7 +111,7 @@ CG_GraphicEditor::~CG_GraphicEditor() {
   objectModules.Clear();
 }
 
-void CG_GraphicEditor::CreateModules() {
+void EditorDocument::CreateModules() {
   const zavo::EditorModuleFactory& factory = zavo::GetEditorModuleFactory();
   if (!factory) return;
   for (const ModuleEntry& entry : kModuleTable) {
@@ -139,12 +135,12 @@ void CG_GraphicEditor::CreateModules() {
   }
 }
 
-void CG_GraphicEditor::SetGraphicSystem(CG_GraphicSystemInterface* system) {
+void EditorDocument::SetGraphicSystem(CG_GraphicSystemInterface* system) {
   graphicSystem = system;
   scene.SetInterface(system);
 }
 
-void CG_GraphicEditor::ResetDocument() {
+void EditorDocument::ResetDocument() {
   // A pending drag's object and preview go with the scene.
   drag.ForgetScene();
   mappingEdit = 0;
@@ -167,11 +163,11 @@ void CG_GraphicEditor::ResetDocument() {
   nameCounters[0] = nameCounters[1] = nameCounters[2] = 0;
 }
 
-void CG_GraphicEditor::AddStandardMaterial(CG_GraphicScene& scene) {
+void EditorDocument::AddStandardMaterial(CG_GraphicScene& scene) {
   scene.GetMaterials().AddOrReplace(new CG_NamedMaterial("standard", new CG_MaterialPhong()));
 }
 
-void CG_GraphicEditor::AddDefaultCamera() {
+void EditorDocument::AddDefaultCamera() {
   CG_GraphicObjectCommData data;
   data.name = "camera";
   data.material = scene.GetMaterials().Find("standard");
@@ -186,7 +182,7 @@ void CG_GraphicEditor::AddDefaultCamera() {
   if (item != nullptr && activeLayer != nullptr) activeLayer->Add(item);
 }
 
-void CG_GraphicEditor::SetCameraInUse(CG_GraphicObject* camera) {
+void EditorDocument::SetCameraInUse(CG_GraphicObject* camera) {
   scene.SetCurrentCamera(camera);
   if (camera != nullptr) {
     scene.GetParam().CameraInUse = camera->name;
@@ -195,7 +191,7 @@ void CG_GraphicEditor::SetCameraInUse(CG_GraphicObject* camera) {
   }
 }
 
-int CG_GraphicEditor::FindObject(CG_GraphicObject* object, CG_GraphicObject*& child,
+int EditorDocument::FindObject(CG_GraphicObject* object, CG_GraphicObject*& child,
                                  CG_GraphicObject*& wrapper) {
   auto* transf = dynamic_cast<GTransf*>(object);
   if (transf == nullptr) {
@@ -218,11 +214,11 @@ int CG_GraphicEditor::FindObject(CG_GraphicObject* object, CG_GraphicObject*& ch
   return 1;
 }
 
-CG_ObjectEditorModule* CG_GraphicEditor::FindObjectModule(const char* keyword) const {
+CG_ObjectEditorModule* EditorDocument::FindObjectModule(const char* keyword) const {
   return LastOf(objectModules, keyword);
 }
 
-CG_ObjectEditorModule* CG_GraphicEditor::FirstObjectModule(const char* keyword) const {
+CG_ObjectEditorModule* EditorDocument::FirstObjectModule(const char* keyword) const {
   if (keyword == nullptr) return nullptr;
   for (CG_ObjectEditorModule& module : objectModules) {
     if (module.keyword == keyword) return &module;
@@ -230,27 +226,27 @@ CG_ObjectEditorModule* CG_GraphicEditor::FirstObjectModule(const char* keyword) 
   return nullptr;
 }
 
-CG_LampEditorModule* CG_GraphicEditor::FindLampModule(const char* keyword) const {
+CG_LampEditorModule* EditorDocument::FindLampModule(const char* keyword) const {
   return LastOf(lampModules, keyword);
 }
 
-CG_MaterialEditorModule* CG_GraphicEditor::FindMaterialModule(const char* keyword) const {
+CG_MaterialEditorModule* EditorDocument::FindMaterialModule(const char* keyword) const {
   return LastOf(materialModules, keyword);
 }
 
-CG_MappingEditorModule* CG_GraphicEditor::FindMappingModule(const char* keyword) const {
+CG_MappingEditorModule* EditorDocument::FindMappingModule(const char* keyword) const {
   return LastOf(mappingModules, keyword);
 }
 
-void CG_GraphicEditor::Status(const char* text) { scene.GetInterface().Status(text); }
+void EditorDocument::Status(const char* text) { scene.GetInterface().Status(text); }
 
-void CG_GraphicEditor::Message(const char* text) { scene.GetInterface().Message(text); }
+void EditorDocument::Message(const char* text) { scene.GetInterface().Message(text); }
 
-void CG_GraphicEditor::SetStatusText(const char* text) {
+void EditorDocument::SetStatusText(const char* text) {
   if (winSupp != nullptr) winSupp->SetStatus(text);
 }
 
-charString CG_GraphicEditor::ChooseFromList(const char* title, const Seq<charString>& entries) {
+charString EditorDocument::ChooseFromList(const char* title, const Seq<charString>& entries) {
   if (listShower == nullptr) return {};
   listShower->Clear();
   for (std::uint32_t i = 0; i < entries.Count(); ++i) listShower->Add(entries[i].Text());
@@ -258,15 +254,15 @@ charString CG_GraphicEditor::ChooseFromList(const char* title, const Seq<charStr
   return charString(chosen.get());
 }
 
-int CG_GraphicEditor::EditTexts(const char* title, const Seq<charString>& labels, Seq<charString>& texts) {
+int EditorDocument::EditTexts(const char* title, const Seq<charString>& labels, Seq<charString>& texts) {
   return multiEdit != nullptr ? multiEdit->Edit(title, labels, texts) : 0;
 }
 
-int CG_GraphicEditor::ShowDialog(const char* title, gcg_list& controls) {
+int EditorDocument::ShowDialog(const char* title, gcg_list& controls) {
   return dialog != nullptr ? dialog->Show(title, controls) : 0;
 }
 
-int CG_GraphicEditor::ShowFlyMenu(const FlyMenuItem& root, Seq<int>& path) {
+int EditorDocument::ShowFlyMenu(const FlyMenuItem& root, Seq<int>& path) {
   if (flyMenu == nullptr) {
     path.SetSize(0);
     return 0;
@@ -274,27 +270,27 @@ int CG_GraphicEditor::ShowFlyMenu(const FlyMenuItem& root, Seq<int>& path) {
   return flyMenu->Show(root, path);
 }
 
-int CG_GraphicEditor::Ask(const char* question, const char* title) {
+int EditorDocument::Ask(const char* question, const char* title) {
   return winSupp != nullptr ? winSupp->Ask(question, title) : 0;
 }
 
-void CG_GraphicEditor::SetTitle(const char* text) {
+void EditorDocument::SetTitle(const char* text) {
   if (winSupp != nullptr) winSupp->SetTitle(text);
 }
 
-void CG_GraphicEditor::BeginWait() {
+void EditorDocument::BeginWait() {
   ++waitDepth;
   if (winSupp != nullptr) winSupp->BeginWait();
 }
 
-void CG_GraphicEditor::EndWait() {
+void EditorDocument::EndWait() {
   if (waitDepth == 0) return;
   --waitDepth;
   if (winSupp != nullptr) winSupp->EndWait();
 }
 
-void CG_GraphicEditor::EndWaitsDownTo(int depth) {
+void EditorDocument::EndWaitsDownTo(int depth) {
   while (waitDepth > depth) EndWait();
 }
 
-int CG_GraphicEditor::Poll() { return winSupp != nullptr ? winSupp->Poll() : 0; }
+int EditorDocument::Poll() { return winSupp != nullptr ? winSupp->Poll() : 0; }
