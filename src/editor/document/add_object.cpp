@@ -13,7 +13,7 @@ int EditorDocument::AddObjectToEditor(std::unique_ptr<CG_GraphicObject> object) 
   if (activeLayer != nullptr) activeLayer->Add(item);
   InsertItem(item);
   ProjectItem(item);
-  for (int v = 0; v < 4; ++v) DrawItemInView(v, item);
+  DrawItem(item);
   // The selection stays on top, as a whole painting shows it: a copy made
   // in its place would otherwise hide it.
   for (CG_ESelection& record : selection) {

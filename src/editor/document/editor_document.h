@@ -370,7 +370,6 @@ public:
   // operations of editor/views (EditorViews defines them; see it for each).
   virtual void ProjectItem(CG_SceneEditorItem* item) = 0;
   virtual void DrawItem(CG_SceneEditorItem* item) = 0;
-  virtual void DrawItemInView(int view, CG_SceneEditorItem* item) = 0;
   virtual void EraseItem(CG_SceneEditorItem* item) = 0;
   virtual int ProjectAllItems() = 0;
   virtual void FillView(int view) = 0;

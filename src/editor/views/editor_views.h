@@ -64,7 +64,7 @@ public:
 
   // The item in one view in draw mode 0 (draw), 1 (erase) or 2 (invert).
   void PaintItemInView(int view, CG_SceneEditorItem* item, int mode);
-  void DrawItemInView(int view, CG_SceneEditorItem* item) override;
+  void DrawItemInView(int view, CG_SceneEditorItem* item);
   void EraseItemInView(int view, CG_SceneEditorItem* item);
   void InvertItemInView(int view, CG_SceneEditorItem* item);
   // The same in views 0, 1, 2, 3, in that order.
