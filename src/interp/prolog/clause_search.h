@@ -54,7 +54,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
   // The goal's first argument through its bindings: a clause whose head
   // has a first argument of another kind, name or value cannot match, and
   // gets no frame (its unification would fail, undoing all it did).
-  zavo::ArgKey key;
+  zavo::ArgKey key{};
   if (pObj* first = zavo::clause_search::FirstArgument(goal)) {
     // (A goal read in no environment, one a cell owns, has no variables.)
     if (first->Tag() == zavo::kTypeVar) {

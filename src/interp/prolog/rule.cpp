@@ -159,30 +159,6 @@ std::vector<Rule*>& RuleManager::AddKey(const zavo::ClauseKey& key) {
   return *buckets_.back();
 }
 
-zavo::ArgKey zavo::ArgKey::Of(const pObj* t) {
-  ArgKey key;
-  if (t == nullptr) return key;
-  switch (t->Tag()) {
-    case kTypeNumber:
-      key.tag = kTypeNumber;
-      key.value = static_cast<const RealNumber*>(t)->value;
-      break;
-    case kTypeAtom:
-      key.tag = kTypeAtom;
-      key.def = static_cast<const Atom*>(t)->def;
-      key.arity = -1;
-      break;
-    case kTypeFunctor:
-      key.tag = kTypeFunctor;
-      key.def = static_cast<const Functor*>(t)->def;
-      key.arity = static_cast<const Functor*>(t)->Arity();
-      break;
-    default:
-      break;
-  }
-  return key;
-}
-
 void RuleManager::Index(Rule* r) {
   if (r->head == nullptr) return;
   for (zavo::ArgKey& key : r->keys) key = {};

@@ -32,15 +32,39 @@ namespace zavo {
 // What a clause search compares of an argument of a head and of a goal: its
 // kind (0 for a variable, or no argument), and its name and arity or its
 // value. Two arguments whose keys are both known and differ cannot unify.
+// A key made with {} is that of a variable; one declared without is not
+// yet filled (the clause search fills its keys only when it needs them).
 struct ArgKey {
-  int tag = 0;
-  int arity = 0;
-  const DFunc* def = nullptr;
-  double value = 0;
+  int tag;
+  int arity;
+  const DFunc* def;
+  double value;
 
   // The key of a term that is no variable (an argument followed through its
   // bindings); tag 0 for any other.
-  static ArgKey Of(const pObj* t);
+  static ArgKey Of(const pObj* t) {
+    ArgKey key{};
+    if (t == nullptr) return key;
+    switch (t->Tag()) {
+      case kTypeNumber:
+        key.tag = kTypeNumber;
+        key.value = static_cast<const RealNumber*>(t)->value;
+        break;
+      case kTypeAtom:
+        key.tag = kTypeAtom;
+        key.def = static_cast<const Atom*>(t)->def;
+        key.arity = -1;
+        break;
+      case kTypeFunctor:
+        key.tag = kTypeFunctor;
+        key.def = static_cast<const Functor*>(t)->def;
+        key.arity = static_cast<const Functor*>(t)->Arity();
+        break;
+      default:
+        break;
+    }
+    return key;
+  }
   bool Clashes(const ArgKey& other) const {
     if (tag == 0 || other.tag == 0) return false;
     if (tag != other.tag) return true;
@@ -77,7 +101,7 @@ public:
   int slot = -1;
   // The head's first arguments for the clause search (zavo::ArgKey).
   static constexpr int kKeyedArguments = 4;
-  zavo::ArgKey keys[kKeyedArguments];
+  zavo::ArgKey keys[kKeyedArguments] = {};
   // Whether a key after the first is known (an argument that is no
   // variable): otherwise only the first argument can rule the clause out.
   bool keyedPastFirst = false;
