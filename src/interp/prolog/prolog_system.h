@@ -228,6 +228,8 @@ public:
   // newer than every choice point, and only a search that keeps every frame
   // trails it.
   void BindFresh(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
+  // The same for a term the cell owns.
+  void BindFreshOwned(pDVar& cell, zavo::Env* home, pObj* t);
   // The names that variables print by in ViewMode 0.
   const ListofNames* CurrentNames() const { return names; }
 
@@ -515,6 +517,20 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
   cell.term = t;
   cell.at = static_cast<int>((reinterpret_cast<const char*>(frame) - base) >> 4);
   cell.counted = counted;
+}
+
+[[gnu::always_inline]] inline void PrologSystem::BindFreshOwned(pDVar& cell, zavo::Env* home,
+                                                                pObj* t) {
+  if (trailBelow_ == std::numeric_limits<std::int64_t>::max()) {
+    if (!trail.TryPush(&cell)) [[unlikely]] {
+      BindOnFullTrail(cell, t, -1);
+      return;
+    }
+  }
+  envs.NoteOwner(home);
+  cell.term = t;
+  cell.at = -1;
+  cell.counted = false;
 }
 
 inline int pDVar::Set(PrologSystem& sys, pObj* t, int f) { return sys.BindCell(*this, t, f); }

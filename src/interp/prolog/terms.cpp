@@ -168,13 +168,7 @@ pObj* CopyGroundAlone(const pObj* t);
 
 }  // namespace
 
-pObj* zavo::CopyGround(const pObj* t) {
-  if (t->Tag() == kTypeNumber && t->moreOwners < std::numeric_limits<std::uint16_t>::max()) {
-    ++t->moreOwners;
-    return const_cast<pObj*>(t);
-  }
-  return CopyGroundAlone(t);
-}
+pObj* zavo::CopyGroundNew(const pObj* t) { return CopyGroundAlone(t); }
 
 namespace {
 

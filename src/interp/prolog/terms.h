@@ -239,7 +239,16 @@ inline bool Ground(const pObj* t) {
 // A number is not copied but owned once more: a computed value passed down
 // a recursion goes from cell to cell at every call, and the number is never
 // changed. A term so answered goes by DeleteOwned.
-pObj* CopyGround(const pObj* t);
+// A new copy: what CopyGround answers for all but a number it can own once
+// more.
+pObj* CopyGroundNew(const pObj* t);
+inline pObj* CopyGround(const pObj* t) {
+  if (t->Tag() == kTypeNumber && t->moreOwners < UINT16_MAX) [[likely]] {
+    ++t->moreOwners;
+    return const_cast<pObj*>(t);
+  }
+  return CopyGroundNew(t);
+}
 // Gives up a cell's ownership of a term answered by CopyGround or made for
 // the cell; the term goes with its last owner.
 inline void DeleteOwned(pObj* t) {

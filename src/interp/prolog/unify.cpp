@@ -106,11 +106,15 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, Cells home, const ChainEn
   }
 }
 
+[[gnu::noinline]] void BindFreshCopy(PrologSystem& sys, pDVar& cell, Cells home, pObj* t) {
+  sys.BindFreshOwned(cell, zavo::EnvStore::EnvOfCells(home), zavo::CopyGround(t));
+}
+
 // BindTerm for an unbound cell of the environment made last.
 [[gnu::always_inline]] inline void BindFreshTerm(PrologSystem& sys, const char* base, pDVar& cell,
                                                  Cells home, pObj* t, Cells frame, Cells owned) {
   if (frame == owned) [[unlikely]] {
-    BindCopy(sys, cell, home, t);
+    BindFreshCopy(sys, cell, home, t);
   } else {
     sys.BindFresh(cell, home, t, frame, base);
   }
@@ -199,6 +203,11 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
       BindFreshTerm(*this, base, fresh, rp, x, from, owned);
     }
   };
+  if (kHead && kArguments && fb->freshArgs) {
+    // A head whose arguments are all first occurrences (tak(X, Y, Z, A)).
+    for (; topA != topEnd; ++topA) joinFresh(topA[0], lp, static_cast<pVar*>(topA[topToB]));
+    return 1;
+  }
   for (;;) {
     ta = a->Tag();
     tb = b->Tag();
