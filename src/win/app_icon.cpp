@@ -35,10 +35,4 @@ wxBitmap AppIconBitmap(int side) {
   return wxBitmap(picture);
 }
 
-wxIcon AppIcon() {
-  wxIcon icon;
-  icon.CopyFromBitmap(AppIconBitmap(32));
-  return icon;
-}
-
 }  // namespace zavo

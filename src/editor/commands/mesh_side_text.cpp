@@ -16,8 +16,6 @@ std::string ExactRealText(double v) {
   return std::string(text, end);
 }
 
-void WriteExactReal(std::ostream& os, double v) { os << ExactRealText(v); }
-
 void WriteExactPoint(std::ostream& os, const Point3D& p, const char* separator) {
   os << ExactRealText(p.x) << separator << ExactRealText(p.y) << separator << ExactRealText(p.z);
 }

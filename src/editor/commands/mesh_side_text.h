@@ -17,7 +17,6 @@ namespace zavo {
 // The shortest text that reads back to exactly v ("512345.25", "0.1",
 // "1e-07", "-3"), without regard to any locale.
 std::string ExactRealText(double v);
-void WriteExactReal(std::ostream& os, double v);
 // x, separator, y, separator, z, each exact.
 void WriteExactPoint(std::ostream& os, const Point3D& p, const char* separator);
 
