@@ -98,8 +98,11 @@ void EnvStore::GrowOrder() {
 }
 
 void EnvStore::GrowTables(std::int64_t number) {
-  // (The first place of the first block, until the id has had one.)
-  slots_.push_back({nullptr, number, static_cast<int>((kHeaderBytes + sizeof(Env)) / sizeof(pDVar)), -1});
+  // Twice the room at a time. (The first place of the first block, until
+  // the id has had one.)
+  const Slot fresh{nullptr, number, static_cast<int>((kHeaderBytes + sizeof(Env)) / sizeof(pDVar)),
+                   -1};
+  slots_.resize(std::max<std::size_t>(2 * slots_.size(), 1024), fresh);
   tableSize_ = static_cast<int>(slots_.size());
 }
 

@@ -242,7 +242,8 @@ private:
   // Reserves the stretch of address space the blocks are carved from.
   void Reserve();
   void GrowOrder();
-  // Room in the tables by id for one more id, the next, with that number.
+  // Room in the tables by id for more ids, the next among them (of an
+  // environment of that number) first.
   void GrowTables(std::int64_t number);
   void Compact();
   // Marks by id: kKept once reached at all, and a bit for each cell
