@@ -27,21 +27,14 @@ int EnvStore::NextCollect() const {
 }
 
 int EnvStore::SweepUnreached() {
-  const auto ids = static_cast<std::size_t>(ids_);
-  if (marks_.size() < ids) {
-    marks_.resize(ids, 0);
-    followed_.resize(ids, 0);
-  }
   // A reached cell reaches the cells of the variables of its bound term:
   // those of its own environment for a term read there, those of the
   // environment its binding holds otherwise.
   while (!reached_.empty()) {
-    Env* e = reached_.back();
+    const Reached r = reached_.back();
     reached_.pop_back();
-    const auto id = static_cast<unsigned>(e->id);
-    const int count = static_cast<int>(e->cellCount);
-    std::uint32_t fresh = marks_[id] & ~followed_[id] & ((std::uint32_t{1} << count) - 1);
-    followed_[id] |= fresh;
+    Env* const e = r.env;
+    std::uint32_t fresh = r.cells & ((std::uint32_t{1} << e->cellCount) - 1);
     const int place = AtOf(e);
     const pDVar* c = e->Cells();
     for (; fresh != 0; fresh &= fresh - 1) {
@@ -55,27 +48,29 @@ int EnvStore::SweepUnreached() {
     }
   }
   // Unbinds a cell that nothing reaches: the term it owns goes, and the
-  // hold it has on an environment that stays is given up. (Those on the
-  // environments that go go with them.)
+  // hold it has on an environment is given up (on one that goes as well,
+  // to no effect: it is taken out whatever holds it).
   auto clear = [this](pDVar& c) {
     if (c.at == -1) {
       zavo::DeleteOwned(c.term);
-    } else if (c.counted && marks_[IdAt(c.at)] != 0) {
+    } else if (c.counted) {
       --EnvOfCells(CellsAt(c.at))->refs;
     }
     c.term = nullptr;
     c.counted = false;
   };
+  // The marks are cleared for the next look as they are read.
   unreached_.clear();
   for (int k = 0; k < orderCount_; ++k) {
     const int id = order_[k];
     if (id < 0) continue;
     Env* e = slots_[id].env;
-    const std::uint32_t m = marks_[id];
+    const std::uint32_t m = e->mark;
     if (m == 0) {
       unreached_.push_back(e);
       continue;
     }
+    e->mark = 0;
     if (e->framed != 0) continue;
     // Data reached in part: the cells no binding reaches are cleared. (A
     // hold on an environment that stays is given up without giving it back
@@ -100,8 +95,6 @@ int EnvStore::SweepUnreached() {
   }
   // Newest first: the order of making shrinks from its end where it can.
   for (auto e = unreached_.rbegin(); e != unreached_.rend(); ++e) Unlink(*e);
-  std::fill(marks_.begin(), marks_.end(), 0);
-  std::fill(followed_.begin(), followed_.end(), 0);
   ++collections_;
   collectAt_ = NextCollect();
   return static_cast<int>(unreached_.size());
@@ -121,7 +114,8 @@ void PrologSystem::Collect() {
     const ValueStackItem& f = stack.Frame(i);
     envs.Reach(f.env);
     envs.Reach(f.heldGoalEnv);
-    envs.Reach(f.goalTermFrame);
+    // (Most frames read their goals in their own environments.)
+    if (f.goalTermFrame != f.env) envs.Reach(f.goalTermFrame);
     envs.Reach(f.saved.goalTermFrame);
   }
   trail.ForEach([this](const pDVar* cell) { envs.ReachCell(cell); });

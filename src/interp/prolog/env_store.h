@@ -54,6 +54,9 @@ struct Env {
   // only those bindings hold it (see env_retire.cpp).
   unsigned framed : 1;
   unsigned alive : 1;   // made and not yet given back
+  // While the store looks at what is reached (env_collect.cpp): kKept once
+  // reached at all, and a bit for each cell reached; 0 otherwise.
+  unsigned mark : 21;
   int id;
   int place;  // in the order of making
   int refs;   // frames using it and bindings elsewhere into it
@@ -246,22 +249,18 @@ private:
   // environment of that number) first.
   void GrowTables(std::int64_t number);
   void Compact();
-  // Marks by id: kKept once reached at all, and a bit for each cell
-  // reached.
-  static constexpr std::uint32_t kKept = std::uint32_t{1} << 31;
+  // The marks of Env::mark: kKept once reached at all, and a bit for each
+  // cell reached.
+  static constexpr std::uint32_t kKept = std::uint32_t{1} << kMaxCells;
   static constexpr std::uint32_t kEveryCell = kKept - 1;
   [[gnu::always_inline]] void ReachEnv(Env* e, std::uint32_t cells) {
-    const auto ids = static_cast<std::size_t>(ids_);
-    if (marks_.size() < ids) {
-      marks_.resize(ids, 0);
-      followed_.resize(ids, 0);
-    }
-    std::uint32_t& m = marks_[static_cast<unsigned>(e->id)];
-    const std::uint32_t grown = m | cells | kKept;
+    const std::uint32_t m = e->mark;
+    const std::uint32_t grown = m | (cells & kEveryCell) | kKept;
     if (grown == m) return;
-    // Followed again only for cells reached anew.
-    if ((cells & ~m & kEveryCell) != 0) reached_.push_back(e);
-    m = grown;
+    e->mark = grown;
+    // The bindings of the cells reached anew are followed, once.
+    const std::uint32_t fresh = grown & ~m & kEveryCell;
+    if (fresh != 0) reached_.push_back({e, fresh});
   }
   int NextCollect() const;
 
@@ -299,10 +298,12 @@ private:
   std::vector<std::size_t> nextBlock_;   // by cell count: the next to carve
   std::vector<Env*> dropped_;            // environments waiting to be given back
   bool freeing_ = false;                 // Free is giving back
-  // Collecting: by id, whether reached; the reached ones not yet followed.
-  std::vector<std::uint32_t> marks_;
-  std::vector<std::uint32_t> followed_;  // by id: the cells whose bindings were followed
-  std::vector<Env*> reached_;
+  // Collecting: the cells reached whose bindings are not yet followed.
+  struct Reached {
+    Env* env;
+    std::uint32_t cells;
+  };
+  std::vector<Reached> reached_;
   std::vector<Env*> unreached_;
   bool owners_ = false;  // a cell held a term of its own since FreeAll
   int collectAt_ = kCollectMin;
@@ -360,6 +361,7 @@ private:
   e->owns = false;
   e->framed = true;
   e->alive = true;
+  e->mark = 0;
   e->place = place;
   // Every cell unbound: the bytes of an unbound cell, copied whole, one
   // vector store a cell.
