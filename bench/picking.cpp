@@ -41,7 +41,7 @@ void BM_PickCandidates(benchmark::State& state) {
   zavo::bench::AddTwoLamps(editor->scene);
   editor->CreateItems();
   editor->ProjectAllItems();
-  editor->activeLayer = nullptr;  // every item takes part
+  editor->layerSet.Activate(nullptr);  // every item takes part
   int k = 0;
   long found = 0;
   for (auto _ : state) {

@@ -27,14 +27,34 @@
 #      import     DXF, RAW and 3-D text imports
 #      modules    the editor modules of every model, lamp, material and mapping
 # 3. The document's state structs are written only in their folder: anywhere
-#    else in src/ they are read only (no assignment, increment, reset or clear
-#    of a <struct>.<field>, and no pointer or reference to a number of one
-#    that is not const):
-#      drag   (editor/document/drag_state.h)  the mouse's state, editor/mouse
-#      views  (editor/document/view_set.h)    the four views, editor/views
-#    and the document's items and selection change only in editor/document
-#    (no Append, Delete, Clear, Remove or Insert on items or selection
-#    elsewhere: SelectItem, RemoveItem, ClearSelection, ReplaceItem).
+#    else in src/ they are read only (no assignment, increment, reset, clear
+#    or list change of a <struct>.<field> or of the whole struct, and no
+#    pointer or reference to a number of one, nor reference to the struct,
+#    that is not const). Each with its header in editor/document and the
+#    folder that writes it:
+#      drag            drag_state.h          mouse     the mouse's state
+#      views           view_set.h            views     the four views
+#      files           document_files.h      document  the document's name
+#                                                      and its files' state
+#      interfaces      interface_set.h       document  the window layer's
+#                                                      interfaces (setters)
+#      layerSet        layer_set.h           document  the layers, the
+#                                                      active one
+#      options         editor_options.h      document  the editor options
+#      nameCounters    editor_document.h     document  MakeUniqueName's
+#                                                      numbers
+#      animation       animation_state.h     commands  the animation frames
+#      renderRun       render_run.h          commands  whether a render runs
+#      mappingState    mapping_edit_state.h  commands  the mapping edited
+#      pendingEdit     object_editing.h      commands  the special command
+#                                                      in progress
+#      retired         retired_records.h     commands  deleted materials and
+#                                                      textures
+#      libraryDialogs  library_dialogs.h     dialogs   the library folder
+#    The document's items and selection and the layers' entries change only
+#    in editor/document (no Append, Delete, Clear, Remove or Insert on items
+#    or selection elsewhere: SelectItem, RemoveItem, ClearSelection,
+#    ReplaceItem; Layer's Add, InsertAfter and Remove).
 # 4. The editor is one class per folder, each on the one below, in the
 #    order of 2 (import and modules have none):
 #      document  EditorDocument   document/editor_document.h
@@ -131,25 +151,50 @@ for file in "$src"/editor/*; do
 done
 
 # ---- 3. Who writes the document's state structs ----
-# member of CG_GraphicEditor : folder that writes it : header of its struct
-structs='drag:mouse:drag_state.h views:views:view_set.h'
-for entry in $structs; do
-  IFS=: read -r member folder header <<<"$entry"
-  write="\b$member\.[A-Za-z_]+(\[[^]]*\])*\s*([-+*/|&]?=[^=]|\+\+|--)|(\+\+|--)\s*([A-Za-z_]+(->|\.))*$member\.|\b$member\.[A-Za-z_]+\.(reset|clear|swap)\("
+# Member of EditorDocument, folder that writes it, header of its struct and
+# the pattern of its fields ("-": a plain member, not a struct; the option
+# fields are capitalised, unlike those of other records called options).
+structs='
+drag            mouse     drag_state.h
+views           views     view_set.h
+files           document  document_files.h
+interfaces      document  interface_set.h
+layerSet        document  layer_set.h
+options         document  editor_options.h      \.[A-Z][A-Za-z_]*
+nameCounters    document  editor_document.h     -
+animation       commands  animation_state.h
+renderRun       commands  render_run.h
+mappingState    commands  mapping_edit_state.h
+pendingEdit     commands  object_editing.h
+retired         commands  retired_records.h
+libraryDialogs  dialogs   library_dialogs.h
+'
+while read -r member folder header fields; do
+  [ -n "$member" ] || continue
+  case "${fields:-}" in
+    "") fields='\.[A-Za-z_]+' ;;
+    -) fields='' ;;
+  esac
+  lists='reset|clear|swap|Append|Prepend|Delete|Clear|Remove[A-Za-z]*|Insert[A-Za-z]*|push_back|emplace_back|erase'
+  write="\b$member$fields(\[[^]]*\])*\s*([-+*/|&]?=[^=]|\+\+|--)|(\+\+|--)\s*([A-Za-z_]+(->|\.))*$member$fields|\b$member$fields\.($lists)\("
+  # The whole struct replaced.
+  [ -n "$fields" ] && write="$write|(^|[^[:alnum:]_])$member\s*=[^=]"
   # A pointer or reference to a number field (double* box = views.box[v]) writes through it.
-  handle="(^|[^[:alnum:]_ ]|[^t] )\s*\b(double|int|long|bool)\s*[*&]\s*[A-Za-z_]+\s*=\s*&?([A-Za-z_]+(->|\.))*$member\."
+  handle="(^|[^[:alnum:]_ ]|[^t] )\s*\b(double|int|long|bool)\s*[*&]\s*[A-Za-z_]+\s*=\s*&?([A-Za-z_]+(->|\.))*$member$fields"
+  # So does a reference to the whole struct that is not const (auto& o = options;).
+  whole="^\s*[A-Za-z_:]+\s*&\s*[A-Za-z_]+\s*=\s*([A-Za-z_]+(->|\.))*$member\s*;"
   while IFS=: read -r file line text; do
     rel=${file#"$src"/}
     case "$rel" in
       editor/"$folder"/* | editor/document/"$header") continue ;;
     esac
-    field=$(grep -oE "\b$member\.[A-Za-z_]+" <<<"$text" | head -1)
+    field=$(grep -oE "\b$member($fields)?" <<<"$text" | head -1 || true)
     echo "$rel:$line: writes $field outside editor/$folder" >&2
     faults=1
-  done < <(grep -rHnE "$write|$handle" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
-done
-# The document's items and selection (a layer's items are its own).
-change='(\bselection|(^|[^.>[:alnum:]_]|\b(editor|document|this)(\.|->))items)\.(Append|Delete|Clear|Remove|Insert[A-Za-z]*|Prepend)\('
+  done < <(grep -rHnE "$write|$handle|$whole" "$src" --include='*.h' --include='*.cpp' 2>/dev/null || true)
+done <<<"$structs"
+# The document's items and selection, and the layers' entries.
+change='\b(selection|items)\.(Append|Delete|Clear|Remove|Insert[A-Za-z]*|Prepend)\('
 while IFS=: read -r file line text; do
   rel=${file#"$src"/}
   case "$rel" in

@@ -7,7 +7,7 @@
 #include <wx/dcscreen.h>
 #include <wx/fontdlg.h>
 
-#include "editor/requests/graphic_editor.h"
+#include "editor/document/back_to_editor.h"
 #include "win/edit_win.h"
 #include "win/message_box.h"
 
@@ -23,7 +23,7 @@ double ScreenDotsPerInch() {
 }  // namespace
 
 WinTextToolShell::WinTextToolShell(EditWin& window) : window_(window) {
-  if (auto* document = dynamic_cast<CG_GraphicEditor*>(window_.Editor().Get())) document->textToolShell = this;
+  if (BackToEditor* editor = window_.Editor().Get()) editor->SetTextToolShell(this);
 }
 
 int WinTextToolShell::ChooseFont(TextFont& font) {

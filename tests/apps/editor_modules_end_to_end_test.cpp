@@ -134,13 +134,13 @@ TEST(EditorModulesEndToEnd, SolidsCreatedThroughTheNewObjectRequestAreSavedAndRe
   for (const char* name : {"ball", "obj000001"}) {
     CG_SceneEditorItem* item = doc.editor->FindItem(doc.editor->scene.FindObject(name));
     ASSERT_NE(item, nullptr) << name;
-    EXPECT_TRUE(doc.editor->activeLayer->Holds(item)) << name;
+    EXPECT_TRUE(doc.editor->layerSet.activeLayer->Holds(item)) << name;
   }
-  EXPECT_EQ(doc.editor->modified, 1);
+  EXPECT_EQ(doc.editor->files.modified, 1);
   EXPECT_TRUE(doc.fakes.system.messages.empty());
 
   ASSERT_EQ(driver.Request(68, "made").result, 1);
-  EXPECT_EQ(doc.editor->modified, 0);
+  EXPECT_EQ(doc.editor->files.modified, 0);
   ExpectSavedSolids(ReadFile(dir / "made.qz"), "obj000001", "t ( 0 , 0 , 0 )");
   ExpectRenderedSphereInTheMiddle(dir.path(), "made");
 }
@@ -299,7 +299,7 @@ TEST(EditorModulesEndToEnd, AUnionMadeFromTwoSpheresIsSavedAndRendered) {
   EXPECT_EQ(doc.editor->scene.FindObject("b"), nullptr);
   CG_SceneEditorItem* item = doc.editor->FindItem(doc.editor->scene.FindObject("obj000001"));
   ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(doc.editor->activeLayer->Holds(item));
+  EXPECT_TRUE(doc.editor->layerSet.activeLayer->Holds(item));
 
   ASSERT_EQ(driver.Request(68, "made").result, 1);
   const std::string saved = ReadFile(dir / "made.qz");

@@ -92,7 +92,7 @@ TEST(EditorStartup, ShellStartUpThenRequestFourRendersLikeZavoRender) {
   ASSERT_EQ(editor.GetScene()->Load(text), 1) << editor.GetScene()->GetErrorMessage();
   // The scene was read behind the editor's back, so no layer holds its
   // objects: with no layer active the render takes the whole scene.
-  document->activeLayer = nullptr;
+  document->layerSet.activeLayer = nullptr;
   const RequestResult size = driver.Request(3);
   EXPECT_EQ(size.value, 21);
   EXPECT_EQ(size.value2, 13);

@@ -76,7 +76,7 @@ protected:
   ObjectEditTest() {
     editor->options.UseUndo = 0;
     if (editor->FindLayer("default") == nullptr) editor->NewLayer("default");
-    editor->activeLayer = editor->FindLayer("default");
+    editor->layerSet.activeLayer = editor->FindLayer("default");
     module = AddModule("box");
     Read(kPartsScene);
   }
@@ -114,7 +114,7 @@ protected:
   // The position of the item in the active layer, -1 when it is not there.
   long LayerPosition(const CG_SceneEditorItem* item) const {
     long position = 0;
-    for (const LayerItem& entry : editor->activeLayer->items) {
+    for (const LayerItem& entry : editor->layerSet.activeLayer->items) {
       if (entry.item == item) return position;
       ++position;
     }

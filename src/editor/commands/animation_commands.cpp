@@ -35,30 +35,35 @@ std::vector<CG_SceneEditorItem*> EditorCommands::AnimItems() {
 }
 
 void EditorCommands::ResetFrame() {
-  animationOn = 0;
+  animation.animationOn = 0;
   UpdateTitle();
+}
+
+int EditorCommands::SetFrameDisplay(int on) {
+  animation.animationOn = on;
+  return 0;
 }
 
 int EditorCommands::SetFrame() {
   // The frame display goes on before the dialog, and stays on when it is
   // cancelled.
-  animationOn = 1;
-  int frame = currentFrame;
+  animation.animationOn = 1;
+  int frame = animation.currentFrame;
   if (!EditInteger(*this, "Set frame", "Frame", frame)) return 0;
-  currentFrame = frame;
+  animation.currentFrame = frame;
   UpdateTitle();
   for (CG_SceneEditorItem* item : AnimItems()) {
     RebuildItem(item, [this](CG_GraphicObject& object) {
-      object.SetFrameCount(frameCount);
-      object.SetFrame(currentFrame);
+      object.SetFrameCount(animation.frameCount);
+      object.SetFrame(animation.currentFrame);
     });
   }
   return 1;
 }
 
 int EditorCommands::AnimationOptions() {
-  int count = frameCount;
+  int count = animation.frameCount;
   if (!EditInteger(*this, "Animation options", "NFrame", count)) return 0;
-  frameCount = count;
+  animation.frameCount = count;
   return 1;
 }

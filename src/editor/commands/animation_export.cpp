@@ -31,7 +31,7 @@ public:
       : editor_(editor), objects_(std::move(objects)), frame_(frame) {}
   ~FrameRestorer() {
     for (CG_GraphicObject* object : objects_) object->SetFrame(frame_);
-    editor_.rendering = 0;
+    editor_.renderRun.rendering = 0;
   }
   FrameRestorer(const FrameRestorer&) = delete;
   FrameRestorer& operator=(const FrameRestorer&) = delete;
@@ -118,7 +118,8 @@ int EditorCommands::RunMpegEncoder(const std::string& base) {
 }
 
 int EditorCommands::ExportAnimation() {
-  const std::string base = named == 1 && name.Text() != nullptr && name.Text()[0] != '\0' ? name.Text() : "zavo";
+  const std::string base =
+      files.named == 1 && files.name.Text() != nullptr && files.name.Text()[0] != '\0' ? files.name.Text() : "zavo";
   const bool mpeg = scene.GetParam().mpeg != 0;
   // A plane file that cannot be written ends the export: the encoder would
   // only find the frames incomplete.
@@ -127,13 +128,13 @@ int EditorCommands::ExportAnimation() {
   {
     std::vector<CG_GraphicObject*> objects;
     for (CG_SceneEditorItem* item : AnimItems()) objects.push_back(item->object);
-    rendering = 1;
-    const FrameRestorer restorer(*this, std::move(objects), currentFrame);
+    renderRun.rendering = 1;
+    const FrameRestorer restorer(*this, std::move(objects), animation.currentFrame);
     FrameMessages frameMessages(scene.GetInterface());
     const InterfaceSwap swap(scene, frameMessages);
-    for (int k = 0; k < frameCount && failed.empty(); ++k) {
+    for (int k = 0; k < animation.frameCount && failed.empty(); ++k) {
       for (CG_GraphicObject* object : restorer.Objects()) {
-        object->SetFrameCount(frameCount);
+        object->SetFrameCount(animation.frameCount);
         object->SetFrame(k);
       }
       const std::string frame = zavo::FrameName(base, k);
@@ -152,7 +153,7 @@ int EditorCommands::ExportAnimation() {
       UpdateTitle();
       if (!rendered) {
         stoppedAt = k;
-      } else if (k + 1 < frameCount && scene.GetInterface().UserBreak() != 0) {
+      } else if (k + 1 < animation.frameCount && scene.GetInterface().UserBreak() != 0) {
         stoppedAt = k + 1;
       }
       if (stoppedAt >= 0) break;
@@ -163,7 +164,7 @@ int EditorCommands::ExportAnimation() {
   } else if (!failed.empty()) {
     Message(("Cannot write " + failed).c_str());
   } else if (mpeg) {
-    const int frames = frameCount > 0 ? frameCount : 0;
+    const int frames = animation.frameCount > 0 ? animation.frameCount : 0;
     const bool written = zavo::WriteFileAtomically(zavo::kMpegParamFile, [&](std::ostream& os) {
       os.imbue(std::locale::classic());
       zavo::WriteMpegParams(os, base, frames, scene.GetDimX(), scene.GetDimY());

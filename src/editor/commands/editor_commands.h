@@ -51,6 +51,8 @@ public:
   int SetFrame();                                                      // 59
   int AnimationOptions();                                              // 60
   int ExportAnimation();                                               // 61
+  // The frame display goes on (non-zero) or off; the title stays as it is.
+  int SetFrameDisplay(int on);                                         // 77
 
   // ---- Item operations, merge, layers ----
   // With UseGrid on, each coordinate goes down to a multiple of GridDim; a

@@ -52,7 +52,7 @@ int EditorCommands::AddToLayer() {
   gcg_list controls;
   auto* from = new ListBox_obj("From layer");
   std::vector<std::string> layerNames{kAll};
-  for (Layer& layer : layers) layerNames.emplace_back(Text(layer.name));
+  for (Layer& layer : layerSet.layers) layerNames.emplace_back(Text(layer.name));
   SetEntries(*from, layerNames);
   from->selected = kAll;
   controls.Append(from);
@@ -62,16 +62,16 @@ int EditorCommands::AddToLayer() {
   controls.Append(new Button_obj("update", [this](gcg_list& list) {
     auto* source = dynamic_cast<ListBox_obj*>(FindControl(list, "From layer"));
     auto* objects = dynamic_cast<ListBox_obj*>(FindControl(list, "Object"));
-    if (activeLayer == nullptr || source == nullptr || objects == nullptr) return;
+    if (layerSet.activeLayer == nullptr || source == nullptr || objects == nullptr) return;
     std::vector<std::string> candidates;
     if (Layer* layer = FindLayer(Text(source->selected)); layer != nullptr) {
       for (LayerItem& entry : layer->items) {
-        if (!activeLayer->Holds(entry.item)) candidates.emplace_back(ObjectName(entry.item));
+        if (!layerSet.activeLayer->Holds(entry.item)) candidates.emplace_back(ObjectName(entry.item));
       }
     } else {
       for (CG_GraphicObject& object : scene.GetObjects()) {
         CG_SceneEditorItem* item = FindItem(&object);
-        if (item != nullptr && !activeLayer->Holds(item)) candidates.emplace_back(Text(object.name));
+        if (item != nullptr && !layerSet.activeLayer->Holds(item)) candidates.emplace_back(Text(object.name));
       }
     }
     SetEntries(*objects, candidates);
@@ -87,11 +87,11 @@ int EditorCommands::AddToLayer() {
 
   // One object into the active layer, shown at once.
   auto addNamed = [this](const char* objectName) {
-    if (activeLayer == nullptr) return;
+    if (layerSet.activeLayer == nullptr) return;
     CG_GraphicObject* object = scene.FindObject(objectName);
     CG_SceneEditorItem* item = object != nullptr ? FindItem(object) : nullptr;
-    if (item == nullptr || activeLayer->Holds(item)) return;
-    activeLayer->Add(item);
+    if (item == nullptr || layerSet.activeLayer->Holds(item)) return;
+    layerSet.activeLayer->Add(item);
     ProjectItem(item);
     DrawItem(item);
   };
@@ -122,53 +122,52 @@ int EditorCommands::CreateLayer() {
 }
 
 int EditorCommands::DeleteLayer() {
-  const Seq<charString> names = LayerNames(layers, 0);
+  const Seq<charString> names = LayerNames(layerSet.layers, 0);
   const charString chosen = ChooseFromList(nullptr, names);
   if (chosen.Text() == nullptr) return 0;
   Layer* layer = FindLayer(chosen.Text());
   if (layer == nullptr) return 0;
-  if (layer == activeLayer) {
+  if (layer == layerSet.activeLayer) {
     Message("Layer Active. Cannot delete");
     return 0;
   }
-  layers.Delete(layer);
+  layerSet.Remove(layer);
   return 1;
 }
 
 int EditorCommands::RemoveFromLayer() {
-  if (activeLayer == nullptr) {
+  if (layerSet.activeLayer == nullptr) {
     Message("Layer not selected");
     return 0;
   }
   Seq<charString> names;
   std::uint32_t count = 0;
-  for (LayerItem& entry : activeLayer->items) {
+  for (LayerItem& entry : layerSet.activeLayer->items) {
     (void)entry;
     ++count;
   }
   names.SetSize(count);
   std::uint32_t i = 0;
-  for (LayerItem& entry : activeLayer->items) names[i++] = ObjectName(entry.item);
+  for (LayerItem& entry : layerSet.activeLayer->items) names[i++] = ObjectName(entry.item);
   const charString chosen = ChooseFromList("Remove from layer", names);
   if (chosen.Text() == nullptr) return 0;
-  for (LayerItem& entry : activeLayer->items) {
+  for (LayerItem& entry : layerSet.activeLayer->items) {
     if (std::strcmp(ObjectName(entry.item), chosen.Text()) != 0) continue;
     EraseItem(entry.item);
-    activeLayer->items.Delete(&entry);
+    layerSet.activeLayer->Remove(&entry);
     return 1;
   }
   return 0;
 }
 
 int EditorCommands::ChooseLayer() {
-  Seq<charString> names = LayerNames(layers, 1);
+  Seq<charString> names = LayerNames(layerSet.layers, 1);
   names[names.Count() - 1] = kAll;
   const charString chosen = ChooseFromList("Choose a layer", names);
   if (chosen.Text() == nullptr) return 0;
   if (std::strcmp(chosen.Text(), kAll) == 0) {
     // The items a layer hid lost their pictures: bring them back first.
-    Layer* old = activeLayer;
-    activeLayer = nullptr;
+    Layer* old = layerSet.Activate(nullptr);
     SwitchLayer(old, nullptr);
     UpdateTitle();
     RefreshViews();

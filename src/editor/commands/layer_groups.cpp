@@ -37,7 +37,7 @@ GGroup* InnerGroup(GTransf* transf) {
 // A new item is projected and drawn when the current layer choice shows it.
 void ShowIfVisible(EditorCommands& editor, CG_SceneEditorItem* item) {
   if (item == nullptr) return;
-  if (editor.activeLayer != nullptr && !editor.activeLayer->Holds(item)) return;
+  if (editor.layerSet.activeLayer != nullptr && !editor.layerSet.activeLayer->Holds(item)) return;
   editor.ProjectItem(item);
   editor.DrawItem(item);
 }
@@ -53,11 +53,11 @@ void RenewItem(EditorCommands& editor, CG_GraphicObject* object) {
 }  // namespace
 
 void EditorCommands::RemoveFromOtherLayers(const char* objectName, const char* layerName) {
-  for (Layer& layer : layers) {
+  for (Layer& layer : layerSet.layers) {
     if (layer.name == layerName) continue;
     for (LayerItem& entry : layer.items) {
       if (entry.item != nullptr && entry.item->object != nullptr && entry.item->object->name == objectName) {
-        layer.items.Delete(&entry);
+        layer.Remove(&entry);
         break;
       }
     }
@@ -65,7 +65,7 @@ void EditorCommands::RemoveFromOtherLayers(const char* objectName, const char* l
 }
 
 int EditorCommands::GroupFromLayer() {
-  Layer* layer = activeLayer;
+  Layer* layer = layerSet.activeLayer;
   if (layer == nullptr) {
     Message("Layer not select");
     return 0;
@@ -125,7 +125,7 @@ int EditorCommands::GroupFromLayer() {
 
   gcg_list controls;
   auto* choice = new ListBox_obj("layer");
-  for (Layer& other : layers) {
+  for (Layer& other : layerSet.layers) {
     if (other.name == layerName.c_str()) continue;
     choice->entries.Resize(choice->entries.Count() + 1);
     choice->entries[choice->entries.Count() - 1] = other.name;
@@ -147,11 +147,11 @@ int EditorCommands::GroupFromLayer() {
     // Without the layer the item stays in no layer and every object is
     // shown: the old layer, about to go, must not stay active.
     Message("Layer default not exist.");
-    activeLayer = nullptr;
+    layerSet.Activate(nullptr);
     SwitchLayer(layer, nullptr);
     UpdateTitle();
   }
-  layers.Delete(layer);
+  layerSet.Remove(layer);
 
   if (groupItem != nullptr) ProjectItem(groupItem);
   RedrawParallelViews();
@@ -189,8 +189,7 @@ void EditorCommands::MoveChildrenToLayer(CG_GraphicObject& group, Layer& layer) 
 
 int EditorCommands::LayerFromInnerGroup(CG_GraphicObject* group) {
   if (Exactly<GGroup>(group) == nullptr) return 0;
-  auto* layer = new Layer(Text(group->name));
-  layers.Append(layer);
+  Layer* layer = layerSet.Append(Text(group->name));
   MoveChildrenToLayer(*group, *layer);
   return 1;
 }
@@ -198,8 +197,7 @@ int EditorCommands::LayerFromInnerGroup(CG_GraphicObject* group) {
 int EditorCommands::LayerFromGroupItem(CG_SceneEditorItem* item) {
   CG_GraphicObject* group = item != nullptr ? Exactly<GGroup>(item->object) : nullptr;
   if (group == nullptr) return 0;
-  auto* layer = new Layer(Text(group->name));
-  layers.Append(layer);
+  Layer* layer = layerSet.Append(Text(group->name));
   EraseItem(item);
   RemoveItem(item);
   MoveChildrenToLayer(*group, *layer);
@@ -208,7 +206,7 @@ int EditorCommands::LayerFromGroupItem(CG_SceneEditorItem* item) {
 }
 
 int EditorCommands::LayerFromGroup() {
-  if (listShower == nullptr) return 0;
+  if (interfaces.listShower == nullptr) return 0;
   NotifyChange();
   Seq<charString> names;
   CG_SceneEditorItem* item = nullptr;

@@ -26,13 +26,13 @@ int EditorCommands::SelectMappingType() {
     CommandCancelled();
     return 0;
   }
-  currentMapping = std::move(mapping);
+  mappingState.currentMapping = std::move(mapping);
   SetModified();
   return 1;
 }
 
 int EditorCommands::DropMapping() {
-  currentMapping.reset();
+  mappingState.currentMapping.reset();
   return 1;
 }
 
@@ -60,7 +60,7 @@ int EditorCommands::ModifyMapping() {
     std::unique_ptr<CG_MappingMetod> copy(data.mapping->Clone());
     // The copy stands where the object is seen: in the scene's frame.
     if (copy != nullptr && wrapper != nullptr) copy->Transform(wrapper->Forward());
-    if (copy != nullptr) currentMapping = std::move(copy);
+    if (copy != nullptr) mappingState.currentMapping = std::move(copy);
   }
   target->SetCommData(data);
   if (wrapper != nullptr) {
@@ -73,7 +73,7 @@ int EditorCommands::ModifyMapping() {
 }
 
 int EditorCommands::BeginMappingEdit() {
-  mappingEdit = 1;
+  mappingState.mappingEdit = 1;
   for (int view = 0; view < 4; ++view) {
     if (!IsParallelView(views.mode[view])) continue;
     EraseViewingInView(view);
@@ -83,7 +83,7 @@ int EditorCommands::BeginMappingEdit() {
 }
 
 int EditorCommands::EndMappingEdit() {
-  mappingEdit = 0;
+  mappingState.mappingEdit = 0;
   for (int view = 0; view < 4; ++view) {
     if (!IsParallelView(views.mode[view])) continue;
     HideMappingFrame(view);

@@ -43,7 +43,7 @@ int EditorCommands::NewMaterial() {
 }
 
 int EditorCommands::ChangeMaterial() {
-  if (listShower == nullptr) return 0;
+  if (interfaces.listShower == nullptr) return 0;
   // The change goes on even while a mouse operation runs.
   NotifyChange();
   const charString chosen = ChooseFromList("Select a material to change", MaterialNames());
@@ -92,7 +92,7 @@ int EditorCommands::DeleteMaterial() {
         // Objects that could not tell may still point at it: they let go, and
         // the record stays alive until the scene is cleared.
         zavo::ReleaseRecord(scene, material, nullptr);
-        retiredMaterials.Append(materials.Remove(material));
+        retired.retiredMaterials.Append(materials.Remove(material));
       }
       break;
   }

@@ -63,7 +63,7 @@ int EditorCommands::ModifyCommonData(const char* objectName) {
     CommandCancelled();
     return 0;
   };
-  applyMapping = 0;
+  mappingState.applyMapping = 0;
 
   gcg_list controls;
   // The name the object has in the scene: a transf's, whatever its child
@@ -76,7 +76,7 @@ int EditorCommands::ModifyCommonData(const char* objectName) {
   controls.Append(texture);
   auto* bump = NameList("bump", scene.GetTextures(), record.bump);
   controls.Append(bump);
-  controls.Append(new Button_obj("Apply Mapping", [this](gcg_list&) { applyMapping = 1; }));
+  controls.Append(new Button_obj("Apply Mapping", [this](gcg_list&) { mappingState.applyMapping = 1; }));
   if (ShowDialog("Change common data", controls) == 0) return cancel();
 
   const char* newName = NameOf(name->text);
@@ -94,10 +94,10 @@ int EditorCommands::ModifyCommonData(const char* objectName) {
   record.material = Chosen(scene.GetMaterials(), material);
   record.texture = Chosen(scene.GetTextures(), texture);
   if (options.Test != 0) record.bump = Chosen(scene.GetTextures(), bump);
-  if (applyMapping != 0) {
+  if (mappingState.applyMapping != 0) {
     record.mapping.reset();
-    if (currentMapping != nullptr) {
-      record.mapping.reset(currentMapping->Clone());
+    if (mappingState.currentMapping != nullptr) {
+      record.mapping.reset(mappingState.currentMapping->Clone());
       // The current mapping is placed in the scene's frame; the child of a
       // transf is mapped in its own one.
       if (record.mapping != nullptr && wrapper != nullptr) record.mapping->Transform(wrapper->Inverse());

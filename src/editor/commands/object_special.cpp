@@ -13,11 +13,11 @@
 namespace {
 
 // Where the item is in each layer: the layer's name and the entry's position.
-std::vector<std::pair<std::string, long>> LayerPlaces(DblList<Layer>& layers, const CG_SceneEditorItem* item) {
+std::vector<std::pair<std::string, long>> LayerPlaces(const DblList<Layer>& layers, const CG_SceneEditorItem* item) {
   std::vector<std::pair<std::string, long>> places;
-  for (Layer& layer : layers) {
+  for (const Layer& layer : layers) {
     long position = 0;
-    for (LayerItem& entry : layer.items) {
+    for (const LayerItem& entry : layer.items) {
       if (entry.item == item) {
         places.emplace_back(layer.name.Text() != nullptr ? layer.name.Text() : "", position);
         break;
@@ -41,7 +41,7 @@ void EnterLayers(EditorCommands& editor, const std::vector<std::pair<std::string
       if (next == nullptr) break;
       before = next;
     }
-    layer->items.InsertAfter(before, new LayerItem(item));
+    layer->InsertAfter(before, item);
   }
 }
 
@@ -83,7 +83,7 @@ int EditorCommands::RunSpecialOnTarget(const zavo::EditTarget& target, long inde
   if (result == -1) {
     // An earlier edit that never ended gives its object back first.
     if (pendingEdit.Active()) ReplaceEditedObject(nullptr);
-    pendingEdit.layerPlaces = LayerPlaces(layers, oldItem.get());
+    pendingEdit.layerPlaces = LayerPlaces(layerSet.layers, oldItem.get());
     // Nothing may refer to the item once it is gone.
     ReplaceItem(nullptr, oldItem.get());
     oldItem.reset();

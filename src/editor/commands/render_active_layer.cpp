@@ -13,17 +13,17 @@
 #include "editor/document/layers.h"
 
 int EditorCommands::RenderActiveLayer() {
-  if (named == 1) {
+  if (files.named == 1) {
     std::error_code ignored;
     std::filesystem::remove(DocumentFile(".qz_"), ignored);
   }
   CG_GraphicObject* const camera = scene.GetCurrentCamera();
   std::vector<std::unique_ptr<CG_GraphicObject>> detached;
-  if (activeLayer != nullptr) {
+  if (layerSet.activeLayer != nullptr) {
     std::vector<CG_GraphicObject*> outside;
     for (CG_GraphicObject& object : scene.GetObjects()) {
       bool shown = false;
-      for (const LayerItem& entry : activeLayer->items) {
+      for (const LayerItem& entry : layerSet.activeLayer->items) {
         if (entry.item != nullptr && entry.item->object == &object) {
           shown = true;
           break;
@@ -38,14 +38,14 @@ int EditorCommands::RenderActiveLayer() {
   // Every object goes back, whatever the render did, and the camera in use
   // stays the one it was. A render inside a longer one (a frame of an
   // animation export) leaves the queue held.
-  const int outer = rendering;
+  const int outer = renderRun.rendering;
   auto restore = [&] {
     for (std::unique_ptr<CG_GraphicObject>& object : detached) scene.AddObject(std::move(object));
     detached.clear();
     scene.SetCurrentCamera(camera);
-    rendering = outer;
+    renderRun.rendering = outer;
   };
-  rendering = 1;
+  renderRun.rendering = 1;
   try {
     scene.Render();
   } catch (...) {

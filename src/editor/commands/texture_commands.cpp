@@ -93,7 +93,7 @@ int EditorCommands::DeleteTexture() {
       // Objects that could not tell let go of it; the record itself stays
       // alive until the scene is cleared.
       zavo::ReleaseRecord(scene, nullptr, texture);
-      retiredTextures.Append(textures.Remove(texture));
+      retired.retiredTextures.Append(textures.Remove(texture));
     }
   }
   SetModified();

@@ -7,13 +7,13 @@
 #include "editor/dialogs/editor_dialogs.h"
 
 int EditorDialogs::LibraryFragmentDialog(const char* library, const char* title, const char* label) {
-  libraryFolder = zavo::LibraryFolder(scene.GetLibraryDir(), library);
+  libraryDialogs.libraryFolder = zavo::LibraryFolder(scene.GetLibraryDir(), library);
   gcg_list controls;
   auto& list = zavo::AddControl<ListBox_obj>(controls, label);
-  list.entries = zavo::LibraryEntries(libraryFolder);
+  list.entries = zavo::LibraryEntries(libraryDialogs.libraryFolder);
   if (ShowDialog(title, controls) == 0) return 0;
   if (zavo::HasText(list.selected)) {
-    MergeScene((libraryFolder / (std::string(list.selected.Text()) + ".qz")).string().c_str());
+    MergeScene((libraryDialogs.libraryFolder / (std::string(list.selected.Text()) + ".qz")).string().c_str());
   }
   return 1;
 }

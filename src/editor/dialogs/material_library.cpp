@@ -27,10 +27,10 @@ int EditorDialogs::PreviewPixels() const {
 }
 
 int EditorDialogs::MaterialLibraryDialog() {
-  libraryFolder = zavo::LibraryFolder(scene.GetLibraryDir(), "material");
+  libraryDialogs.libraryFolder = zavo::LibraryFolder(scene.GetLibraryDir(), "material");
   gcg_list controls;
   auto& list = zavo::AddControl<ListBox_obj>(controls, "Material");
-  list.entries = zavo::LibraryEntries(libraryFolder);
+  list.entries = zavo::LibraryEntries(libraryDialogs.libraryFolder);
   // The dialog opens on a material with its picture (cached, or made now,
   // on its first use), and every other choice shows its picture too.
   if (list.entries.Count() > 0) list.selected = list.entries[0];
@@ -50,7 +50,7 @@ void EditorDialogs::ShowMaterialPicture(gcg_list& controls, bool report) {
   const std::string material = ChosenMaterial(controls);
   auto* bitmap = dynamic_cast<Bitmap_obj*>(FindControl(controls, "bitmap"));
   if (material.empty() || bitmap == nullptr) return;
-  const std::filesystem::path cache = libraryFolder / (material + ".bmp");
+  const std::filesystem::path cache = libraryDialogs.libraryFolder / (material + ".bmp");
   BitmapManager cached;
   if (cached.Load(cache) != 0) {
     bitmap->image = cached;
@@ -67,7 +67,7 @@ void EditorDialogs::ShowMaterialPicture(gcg_list& controls, bool report) {
 void EditorDialogs::InsertMaterialAction(gcg_list& controls) {
   const std::string material = ChosenMaterial(controls);
   if (material.empty()) return;
-  std::ifstream in(libraryFolder / (material + ".qz"), std::ios::binary);
+  std::ifstream in(libraryDialogs.libraryFolder / (material + ".qz"), std::ios::binary);
   if (!in.is_open()) {
     Message(kPreviewError);
     return;

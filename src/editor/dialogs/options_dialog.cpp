@@ -30,7 +30,7 @@ void TakeColour(const Color_obj& control, double (&colour)[3]) {
 
 int EditorDialogs::OptionsDialog() {
   using zavo::AddControl;
-  CG_GraphicEditorOptions& o = options;
+  CG_GraphicEditorOptions o = options;
   const bool test = o.Test != 0;
   gcg_list controls;
   auto& useColor = AddControl<Check_obj>(controls, "UseColor", o.UseColor);
@@ -67,6 +67,7 @@ int EditorDialogs::OptionsDialog() {
   if (zavo::HasText(libraryDir.text)) scene.SetLibraryDir(libraryDir.text);
   if (zavo::HasText(previewType.selected)) o.PreviewType = previewType.selected;
   if (previewSize != nullptr) o.PreviewSize = zavo::TextToInt(previewSize->text);
+  SetOptions(o);
   // The options change how items are projected (InvertY, DirectBox) and
   // painted (colours): every view is projected and painted again, as the
   // views of a document opened with these options are.

@@ -10,7 +10,7 @@ int EditorDocument::AddObjectToEditor(std::unique_ptr<CG_GraphicObject> object) 
   CG_SceneEditorItem* item = CreateItem(added);
   // An object that cannot be shown stays in the scene without an item.
   if (item == nullptr) return 0;
-  if (activeLayer != nullptr) activeLayer->Add(item);
+  if (layerSet.activeLayer != nullptr) layerSet.activeLayer->Add(item);
   InsertItem(item);
   ProjectItem(item);
   DrawItem(item);

@@ -19,6 +19,7 @@ class CG_WireFrameImage;
 class Console;
 class Dialog_obj;
 class FlyMenu;
+class TextToolShell;
 
 // One editor request: the code (a zavo::Request), its text argument (a file name, a
 // path; may be null; owned by the sender), an in/out integer and a second out
@@ -84,6 +85,8 @@ public:
   virtual void SetListShower(CG_ListShower* listShower) = 0;
   virtual void SetConsole(Console* console) = 0;
   virtual void SetFlyMenu(FlyMenu* flyMenu) = 0;
+  // The 3-D text tool's font chooser and text settings; ignored here.
+  virtual void SetTextToolShell(TextToolShell*) {}
 
   // The document's scene; null here.
   virtual CG_GraphicScene* GetScene() { return nullptr; }

@@ -2,9 +2,10 @@
 
 // The mouse's state between events: the mode that waits for a click, the
 // drag it runs (its start, its feedback on screen, the object or lamp it
-// moves), the pointer's last place and the click that opened the creation
-// menu. The document holds it (EditorDocument::drag); only editor/mouse
-// writes it, every folder may read it (scripts/check_editor_layers.sh).
+// moves), the pointer's last place, the click that opened the creation
+// menu and whether object editing is on. The document holds it
+// (EditorDocument::drag); only editor/mouse writes it, every folder may read
+// it (scripts/check_editor_layers.sh).
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ struct DragState {
   CG_GraphicObject* object = nullptr;  // the object a drag moves (not owned)
   CG_LightSource* lamp = nullptr;      // the lamp a drag moves (not owned)
   int pickTolerance = 4;         // pixels
+  // 1: the selected object's editor module sees the events in the active
+  // view first and its marks show (request 84 turns it off and on).
+  int objectEditing = 1;
   // ModulePoint: what a module does with the completing click and with moves.
   std::function<void(int, int, int)> modulePress;
   std::function<void(int, int, int)> moduleMove;

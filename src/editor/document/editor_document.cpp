@@ -97,13 +97,13 @@ EditorDocument::EditorDocument(CG_GraphicEditor& self, QZPrologSystem* prologSys
   CreateModules();
   ResetDocument();
   AddStandardMaterial(scene);
-  activeLayer = NewLayer("default");
+  layerSet.activeLayer = NewLayer("default");
   AddDefaultCamera();
 }
 
 EditorDocument::~EditorDocument() {
   // The document is closed: its undo history goes.
-  if (named == 1) RemoveUndoSnapshots(name.Text());
+  if (files.named == 1) RemoveUndoSnapshots(files.name.Text());
   // The modules go before the scene; the scene before the registry.
   mappingModules.Clear();
   materialModules.Clear();
@@ -136,30 +136,26 @@ void EditorDocument::CreateModules() {
 }
 
 void EditorDocument::SetGraphicSystem(CG_GraphicSystemInterface* system) {
-  graphicSystem = system;
+  interfaces.graphicSystem = system;
   scene.SetInterface(system);
 }
 
 void EditorDocument::ResetDocument() {
-  // A pending drag's object and preview go with the scene.
+  // A pending drag's object and preview go with the scene, and so does the
+  // mapping being edited.
   drag.ForgetScene();
-  mappingEdit = 0;
-  currentMapping.reset();
+  mappingState.ForgetScene();
   // The items, their layer entries and the selection go before the objects
   // they refer to.
   ClearSelection();
-  activeLayer = nullptr;
-  layers.Clear();
+  layerSet.Clear();
   items.Clear();
   SetCameraInUse(nullptr);
   scene.Clear();
-  retiredMaterials.Clear();
-  retiredTextures.Clear();
+  retired.ForgetScene();
   scene.SetName("zavo");
   views.ForgetScene();
-  animationOn = 0;
-  currentFrame = 0;
-  frameCount = 50;
+  animation.ForgetScene();
   nameCounters[0] = nameCounters[1] = nameCounters[2] = 0;
 }
 
@@ -179,7 +175,7 @@ void EditorDocument::AddDefaultCamera() {
   if (scene.AddObject(std::move(camera)) == 0) return;
   SetCameraInUse(added);
   CG_SceneEditorItem* item = CreateItem(added);
-  if (item != nullptr && activeLayer != nullptr) activeLayer->Add(item);
+  if (item != nullptr && layerSet.activeLayer != nullptr) layerSet.activeLayer->Add(item);
 }
 
 void EditorDocument::SetCameraInUse(CG_GraphicObject* camera) {
@@ -243,54 +239,54 @@ void EditorDocument::Status(const char* text) { scene.GetInterface().Status(text
 void EditorDocument::Message(const char* text) { scene.GetInterface().Message(text); }
 
 void EditorDocument::SetStatusText(const char* text) {
-  if (winSupp != nullptr) winSupp->SetStatus(text);
+  if (interfaces.winSupp != nullptr) interfaces.winSupp->SetStatus(text);
 }
 
 charString EditorDocument::ChooseFromList(const char* title, const Seq<charString>& entries) {
-  if (listShower == nullptr) return {};
-  listShower->Clear();
-  for (std::uint32_t i = 0; i < entries.Count(); ++i) listShower->Add(entries[i].Text());
-  std::unique_ptr<char[]> chosen(listShower->Choose(title));
+  if (interfaces.listShower == nullptr) return {};
+  interfaces.listShower->Clear();
+  for (std::uint32_t i = 0; i < entries.Count(); ++i) interfaces.listShower->Add(entries[i].Text());
+  std::unique_ptr<char[]> chosen(interfaces.listShower->Choose(title));
   return charString(chosen.get());
 }
 
 int EditorDocument::EditTexts(const char* title, const Seq<charString>& labels, Seq<charString>& texts) {
-  return multiEdit != nullptr ? multiEdit->Edit(title, labels, texts) : 0;
+  return interfaces.multiEdit != nullptr ? interfaces.multiEdit->Edit(title, labels, texts) : 0;
 }
 
 int EditorDocument::ShowDialog(const char* title, gcg_list& controls) {
-  return dialog != nullptr ? dialog->Show(title, controls) : 0;
+  return interfaces.dialog != nullptr ? interfaces.dialog->Show(title, controls) : 0;
 }
 
 int EditorDocument::ShowFlyMenu(const FlyMenuItem& root, Seq<int>& path) {
-  if (flyMenu == nullptr) {
+  if (interfaces.flyMenu == nullptr) {
     path.SetSize(0);
     return 0;
   }
-  return flyMenu->Show(root, path);
+  return interfaces.flyMenu->Show(root, path);
 }
 
 int EditorDocument::Ask(const char* question, const char* title) {
-  return winSupp != nullptr ? winSupp->Ask(question, title) : 0;
+  return interfaces.winSupp != nullptr ? interfaces.winSupp->Ask(question, title) : 0;
 }
 
 void EditorDocument::SetTitle(const char* text) {
-  if (winSupp != nullptr) winSupp->SetTitle(text);
+  if (interfaces.winSupp != nullptr) interfaces.winSupp->SetTitle(text);
 }
 
 void EditorDocument::BeginWait() {
-  ++waitDepth;
-  if (winSupp != nullptr) winSupp->BeginWait();
+  ++interfaces.waitDepth;
+  if (interfaces.winSupp != nullptr) interfaces.winSupp->BeginWait();
 }
 
 void EditorDocument::EndWait() {
-  if (waitDepth == 0) return;
-  --waitDepth;
-  if (winSupp != nullptr) winSupp->EndWait();
+  if (interfaces.waitDepth == 0) return;
+  --interfaces.waitDepth;
+  if (interfaces.winSupp != nullptr) interfaces.winSupp->EndWait();
 }
 
 void EditorDocument::EndWaitsDownTo(int depth) {
-  while (waitDepth > depth) EndWait();
+  while (interfaces.waitDepth > depth) EndWait();
 }
 
-int EditorDocument::Poll() { return winSupp != nullptr ? winSupp->Poll() : 0; }
+int EditorDocument::Poll() { return interfaces.winSupp != nullptr ? interfaces.winSupp->Poll() : 0; }

@@ -28,16 +28,24 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/animation_state.h"
 #include "editor/document/back_to_editor.h"
 #include "editor/document/dialog_controls.h"
+#include "editor/document/document_files.h"
 #include "editor/document/drag_state.h"
 #include "editor/document/editor_modules.h"
 #include "editor/document/editor_options.h"
 #include "editor/document/fly_menu.h"
 #include "editor/document/generic_name.h"
+#include "editor/document/interface_set.h"
+#include "editor/document/layer_set.h"
+#include "editor/document/library_dialogs.h"
+#include "editor/document/mapping_edit_state.h"
 #include "editor/document/mouse_mode.h"
 
 #include "editor/document/object_editing.h"
+#include "editor/document/render_run.h"
+#include "editor/document/retired_records.h"
 #include "editor/document/scene_editor_item.h"
 #include "editor/document/view_set.h"
 #include "editor/document/window_interfaces.h"
@@ -75,12 +83,13 @@ public:
 
   // ---- BackToEditor ----
   void SetGraphicSystem(CG_GraphicSystemInterface* system) override;
-  void SetWinSupp(CG_WinSupp* support) override { winSupp = support; }
-  void SetDialog(Dialog_obj* d) override { dialog = d; }
-  void SetMultiEdit(CG_MultiEdit* m) override { multiEdit = m; }
-  void SetListShower(CG_ListShower* l) override { listShower = l; }
-  void SetConsole(Console* c) override { console = c; }
-  void SetFlyMenu(FlyMenu* f) override { flyMenu = f; }
+  void SetWinSupp(CG_WinSupp* support) override { interfaces.winSupp = support; }
+  void SetDialog(Dialog_obj* d) override { interfaces.dialog = d; }
+  void SetMultiEdit(CG_MultiEdit* m) override { interfaces.multiEdit = m; }
+  void SetListShower(CG_ListShower* l) override { interfaces.listShower = l; }
+  void SetConsole(Console* c) override { interfaces.console = c; }
+  void SetFlyMenu(FlyMenu* f) override { interfaces.flyMenu = f; }
+  void SetTextToolShell(TextToolShell* shell) override { interfaces.textToolShell = shell; }
   // The scene itself.
   CG_GraphicScene* GetScene() override { return &scene; }
 
@@ -113,6 +122,8 @@ public:
   // UseUndo, UndoFreq, InvertY): integers in decimal, reals with six
   // significant digits. 0.
   int SaveSettings();
+  // The options become the chosen ones (the options dialog, request 47).
+  void SetOptions(const CG_GraphicEditorOptions& chosen);
 
   // ---- Request 81 ----
   // The scene's library directory becomes dir; the registry's camera module
@@ -285,7 +296,7 @@ public:
 
   // Nothing with UseUndo 0; a named document takes SaveUndo (name); an
   // unnamed one shows "No name.Cannot undo." in a message box the first time
-  // (per unnamed document, undoWarned), in the status line after that.
+  // (per unnamed document, files.undoWarned), in the status line after that.
   void TakeUndoSnapshot();
   // Every UndoFreq-th call writes the next snapshot of the whole scene and
   // its number to the index; an index that is not a number of at least -1
@@ -407,8 +418,8 @@ protected:
   };
 
 public:
-  // ---- The window-side interfaces, guarded ----
-  int waitDepth = 0;
+  // ---- The window-side interfaces (set by the BackToEditor setters) ----
+  zavo::InterfaceSet interfaces;
 
 protected:
   // ---- Document state (protected: for the layers of the editor) ----
@@ -416,52 +427,37 @@ protected:
 
 public:
   QZPrologSystem& prolog;
-  charString name;          // document name without extension; null: none
-  int modified = 0;         // 1 after a change not yet saved
-  int named = 0;            // 1 once the document has a name
+  // ---- The document's name and the state of its files (written by editor/document) ----
+  zavo::DocumentFiles files;
   CG_ModelRegistry registry;
   CG_GraphicScene scene;
-  Layer* activeLayer = nullptr;  // null: all objects
   List<CG_ObjectEditorModule> objectModules;
   List<CG_LampEditorModule> lampModules;
   List<CG_MaterialEditorModule> materialModules;
   List<CG_MappingEditorModule> mappingModules;
-  int undoCounter = 0;      // changes since the last undo snapshot
-  int animationOn = 0;      // frame display (request 77)
-  int currentFrame = 0;
-  int frameCount = 50;
+  // ---- Animation frames (written by editor/commands) ----
+  zavo::AnimationState animation;
   // ---- The four views (written by editor/views) ----
   zavo::ViewSet views;
-  CG_MultiEdit* multiEdit = nullptr;
-  CG_ListShower* listShower = nullptr;
-  Console* console = nullptr;
-  CG_GraphicSystemInterface* graphicSystem = nullptr;
-  CG_WinSupp* winSupp = nullptr;
-  Dialog_obj* dialog = nullptr;
-  FlyMenu* flyMenu = nullptr;
+  // ---- The editor options (written by editor/document: the settings, SetOptions) ----
   CG_GraphicEditorOptions options;
-  int nameCounters[3] = {0, 0, 0};  // objects, lamps, materials
-  int mappingEdit = 0;      // 1 while a mapping frame is edited
-  int objectEditing = 1;    // object editing on (request 84)
-  int applyMapping = 0;     // set by the common-data dialog's "Apply Mapping"
+  // The last number MakeUniqueName gave to objects, lamps and materials
+  // (written by editor/document).
+  int nameCounters[3] = {0, 0, 0};
 
-  // ---- View refresh, decorations of the views and lamp glyphs ----
-  // The mapping being edited; none at start.
-  std::unique_ptr<CG_MappingMetod> currentMapping;
+  // ---- The mapping being edited (written by editor/commands) ----
+  zavo::MappingEditState mappingState;
   DblList<CG_SceneEditorItem> items;     // one per scene object that has one
   DblList<CG_ESelection> selection;
 
-  // ---- Item operations, merge, layers ----
-  // The layers, in creation order; activeLayer is one of them or null.
-  DblList<Layer> layers;
+  // ---- The layers and the active one (written by editor/document) ----
+  zavo::LayerSet layerSet;
 
   // ---- The document on disk: modified flag, undo snapshots, editor state ----
   static constexpr const char* kNoUndoText = "No name.Cannot undo.";
-  int undoWarned = 0;
   static constexpr long long kKeptSnapshots = 20;
-  // 1 while RenderActiveLayer runs: requests that could change the scene are
-  // queued and served once it has ended, mouse events are ignored.
-  int rendering = 0;
+  // ---- Whether a render runs (written by editor/commands) ----
+  zavo::RenderRun renderRun;
 
 protected:
   std::unique_ptr<zavo::RequestQueue, RequestQueueDeleter> requestQueue_;
@@ -470,33 +466,18 @@ public:
   // ---- Mouse modes, drags, picking and the pointer (written by editor/mouse) ----
   zavo::DragState drag;
 
-  // ---- Modify, special commands, common data and extra info of one object ----
-  // The interactive special command in progress, if any.
+  // ---- The interactive special command in progress, if any (written by editor/commands) ----
   PendingEditRecord pendingEdit;
 
-  // ---- Material commands and groups made from layers (and back) ----
-  // The named materials deleted while objects might still have used them:
-  // out of the scene's list, no object refers to them any more, and they
-  // are kept until the scene is cleared.
-  DblList<CG_NamedMaterial> retiredMaterials;
+  // ---- Deleted named materials and textures (written by editor/commands) ----
+  zavo::RetiredRecords retired;
 
 protected:
   // ---- Prolog bridge: the console's goals and what the scene predicates do ----
   std::vector<std::string> queuedGoals_;
   bool goalRunning_ = false;
 
-  // ---- Texture commands: deleted textures ----
-  //
-  // A texture deleted from the scene: every object has let go of it, and the
-  // record is kept here until the document is reset, so that nothing can
-  // follow a freed pointer.
-  DblList<CG_Texture> retiredTextures;
-
 public:
-  // ---- Editor dialogs: the libraries of materials, render parameters and fields ----
-  // The library folder shown last.
-  std::filesystem::path libraryFolder;
-
-  // ---- 3-D text: the shell's font chooser and text settings (not owned; null until set) ----
-  class TextToolShell* textToolShell = nullptr;
+  // ---- The library dialogs' folder (written by editor/dialogs) ----
+  zavo::LibraryDialogs libraryDialogs;
 };

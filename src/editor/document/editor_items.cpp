@@ -133,8 +133,8 @@ void EditorDocument::InitItemIterator(CG_SceneEditorItem*& item, LayerItem*& ent
 
 int EditorDocument::NextItem(CG_SceneEditorItem*& item, LayerItem*& entry) {
   // With an active layer, its entries in order; else every item.
-  if (activeLayer != nullptr) {
-    entry = entry == nullptr ? activeLayer->items.First() : DblList<LayerItem>::Next(entry);
+  if (layerSet.activeLayer != nullptr) {
+    entry = entry == nullptr ? layerSet.activeLayer->items.First() : DblList<LayerItem>::Next(entry);
     item = entry != nullptr ? entry->item : nullptr;
     return entry != nullptr ? 1 : 0;
   }

@@ -85,7 +85,7 @@ int EditorDocument::MergeSceneFrom(std::istream& in) {
     CG_SceneEditorItem* item = CreateItem(&object);
     if (item == nullptr) continue;
     InsertItem(item);
-    if (activeLayer != nullptr) activeLayer->Add(item);
+    if (layerSet.activeLayer != nullptr) layerSet.activeLayer->Add(item);
     ProjectItem(item);
   }
   ProjectAllItems();

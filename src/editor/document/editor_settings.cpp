@@ -48,8 +48,8 @@ void WriteReal(CG_WinSupp& support, const char* section, const char* key, double
 }  // namespace
 
 int EditorDocument::LoadSettings() {
-  if (winSupp == nullptr) return 0;
-  SettingsReader read(*winSupp);
+  if (interfaces.winSupp == nullptr) return 0;
+  SettingsReader read(*interfaces.winSupp);
   CG_GraphicEditorOptions& o = options;
   o.PreviewSize = read.Int(kPreview, "Size", "50");
   o.PreviewType = read.Text(kPreview, "Type", "fast");
@@ -69,9 +69,11 @@ int EditorDocument::LoadSettings() {
   return 0;
 }
 
+void EditorDocument::SetOptions(const CG_GraphicEditorOptions& chosen) { options = chosen; }
+
 int EditorDocument::SaveSettings() {
-  if (winSupp == nullptr) return 0;
-  CG_WinSupp& s = *winSupp;
+  if (interfaces.winSupp == nullptr) return 0;
+  CG_WinSupp& s = *interfaces.winSupp;
   const CG_GraphicEditorOptions& o = options;
   WriteInt(s, kPreview, "Size", o.PreviewSize);
   s.WriteSetting(kPreview, "Type", o.PreviewType.Text() != nullptr ? o.PreviewType.Text() : "");

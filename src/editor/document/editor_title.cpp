@@ -8,18 +8,18 @@
 
 int EditorDocument::UpdateTitle() {
   std::string title = "ZI Rizeda - ";
-  if (named == 1 && name.Text() != nullptr) {
-    title += name.Text();
+  if (files.named == 1 && files.name.Text() != nullptr) {
+    title += files.name.Text();
     title += ".qz";
   } else {
     title += "No name";
   }
-  if (activeLayer != nullptr) {
+  if (layerSet.activeLayer != nullptr) {
     title += " [ ";
-    title += activeLayer->name.Text() != nullptr ? activeLayer->name.Text() : "";
+    title += layerSet.activeLayer->name.Text() != nullptr ? layerSet.activeLayer->name.Text() : "";
     title += " ] ";
   }
-  if (animationOn != 0) title += " { " + std::to_string(currentFrame) + " } ";
+  if (animation.animationOn != 0) title += " { " + std::to_string(animation.currentFrame) + " } ";
   SetTitle(title.c_str());
   return 0;
 }

@@ -77,9 +77,9 @@ int EditorDocument::NotifyChange() {
 }
 
 void EditorDocument::SetModified() {
-  modified = 1;
+  files.modified = 1;
   TakeUndoSnapshot();
-  if (named == 1) {
+  if (files.named == 1) {
     std::error_code ignored;
     std::filesystem::remove(DocumentFile(".qz_"), ignored);
   }
@@ -88,14 +88,14 @@ void EditorDocument::SetModified() {
 
 void EditorDocument::TakeUndoSnapshot() {
   if (options.UseUndo == 0) return;
-  if (named == 1) {
-    SaveUndo(name.Text());
+  if (files.named == 1) {
+    SaveUndo(files.name.Text());
     return;
   }
   // A box on every change would stop the user at each step: the first one
   // says it, the status line repeats it.
-  if (undoWarned == 0) {
-    undoWarned = 1;
+  if (files.undoWarned == 0) {
+    files.undoWarned = 1;
     Message(kNoUndoText);
   } else {
     Status(kNoUndoText);
@@ -113,9 +113,9 @@ void EditorDocument::RemoveUndoSnapshots(const char* documentName) {
 
 int EditorDocument::SaveUndo(const char* documentName) {
   if (options.UseUndo == 0 || documentName == nullptr || *documentName == '\0') return 0;
-  ++undoCounter;
-  if (undoCounter < options.UndoFreq) return 0;
-  undoCounter = 0;
+  ++files.undoCounter;
+  if (files.undoCounter < options.UndoFreq) return 0;
+  files.undoCounter = 0;
   Status("Saving data for undo");
   const std::filesystem::path folder = UndoFolder(documentName);
   std::error_code ignored;

@@ -8,23 +8,21 @@
 
 Layer* EditorDocument::NewLayer(const char* layerName) {
   if (FindLayer(layerName) != nullptr) return nullptr;
-  auto* layer = new Layer(layerName != nullptr ? layerName : "");
-  layers.Append(layer);
-  return layer;
+  return layerSet.Append(layerName);
 }
 
 Layer* EditorDocument::FindLayer(const char* layerName) const {
   const char* wanted = layerName != nullptr ? layerName : "";
-  for (Layer& layer : layers) {
+  for (Layer& layer : layerSet.layers) {
     if (layer.name == wanted) return &layer;
   }
   return nullptr;
 }
 
 int EditorDocument::SetActiveLayer(const char* layerName) {
-  Layer* old = activeLayer;
-  if (Layer* found = FindLayer(layerName); found != nullptr) activeLayer = found;
-  SwitchLayer(old, activeLayer);
+  Layer* old = layerSet.activeLayer;
+  if (Layer* found = FindLayer(layerName); found != nullptr) layerSet.activeLayer = found;
+  SwitchLayer(old, layerSet.activeLayer);
   UpdateTitle();
   return 1;
 }
@@ -53,13 +51,13 @@ void EditorDocument::SwitchLayer(Layer* from, Layer* to) {
 }
 
 void EditorDocument::RemoveFromAllLayers(CG_SceneEditorItem* item) {
-  for (Layer& layer : layers) {
+  for (Layer& layer : layerSet.layers) {
     if (LayerItem* entry = layer.Find(item); entry != nullptr) layer.items.Delete(entry);
   }
 }
 
 void EditorDocument::ReplaceItem(CG_SceneEditorItem* newItem, CG_SceneEditorItem* oldItem) {
-  for (Layer& layer : layers) {
+  for (Layer& layer : layerSet.layers) {
     LayerItem* entry = layer.items.First();
     while (entry != nullptr) {
       LayerItem* next = DblList<LayerItem>::Next(entry);

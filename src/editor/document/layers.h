@@ -30,6 +30,11 @@ public:
   bool Holds(const CG_SceneEditorItem* item) const { return Find(item) != nullptr; }
   // Appends an entry for the item at the tail.
   void Add(CG_SceneEditorItem* item) { items.Append(new LayerItem(item)); }
+  // An entry for the item after the entry (one of this layer's; null: at
+  // the head).
+  void InsertAfter(LayerItem* before, CG_SceneEditorItem* item) { items.InsertAfter(before, new LayerItem(item)); }
+  // The entry (one of this layer's) goes; its item stays.
+  void Remove(LayerItem* entry) { items.Delete(entry); }
 
   charString name;
   DblList<LayerItem> items;

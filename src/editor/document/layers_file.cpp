@@ -102,22 +102,21 @@ void ReadLayersText(std::istream& in, const DblList<CG_SceneEditorItem>& items, 
 }  // namespace zavo
 
 int EditorDocument::LoadLayers() {
-  if (named == 0 || name.Text() == nullptr) return 0;
-  zavo::MakeEditorFolder(name.Text());
-  std::ifstream in(zavo::LayersFile(name.Text()), std::ios::binary);
+  if (files.named == 0 || files.name.Text() == nullptr) return 0;
+  zavo::MakeEditorFolder(files.name.Text());
+  std::ifstream in(zavo::LayersFile(files.name.Text()), std::ios::binary);
   if (!in) return 0;
-  activeLayer = nullptr;
-  layers.Clear();
-  zavo::ReadLayersText(in, items, layers);
+  layerSet.Clear();
+  zavo::ReadLayersText(in, items, layerSet.layers);
   return 1;
 }
 
 int EditorDocument::SaveLayers() {
-  if (named == 0 || name.Text() == nullptr) return 0;
-  const std::filesystem::path file = zavo::LayersFile(name.Text());
-  const bool written = zavo::MakeEditorFolder(name.Text()) &&
+  if (files.named == 0 || files.name.Text() == nullptr) return 0;
+  const std::filesystem::path file = zavo::LayersFile(files.name.Text());
+  const bool written = zavo::MakeEditorFolder(files.name.Text()) &&
                        zavo::WriteFileAtomically(file, [this](std::ostream& os) {
-                         zavo::WriteLayersText(os, layers);
+                         zavo::WriteLayersText(os, layerSet.layers);
                          return true;
                        });
   if (written) return 1;

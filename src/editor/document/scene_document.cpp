@@ -39,8 +39,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
 }  // namespace
 
 std::filesystem::path EditorDocument::DocumentFile(const char* suffix) const {
-  if (name.Text() == nullptr || *name.Text() == '\0') return {};
-  return std::filesystem::path(std::string(name.Text()) + suffix);
+  if (files.name.Text() == nullptr || *files.name.Text() == '\0') return {};
+  return std::filesystem::path(std::string(files.name.Text()) + suffix);
 }
 
 int EditorDocument::WriteDocumentFile(const std::filesystem::path& file,
@@ -52,11 +52,11 @@ int EditorDocument::WriteDocumentFile(const std::filesystem::path& file,
 
 void EditorDocument::BecomeNewDocument() {
   // The document that was open is closed: its undo history goes.
-  if (named == 1) RemoveUndoSnapshots(name.Text());
-  name = nullptr;
-  modified = 0;
-  named = 0;
-  undoWarned = 0;
+  if (files.named == 1) RemoveUndoSnapshots(files.name.Text());
+  files.name = nullptr;
+  files.modified = 0;
+  files.named = 0;
+  files.undoWarned = 0;
   ClearSelection();
   ResetDocument();
   AddStandardMaterial(scene);
@@ -74,7 +74,7 @@ void EditorDocument::BecomeNewDocument() {
 }
 
 int EditorDocument::NewScene() {
-  if (modified == 1 && Ask("Scene not saved.Delete it ?", "Warning") != 1) return 0;
+  if (files.modified == 1 && Ask("Scene not saved.Delete it ?", "Warning") != 1) return 0;
   BecomeNewDocument();
   return 1;
 }
@@ -82,7 +82,7 @@ int EditorDocument::NewScene() {
 int EditorDocument::LoadScene(const char* documentName) { return OpenDocument(documentName, false); }
 
 int EditorDocument::OpenDocument(const char* documentName, bool dropChanges) {
-  if (modified == 1 && !dropChanges) return 0;
+  if (files.modified == 1 && !dropChanges) return 0;
   if (documentName == nullptr || *documentName == '\0') return 0;
   // The exact name first, then one whose case differs ("ROOM" opens ROOM.QZ).
   std::string fileName = std::string(documentName) + ".qz";
@@ -109,7 +109,7 @@ int EditorDocument::OpenDocument(const char* documentName, bool dropChanges) {
     return 0;
   }
 
-  if (named == 1) RemoveUndoSnapshots(name.Text());
+  if (files.named == 1) RemoveUndoSnapshots(files.name.Text());
   ResetDocument();
   scene.SetName(documentName);
   nameCounters[0] = nameCounters[1] = nameCounters[2] = 0;
@@ -126,9 +126,9 @@ int EditorDocument::OpenDocument(const char* documentName, bool dropChanges) {
     return 0;
   }
 
-  name = documentName;
-  modified = 0;
-  named = 1;
+  files.name = documentName;
+  files.modified = 0;
+  files.named = 1;
   ClearSelection();
   items.Clear();
   if (scene.GetMaterials().Find("standard") == nullptr) AddStandardMaterial(scene);
@@ -140,10 +140,10 @@ int EditorDocument::OpenDocument(const char* documentName, bool dropChanges) {
     standard = NewLayer("default");
     for (CG_SceneEditorItem& item : items) standard->Add(&item);
   }
-  activeLayer = standard;
+  layerSet.activeLayer = standard;
   if (CG_GraphicObject* camera = scene.GetCurrentCamera(); camera != nullptr) {
     CG_SceneEditorItem* cameraItem = FindItem(camera);
-    if (cameraItem != nullptr && !activeLayer->Holds(cameraItem)) activeLayer->Add(cameraItem);
+    if (cameraItem != nullptr && !layerSet.activeLayer->Holds(cameraItem)) layerSet.activeLayer->Add(cameraItem);
   }
   UpdateTitle();
   RedrawAll();
@@ -157,7 +157,7 @@ int EditorDocument::OpenDocument(const char* documentName, bool dropChanges) {
 int EditorDocument::SaveScene() {
   // Without a name there is no file to save to (the window layer asks for
   // one and sends Save As).
-  if (named != 1 || name.Text() == nullptr || *name.Text() == '\0') return 0;
+  if (files.named != 1 || files.name.Text() == nullptr || *files.name.Text() == '\0') return 0;
   const std::filesystem::path target = DocumentFile(".qz");
   const std::filesystem::path backup = DocumentFile(".bak");
   std::filesystem::path pending = target;
@@ -195,7 +195,7 @@ int EditorDocument::SaveScene() {
     return 0;
   }
   SaveEditorState();
-  modified = 0;
+  files.modified = 0;
   zavo::CarrySideFiles(*this, target);
   return 1;
 }
@@ -210,13 +210,13 @@ int EditorDocument::SaveSceneAs(const char* documentName) {
     return 0;
   }
   // The history of the old name stays behind with it no longer.
-  if (named == 1 && name.Text() != nullptr && std::string(name.Text()) != documentName) {
-    RemoveUndoSnapshots(name.Text());
+  if (files.named == 1 && files.name.Text() != nullptr && std::string(files.name.Text()) != documentName) {
+    RemoveUndoSnapshots(files.name.Text());
   }
-  name = documentName;
-  named = 1;
+  files.name = documentName;
+  files.named = 1;
   SaveEditorState();
-  modified = 0;
+  files.modified = 0;
   UpdateTitle();
   scene.SetName(documentName);
   zavo::CarrySideFiles(*this, target);

@@ -86,7 +86,7 @@ int AddTextCurves(CG_GraphicEditor& editor, GlyphFont& font, std::u32string_view
 }
 
 int TextTo3D(CG_GraphicEditor& editor) {
-  TextToolShell* shell = editor.textToolShell;
+  TextToolShell* shell = editor.interfaces.textToolShell;
   if (shell == nullptr) return 0;
   TextFont font;
   if (shell->ChooseFont(font) < 0) shell->StopBox("Error in font dialog box!", "man");

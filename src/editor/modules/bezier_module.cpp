@@ -99,6 +99,6 @@ std::unique_ptr<CG_GraphicObject> CG_BezierEditorModule::Create(CG_GraphicEditor
 CG_GraphicObject* CG_BezierEditorModule::Modify(CG_GraphicEditor& editor, CG_GraphicObject& object, int) {
   auto* bezier = dynamic_cast<GBezier*>(&object);
   if (bezier == nullptr) return nullptr;
-  if (editor.multiEdit == nullptr) RuntimeErrorBox("No output");
+  if (editor.interfaces.multiEdit == nullptr) RuntimeErrorBox("No output");
   return ModifyPatchModel(editor, *bezier, Caption());
 }

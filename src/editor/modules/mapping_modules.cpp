@@ -78,8 +78,8 @@ void CG_GenericMappingEditorModule::DrawFrame(CG_GraphicEditor& editor, int view
 int CG_GenericMappingEditorModule::EditInViews(CG_GraphicEditor& editor, int view, int x, int y) {
   editor_ = &editor;
   PlaneViewPixels pixels;
-  if (editor.currentMapping == nullptr || !FitPlaneView(editor, view, pixels)) return 1;
-  const FramePixels frame = ProjectFrame(pixels, *editor.currentMapping);
+  if (editor.mappingState.currentMapping == nullptr || !FitPlaneView(editor, view, pixels)) return 1;
+  const FramePixels frame = ProjectFrame(pixels, *editor.mappingState.currentMapping);
   const auto near = [&](Pixel p) { return editor.NearInPixels(x, y, p.x, p.y) != 0; };
   void (CG_GenericMappingEditorModule::*action)(int, int, int) = nullptr;
   const char* status = nullptr;
@@ -109,7 +109,7 @@ void CG_GenericMappingEditorModule::IgnoreMappingMotion(int, int, int) {}
 void CG_GenericMappingEditorModule::MoveHandle(Handle handle, int view, int x, int y) {
   if (editor_ == nullptr) return;
   CG_GraphicEditor& editor = *editor_;
-  CG_MappingMetod* mapping = editor.currentMapping.get();
+  CG_MappingMetod* mapping = editor.mappingState.currentMapping.get();
   Point3D q;
   int horizontal = 0, vertical = 1, flip = 0;
   if (mapping != nullptr && view >= 0 && view <= 3 &&

@@ -18,6 +18,9 @@ public:
   // ---- The operations of the requests (the request number after each) ----
   int NewCenterMode();                                                 // 29
   int KeyToSelected(int key);                                          // 48
+  // Object editing (drag.objectEditing) goes off when on, on when off, and
+  // the status line says which.
+  int ToggleObjectEditing();                                           // 84
   // The mouse handlers of MouseEvent: a left-button release (press
   // handler), a right-button release (release handler) and a move.
   void MousePressed(const MouseEventRecord& event);

@@ -120,8 +120,8 @@ int EditorMouse::MouseReleaseAt(int view, double fx, double fy) {
   drag.startX = drag.lastX = px;
   drag.startY = drag.lastY = py;
 
-  if (mappingEdit != 0) {
-    const char* type = currentMapping != nullptr ? currentMapping->TypeName() : nullptr;
+  if (mappingState.mappingEdit != 0) {
+    const char* type = mappingState.currentMapping != nullptr ? mappingState.currentMapping->TypeName() : nullptr;
     if (type == nullptr) return 0;
     for (CG_MappingEditorModule& module : mappingModules) {
       if (module.keyword == type) return module.EditInViews(self, view, px, py);

@@ -1,6 +1,6 @@
 // The entry of every mouse event in a view, and the editor's own handling of
-// them: the mouse modes (what a left click does, what a move shows) and the
-// status-bar coordinates.
+// them: the mouse modes (what a left click does, what a move shows), the
+// status-bar coordinates and object editing on and off (request 84).
 
 #include <cmath>
 #include <locale>
@@ -54,13 +54,14 @@ int EditorMouse::MouseEvent(const MouseEventRecord& record) {
   // A view index outside 0..3 would index past the views.
   if (record.view < 0 || record.view > 3) return 0;
   // The scene must not change under a running render.
-  if (rendering != 0) return 0;
+  if (renderRun.rendering != 0) return 0;
   MouseEventRecord event = record;
   if (event.kind == 0) event.flags += 3;
   // The selected object's module sees events in the active view first; an
   // answer 0 consumes the event.
   int result = 0;
-  if (objectEditing == 1 && drag.mode == zavo::MouseMode::Select && event.view == views.active && !selection.IsEmpty()) {
+  if (drag.objectEditing == 1 && drag.mode == zavo::MouseMode::Select && event.view == views.active &&
+      !selection.IsEmpty()) {
     if (SelectedObjectMouse(event, result) != 0) return 1;
   }
   // A release the module did not see still ends a drag of the object.
@@ -71,7 +72,7 @@ int EditorMouse::MouseEvent(const MouseEventRecord& record) {
       return 0;
     case 1:
       if ((event.flags & kMouseReleased) != 0) {
-        if (objectEditing == 0 && !selection.IsEmpty()) UnselectOnScreen();
+        if (drag.objectEditing == 0 && !selection.IsEmpty()) UnselectOnScreen();
         MousePressed(event);
         return 0;
       }
@@ -86,6 +87,17 @@ int EditorMouse::MouseEvent(const MouseEventRecord& record) {
       break;
   }
   return result;
+}
+
+int EditorMouse::ToggleObjectEditing() {
+  if (drag.objectEditing == 1) {
+    drag.objectEditing = 0;
+    Status("Object editing disabled");
+  } else {
+    drag.objectEditing = 1;
+    Status("Object editing enabled");
+  }
+  return 0;
 }
 
 void EditorMouse::EnterMouseMode(MouseMode mode) {

@@ -37,10 +37,10 @@ int EditorProlog::StartProlog() {
 }
 
 int EditorProlog::OpenPrologConsole() {
-  if (console == nullptr) return 0;
-  prolog.Shell().AttachConsole(console);
-  console->SetInputHandler([this](const char* line) { RunConsoleGoal(line); });
-  console->Show(1);
+  if (interfaces.console == nullptr) return 0;
+  prolog.Shell().AttachConsole(interfaces.console);
+  interfaces.console->SetInputHandler([this](const char* line) { RunConsoleGoal(line); });
+  interfaces.console->Show(1);
   return 0;
 }
 
@@ -58,7 +58,7 @@ void EditorProlog::RunQueuedGoals() {
     ~Running() { flag = false; }
     bool& flag;
   } running(goalRunning_);
-  while (rendering == 0 && !queuedGoals_.empty()) {
+  while (renderRun.rendering == 0 && !queuedGoals_.empty()) {
     const std::string goal = std::move(queuedGoals_.front());
     queuedGoals_.erase(queuedGoals_.begin());
     prolog.RunLoggedGoal(goal.c_str());

@@ -53,8 +53,8 @@ std::filesystem::path QZShellPrologInterface::LibraryDir() {
 
 std::filesystem::path QZShellPrologInterface::SceneDir() const {
   std::error_code error;
-  if (editor != nullptr && editor->named == 1 && editor->name.Text() != nullptr) {
-    const std::filesystem::path scene = std::filesystem::absolute(editor->name.Text(), error);
+  if (editor != nullptr && editor->files.named == 1 && editor->files.name.Text() != nullptr) {
+    const std::filesystem::path scene = std::filesystem::absolute(editor->files.name.Text(), error);
     if (!error) return scene.parent_path();
   }
   return std::filesystem::current_path(error);

@@ -19,7 +19,7 @@ int Import(const std::function<int(CG_GraphicEditor&, const char*)>& entry, CG_G
 }  // namespace
 
 int CG_GraphicEditor::RenderRequest() {
-  scene.SetOutputImage(name.Text() != nullptr ? name.Text() : "zavo");
+  scene.SetOutputImage(files.name.Text() != nullptr ? files.name.Text() : "zavo");
   RenderActiveLayer();
   scene.ClearOutputImage();
   return 0;
@@ -128,7 +128,7 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
     case Request::SaveScene:  // SaveScene, document/scene_document.cpp
       // value2 1: the document has no name, nothing was written (the window
       // layer asks for one and sends Save As).
-      command.value2 = named == 1 ? 0 : 1;
+      command.value2 = files.named == 1 ? 0 : 1;
       return SaveScene();
     case Request::SaveSceneAs: return SaveSceneAs(text);  // SaveSceneAs, document/scene_document.cpp
     case Request::MergeScene: MergeScene(text); return 0;  // MergeScene, document/editor_merge.cpp
@@ -144,23 +144,15 @@ int CG_GraphicEditor::Dispatch(EDCommand& command) {
         RefreshView(v);
       }
       return 0;
-    case Request::IsModified: command.value = modified; return command.value;  // served here
-    case Request::SetFrameDisplay: animationOn = command.value; return 0;  // served here
+    case Request::IsModified: command.value = files.modified; return command.value;  // served here
+    case Request::SetFrameDisplay: return SetFrameDisplay(command.value);  // SetFrameDisplay, commands/animation_commands.cpp
     case Request::SetSingleView: return SetSingleView(command.value);  // SetSingleView, views/view_refresh.cpp
     case Request::OpenPrologConsole: return OpenPrologConsole();  // OpenPrologConsole, prolog/prolog_bridge.cpp
     case Request::StartProlog: return StartProlog();  // StartProlog, prolog/prolog_bridge.cpp
     case Request::SetLibraryDirectory: return SetLibraryDirectory(text);  // SetLibraryDirectory, document/editor_library.cpp
     case Request::MaterialLibrary: return MaterialLibraryDialog();  // MaterialLibraryDialog, dialogs/material_library.cpp
     case Request::ParamLibrary: return ParamLibraryDialog();  // ParamLibraryDialog, dialogs/editor_libraries.cpp
-    case Request::ToggleObjectEditing:  // served here
-      if (objectEditing == 1) {
-        objectEditing = 0;
-        Status("Object editing disabled");
-      } else {
-        objectEditing = 1;
-        Status("Object editing enabled");
-      }
-      return 0;
+    case Request::ToggleObjectEditing: return ToggleObjectEditing();  // ToggleObjectEditing, mouse/mouse_modes.cpp
     case Request::FieldLibrary: return FieldLibraryDialog();  // FieldLibraryDialog, dialogs/editor_libraries.cpp
     case Request::FitViewToObject: return FitViewToObject();  // FitViewToObject, views/editor_fit_view.cpp
     default: return 0;

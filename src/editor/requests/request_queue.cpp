@@ -31,13 +31,13 @@ void RequestQueue::Push(const EDCommand& command) {
 void CG_GraphicEditor::RequestQueueDeleter::operator()(zavo::RequestQueue* queue) const { delete queue; }
 
 int CG_GraphicEditor::Command(EDCommand& command) {
-  if (rendering != 0 && !zavo::ServedWhileRendering(command.code)) {
+  if (renderRun.rendering != 0 && !zavo::ServedWhileRendering(command.code)) {
     if (requestQueue_ == nullptr) requestQueue_.reset(new zavo::RequestQueue);
     requestQueue_->Push(command);
     return 0;
   }
   // Whatever path the request takes, the waits it began end with it.
-  const int depth = waitDepth;
+  const int depth = interfaces.waitDepth;
   struct WaitBalance {
     CG_GraphicEditor& editor;
     int depth;
@@ -47,7 +47,7 @@ int CG_GraphicEditor::Command(EDCommand& command) {
 }
 
 void CG_GraphicEditor::ServeQueuedRequests() {
-  while (rendering == 0 && requestQueue_ != nullptr && !requestQueue_->Empty()) {
+  while (renderRun.rendering == 0 && requestQueue_ != nullptr && !requestQueue_->Empty()) {
     requestQueue_->ServeFirst([this](EDCommand& command) { Command(command); });
   }
   RunQueuedGoals();

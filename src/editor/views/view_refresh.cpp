@@ -68,7 +68,7 @@ void EditorViews::RefreshView(int view) {
   if (parallel) {
     for (CG_LightSource& lamp : scene.GetLights()) DrawLampGlyphInView(view, &lamp);
     if (view == views.active) DrawCursor(view);
-    if (mappingEdit != 0) ShowMappingFrame(view);
+    if (mappingState.mappingEdit != 0) ShowMappingFrame(view);
   }
   const int width = surface->GetWidth();
   const int height = surface->GetHeight();
@@ -148,8 +148,8 @@ void EditorViews::DrawAxes(int view) {
 namespace {
 
 void PaintMappingFrame(EditorViews& editor, int view, int erase) {
-  if (editor.currentMapping == nullptr) return;
-  const char* type = editor.currentMapping->TypeName();
+  if (editor.mappingState.currentMapping == nullptr) return;
+  const char* type = editor.mappingState.currentMapping->TypeName();
   if (type == nullptr) return;
   CG_MappingEditorModule* module = nullptr;
   for (CG_MappingEditorModule& m : editor.mappingModules) {
@@ -158,7 +158,7 @@ void PaintMappingFrame(EditorViews& editor, int view, int erase) {
       break;
     }
   }
-  if (module != nullptr) module->DrawFrame(editor.self, view, *editor.currentMapping, erase);
+  if (module != nullptr) module->DrawFrame(editor.self, view, *editor.mappingState.currentMapping, erase);
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ std::filesystem::path EditorFolderOf(const EditorViews& editor) {
   return editor.DocumentFile(".qzd") / "editor";
 }
 
-bool HasName(const EditorViews& editor) { return editor.name.Text() != nullptr && *editor.name.Text() != '\0'; }
+bool HasName(const EditorViews& editor) {
+  return editor.files.name.Text() != nullptr && *editor.files.name.Text() != '\0';
+}
 
 }  // namespace
 

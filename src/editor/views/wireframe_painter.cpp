@@ -190,7 +190,7 @@ void DrawWireframeObjects(EditorViews& editor, int view, CG_SceneEditorItem* ite
     PaintParts(lines, pixels, *item, view, pens);
   }
   // A mouse manipulation hides the marks until its click completes it.
-  if (record != nullptr && editor.objectEditing != 0 && editor.drag.selectionMarksShown != 0) {
+  if (record != nullptr && editor.drag.objectEditing != 0 && editor.drag.selectionMarksShown != 0) {
     DrawSelectionMarks(editor, view, item, *record, mode);
   }
 }

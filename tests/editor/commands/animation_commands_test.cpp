@@ -28,8 +28,8 @@ TEST_F(AnimationCommands, FrameDisplayInTheTitle) {
   for (const Case& c : {Case{"set 12", false, false, 12}, Case{"cancelled, still shown", false, true, 0},
                         Case{"after a reset the field holds the old frame", true, false, 12}}) {
     SCOPED_TRACE(c.name);
-    editor->currentFrame = c.resetFirst ? 12 : 0;
-    editor->animationOn = c.resetFirst ? 1 : 0;
+    editor->animation.currentFrame = c.resetFirst ? 12 : 0;
+    editor->animation.animationOn = c.resetFirst ? 1 : 0;
     if (c.resetFirst) {
       driver.Request(58);
       EXPECT_FALSE(TitleShowsFrame(12));
@@ -45,11 +45,11 @@ TEST_F(AnimationCommands, FrameDisplayInTheTitle) {
     EXPECT_EQ(fakes.dialog.calls.back().title, "Set frame");
     EXPECT_EQ(fakes.dialog.calls.back().tree,
               (std::vector<std::string>{"Edit_obj Frame = " + std::to_string(c.resetFirst ? 12 : 0)}));
-    EXPECT_EQ(editor->animationOn, 1);
+    EXPECT_EQ(editor->animation.animationOn, 1);
     driver.Request(64);
     EXPECT_TRUE(TitleShowsFrame(c.expectedFrame)) << LastTitle();
-    EXPECT_EQ(editor->currentFrame, c.expectedFrame);
-    EXPECT_EQ(editor->modified, 0);
+    EXPECT_EQ(editor->animation.currentFrame, c.expectedFrame);
+    EXPECT_EQ(editor->files.modified, 0);
   }
 }
 
@@ -58,25 +58,25 @@ TEST_F(AnimationCommands, FrameCountFromItsDialog) {
   EXPECT_EQ(driver.Request(60).result, 1);
   EXPECT_EQ(fakes.dialog.calls.back().title, "Animation options");
   EXPECT_EQ(fakes.dialog.calls.back().tree, (std::vector<std::string>{"Edit_obj NFrame = 50"}));
-  EXPECT_EQ(editor->frameCount, 36);
+  EXPECT_EQ(editor->animation.frameCount, 36);
   fakes.dialog.AnswerCancel();
   EXPECT_EQ(driver.Request(60).result, 0);
-  EXPECT_EQ(editor->frameCount, 36);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->animation.frameCount, 36);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 // The anim of the shown items is rebuilt at the new frame with its display
 // settings and layer place; one outside the active layer keeps its frame.
 TEST_F(AnimationCommands, SetFramePlacesTheAnimsOfTheShownItems) {
   Read(kAnimScene);
-  editor->frameCount = 7;
+  editor->animation.frameCount = 7;
   CG_SceneEditorItem* before = Item("spin");
   ASSERT_NE(before, nullptr);
   before->display.style = 1;
   Layer* layer = editor->NewLayer("moving");
   layer->Add(before);
   layer->Add(Item("k5"));
-  editor->activeLayer = layer;
+  editor->layerSet.activeLayer = layer;
 
   AnswerField("Frame", "2");
   EXPECT_EQ(driver.Request(59).result, 1);
@@ -87,16 +87,16 @@ TEST_F(AnimationCommands, SetFramePlacesTheAnimsOfTheShownItems) {
   EXPECT_EQ(after->display.style, 1);
   EXPECT_NEAR(after->centre.x, 3.2, 1e-9);  // halfway along the path
   EXPECT_EQ(layer->items.First()->item, after);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 
   // Outside the active layer the anim stays where it is.
   Layer* still = editor->NewLayer("still");
   still->Add(Item("k5"));
-  editor->activeLayer = still;
+  editor->layerSet.activeLayer = still;
   AnswerField("Frame", "3");
   EXPECT_EQ(driver.Request(59).result, 1);
   EXPECT_EQ(Spin()->Frame(), 2.0);
-  EXPECT_EQ(editor->currentFrame, 3);
+  EXPECT_EQ(editor->animation.currentFrame, 3);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ protected:
     Read(kAnimScene);
     editor->scene.GetParam().backcolor = Point3D(1, 0, 0);
     editor->scene.GetParam().mpeg = 1;
-    editor->currentFrame = 2;
-    editor->frameCount = 3;
+    editor->animation.currentFrame = 2;
+    editor->animation.frameCount = 3;
     Spin()->SetFrame(2);
   }
   // The stub mpegenc appends its working directory and each argument, one
@@ -72,10 +72,10 @@ TEST_F(AnimationExport, FramesPlanesParameterFileAndEncoder) {
       if (entry.is_regular_file()) fs::remove(entry.path());
     }
     Size(c.w, c.h);
-    editor->frameCount = c.frames;
+    editor->animation.frameCount = c.frames;
     fs::create_directories(dir / "anim");
-    editor->name = c.document;
-    editor->named = c.document != nullptr ? 1 : 0;
+    editor->files.name = c.document;
+    editor->files.named = c.document != nullptr ? 1 : 0;
     const std::string base = c.document != nullptr ? c.document : "zavo";
     driver.Request(61);
 
@@ -104,8 +104,8 @@ TEST_F(AnimationExport, FramesPlanesParameterFileAndEncoder) {
     EXPECT_FALSE(fs::exists("pwned"));
     // The anims are back at the remembered frame, and the frame stays.
     EXPECT_EQ(Spin()->Frame(), 2.0);
-    EXPECT_EQ(editor->currentFrame, 2);
-    EXPECT_EQ(editor->rendering, 0);
+    EXPECT_EQ(editor->animation.currentFrame, 2);
+    EXPECT_EQ(editor->renderRun.rendering, 0);
   }
 }
 
@@ -167,12 +167,12 @@ TEST_F(AnimationExport, EscapeStopsTheExport) {
   Size(12, 8);
   // How many break queries the render of one frame makes (a single frame is
   // the last: no query follows it).
-  editor->frameCount = 1;
+  editor->animation.frameCount = 1;
   fakes.system.breaks.assign(1000, 0);
   driver.Request(61);
   const long perFrame = 1000 - static_cast<long>(fakes.system.breaks.size());
   ASSERT_GT(perFrame, 0);
-  editor->frameCount = 3;
+  editor->animation.frameCount = 3;
   struct Case {
     const char* when;
     long zeros;  // queries answered "go on" before the one that says stop
@@ -233,7 +233,7 @@ public:
   void Status(const char* text) override {
     FakeGraphicSystem::Status(text);
     if (editor == nullptr) return;
-    if (editor->rendering != 0) spinSeen.push_back(editor->scene.FindObject("spin") != nullptr);
+    if (editor->renderRun.rendering != 0) spinSeen.push_back(editor->scene.FindObject("spin") != nullptr);
     if (sent) return;
     sent = true;
     EDCommand command;

@@ -123,7 +123,7 @@ TEST(CameraDialogs, PointDialogs) {
     // The camera in use and the scene's record agree and hold the result.
     ExpectPoint(doc.CameraView().*c.field, c.stored);
     ExpectPoint(doc.editor->scene.GetViewReference().*c.field, c.stored);
-    EXPECT_EQ(doc.editor->modified, c.result);
+    EXPECT_EQ(doc.editor->files.modified, c.result);
   }
 }
 
@@ -193,13 +193,13 @@ TEST(CameraDialogs, WindowStoresTheValuesAsTyped) {
   EXPECT_EQ(view.vmin, 0.0);
   EXPECT_EQ(view.vmax, 0.0);
   EXPECT_EQ(doc.editor->scene.GetViewReference(), view);
-  EXPECT_EQ(doc.editor->modified, 1);
+  EXPECT_EQ(doc.editor->files.modified, 1);
 
   Document cancelled;
   cancelled.fakes.multiEdit.AnswerCancel();
   EXPECT_EQ(cancelled.driver.Request(9).result, 0);
   EXPECT_EQ(cancelled.CameraView(), cancelled.record);
-  EXPECT_EQ(cancelled.editor->modified, 0);
+  EXPECT_EQ(cancelled.editor->files.modified, 0);
 }
 
 TEST(CameraDialogs, ViewGeneral) {
@@ -249,7 +249,7 @@ TEST(CameraDialogs, ViewGeneral) {
     EXPECT_DOUBLE_EQ(view.vmax, c.vmax);
     ExpectPoint(view.prp, c.prp);
     EXPECT_EQ(doc.editor->scene.GetViewReference(), view);
-    EXPECT_EQ(doc.editor->modified, c.messages.empty() ? 1 : 0);
+    EXPECT_EQ(doc.editor->files.modified, c.messages.empty() ? 1 : 0);
   }
 }
 
@@ -321,9 +321,9 @@ TEST(CameraDialogs, TheCameraInUseMovesWithItsItem) {
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(selected->item, item);
   // The active layer names the new item.
-  ASSERT_NE(doc.editor->activeLayer, nullptr);
+  ASSERT_NE(doc.editor->layerSet.activeLayer, nullptr);
   long entries = 0;
-  for (const LayerItem& entry : doc.editor->activeLayer->items) entries += entry.item == item ? 1 : 0;
+  for (const LayerItem& entry : doc.editor->layerSet.activeLayer->items) entries += entry.item == item ? 1 : 0;
   EXPECT_EQ(entries, 1);
   // The camera writes the moved point.
   std::ostringstream written;

@@ -49,7 +49,7 @@ protected:
     EXPECT_EQ(editor->scene.Get(in), 1) << editor->scene.GetErrorMessage();
     CG_SceneEditorItem* item = editor->CreateItem(editor->scene.FindObject("b1"));
     editor->InsertItem(item);
-    editor->activeLayer->Add(item);
+    editor->layerSet.activeLayer->Add(item);
     return item;
   }
 
@@ -210,7 +210,7 @@ TEST_F(ItemOperations, MergeAddsItemsOnceAndMarksTheDocument) {
   EXPECT_EQ(driver.Request(69, (dir / "none.qz").string().c_str()).result, 0);
   EXPECT_EQ(Count(editor->scene.GetObjects()), 1);
   EXPECT_EQ(fakes.system.messages, std::vector<std::string>{"Cannot open " + (dir / "none.qz").string()});
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
   EXPECT_TRUE(top.calls.empty());
 
   driver.Request(69, parts.c_str());
@@ -222,11 +222,11 @@ TEST_F(ItemOperations, MergeAddsItemsOnceAndMarksTheDocument) {
   EXPECT_NEAR(b1->centre.y, 1.6, 1e-12);
   EXPECT_NEAR(b2->centre.z, 0.0, 1e-12);
   std::vector<CG_SceneEditorItem*> entries;
-  for (LayerItem& entry : editor->activeLayer->items) entries.push_back(entry.item);
+  for (LayerItem& entry : editor->layerSet.activeLayer->items) entries.push_back(entry.item);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[1], b1);
   EXPECT_EQ(entries[2], b2);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   ASSERT_FALSE(top.calls.empty());
   // The view takes the background colour before it is painted again.
   EXPECT_EQ(top.calls.front(), "Fill 255 255 255");
@@ -235,7 +235,7 @@ TEST_F(ItemOperations, MergeAddsItemsOnceAndMarksTheDocument) {
   // names, one item and one entry each; the first ones keep theirs.
   driver.Request(69, parts.c_str());
   EXPECT_EQ(Count(editor->items), 5);
-  EXPECT_EQ(Count(editor->activeLayer->items), 5);
+  EXPECT_EQ(Count(editor->layerSet.activeLayer->items), 5);
   EXPECT_EQ(editor->FindItem(editor->scene.FindObject("b1")), b1);
   EXPECT_NE(editor->FindItem(editor->scene.FindObject("b1_2")), nullptr);
   EXPECT_NE(editor->FindItem(editor->scene.FindObject("b2_2")), nullptr);
@@ -248,7 +248,7 @@ TEST_F(ItemOperations, AMergeThatFailsHalfWayKeepsWhatItRead) {
             "{ nonsense }\n.\n");
   driver.Request(69, (dir / "bad.qz").string().c_str());
   EXPECT_NE(editor->FindItem(editor->scene.FindObject("b1")), nullptr);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   // The reader's error and line, then the change's note that an unnamed
   // scene keeps no undo history.
   EXPECT_EQ(fakes.system.messages,

@@ -52,7 +52,7 @@ protected:
   }
   Strings Layers() const {
     Strings names;
-    for (const Layer& layer : editor->layers) names.emplace_back(layer.name.Text());
+    for (const Layer& layer : editor->layerSet.layers) names.emplace_back(layer.name.Text());
     return names;
   }
   // The objects of the first layer of that name ("-" for no such layer).
@@ -63,7 +63,7 @@ protected:
     for (const LayerItem& entry : layer->items) names.emplace_back(entry.item->object->name.Text());
     return names;
   }
-  std::string Active() const { return editor->activeLayer != nullptr ? editor->activeLayer->name.Text() : "** ALL **"; }
+  std::string Active() const { return editor->layerSet.activeLayer != nullptr ? editor->layerSet.activeLayer->name.Text() : "** ALL **"; }
   // A layer holding the named objects' items.
   void MakeLayer(const char* layerName, const Strings& objects) {
     Layer* layer = editor->NewLayer(layerName);
@@ -86,14 +86,14 @@ TEST_F(LayerGroups, GroupFromLayerRefusals) {
   const std::string before = SceneText();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    editor->activeLayer = c.active != nullptr ? editor->FindLayer(c.active) : nullptr;
+    editor->layerSet.activeLayer = c.active != nullptr ? editor->FindLayer(c.active) : nullptr;
     driver.Request(33);
     EXPECT_EQ(LastMessage(), c.message);
     EXPECT_EQ(SceneText(), before);
     EXPECT_EQ(Layers(), (Strings{"default", "k2"}));
     EXPECT_EQ(InLayer("k2"), Strings{"k1"});
     EXPECT_TRUE(fakes.dialog.calls.empty());
-    EXPECT_EQ(editor->modified, 0);
+    EXPECT_EQ(editor->files.modified, 0);
   }
 }
 
@@ -138,8 +138,8 @@ TEST_F(LayerGroups, GroupFromLayer) {
     MakeLayer("side", {});
     MakeLayer("pair", {"k1", "k2", "panel"});
     editor->SetActiveLayer("pair");
-    if (c.deleteDefault) editor->layers.Delete(editor->FindLayer("default"));
-    editor->modified = 0;
+    if (c.deleteDefault) editor->layerSet.layers.Delete(editor->FindLayer("default"));
+    editor->files.modified = 0;
     if (c.ok) {
       fakes.dialog.Answer({{{"layer", c.destination}}, {}, true});
     } else {
@@ -164,7 +164,7 @@ TEST_F(LayerGroups, GroupFromLayer) {
     EXPECT_NE(Item("panel"), nullptr);
     EXPECT_NE(Item("pair"), nullptr);
     EXPECT_EQ(Count(editor->items), 3);
-    EXPECT_EQ(editor->modified, 1);
+    EXPECT_EQ(editor->files.modified, 1);
   }
 }
 
@@ -192,13 +192,13 @@ TEST_F(LayerGroups, SelectAGroupListsTheGroupsOfTheCurrentLayerChoice) {
   CG_GraphicObject* added = derived.get();
   ASSERT_EQ(editor->scene.AddObject(std::move(derived)), 1);
   ASSERT_NE(editor->CreateItem(added), nullptr);
-  editor->activeLayer->Add(Item("derived"));
+  editor->layerSet.activeLayer->Add(Item("derived"));
   fakes.listShower.AnswerCancel();
   EXPECT_EQ(driver.Request(37).result, 1);
   EXPECT_EQ(fakes.listShower.titles.back(), "Select a group");
   EXPECT_EQ(fakes.listShower.shown.back(), (Strings{"five", "moved"}));
   // Cancel marks the document modified.
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 
   MakeLayer("some", {"b1", "moved", "camera"});
   editor->SetActiveLayer("some");
@@ -234,26 +234,26 @@ TEST_F(LayerGroups, LayerFromGroup) {
     editor->BecomeNewDocument();
     Read(kGroups);
     if (c.olderLayer != nullptr) MakeLayer(c.olderLayer, {"b1"});
-    editor->modified = 0;
+    editor->files.modified = 0;
     fakes.listShower.AnswerText(c.chosen);
 
     EXPECT_EQ(driver.Request(37).result, 1);
     EXPECT_EQ(Layers(), c.wantLayers);
     EXPECT_EQ(Active(), c.wantActive);
     Strings inNew;
-    for (const LayerItem& entry : editor->layers.Last()->items) inNew.emplace_back(entry.item->object->name.Text());
+    for (const LayerItem& entry : editor->layerSet.layers.Last()->items) inNew.emplace_back(entry.item->object->name.Text());
     EXPECT_EQ(inNew, c.wantNewLayer);
     if (c.olderLayer != nullptr) {
-      EXPECT_NE(editor->activeLayer, editor->layers.Last());
+      EXPECT_NE(editor->layerSet.activeLayer, editor->layerSet.layers.Last());
     }
     EXPECT_EQ(Children(c.chosen), c.wantLeft);
     EXPECT_EQ(TopLevel(), c.wantTop);
     // The emptied group (or its transf) has a new item in no layer.
     CG_SceneEditorItem* chosenItem = Item(c.chosen);
     ASSERT_NE(chosenItem, nullptr);
-    for (const Layer& layer : editor->layers) EXPECT_FALSE(layer.Holds(chosenItem)) << layer.name.Text();
+    for (const Layer& layer : editor->layerSet.layers) EXPECT_FALSE(layer.Holds(chosenItem)) << layer.name.Text();
     for (const std::string& moved : c.wantNewLayer) EXPECT_NE(Item(moved.c_str()), nullptr) << moved;
-    EXPECT_EQ(editor->modified, 1);
+    EXPECT_EQ(editor->files.modified, 1);
   }
 }
 
@@ -310,7 +310,7 @@ TEST_F(LayerGroups, MaterialsLayersAndGroupsSession) {
   EXPECT_EQ(InLayer("pair"), (Strings{"k1", "k2"}));
   EXPECT_EQ(Active(), "pair");
   EXPECT_EQ(Children("pair"), Strings{});
-  for (const Layer& layer : editor->layers) EXPECT_FALSE(layer.Holds(Item("pair"))) << layer.name.Text();
+  for (const Layer& layer : editor->layerSet.layers) EXPECT_FALSE(layer.Holds(Item("pair"))) << layer.name.Text();
 
   // 5. Saved, New, opened again: the same scene, k1 still with "m1".
   std::filesystem::create_directory("mat");

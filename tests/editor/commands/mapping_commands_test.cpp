@@ -65,9 +65,9 @@ TEST_F(MappingCommands, SelectMappingTypeMakesTheNewMappingCurrent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    editor->currentMapping = Planar({7.5, -3, 2.25});
-    const CG_MappingMetod* before = editor->currentMapping.get();
-    editor->modified = 0;
+    editor->mappingState.currentMapping = Planar({7.5, -3, 2.25});
+    const CG_MappingMetod* before = editor->mappingState.currentMapping.get();
+    editor->files.modified = 0;
     CG_MappingMetod* made = nullptr;
     if (c.answer != nullptr) {
       if (c.created) {
@@ -81,8 +81,8 @@ TEST_F(MappingCommands, SelectMappingTypeMakesTheNewMappingCurrent) {
     driver.Request(53);
     EXPECT_EQ(fakes.listShower.titles.back(), "Select a mapping type");
     EXPECT_EQ(fakes.listShower.shown.back(), (std::vector<std::string>{"planar", "spherical", "cilindric"}));
-    EXPECT_EQ(editor->currentMapping.get(), c.created ? made : before);
-    EXPECT_EQ(editor->modified, c.created ? 1 : 0);
+    EXPECT_EQ(editor->mappingState.currentMapping.get(), c.created ? made : before);
+    EXPECT_EQ(editor->files.modified, c.created ? 1 : 0);
   }
   EXPECT_EQ(MappingModule("spherical").log.calls, (std::vector<std::string>{"Create"}));
   EXPECT_TRUE(MappingModule("cilindric").log.calls.empty());
@@ -98,8 +98,8 @@ TEST_F(MappingCommands, OfTwoModulesOfOneTypeTheLastCreates) {
   driver.Request(53);
   EXPECT_EQ(second->log.calls, (std::vector<std::string>{"Create"}));
   EXPECT_TRUE(dynamic_cast<FakeMappingModule*>(first)->log.calls.empty());
-  ASSERT_NE(editor->currentMapping, nullptr);
-  EXPECT_DOUBLE_EQ(editor->currentMapping->center.z, -2);
+  ASSERT_NE(editor->mappingState.currentMapping, nullptr);
+  EXPECT_DOUBLE_EQ(editor->mappingState.currentMapping->center.z, -2);
 }
 
 TEST_F(MappingCommands, MappingEditShowsTheFrameInPlaceOfTheOverlayInTheParallelViews) {
@@ -110,18 +110,18 @@ TEST_F(MappingCommands, MappingEditShowsTheFrameInPlaceOfTheOverlayInTheParallel
 
   // Without a mapping only the overlay goes.
   EXPECT_EQ(driver.Request(57).result, 1);
-  EXPECT_EQ(editor->mappingEdit, 1);
+  EXPECT_EQ(editor->mappingState.mappingEdit, 1);
   EXPECT_EQ(OverlayPixels(), 0);
   EXPECT_TRUE(planar.log.calls.empty());
   driver.Request(56);
   EXPECT_EQ(OverlayPixels(), overlay);
 
-  editor->currentMapping = Planar({0.5, 1.5, -2});
+  editor->mappingState.currentMapping = Planar({0.5, 1.5, -2});
   driver.Request(57);
   EXPECT_EQ(OverlayPixels(), 0);
   EXPECT_EQ(planar.log.calls, (std::vector<std::string>{"DrawFrame 0 0", "DrawFrame 1 0", "DrawFrame 2 0"}));
   driver.Request(56);
-  EXPECT_EQ(editor->mappingEdit, 0);
+  EXPECT_EQ(editor->mappingState.mappingEdit, 0);
   EXPECT_EQ(OverlayPixels(), overlay);
   EXPECT_EQ(planar.log.calls, (std::vector<std::string>{"DrawFrame 0 0", "DrawFrame 1 0", "DrawFrame 2 0",
                                                         "DrawFrame 0 1", "DrawFrame 1 1", "DrawFrame 2 1"}));
@@ -130,12 +130,12 @@ TEST_F(MappingCommands, MappingEditShowsTheFrameInPlaceOfTheOverlayInTheParallel
   driver.Request(57);
   const std::vector<unsigned char> shown = top.Buffer();
   planar.log.calls.clear();
-  editor->modified = 0;
+  editor->files.modified = 0;
   driver.Request(54);
-  EXPECT_EQ(editor->currentMapping, nullptr);
+  EXPECT_EQ(editor->mappingState.currentMapping, nullptr);
   EXPECT_TRUE(planar.log.calls.empty());
   EXPECT_EQ(top.Buffer(), shown);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 TEST_F(MappingCommands, ModifyMappingCopiesAnObjectsMappingAsItIsSeen) {
@@ -170,9 +170,9 @@ TEST_F(MappingCommands, ModifyMappingCopiesAnObjectsMappingAsItIsSeen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    editor->currentMapping = Planar({7.5, -3, 2.25});
-    const CG_MappingMetod* before = editor->currentMapping.get();
-    editor->modified = 0;
+    editor->mappingState.currentMapping = Planar({7.5, -3, 2.25});
+    const CG_MappingMetod* before = editor->mappingState.currentMapping.get();
+    editor->files.modified = 0;
     fakes.system.messages.clear();
     if (c.answer != nullptr) {
       fakes.listShower.AnswerText(c.answer);
@@ -183,17 +183,17 @@ TEST_F(MappingCommands, ModifyMappingCopiesAnObjectsMappingAsItIsSeen) {
     EXPECT_EQ(fakes.listShower.titles.back(), "Select an object to modify");
     EXPECT_EQ(fakes.listShower.shown.back(), (std::vector<std::string>{"camera", "k1", "moved", "k3"}));
     EXPECT_EQ(LastMessage(), c.message);
-    ASSERT_NE(editor->currentMapping, nullptr);
+    ASSERT_NE(editor->mappingState.currentMapping, nullptr);
     if (c.copied) {
-      EXPECT_NE(editor->currentMapping.get(), before);
-      EXPECT_STREQ(editor->currentMapping->TypeName(), "planar");
-      EXPECT_NEAR(editor->currentMapping->center.x, c.center.x, 1e-12);
-      EXPECT_NEAR(editor->currentMapping->center.y, c.center.y, 1e-12);
-      EXPECT_NEAR(editor->currentMapping->center.z, c.center.z, 1e-12);
+      EXPECT_NE(editor->mappingState.currentMapping.get(), before);
+      EXPECT_STREQ(editor->mappingState.currentMapping->TypeName(), "planar");
+      EXPECT_NEAR(editor->mappingState.currentMapping->center.x, c.center.x, 1e-12);
+      EXPECT_NEAR(editor->mappingState.currentMapping->center.y, c.center.y, 1e-12);
+      EXPECT_NEAR(editor->mappingState.currentMapping->center.z, c.center.z, 1e-12);
     } else {
-      EXPECT_EQ(editor->currentMapping.get(), before);
+      EXPECT_EQ(editor->mappingState.currentMapping.get(), before);
     }
-    EXPECT_EQ(editor->modified, c.answer != nullptr && c.message.empty() ? 1 : 0);
+    EXPECT_EQ(editor->files.modified, c.answer != nullptr && c.message.empty() ? 1 : 0);
     // The objects keep their own mappings where they were.
     EXPECT_DOUBLE_EQ(HeldCenter(editor->scene.FindObject("k1")).z, -2);
     EXPECT_DOUBLE_EQ(HeldCenter(editor->scene.FindObject("moved")).x, 0.5);

@@ -78,7 +78,7 @@ TEST_F(MaterialCommands, NewMaterialJoinsTheListAndIsModifiedAtOnce) {
     EXPECT_EQ(driver.Request(13).result, c.wantResult);
     EXPECT_EQ(Names(), c.wantNames);
     EXPECT_EQ(Phong().log.calls, c.wantCalls);
-    EXPECT_EQ(editor->modified, c.wantResult);
+    EXPECT_EQ(editor->files.modified, c.wantResult);
     if (c.created != nullptr) {
       EXPECT_EQ(editor->scene.GetMaterials().Find(c.created)->model, model);
     }
@@ -94,7 +94,7 @@ TEST_F(MaterialCommands, NewMaterialWithoutAPhongModuleAnswersZero) {
   EXPECT_EQ(bare->FindMaterialModule("phong"), nullptr);
   EXPECT_EQ(bareDriver.Request(13).result, 0);
   EXPECT_EQ(bareDriver.Request(15).result, 0);
-  EXPECT_EQ(bare->modified, 0);
+  EXPECT_EQ(bare->files.modified, 0);
 }
 
 TEST_F(MaterialCommands, ChangeMaterialOffersTheListAndGoesOnDuringAMouseMode) {
@@ -115,7 +115,7 @@ TEST_F(MaterialCommands, ChangeMaterialOffersTheListAndGoesOnDuringAMouseMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    editor->modified = 0;
+    editor->files.modified = 0;
     editor->drag.mode = zavo::MouseMode(c.mouseMode);
     Phong().log.calls.clear();
     Phong().modifyKeeps = c.modifyKeeps;
@@ -128,7 +128,7 @@ TEST_F(MaterialCommands, ChangeMaterialOffersTheListAndGoesOnDuringAMouseMode) {
     EXPECT_EQ(fakes.listShower.titles.back(), "Select a material to change");
     EXPECT_EQ(fakes.listShower.shown.back(), (Strings{"standard", "gold"}));
     EXPECT_EQ(Phong().log.calls, c.wantCalls);
-    EXPECT_EQ(editor->modified, c.wantResult);
+    EXPECT_EQ(editor->files.modified, c.wantResult);
   }
 }
 
@@ -164,7 +164,7 @@ TEST_F(MaterialCommands, DeleteMaterialOutcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     editor->BecomeNewDocument();
-    editor->modified = 0;
+    editor->files.modified = 0;
     fakes.system.messages.clear();
     fakes.winSupp.questions.clear();
     Read((kGold + c.scene + ".\n").c_str());
@@ -183,7 +183,7 @@ TEST_F(MaterialCommands, DeleteMaterialOutcomes) {
       EXPECT_EQ(fakes.winSupp.questions[0].first, "Material can be used by one or more objects.\nDelete it ?");
       EXPECT_EQ(fakes.winSupp.questions[0].second, "Warning");
     }
-    EXPECT_EQ(editor->modified, c.wantResult);
+    EXPECT_EQ(editor->files.modified, c.wantResult);
     EXPECT_EQ(editor->scene.GetMaterials().Find("gold") != nullptr, c.goldStays);
     EXPECT_NE(editor->scene.GetMaterials().Find("standard"), nullptr);
     if (c.goldStays) continue;

@@ -44,7 +44,7 @@ TEST_F(ObjectCommands, WhileAMouseOperationRunsNoCommandStarts) {
   EXPECT_TRUE(fakes.listShower.titles.empty());
   EXPECT_TRUE(fakes.multiEdit.calls.empty());
   EXPECT_EQ(SceneText(), text);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 TEST_F(ObjectCommands, NewObjectListsTheTypesAndAddsWhatTheFirstModuleOfTheTypeCreates) {
@@ -76,7 +76,7 @@ TEST_F(ObjectCommands, NewObjectListsTheTypesAndAddsWhatTheFirstModuleOfTheTypeC
   EXPECT_TRUE(editor->FindLayer("default")->Holds(item));
   EXPECT_GT(item->vertices[0].Count(), 0U);
   EXPECT_NE(top.Buffer(), topBefore) << "drawn in the Top view";
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 TEST_F(ObjectCommands, NewObjectThatIsNotMadeOrWhoseNameIsTakenChangesNothing) {
@@ -115,7 +115,7 @@ TEST_F(ObjectCommands, NewObjectThatIsNotMadeOrWhoseNameIsTakenChangesNothing) {
     EXPECT_EQ(SceneText(), text);
     EXPECT_EQ(ItemCount(), items);
     EXPECT_EQ(editor->scene.FindObject("camera"), camera);
-    EXPECT_EQ(editor->modified, 0);
+    EXPECT_EQ(editor->files.modified, 0);
     if (c.choose && c.made != nullptr) {
       EXPECT_EQ(EditorTestObject::live, live - 1) << "the refused object is destroyed";
     }
@@ -142,7 +142,7 @@ TEST_F(ObjectCommands, DeleteTakesTheSelectedObjectOutOfEverything) {
   EXPECT_EQ(Count(walls->items), 0);
   EXPECT_EQ(Count(editor->selection), 0);
   EXPECT_NE(top.Buffer(), topBefore) << "erased from the Top view";
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 TEST_F(ObjectCommands, DeletingTheCameraInUseLeavesNoCameraInUse) {
@@ -180,7 +180,7 @@ TEST_F(ObjectCommands, DeleteThatFindsNoObjectChangesNothing) {
   EXPECT_EQ(editor->DeleteObjectNamed("nothing"), 1);
   EXPECT_EQ(SceneText(), text);
   EXPECT_EQ(ItemCount(), items);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 TEST_F(ObjectCommands, DuplicateAddsACopyUnderTheFirstFreeNameWithDefaultSettings) {
@@ -198,7 +198,7 @@ TEST_F(ObjectCommands, DuplicateAddsACopyUnderTheFirstFreeNameWithDefaultSetting
   for (const Case& c : cases) {
     SCOPED_TRACE(c.original);
     Item(c.original)->display = IntTriple{2, 0, 5};
-    editor->modified = 0;
+    editor->files.modified = 0;
     fakes.listShower.AnswerText(c.original);
     EXPECT_EQ(driver.Request(38).result, 1);
     CG_SceneEditorItem* item = Item(c.copy);
@@ -208,9 +208,9 @@ TEST_F(ObjectCommands, DuplicateAddsACopyUnderTheFirstFreeNameWithDefaultSetting
     EXPECT_EQ(item->display.centre, 1);
     EXPECT_EQ(item->display.fastview, 1);
     EXPECT_NEAR(item->centre.x, c.centreX, 1e-12);
-    EXPECT_TRUE(editor->activeLayer->Holds(item));
+    EXPECT_TRUE(editor->layerSet.activeLayer->Holds(item));
     EXPECT_GT(item->vertices[0].Count(), 0U);
-    EXPECT_EQ(editor->modified, 1);
+    EXPECT_EQ(editor->files.modified, 1);
     // The copy is the original under another name.
     std::string expected = Written(c.original);
     const std::string originalName = std::string("name ") + c.original + ";";
@@ -254,7 +254,7 @@ TEST_F(ObjectCommands, AnObjectWithoutACloneIsNotDuplicated) {
   EXPECT_EQ(LastMessage(), "Cannot duplicate that object");
   EXPECT_EQ(editor->scene.FindObject("odd_"), nullptr);
   EXPECT_EQ(SceneText(), text);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 TEST_F(ObjectCommands, DuplicatingANameTheSceneDoesNotHaveIsAnInternalError) {

@@ -81,7 +81,7 @@ TEST_F(CommonData, TheNewNameMayBeTheObjectsOwnOrItsWrappers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.object) + " -> " + c.name);
     fakes.system.messages.clear();
-    editor->modified = 0;
+    editor->files.modified = 0;
     CG_GraphicObject* object = editor->scene.FindObject(c.object);
     CG_SceneEditorItem* item = Item(c.object);
     const std::string childName = ChildOf(c.object) != nullptr ? ChildOf(c.object)->name.Text() : "";
@@ -102,7 +102,7 @@ TEST_F(CommonData, TheNewNameMayBeTheObjectsOwnOrItsWrappers) {
     }
     // The dialog shows the name the object has in the scene.
     EXPECT_EQ(fakes.dialog.calls.back().tree.front(), std::string("Edit_obj name = ") + c.object);
-    EXPECT_EQ(editor->modified, c.accepted ? 1 : 0);
+    EXPECT_EQ(editor->files.modified, c.accepted ? 1 : 0);
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(CommonData, MaterialTextureAndBumpInTestModeOnly) {
 // "Apply Mapping" gives the object a copy of the current mapping, placed in a
 // wrapped object's own frame so that it stands where the mapping is shown.
 TEST_F(CommonData, ApplyMappingCopiesTheCurrentMapping) {
-  editor->currentMapping =
+  editor->mappingState.currentMapping =
       std::make_unique<CG_PlanarMapping>(Point3D(0.5, -1, 2), Point3D(1, 0, 0), Point3D(0, 0, 2), 2, 3);
   for (const char* name : {"b1", "moved"}) {
     SCOPED_TRACE(name);
@@ -143,11 +143,11 @@ TEST_F(CommonData, ApplyMappingCopiesTheCurrentMapping) {
     auto data = DataOf(target);
     ASSERT_NE(data, nullptr);
     ASSERT_NE(data->mapping, nullptr);
-    EXPECT_NE(data->mapping.get(), editor->currentMapping.get());
+    EXPECT_NE(data->mapping.get(), editor->mappingState.currentMapping.get());
     if (auto* wrapper = dynamic_cast<GTransf*>(editor->scene.FindObject(name))) {
       data->mapping->Transform(wrapper->Forward());
     }
-    const CG_MappingMetod& current = *editor->currentMapping;
+    const CG_MappingMetod& current = *editor->mappingState.currentMapping;
     for (const auto& [got, want] : {std::pair{data->mapping->center, current.center},
                                     std::pair{data->mapping->assx, current.assx},
                                     std::pair{data->mapping->assy, current.assy}}) {
@@ -164,15 +164,15 @@ TEST_F(CommonData, ApplyMappingCopiesTheCurrentMapping) {
 // name or an OK without "Apply Mapping" (a flag left set by an earlier
 // dialog is cleared) leave it in place.
 TEST_F(CommonData, TheMappingStaysUnlessApplied) {
-  editor->currentMapping =
+  editor->mappingState.currentMapping =
       std::make_unique<CG_PlanarMapping>(Point3D(1, 1, 1), Point3D(1, 0, 0), Point3D(0, 1, 0), 1, 1);
   fakes.listShower.AnswerText("b1");
   AnswerDialog({}, {"Apply Mapping"});
   ASSERT_EQ(driver.Request(27).result, 1);
-  editor->currentMapping.reset();
+  editor->mappingState.currentMapping.reset();
   for (int answer : {0, 1, 2}) {
     SCOPED_TRACE(answer);
-    editor->applyMapping = 1;
+    editor->mappingState.applyMapping = 1;
     fakes.listShower.AnswerText("b1");
     if (answer == 0) fakes.dialog.AnswerCancel();
     if (answer == 1) AnswerDialog({{"name", "b2"}});

@@ -54,7 +54,7 @@ TEST_F(ModifyAndSpecial, AnObjectWithoutAModuleIsLeftAlone) {
     EXPECT_EQ(LastMessage(), c.message);
     EXPECT_EQ(editor->scene.FindObject(c.object), object);
     EXPECT_EQ(Item(c.object), item);
-    EXPECT_EQ(editor->modified, 0);
+    EXPECT_EQ(editor->files.modified, 0);
   }
   EXPECT_TRUE(module->calls.empty());
 }
@@ -70,7 +70,7 @@ TEST_F(ModifyAndSpecial, TheObjectComesBackInItsPlace) {
   const Case cases[] = {{18, true}, {18, false}, {39, true}, {39, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.request) + (c.changed ? " changed" : " unchanged"));
-    editor->modified = 0;
+    editor->files.modified = 0;
     CG_GraphicObject* b1 = editor->scene.FindObject("b1");
     SetSettings("b1", 1, 0, 3, 7);
     const long place = LayerPosition(Item("b1"));
@@ -91,7 +91,7 @@ TEST_F(ModifyAndSpecial, TheObjectComesBackInItsPlace) {
     EXPECT_EQ(Count(editor->items), items);
     ASSERT_EQ(Count(editor->selection), 1);
     EXPECT_EQ(dynamic_cast<CG_EObjectSelection&>(*editor->selection.First()).item, item);
-    EXPECT_EQ(editor->modified, c.changed ? 1 : 0);
+    EXPECT_EQ(editor->files.modified, c.changed ? 1 : 0);
   }
 }
 
@@ -238,13 +238,13 @@ TEST_F(ModifyAndSpecial, AnInteractiveSpecialCommandEndsWithReplaceEditedObject)
     ScriptedObjectModule* chosen = std::string(c.object) == "b1" ? module : probes;
     SetSettings(c.object, 2, 1, 5, 9);
     const long place = LayerPosition(Item(c.object));
-    editor->modified = 0;
+    editor->files.modified = 0;
     chosen->specialAnswer = -1;
     Script(*chosen, fakes.listShower, 39, c.object);
     EXPECT_EQ(driver.Request(39).result, 1);
     EXPECT_EQ(editor->scene.FindObject(c.object), nullptr);
-    EXPECT_EQ(editor->modified, 0);
-    for (const LayerItem& entry : editor->activeLayer->items) {
+    EXPECT_EQ(editor->files.modified, 0);
+    for (const LayerItem& entry : editor->layerSet.activeLayer->items) {
       ASSERT_NE(entry.item, nullptr);
       EXPECT_NE(entry.item->object->name, c.object);
     }
@@ -254,7 +254,7 @@ TEST_F(ModifyAndSpecial, AnInteractiveSpecialCommandEndsWithReplaceEditedObject)
     if (c.replace) handed = new ProbeObject(c.object);
     EXPECT_EQ(editor->ReplaceEditedObject(handed), 1);
     EXPECT_EQ(EditorTestObject::live, live);
-    EXPECT_EQ(editor->modified, 1);
+    EXPECT_EQ(editor->files.modified, 1);
     if (std::string(c.object) == "moved") {
       EXPECT_EQ(editor->scene.FindObject(c.object), wrapper);
       EXPECT_EQ(ChildOf(c.object), handed);

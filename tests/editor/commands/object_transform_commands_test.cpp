@@ -66,7 +66,7 @@ TEST_F(ObjectTransformCommands, TypedValuesBecomeStepsOfTheObjectsTransf) {
     Item(c.name)->display.centre = c.centreFlag;
     editor->InsertItem(Item(c.name));
     for (const Run& run : c.runs) {
-      editor->modified = 0;
+      editor->files.modified = 0;
       fakes.listShower.AnswerText(c.name);
       fakes.multiEdit.AnswerTexts(run.fields);
       EXPECT_EQ(driver.Request(run.request).result, 1);
@@ -75,7 +75,7 @@ TEST_F(ObjectTransformCommands, TypedValuesBecomeStepsOfTheObjectsTransf) {
       EXPECT_EQ(call.title, titles[run.request - 19]);
       EXPECT_EQ(call.labels, (std::vector<std::string>{"x", "y", "z"}));
       EXPECT_EQ(call.texts, (std::vector<std::string>{"", "", ""}));
-      EXPECT_EQ(editor->modified, 1);
+      EXPECT_EQ(editor->files.modified, 1);
     }
     auto* wrapper = dynamic_cast<GTransf*>(editor->scene.FindObject(c.name));
     ASSERT_NE(wrapper, nullptr);
@@ -91,7 +91,7 @@ TEST_F(ObjectTransformCommands, TypedValuesBecomeStepsOfTheObjectsTransf) {
     CG_SceneEditorItem* item = editor->FindItem(wrapper);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->display.centre, c.centreFlag);
-    EXPECT_TRUE(editor->activeLayer->Holds(item));
+    EXPECT_TRUE(editor->layerSet.activeLayer->Holds(item));
     EXPECT_GT(item->vertices[0].Count(), 0U) << "projected into the Top view";
   }
 }
@@ -108,7 +108,7 @@ TEST_F(ObjectTransformCommands, TheChooserListsTheShownItemsAndIgnoresTheSelecti
   const Case cases[] = {{"default", {"camera", "b1", "b2"}}, {"walls", {"b2"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layer);
-    editor->activeLayer = editor->FindLayer(c.layer);
+    editor->layerSet.activeLayer = editor->FindLayer(c.layer);
     for (int request : {19, 20, 21}) {
       fakes.listShower.AnswerCancel();
       EXPECT_EQ(driver.Request(request).result, 0);
@@ -149,7 +149,7 @@ TEST_F(ObjectTransformCommands, RefusedAndCancelledCommandsChangeNothing) {
       EXPECT_EQ(driver.Request(request).result, 0);
       EXPECT_EQ(editor->scene.FindObject(c.object), before);
       EXPECT_EQ(SceneText(), text);
-      EXPECT_EQ(editor->modified, 0);
+      EXPECT_EQ(editor->files.modified, 0);
     }
   }
   EXPECT_EQ(editor->scene.GetCurrentCamera(), camera);

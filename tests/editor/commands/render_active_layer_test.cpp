@@ -78,7 +78,7 @@ TEST_F(DocumentTest, RenderShowsOnlyTheActiveLayerAndPutsObjectsBack) {
   Layer* front = editor->NewLayer("front");
   ASSERT_NE(front, nullptr);
   front->Add(Item("b1"));
-  editor->activeLayer = front;
+  editor->layerSet.activeLayer = front;
   WriteFile("more.qz", "{ object name b3; model { box xmin 0; xmax 2; ymin 0; ymax 2; zmin 0; zmax 2; } }\n.\n");
   MergingSystem system;
   system.editor = editor.get();
@@ -104,14 +104,14 @@ TEST_F(DocumentTest, FailedRenderPutsObjectsBack) {
   editor->scene.GetParam().render = "nosuchmode";
   Layer* front = editor->NewLayer("front");
   front->Add(Item("b1"));
-  editor->activeLayer = front;
+  editor->layerSet.activeLayer = front;
   EXPECT_EQ(editor->RenderActiveLayer(), 1);
   EXPECT_EQ(ObjectNames(editor->scene), (std::vector<std::string>{"b1", "camera", "b2"}));
-  EXPECT_EQ(editor->rendering, 0);
+  EXPECT_EQ(editor->renderRun.rendering, 0);
   // Requests are served at once again.
-  EXPECT_EQ(driver.Request(76).value, editor->modified);
+  EXPECT_EQ(driver.Request(76).value, editor->files.modified);
   driver.Request(77, nullptr, 1);
-  EXPECT_EQ(editor->animationOn, 1);
+  EXPECT_EQ(editor->animation.animationOn, 1);
 }
 
 }  // namespace

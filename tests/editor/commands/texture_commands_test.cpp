@@ -82,7 +82,7 @@ TEST_F(TextureCommands, SelectTextureOffersTheBmpFilesOfBothDirectoriesInTurn) {
     EXPECT_EQ(fakes.listShower.shown.back(), c.offered);
   }
   EXPECT_TRUE(TextureNames().empty());
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 TEST_F(TextureCommands, AChosenTextureJoinsTheSceneEachTimeItIsChosen) {
@@ -96,7 +96,7 @@ TEST_F(TextureCommands, AChosenTextureJoinsTheSceneEachTimeItIsChosen) {
   EXPECT_EQ(TextureNames(), (std::vector<std::string>{"grain", "grain"}));
   EXPECT_EQ(editor->scene.GetTextures().First()->image.Width(), 3);
   // A new scene without asking would lose it.
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 TEST_F(TextureCommands, AnImageThatDoesNotLoadAddsNoTexture) {
@@ -105,7 +105,7 @@ TEST_F(TextureCommands, AnImageThatDoesNotLoadAddsNoTexture) {
   driver.Request(51);
   EXPECT_EQ(LastMessage(), "Cannot read broken.bmp");
   EXPECT_TRUE(TextureNames().empty());
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 constexpr const char* kBox = "model { box xmin 0.5; xmax 2.5; ymin -1; ymax 1.5; zmin 0; zmax 3.5; } }\n";
@@ -137,12 +137,12 @@ TEST_F(TextureCommands, DeleteTextureDecidesByWhatEveryObjectAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    editor->modified = 0;
+    editor->files.modified = 0;
     driver.Request(65);
     editor->options.UseUndo = 0;
     AddTextures();
     Read((c.scene + ".\n").c_str());
-    editor->modified = 0;
+    editor->files.modified = 0;
     fakes.system.messages.clear();
     fakes.winSupp.questions.clear();
     for (int answer : c.askAnswers) fakes.winSupp.askAnswers.push_back(answer);
@@ -162,7 +162,7 @@ TEST_F(TextureCommands, DeleteTextureDecidesByWhatEveryObjectAnswers) {
     const std::vector<std::string> left =
         c.deleted ? std::vector<std::string>{"marble"} : std::vector<std::string>{"wood", "marble"};
     EXPECT_EQ(TextureNames(), left);
-    EXPECT_EQ(editor->modified, 1);
+    EXPECT_EQ(editor->files.modified, 1);
   }
 }
 
@@ -172,7 +172,7 @@ TEST_F(TextureCommands, CancelledDeletionSaysSoAndMarksTheDocument) {
   driver.Request(52);
   EXPECT_EQ(LastMessage(), "no selection");
   EXPECT_EQ(TextureNames(), (std::vector<std::string>{"wood", "marble"}));
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 TEST_F(TextureCommands, AfterYesNoObjectIsLeftReferringToTheDeletedTexture) {

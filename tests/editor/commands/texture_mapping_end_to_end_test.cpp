@@ -88,7 +88,7 @@ TEST_F(TextureMappingEndToEnd, ChooseApplyShowSaveAndOpenAgain) {
   std::filesystem::create_directory("mat");
   ASSERT_EQ(driver.Request(68, "mat/scene").result, 1) << LastMessage();
   driver.Request(65);
-  EXPECT_EQ(editor->currentMapping, nullptr);
+  EXPECT_EQ(editor->mappingState.currentMapping, nullptr);
   ASSERT_EQ(driver.Request(66, "mat/scene").result, 1) << LastMessage();
   EXPECT_EQ(SceneText(), ReadFile(dir / "mat" / "scene.qz"));
   EXPECT_EQ(DataOf("k1")->texture, editor->scene.GetTextures().Find("grain"));

@@ -48,7 +48,7 @@ TEST(EditorLibraries, ListOnlySceneFilesByName) {
     EXPECT_EQ(d.fakes.dialog.calls[0].title, c.title);
     EXPECT_EQ(d.fakes.dialog.calls[0].tree, std::vector<std::string>{c.tree});
     EXPECT_EQ(d.editor->scene.GetParam().dimx, 100);
-    EXPECT_EQ(d.editor->modified, 0);
+    EXPECT_EQ(d.editor->files.modified, 0);
   }
 }
 

@@ -116,7 +116,7 @@ TEST(MaterialLibrary, PreviewRendersOnceAndCachesBesideTheMaterial) {
   }
   EXPECT_TRUE(Document::Files(d.work.path()).empty());
   EXPECT_EQ(fs::current_path(), d.work.path());
-  EXPECT_EQ(d.editor->modified, 0);
+  EXPECT_EQ(d.editor->files.modified, 0);
   EXPECT_EQ(d.editor->scene.GetMaterials().Find("gold"), nullptr);
 
   // A second preview shows the cache: a cache painted over shows the paint.
@@ -160,7 +160,7 @@ TEST(MaterialLibrary, InsertReadsTheMaterialIntoTheScene) {
   Document missing;
   EXPECT_EQ(missing.Press("nickel", {"Insert"}), 1);
   EXPECT_EQ(missing.fakes.system.messages, std::vector<std::string>{"Error in preview"});
-  EXPECT_EQ(missing.editor->modified, 0);
+  EXPECT_EQ(missing.editor->files.modified, 0);
 }
 
 TEST(MaterialLibrary, OkAndCancelChangeNothingByThemselves) {
@@ -172,7 +172,7 @@ TEST(MaterialLibrary, OkAndCancelChangeNothingByThemselves) {
     EXPECT_EQ(d.editor->scene.GetMaterials().Find("gold"), nullptr);
     // The picture the dialog opened with was made on this first use.
     EXPECT_TRUE(fs::exists(d.Cache()));
-    EXPECT_EQ(d.editor->modified, 0);
+    EXPECT_EQ(d.editor->files.modified, 0);
   }
 }
 

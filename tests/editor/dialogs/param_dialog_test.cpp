@@ -195,7 +195,7 @@ TEST(ParamDialog, CancelAfterEditsChangesNothing) {
                          false});
   EXPECT_EQ(d.driver.Request(22).result, 0);
   EXPECT_TRUE(d.Param() == before);
-  EXPECT_EQ(d.editor->modified, 0);
+  EXPECT_EQ(d.editor->files.modified, 0);
 }
 
 TEST(ParamDialog, ARenderModeTheListLacksStaysSelected) {

@@ -64,10 +64,10 @@ TEST_F(AddObject, NewObjectJoinsTheActiveLayerOnly) {
   Layer* other = editor->NewLayer("other");
   ASSERT_EQ(editor->AddObjectToEditor(Box("b1")), 1);
   CG_SceneEditorItem* b1 = editor->FindItem(editor->scene.FindObject("b1"));
-  EXPECT_EQ(editor->activeLayer->items.Last()->item, b1);
+  EXPECT_EQ(editor->layerSet.activeLayer->items.Last()->item, b1);
   EXPECT_FALSE(other->Holds(b1));
   // With no active layer ("** ALL **") no layer gets an entry.
-  editor->activeLayer = nullptr;
+  editor->layerSet.activeLayer = nullptr;
   ASSERT_EQ(editor->AddObjectToEditor(Box("b2")), 1);
   CG_SceneEditorItem* b2 = editor->FindItem(editor->scene.FindObject("b2"));
   EXPECT_FALSE(editor->FindLayer("default")->Holds(b2));

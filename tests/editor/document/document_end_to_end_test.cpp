@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> LayerNames(const CG_GraphicEditor& editor) {
   std::vector<std::string> names;
-  for (const Layer& layer : editor.layers) names.emplace_back(layer.name.Text());
+  for (const Layer& layer : editor.layerSet.layers) names.emplace_back(layer.name.Text());
   return names;
 }
 
@@ -54,7 +54,7 @@ TEST_F(DocumentTest, EndToEndSession) {
   fakes.system.messages.clear();
   driver.Request(69, "parts.qz");
   EXPECT_EQ(ItemNames(*editor), (std::vector<std::string>{"camera", "b1", "b2"}));
-  EXPECT_EQ(EntryNames(editor->activeLayer), (std::vector<std::string>{"camera", "b1", "b2"}));
+  EXPECT_EQ(EntryNames(editor->layerSet.activeLayer), (std::vector<std::string>{"camera", "b1", "b2"}));
   EXPECT_EQ(LastMessage(), "No name.Cannot undo.");
   EXPECT_EQ(driver.Request(76).result, 1);
   driver.Request(78, nullptr, 0);
@@ -107,7 +107,7 @@ TEST_F(DocumentTest, EndToEndSession) {
   const std::size_t titles = fakes.winSupp.titles.size();
   EXPECT_EQ(driver.Request(68, "afile/s").result, 0);
   EXPECT_EQ(LastMessage(), "Cannot write afile/s.qz");
-  EXPECT_EQ(std::string(editor->name.Text()), "proj/house");
+  EXPECT_EQ(std::string(editor->files.name.Text()), "proj/house");
   EXPECT_EQ(fakes.winSupp.titles.size(), titles);
   EXPECT_EQ(driver.Request(76).result, 0);
 
@@ -118,8 +118,8 @@ TEST_F(DocumentTest, EndToEndSession) {
   ASSERT_EQ(driver.Request(66, "proj/house").result, 1) << LastMessage();
   EXPECT_EQ(ItemNames(*editor), (std::vector<std::string>{"camera", "b1", "b2"}));
   EXPECT_EQ(LayerNames(*editor), (std::vector<std::string>{"default", "roof"}));
-  ASSERT_NE(editor->activeLayer, nullptr);
-  EXPECT_EQ(std::string(editor->activeLayer->name.Text()), "default");
+  ASSERT_NE(editor->layerSet.activeLayer, nullptr);
+  EXPECT_EQ(std::string(editor->layerSet.activeLayer->name.Text()), "default");
   EXPECT_EQ(Box(*editor, 0), b2Box);
   EXPECT_EQ(editor->scene.GetCurrentCamera(), editor->scene.FindObject("camera"));
   EXPECT_EQ(SceneText(), ReadFile("proj/house.qz"));

@@ -21,16 +21,16 @@ namespace fs = std::filesystem;
 TEST_F(DocumentTest, OpenReplacesAChangedSceneOnceTheUserAgreed) {
   WriteFile("other.qz", kPartsScene);
   Read("{ object name lone; model { sphere center ( 0.3 , -1.7 , 2.25 ); radius 0.8; } }\n.\n");
-  editor->modified = 1;
+  editor->files.modified = 1;
   EXPECT_EQ(driver.Request(66, "other").result, 0);
   EXPECT_NE(editor->scene.FindObject("lone"), nullptr);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 
   EXPECT_EQ(driver.Request(66, "other", 1).result, 1);
   EXPECT_EQ(editor->scene.FindObject("lone"), nullptr);
   EXPECT_NE(editor->scene.FindObject("b1"), nullptr);
-  EXPECT_EQ(editor->modified, 0);
-  EXPECT_EQ(editor->named, 1);
+  EXPECT_EQ(editor->files.modified, 0);
+  EXPECT_EQ(editor->files.named, 1);
   EXPECT_TRUE(LastTitleEndsWith("other.qz [ default ] "));
 }
 
@@ -38,19 +38,19 @@ TEST_F(DocumentTest, OpenReplacesAChangedSceneOnceTheUserAgreed) {
 // (value2 1), which runs Save As; a named scene is saved (value2 0).
 TEST_F(DocumentTest, SaveTellsWhenTheSceneHasNoName) {
   Read(kPartsScene);
-  editor->modified = 1;
+  editor->files.modified = 1;
   const RequestResult unnamed = driver.Request(67);
   EXPECT_EQ(unnamed.result, 0);
   EXPECT_EQ(unnamed.value2, 1);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   for (const auto& entry : fs::directory_iterator(dir.path())) ADD_FAILURE() << entry.path();
 
   ASSERT_EQ(driver.Request(68, "house").result, 1);
-  editor->modified = 1;
+  editor->files.modified = 1;
   const RequestResult named = driver.Request(67);
   EXPECT_EQ(named.result, 1);
   EXPECT_EQ(named.value2, 0);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
   EXPECT_TRUE(fs::exists("house.qz"));
 }
 

@@ -73,7 +73,7 @@ protected:
       CG_SceneEditorItem* item = editor->CreateItem(&object);
       ASSERT_NE(item, nullptr) << object.name.Text();
       editor->InsertItem(item);
-      editor->activeLayer->Add(item);
+      editor->layerSet.activeLayer->Add(item);
     }
   }
   CG_SceneEditorItem* Item(const char* name) { return editor->FindItem(editor->scene.FindObject(name)); }

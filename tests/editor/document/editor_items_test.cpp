@@ -187,7 +187,7 @@ TEST_F(EditorItems, TheChooserListsTheItemsObjectsInItemOrder) {
   editor->CreateItems();
   EXPECT_EQ(fakes.system.statuses.back(), "");
   // No active layer ("** ALL **"): every item in item order.
-  editor->activeLayer = nullptr;
+  editor->layerSet.activeLayer = nullptr;
   CG_SceneEditorItem* item = nullptr;
   LayerItem* entry = nullptr;
   std::vector<std::string> walked;

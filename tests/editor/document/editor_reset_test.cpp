@@ -23,14 +23,14 @@ void ExpectEmptyDocument(CG_GraphicEditor& editor) {
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(editor.scene.GetCurrentCamera(), camera);
   EXPECT_STREQ(editor.scene.GetParam().CameraInUse.Text(), "camera");
-  ASSERT_EQ(Count(editor.layers), 1);
-  ASSERT_NE(editor.activeLayer, nullptr);
-  EXPECT_STREQ(editor.activeLayer->name.Text(), "default");
-  ASSERT_EQ(Count(editor.activeLayer->items), 1);
-  EXPECT_EQ(editor.activeLayer->items.First()->item, editor.FindItem(camera));
+  ASSERT_EQ(Count(editor.layerSet.layers), 1);
+  ASSERT_NE(editor.layerSet.activeLayer, nullptr);
+  EXPECT_STREQ(editor.layerSet.activeLayer->name.Text(), "default");
+  ASSERT_EQ(Count(editor.layerSet.activeLayer->items), 1);
+  EXPECT_EQ(editor.layerSet.activeLayer->items.First()->item, editor.FindItem(camera));
   EXPECT_EQ(Count(editor.items), 1);
-  EXPECT_EQ(editor.frameCount, 50);
-  EXPECT_EQ(editor.animationOn, 0);
+  EXPECT_EQ(editor.animation.frameCount, 50);
+  EXPECT_EQ(editor.animation.animationOn, 0);
 }
 
 TEST(EditorReset, ConstructionResetAndTheDefaultCamera) {
@@ -45,12 +45,12 @@ TEST(EditorReset, ConstructionResetAndTheDefaultCamera) {
   ASSERT_EQ(editor->scene.Get(in), 1);
   CG_SceneEditorItem* b1 = editor->CreateItem(editor->scene.FindObject("b1"));
   editor->NewLayer("roof")->Add(b1);
-  editor->activeLayer = editor->FindLayer("roof");
+  editor->layerSet.activeLayer = editor->FindLayer("roof");
   editor->selection.Append(new CG_EObjectSelection(b1));
-  editor->frameCount = 7;
-  editor->animationOn = 1;
+  editor->animation.frameCount = 7;
+  editor->animation.animationOn = 1;
   editor->views.active = 2;
-  editor->mappingEdit = 1;
+  editor->mappingState.mappingEdit = 1;
   editor->nameCounters[0] = editor->nameCounters[1] = editor->nameCounters[2] = 4;
 
   editor->ResetDocument();
@@ -58,19 +58,19 @@ TEST(EditorReset, ConstructionResetAndTheDefaultCamera) {
   EXPECT_EQ(Count(editor->scene.GetObjects()), 0);
   EXPECT_EQ(Count(editor->scene.GetMaterials()), 0);
   EXPECT_EQ(Count(editor->items), 0);
-  EXPECT_EQ(Count(editor->layers), 0);
-  EXPECT_EQ(editor->activeLayer, nullptr);
+  EXPECT_EQ(Count(editor->layerSet.layers), 0);
+  EXPECT_EQ(editor->layerSet.activeLayer, nullptr);
   EXPECT_EQ(editor->selection.First(), nullptr);
   EXPECT_EQ(editor->scene.GetCurrentCamera(), nullptr);
   EXPECT_EQ(editor->scene.GetParam().CameraInUse.Text(), nullptr);
-  EXPECT_EQ(editor->frameCount, 50);
-  EXPECT_EQ(editor->animationOn, 0);
+  EXPECT_EQ(editor->animation.frameCount, 50);
+  EXPECT_EQ(editor->animation.animationOn, 0);
   EXPECT_EQ(editor->views.active, -1);
-  EXPECT_EQ(editor->mappingEdit, 0);
+  EXPECT_EQ(editor->mappingState.mappingEdit, 0);
   EXPECT_EQ(editor->nameCounters[0] + editor->nameCounters[1] + editor->nameCounters[2], 0);
 
   CG_GraphicEditor::AddStandardMaterial(editor->scene);
-  editor->activeLayer = editor->NewLayer("default");
+  editor->layerSet.activeLayer = editor->NewLayer("default");
   editor->AddDefaultCamera();
   ExpectEmptyDocument(*editor);
 }

@@ -42,7 +42,7 @@ TEST_F(UndoTest, EveryThirdChangeWritesTheNextSnapshot) {
   EXPECT_EQ(ReadFile(kUndo / "index"), "0\n");
   EXPECT_EQ(ReadFile(kUndo / "u00000.qz"), SceneText());
   EXPECT_EQ(fakes.system.statuses.back(), "Saving data for undo");
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   for (int k = 0; k < 3; ++k) editor->SetModified();
   EXPECT_EQ(ReadFile(kUndo / "index"), "1\n");
   EXPECT_TRUE(fs::exists(kUndo / "u00001.qz"));
@@ -53,7 +53,7 @@ TEST_F(UndoTest, UnnamedOrSwitchedOffWritesNothing) {
   editor->options.UseUndo = 1;
   editor->SetModified();
   EXPECT_EQ(LastMessage(), "No name.Cannot undo.");
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 
   ASSERT_EQ(editor->SaveSceneAs("house"), 1);

@@ -128,10 +128,10 @@ TEST(GraphicEditorConstruction, EmptyDocumentHoldsStandardMaterialAndCurrentCame
   camera->GetMaterials(materials);
   ASSERT_EQ(materials.Count(), 1u);
   EXPECT_EQ(materials[0], scene.GetMaterials().Find("standard"));
-  EXPECT_EQ(editor->frameCount, 50);
+  EXPECT_EQ(editor->animation.frameCount, 50);
   EXPECT_EQ(editor->views.active, -1);
-  EXPECT_EQ(editor->animationOn, 0);
-  EXPECT_EQ(editor->objectEditing, 1);
+  EXPECT_EQ(editor->animation.animationOn, 0);
+  EXPECT_EQ(editor->drag.objectEditing, 1);
   EXPECT_EQ(editor->views.markSize, 4);
   EXPECT_EQ(editor->options.KeepEdge, 0);
   EXPECT_EQ(editor->options.UseColor, 1);
@@ -174,8 +174,8 @@ TEST(GraphicEditorConstruction, TwoDocumentsShareNothing) {
   a->nameCounters[0] = 7;
   EditorDriver db(*b);
   EXPECT_EQ(db.Request(74).value, -1);
-  EXPECT_EQ(b->objectEditing, 1);
-  EXPECT_EQ(b->animationOn, 0);
+  EXPECT_EQ(b->drag.objectEditing, 1);
+  EXPECT_EQ(b->animation.animationOn, 0);
   EXPECT_EQ(b->nameCounters[0], 0);
   EXPECT_STREQ(b->GetScene()->GetName(), "zavo");
   EXPECT_EQ(a->prolog.GetEditor(), a.get());

@@ -32,7 +32,7 @@ std::vector<std::string> Names(const Layer& layer) {
 
 std::vector<std::string> LayerNames(const CG_GraphicEditor& editor) {
   std::vector<std::string> out;
-  for (const Layer& layer : editor.layers) out.emplace_back(layer.name.Text());
+  for (const Layer& layer : editor.layerSet.layers) out.emplace_back(layer.name.Text());
   return out;
 }
 
@@ -46,7 +46,7 @@ protected:
     for (const char* n : {"b1", "b2", "b3"}) {
       CG_SceneEditorItem* item = editor->CreateItem(editor->scene.FindObject(n));
       editor->InsertItem(item);
-      editor->activeLayer->Add(item);
+      editor->layerSet.activeLayer->Add(item);
     }
     editor->ProjectAllItems();
     editor->RefreshViews();
@@ -85,12 +85,12 @@ TEST_F(Layers, ChoosingALayerShowsOnlyItsItemsAndAllShowsThemAgain) {
   driver.Request(35);
   EXPECT_EQ(fakes.listShower.titles.back(), "Choose a layer");
   EXPECT_EQ(fakes.listShower.shown.back(), (std::vector<std::string>{"default", "front", "** ALL **"}));
-  ASSERT_NE(editor->activeLayer, nullptr);
-  EXPECT_STREQ(editor->activeLayer->name.Text(), "front");
+  ASSERT_NE(editor->layerSet.activeLayer, nullptr);
+  EXPECT_STREQ(editor->layerSet.activeLayer->name.Text(), "front");
   EXPECT_EQ(Ink(false), 0);  // b2 erased
   EXPECT_GT(Ink(true), 0);
   EXPECT_EQ(Item("b2")->segments[0].Count(), 0u);  // its picture freed
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   // "front" lacks the camera: the camera in use and its name stay all the same.
   EXPECT_EQ(editor->scene.GetCurrentCamera(), editor->scene.FindObject("camera"));
   EXPECT_STREQ(editor->scene.GetParam().CameraInUse.Text(), "camera");
@@ -104,7 +104,7 @@ TEST_F(Layers, ChoosingALayerShowsOnlyItsItemsAndAllShowsThemAgain) {
 
   fakes.listShower.AnswerText("** ALL **");
   driver.Request(35);
-  EXPECT_EQ(editor->activeLayer, nullptr);
+  EXPECT_EQ(editor->layerSet.activeLayer, nullptr);
   EXPECT_GT(Ink(false), 0);  // b2 drawn again from a new projection
   walked.clear();
   editor->InitItemIterator(item, entry);
@@ -114,7 +114,7 @@ TEST_F(Layers, ChoosingALayerShowsOnlyItsItemsAndAllShowsThemAgain) {
   // Cancel changes nothing.
   fakes.listShower.AnswerCancel();
   driver.Request(35);
-  EXPECT_EQ(editor->activeLayer, nullptr);
+  EXPECT_EQ(editor->layerSet.activeLayer, nullptr);
 }
 
 TEST_F(Layers, ALayerWithTheCameraKeepsItInUse) {
@@ -126,13 +126,13 @@ TEST_F(Layers, ALayerWithTheCameraKeepsItInUse) {
   EXPECT_STREQ(editor->scene.GetParam().CameraInUse.Text(), "camera");
   // An unknown name keeps the active layer.
   editor->SetActiveLayer("nosuch");
-  EXPECT_STREQ(editor->activeLayer->name.Text(), "withcam");
+  EXPECT_STREQ(editor->layerSet.activeLayer->name.Text(), "withcam");
 }
 
 TEST_F(Layers, AddToLayerDialog) {
   MakeLayer("src", {"b3", "camera", "b1"});
   Layer* target = MakeLayer("target", {"b1"});
-  editor->activeLayer = target;
+  editor->layerSet.activeLayer = target;
 
   // "update" from a layer, then "add all": that layer's items not yet in
   // the active layer, in its order.
@@ -145,7 +145,7 @@ TEST_F(Layers, AddToLayerDialog) {
   // "update" without candidates empties "Object" and keeps its selection,
   // so that "add" still acts on that name.
   Layer* other = MakeLayer("other", {});
-  editor->activeLayer = other;
+  editor->layerSet.activeLayer = other;
   fakes.dialog.Answer({{{"From layer", "other"}, {"Object", "b2"}}, {"update"}, true});
   driver.Request(30);
   EXPECT_TRUE(Names(*other).empty());
@@ -159,7 +159,7 @@ TEST_F(Layers, AddToLayerDialog) {
   EXPECT_EQ(Names(*other), (std::vector<std::string>{"b2", "camera", "b1", "b3"}));
 
   // Without an active layer the buttons touch nothing.
-  editor->activeLayer = nullptr;
+  editor->layerSet.activeLayer = nullptr;
   fakes.dialog.Answer({{}, {"update", "add", "add all"}, true});
   driver.Request(30);
   EXPECT_EQ(Names(*other).size(), 4u);
@@ -206,16 +206,16 @@ TEST_F(Layers, CreateDeleteAndRemoveFromLayer) {
   driver.Request(32);
   EXPECT_EQ(LayerNames(*editor), (std::vector<std::string>{"default", "2nd-floor"}));
   EXPECT_NE(Item("b1"), nullptr);
-  EXPECT_EQ(Names(*editor->activeLayer), (std::vector<std::string>{"camera", "b1", "b2", "b3"}));
+  EXPECT_EQ(Names(*editor->layerSet.activeLayer), (std::vector<std::string>{"camera", "b1", "b2", "b3"}));
 
   // 34: the chosen object leaves the active layer and the view, not the scene.
   fakes.listShower.AnswerText("b2");
   driver.Request(34);
   EXPECT_EQ(fakes.listShower.titles.back(), "Remove from layer");
-  EXPECT_EQ(Names(*editor->activeLayer), (std::vector<std::string>{"camera", "b1", "b3"}));
+  EXPECT_EQ(Names(*editor->layerSet.activeLayer), (std::vector<std::string>{"camera", "b1", "b3"}));
   EXPECT_EQ(Ink(false), 0);
   EXPECT_NE(Item("b2"), nullptr);
-  editor->activeLayer = nullptr;
+  editor->layerSet.activeLayer = nullptr;
   driver.Request(34);
   EXPECT_EQ(fakes.system.messages.back(), "Layer not selected");
 }
@@ -244,16 +244,16 @@ TEST_F(Layers, EntriesFollowTheirItems) {
 
 TEST_F(Layers, LayersFileRoundTrip) {
   TempDir dir;
-  editor->name = (dir.path() / "proj" / "house").string().c_str();
-  editor->named = 1;
+  editor->files.name = (dir.path() / "proj" / "house").string().c_str();
+  editor->files.named = 1;
   MakeLayer("empty", {});
   MakeLayer("walls", {"b3", "b1"});
   ASSERT_EQ(editor->SaveLayers(), 1);
   const auto file = dir.path() / "proj" / "house.qzd" / "editor" / "layers";
   EXPECT_EQ(ReadFile(file), "3\ndefault\n4\ncamera\nb1\nb2\nb3\nempty\n0\nwalls\n2\nb3\nb1\n");
 
-  editor->layers.Clear();
-  editor->activeLayer = nullptr;
+  editor->layerSet.layers.Clear();
+  editor->layerSet.activeLayer = nullptr;
   editor->NewLayer("stale");
   ASSERT_EQ(editor->LoadLayers(), 1);
   EXPECT_EQ(LayerNames(*editor), (std::vector<std::string>{"default", "empty", "walls"}));
@@ -265,7 +265,7 @@ TEST_F(Layers, LayersFileRoundTrip) {
   std::filesystem::remove(file);
   EXPECT_EQ(editor->LoadLayers(), 0);
   EXPECT_EQ(LayerNames(*editor).size(), 3u);
-  editor->named = 0;
+  editor->files.named = 0;
   EXPECT_EQ(editor->SaveLayers(), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -273,8 +273,8 @@ TEST_F(Layers, LayersFileRoundTrip) {
 TEST_F(Layers, SavingWhereAFolderCannotBeMadeShowsTheFileAndKeepsNothingHalfWritten) {
   TempDir dir;
   WriteFile(dir / "afile", "x");
-  editor->name = (dir.path() / "afile" / "s").string().c_str();
-  editor->named = 1;
+  editor->files.name = (dir.path() / "afile" / "s").string().c_str();
+  editor->files.named = 1;
   EXPECT_EQ(editor->SaveLayers(), 0);
   ASSERT_FALSE(fakes.system.messages.empty());
   EXPECT_EQ(fakes.system.messages.back(),

@@ -49,14 +49,14 @@ TEST_F(MergeNames, ClashingObjectsAndLampsGoInUnderAFreeName) {
     CG_GraphicObject* object = editor->scene.FindObject(name);
     ASSERT_NE(object, nullptr);
     EXPECT_NE(editor->FindItem(object), nullptr);
-    EXPECT_TRUE(editor->activeLayer->Holds(editor->FindItem(object)));
+    EXPECT_TRUE(editor->layerSet.activeLayer->Holds(editor->FindItem(object)));
   }
   EXPECT_NE(editor->scene.FindLight("sun"), nullptr);
   EXPECT_NE(editor->scene.FindLight("sun_2"), nullptr);
   ASSERT_EQ(fakes.system.messages.size(), 1u);
   EXPECT_EQ(fakes.system.messages[0],
             "Names in use, inserted as:\nobject ball as ball_3\nobject ball_2 as ball_2_2\nlamp sun as sun_2");
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 TEST_F(MergeNames, AMaterialThatDiffersIsToldToStayOut) {

@@ -23,7 +23,7 @@ TEST_F(DocumentTest, NewAsksOnAModifiedDocumentAndKeepsItUnlessYes) {
   for (const Case& c : std::vector<Case>{{0, 0, false}, {-1, 0, false}, {1, 1, true}}) {
     SCOPED_TRACE(c.answer);
     Read(kPartsScene);
-    editor->modified = 1;
+    editor->files.modified = 1;
     fakes.winSupp.askAnswers.push_back(c.answer);
     fakes.winSupp.questions.clear();
     EXPECT_EQ(driver.Request(65).result, c.result);
@@ -31,7 +31,7 @@ TEST_F(DocumentTest, NewAsksOnAModifiedDocumentAndKeepsItUnlessYes) {
     EXPECT_EQ(fakes.winSupp.questions[0].first, "Scene not saved.Delete it ?");
     EXPECT_EQ(fakes.winSupp.questions[0].second, "Warning");
     EXPECT_EQ(editor->scene.FindObject("b1") == nullptr, c.cleared);
-    EXPECT_EQ(editor->modified, c.cleared ? 0 : 1);
+    EXPECT_EQ(editor->files.modified, c.cleared ? 0 : 1);
   }
 }
 
@@ -41,31 +41,31 @@ TEST_F(DocumentTest, NewLeavesTheEmptyNamelessDocument) {
   fakes.winSupp.questions.clear();
   EXPECT_EQ(driver.Request(65).result, 1);
   EXPECT_TRUE(fakes.winSupp.questions.empty());  // not modified: no question
-  EXPECT_EQ(editor->named, 0);
-  EXPECT_EQ(editor->name.Text(), nullptr);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.named, 0);
+  EXPECT_EQ(editor->files.name.Text(), nullptr);
+  EXPECT_EQ(editor->files.modified, 0);
   EXPECT_EQ(std::string(editor->scene.GetName()), "zavo");
   EXPECT_NE(editor->scene.GetMaterials().Find("standard"), nullptr);
-  ASSERT_NE(editor->activeLayer, nullptr);
-  EXPECT_EQ(std::string(editor->activeLayer->name.Text()), "default");
+  ASSERT_NE(editor->layerSet.activeLayer, nullptr);
+  EXPECT_EQ(std::string(editor->layerSet.activeLayer->name.Text()), "default");
   CG_GraphicObject* camera = editor->scene.FindObject("camera");
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(editor->scene.GetCurrentCamera(), camera);
-  ASSERT_EQ(Count(editor->activeLayer->items), 1);
-  EXPECT_EQ(editor->activeLayer->items.First()->item->object, camera);
+  ASSERT_EQ(Count(editor->layerSet.activeLayer->items), 1);
+  EXPECT_EQ(editor->layerSet.activeLayer->items.First()->item->object, camera);
   EXPECT_EQ(LastTitle(), "ZI Rizeda - No name [ default ] ");
 }
 
 TEST_F(DocumentTest, TitleShowsNameLayerAndFrame) {
   EXPECT_EQ(driver.Request(64).result, 0);
   EXPECT_EQ(LastTitle(), "ZI Rizeda - No name [ default ] ");
-  editor->name = "proj/house";
-  editor->named = 1;
+  editor->files.name = "proj/house";
+  editor->files.named = 1;
   driver.Request(77, nullptr, 1);
-  editor->currentFrame = 3;
+  editor->animation.currentFrame = 3;
   driver.Request(64);
   EXPECT_EQ(LastTitle(), "ZI Rizeda - proj/house.qz [ default ]  { 3 } ");
-  editor->activeLayer = nullptr;
+  editor->layerSet.activeLayer = nullptr;
   driver.Request(77, nullptr, 0);
   driver.Request(64);
   EXPECT_EQ(LastTitle(), "ZI Rizeda - proj/house.qz");
@@ -79,9 +79,9 @@ TEST_F(DocumentTest, SaveKeepsThePreviousSaveAsBackup) {
   EXPECT_EQ(first.substr(first.size() - 2), ".\n");
   WriteFile("house.bak", "an old backup\n");  // replaced, never kept stale
   Drop("b2");
-  editor->modified = 1;
+  editor->files.modified = 1;
   EXPECT_EQ(driver.Request(67).result, 1);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
   EXPECT_EQ(ReadFile("house.bak"), first);
   EXPECT_EQ(ReadFile("house.qz"), SceneText());
   EXPECT_EQ(SceneText().find("b2"), std::string::npos);
@@ -117,11 +117,11 @@ TEST_F(DocumentTest, FailedSaveKeepsFilesAndModifiedFlag) {
       fs::create_directories("house.qz/x");
     }
     Drop("b1");
-    editor->modified = 1;
+    editor->files.modified = 1;
     fakes.system.messages.clear();
     EXPECT_EQ(driver.Request(67).result, 0);
     EXPECT_EQ(LastMessage(), c.message);
-    EXPECT_EQ(editor->modified, 1);
+    EXPECT_EQ(editor->files.modified, 1);
     if (c.blocker != nullptr) { EXPECT_EQ(ReadFile("house.qz"), saved); }
     for (const auto& entry : fs::directory_iterator(local.path())) {
       EXPECT_EQ(entry.path().filename().string().rfind('.', 0), std::string::npos) << entry.path();
@@ -131,23 +131,23 @@ TEST_F(DocumentTest, FailedSaveKeepsFilesAndModifiedFlag) {
 
 TEST_F(DocumentTest, SaveWithoutNameWritesNothing) {
   Read(kPartsScene);
-  editor->modified = 1;
+  editor->files.modified = 1;
   EXPECT_EQ(driver.Request(67).result, 0);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST_F(DocumentTest, SaveAsIntoAFileKeepsTheDocument) {
   Read(kPartsScene);
   ASSERT_EQ(editor->SaveSceneAs("house"), 1);
-  editor->modified = 1;
+  editor->files.modified = 1;
   WriteFile("afile", "plain\n");
   fakes.system.messages.clear();
   const std::size_t titles = fakes.winSupp.titles.size();
   EXPECT_EQ(driver.Request(68, "afile/s").result, 0);
   EXPECT_EQ(LastMessage(), "Cannot write afile/s.qz");
-  EXPECT_EQ(std::string(editor->name.Text()), "house");
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(std::string(editor->files.name.Text()), "house");
+  EXPECT_EQ(editor->files.modified, 1);
   EXPECT_EQ(fakes.winSupp.titles.size(), titles);
   EXPECT_EQ(std::string(editor->scene.GetName()), "house");
 }
@@ -156,11 +156,11 @@ TEST_F(DocumentTest, LoadOfAModifiedDocumentTouchesNothing) {
   Read(kPartsScene);
   ASSERT_EQ(editor->SaveSceneAs("house"), 1);
   Drop("b2");
-  editor->modified = 1;
+  editor->files.modified = 1;
   EXPECT_EQ(driver.Request(66, "house").result, 0);
   EXPECT_EQ(editor->scene.FindObject("b2"), nullptr);
   EXPECT_NE(editor->scene.FindObject("b1"), nullptr);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 // A scene that does not open leaves the open document as it was, with the
@@ -188,16 +188,16 @@ TEST_F(DocumentTest, FailedLoadLeavesTheOpenDocument) {
     SCOPED_TRACE(c.document);
     for (int drop : {0, 1}) {
       // Unchanged, or changed with the user's consent to drop the changes.
-      editor->modified = drop;
+      editor->files.modified = drop;
       const std::string text = SceneText();
       fakes.system.messages.clear();
       EXPECT_EQ(driver.Request(66, c.document, drop).result, 0);
       ASSERT_EQ(fakes.system.messages.size(), 1u);
       EXPECT_EQ(fakes.system.messages.front(), c.message);
       EXPECT_EQ(SceneText(), text);
-      EXPECT_EQ(editor->named, 1);
-      EXPECT_EQ(std::string(editor->name.Text()), "house");
-      EXPECT_EQ(editor->modified, drop);
+      EXPECT_EQ(editor->files.named, 1);
+      EXPECT_EQ(std::string(editor->files.name.Text()), "house");
+      EXPECT_EQ(editor->files.modified, drop);
       EXPECT_EQ(Count(editor->items), Count(editor->scene.GetObjects()));
       EXPECT_NE(Item("b2"), nullptr);
       EXPECT_EQ(editor->scene.FindObject("b9"), nullptr);
@@ -226,7 +226,7 @@ TEST_F(DocumentTest, AnEscapePressedBeforeAReadDoesNotStopIt) {
   EXPECT_NE(editor->scene.FindObject("b3"), nullptr);
   // An Escape pressed while the read runs still stops it.
   fakes.system.breaks = {0, 1};
-  editor->modified = 0;
+  editor->files.modified = 0;
   EXPECT_EQ(driver.Request(66, "house").result, 0);
 }
 
@@ -254,13 +254,13 @@ TEST_F(DocumentTest, LoadKeepsTheSceneOwnStandardMaterial) {
   ASSERT_EQ(driver.Request(66, "lit").result, 1) << LastMessage();
   const std::string text = SceneText();
   EXPECT_NE(text.find("0.9"), std::string::npos) << text;
-  EXPECT_EQ(editor->named, 1);
+  EXPECT_EQ(editor->files.named, 1);
   EXPECT_EQ(std::string(editor->scene.GetName()), "lit");
   EXPECT_EQ(LastTitle(), "ZI Rizeda - lit.qz [ default ] ");
   // Load adds no camera; every item is in "default".
   EXPECT_EQ(editor->scene.FindObject("camera"), nullptr);
-  ASSERT_NE(editor->activeLayer, nullptr);
-  EXPECT_EQ(Count(editor->activeLayer->items), Count(editor->items));
+  ASSERT_NE(editor->layerSet.activeLayer, nullptr);
+  EXPECT_EQ(Count(editor->layerSet.activeLayer->items), Count(editor->items));
   EXPECT_EQ(ReadFile("lit.qz"), original);
 }
 
@@ -288,16 +288,16 @@ TEST_F(DocumentTest, LoadMakesTheDefaultLayerAndShowsTheCamera) {
       fs::create_directories("house.qzd/editor");
       WriteFile("house.qzd/editor/layers", c.layers);
     }
-    editor->modified = 0;
+    editor->files.modified = 0;
     ASSERT_EQ(driver.Request(66, "house").result, 1) << LastMessage();
     ASSERT_NE(editor->scene.GetCurrentCamera(), nullptr);
     std::vector<std::string> names;
-    for (const Layer& layer : editor->layers) names.emplace_back(layer.name.Text());
+    for (const Layer& layer : editor->layerSet.layers) names.emplace_back(layer.name.Text());
     EXPECT_EQ(names, c.layerNames);
-    ASSERT_NE(editor->activeLayer, nullptr);
-    EXPECT_EQ(std::string(editor->activeLayer->name.Text()), "default");
+    ASSERT_NE(editor->layerSet.activeLayer, nullptr);
+    EXPECT_EQ(std::string(editor->layerSet.activeLayer->name.Text()), "default");
     std::vector<std::string> entries;
-    for (const LayerItem& entry : editor->activeLayer->items) entries.emplace_back(entry.item->object->name.Text());
+    for (const LayerItem& entry : editor->layerSet.activeLayer->items) entries.emplace_back(entry.item->object->name.Text());
     EXPECT_EQ(entries, c.defaultEntries);
   }
 }

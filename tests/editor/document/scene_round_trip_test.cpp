@@ -71,11 +71,11 @@ TEST_F(DocumentTest, TheCameraInUseSurvivesALayerWithoutIt) {
   walls->Add(Item("b1"));
   fakes.listShower.AnswerText("walls");
   driver.Request(35);
-  ASSERT_EQ(editor->activeLayer, walls);
+  ASSERT_EQ(editor->layerSet.activeLayer, walls);
   EXPECT_EQ(editor->scene.GetCurrentCamera(), camera);
   fakes.listShower.AnswerText("** ALL **");
   driver.Request(35);
-  EXPECT_EQ(editor->activeLayer, nullptr);
+  EXPECT_EQ(editor->layerSet.activeLayer, nullptr);
   EXPECT_EQ(editor->scene.GetCurrentCamera(), camera);
 
   ASSERT_EQ(driver.Request(68, "house").result, 1);

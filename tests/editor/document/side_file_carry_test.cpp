@@ -52,7 +52,7 @@ TEST_F(SideFileCarry, SaveAsIntoAnotherFolderCopiesTheWorkingFoldersModels) {
   // asking first since the copy there differs.
   WriteFile(dir / "wing.brp", kOtherTriangle);
   fakes.winSupp.askAnswers = {1};
-  editor->modified = 1;
+  editor->files.modified = 1;
   EXPECT_EQ(driver.Request(67, "").result, 1);
   EXPECT_EQ(ReadFile(dir / "elsewhere" / "wing.brp"), kOtherTriangle);
   EXPECT_EQ(fakes.winSupp.questions.size(), 1U);

@@ -46,7 +46,7 @@ TEST_F(UndoHistory, AnUnsavedSceneSaysOnceThatItCannotBeUndone) {
   for (int k = 0; k < 4; ++k) editor->SetModified();
   EXPECT_EQ(Count(fakes.system.messages, kNoUndo), 1);
   EXPECT_EQ(Count(fakes.system.statuses, kNoUndo), 3);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 
   // The next unsaved document is told again, once.
   fakes.winSupp.askAnswers.push_back(1);
@@ -103,7 +103,7 @@ TEST_F(UndoHistory, TheSnapshotsGoWhenTheDocumentIsClosed) {
     editor->SetModified();
     editor->SetModified();
     ASSERT_EQ(Files(UndoOf("house")).size(), 3u);
-    if (c.how != std::string("new")) editor->modified = 0;
+    if (c.how != std::string("new")) editor->files.modified = 0;
     c.close();
     EXPECT_FALSE(fs::exists(UndoOf("house")));
     // The document itself and its editor state stay.

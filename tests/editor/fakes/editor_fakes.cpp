@@ -435,7 +435,7 @@ int ReadWithItems(CG_GraphicEditor& editor, const std::string& text) {
     CG_SceneEditorItem* item = editor.CreateItem(&object);
     if (item == nullptr) continue;
     editor.InsertItem(item);
-    if (editor.activeLayer != nullptr) editor.activeLayer->Add(item);
+    if (editor.layerSet.activeLayer != nullptr) editor.layerSet.activeLayer->Add(item);
   }
   return 1;
 }

@@ -47,7 +47,7 @@ TEST_F(RawImport, TrianglesFromAnotherDirectoryBecomeAMeshHereAndAnObject) {
   CG_GraphicObject* wing = editor->scene.FindObject("wing");
   ASSERT_NE(wing, nullptr);
   EXPECT_NE(editor->FindItem(wing), nullptr);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 TEST_F(RawImport, TheSameFileTwiceGivesTwoObjectsWithTheirOwnMeshes) {
@@ -140,10 +140,10 @@ TEST_F(RawImport, LoadBRepObjectReadsItsSceneTextAndPicksAFreeName) {
   EXPECT_STREQ(KeywordOf("M_2"), "brep");
   EXPECT_EQ(editor->FreeObjectName("M"), "M_3");
   // The active layer takes the new object.
-  ASSERT_NE(editor->activeLayer, nullptr);
+  ASSERT_NE(editor->layerSet.activeLayer, nullptr);
   CG_SceneEditorItem* item = editor->FindItem(editor->scene.FindObject("M_2"));
   ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(editor->activeLayer->Holds(item));
+  EXPECT_TRUE(editor->layerSet.activeLayer->Holds(item));
 }
 
 TEST_F(RawImport, LoadBRepObjectWithoutItsMeshSaysWhyAndAddsNothing) {

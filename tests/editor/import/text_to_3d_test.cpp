@@ -61,7 +61,7 @@ struct Shape {
 
 class TextTo3DTest : public ImportDocument {
 protected:
-  TextTo3DTest() { editor->textToolShell = &shell; }
+  TextTo3DTest() { editor->interfaces.textToolShell = &shell; }
 
   // The text typed into "Enter text", then request 63 (which answers 0).
   void Type(const std::string& text) {
@@ -128,7 +128,7 @@ TEST_F(TextTo3DTest, StraightLetterIsOneClosedPolylineOfItsOutlinePoints) {
   EXPECT_EQ(shape.keyword, "polyline");
   EXPECT_EQ(shape.open, 0);
   ExpectSamePoints(RecordPoints(l.contours[0]), shape.points);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   EXPECT_EQ(shell.started, (std::vector<std::string>{"fixedsys"}));
 }
 
@@ -210,7 +210,7 @@ TEST_F(TextTo3DTest, NothingIsAddedWithoutAText) {
     fakes.dialog.Answer({{{"Text", c.text}}, {}, c.ok});
     EXPECT_EQ(driver.Request(63).result, 0);
     EXPECT_TRUE(Shapes().empty());
-    EXPECT_EQ(editor->modified, 0);
+    EXPECT_EQ(editor->files.modified, 0);
   }
   EXPECT_EQ(fakes.dialog.calls.back().title, "Enter text");
 }

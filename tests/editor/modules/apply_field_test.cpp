@@ -95,11 +95,11 @@ TEST_F(ApplyField, FAndGOfferTheFieldsShown) {
   doc.editor->RemoveFromAllLayers(doc.Item("gust"));
   for (int key : {'f', 'g'}) {
     SCOPED_TRACE(static_cast<char>(key));
-    doc.editor->activeLayer = doc.editor->FindLayer("default");
-    ASSERT_NE(doc.editor->activeLayer, nullptr);
+    doc.editor->layerSet.activeLayer = doc.editor->FindLayer("default");
+    ASSERT_NE(doc.editor->layerSet.activeLayer, nullptr);
     doc.Key(key);
     // Without an active layer every item counts.
-    doc.editor->activeLayer = nullptr;
+    doc.editor->layerSet.activeLayer = nullptr;
     doc.Key(key);
   }
   EXPECT_EQ(doc.fakes.listShower.titles, std::vector<std::string>(4, "Choose field"));
@@ -145,7 +145,7 @@ TEST_F(ApplyField, EveryPressStartsFromThePointsOfTheOpening) {
   ASSERT_NE(fieldItem, nullptr);
   EXPECT_EQ(fieldItem->display.style, 2);
   EXPECT_EQ(fieldItem->displayExtra, 7);
-  EXPECT_TRUE(doc.editor->activeLayer->Holds(fieldItem));
+  EXPECT_TRUE(doc.editor->layerSet.activeLayer->Holds(fieldItem));
   // The mesh stays selected, with its rebuilt item.
   EXPECT_EQ(doc.SelectedItem(), doc.Item("quad"));
 }

@@ -135,7 +135,7 @@ TEST(BezierCurveModule, TheVaseTurnedAboutZ) {
   EXPECT_STREQ(material->name.Text(), "standard");
   EXPECT_TRUE(doc.Shown("vase"));
   EXPECT_TRUE(doc.Shown("vase_profile"));
-  EXPECT_EQ(doc.editor->modified, 1);
+  EXPECT_EQ(doc.editor->files.modified, 1);
   EXPECT_TRUE(doc.fakes.system.messages.empty());
   EXPECT_TRUE(doc.fakes.winSupp.questions.empty());
 }
@@ -216,7 +216,7 @@ TEST(BezierCurveModule, RotationRefusals) {
     EXPECT_EQ(doc.ObjectCount(), before);
     EXPECT_TRUE(doc.Shown("vase_profile"));
     EXPECT_FALSE(fs::exists(doc.dir / (c.name + ".bzr")));
-    EXPECT_EQ(doc.editor->modified, 0);
+    EXPECT_EQ(doc.editor->files.modified, 0);
   }
 }
 

@@ -257,7 +257,7 @@ TEST(BezierModule, ModifyEditsDivAndCache) {
   EXPECT_EQ(bezier->Embedded(), 1);
   EXPECT_EQ(bezier->PointCount(), 16);
 
-  doc.editor->multiEdit = nullptr;
+  doc.editor->interfaces.multiEdit = nullptr;
   EXPECT_DEATH(doc.Object("bezier").Modify(*doc.editor, *bezier, 0), "Runtime Error: No output");
 }
 

@@ -322,7 +322,7 @@ TEST(CameraHandlesKey, TheItemIsReplacedAndTheViewsRedrawn) {
   EXPECT_EQ(item->displayExtra, 7);
   EXPECT_EQ(record->item, item);
   EXPECT_EQ(record->status, status);
-  EXPECT_TRUE(doc.editor->activeLayer->Holds(item));
+  EXPECT_TRUE(doc.editor->layerSet.activeLayer->Holds(item));
   ExpectNear(doc.editor->scene.GetViewReference().vrp, {2.8, 1, 1.9}, 1e-9);
 }
 

@@ -202,7 +202,7 @@ TEST(CameraModule, TranslateRotateAndScaleDoNothingToACamera) {
     EXPECT_EQ(cam2, doc.cam2) << "not wrapped in a transf";
     EXPECT_EQ(doc.ViewOf(*cam2), CG_CameraDescription().vrc);
     EXPECT_TRUE(doc.fakes.system.messages.empty());
-    EXPECT_EQ(doc.editor->modified, 0);
+    EXPECT_EQ(doc.editor->files.modified, 0);
   }
 }
 

@@ -313,13 +313,13 @@ TEST(LampCommands, Table) {
     }
     if (!c.fields.empty()) doc.fakes.multiEdit.AnswerTexts(c.fields);
     if (!c.dialog.empty()) doc.Answer(c.dialog);
-    doc.editor->modified = 0;
+    doc.editor->files.modified = 0;
 
     EditorDriver driver(*doc.editor);
     EXPECT_EQ(driver.Request(c.request).result, c.answer);
     EXPECT_EQ(doc.Lamps(), c.lamps);
     EXPECT_EQ(doc.Shown(), c.shown);
-    EXPECT_EQ(doc.editor->modified, c.modified);
+    EXPECT_EQ(doc.editor->files.modified, c.modified);
   }
 }
 

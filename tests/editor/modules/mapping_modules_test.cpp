@@ -41,10 +41,10 @@ public:
   }
   // The module's default mapping, made current with another centre and axes.
   void SetMapping(const char* keyword, const Point3D& center, const Point3D& assx, const Point3D& assy) {
-    editor->currentMapping = Module(keyword).Create(*editor);
-    editor->currentMapping->center = center;
-    editor->currentMapping->assx = assx;
-    editor->currentMapping->assy = assy;
+    editor->mappingState.currentMapping = Module(keyword).Create(*editor);
+    editor->mappingState.currentMapping->center = center;
+    editor->mappingState.currentMapping->assx = assx;
+    editor->mappingState.currentMapping->assy = assy;
   }
   // A left click: the editor runs the armed move on the button's release.
   void Click(int view, int x, int y) {
@@ -103,7 +103,7 @@ TEST(MappingModules, TheFrameShowsCentreAndAxisTipsInAFrontView) {
     SCOPED_TRACE(c.what);
     MappingDocument doc;
     doc.SetMapping("planar", c.center, {1, 0, 0}, {0, 1, 0});
-    doc.Module("planar").DrawFrame(*doc.editor, 2, *doc.editor->currentMapping, 0);
+    doc.Module("planar").DrawFrame(*doc.editor, 2, *doc.editor->mappingState.currentMapping, 0);
     for (const auto& [at, colour] : c.pixels) EXPECT_EQ(doc.front.Pixel(at[0], at[1]), colour) << at[0] << "," << at[1];
   }
 }
@@ -116,12 +116,12 @@ TEST(MappingModules, AnErasedFrameLeavesTheViewAsItWasAndDrawsAgainTheSame) {
     SCOPED_TRACE(view);
     RasterWireFrameImage& surface = view == 0 ? doc.top : view == 1 ? doc.side : doc.front;
     const std::vector<std::uint8_t> blank = surface.Buffer();
-    module.DrawFrame(*doc.editor, view, *doc.editor->currentMapping, 0);
+    module.DrawFrame(*doc.editor, view, *doc.editor->mappingState.currentMapping, 0);
     const std::vector<std::uint8_t> drawn = surface.Buffer();
     EXPECT_NE(drawn, blank);
-    module.DrawFrame(*doc.editor, view, *doc.editor->currentMapping, 1);
+    module.DrawFrame(*doc.editor, view, *doc.editor->mappingState.currentMapping, 1);
     EXPECT_EQ(surface.Buffer(), blank);
-    module.DrawFrame(*doc.editor, view, *doc.editor->currentMapping, 0);
+    module.DrawFrame(*doc.editor, view, *doc.editor->mappingState.currentMapping, 0);
     EXPECT_EQ(surface.Buffer(), drawn);
   }
 }
@@ -140,7 +140,7 @@ TEST(MappingModules, ViewsThatAreNoPlaneViewsOrHaveNoSizeGetNothing) {
     doc.top.SetHasWindow(c.hasWindow);
     doc.SetMapping("planar", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     const std::vector<std::uint8_t> blank = doc.top.Buffer();
-    doc.Module("planar").DrawFrame(*doc.editor, 0, *doc.editor->currentMapping, 0);
+    doc.Module("planar").DrawFrame(*doc.editor, 0, *doc.editor->mappingState.currentMapping, 0);
     EXPECT_EQ(doc.top.Buffer(), blank);
     EXPECT_EQ(doc.Module("planar").EditInViews(*doc.editor, 0, 100, 50), 1);
     EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::Select);
@@ -209,11 +209,11 @@ TEST(MappingModules, TheNextClickInAPlaneViewMovesTheArmedHandle) {
     EditorDriver(*doc.editor).Move(0, 20, 20);
     doc.Click(3, 100, 50);
     EXPECT_EQ(doc.editor->drag.mode, zavo::MouseMode::ModulePoint);
-    EXPECT_EQ(doc.editor->currentMapping->center, c.center0);
-    EXPECT_EQ(doc.editor->currentMapping->assy, (Point3D{0, 1.9, 0}));
+    EXPECT_EQ(doc.editor->mappingState.currentMapping->center, c.center0);
+    EXPECT_EQ(doc.editor->mappingState.currentMapping->assy, (Point3D{0, 1.9, 0}));
 
     doc.Click(c.view, c.x, c.y);
-    const CG_MappingMetod& m = *doc.editor->currentMapping;
+    const CG_MappingMetod& m = *doc.editor->mappingState.currentMapping;
     for (int k = 0; k < 3; ++k) {
       const auto at = [k](const Point3D& p) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
       EXPECT_NEAR(at(m.center), at(c.center), 1e-12) << k;
@@ -226,7 +226,7 @@ TEST(MappingModules, TheNextClickInAPlaneViewMovesTheArmedHandle) {
 
     // The views show the moved frame and nothing of the old one.
     MappingDocument fresh;
-    fresh.editor->currentMapping.reset(m.Clone());
+    fresh.editor->mappingState.currentMapping.reset(m.Clone());
     fresh.editor->BeginMappingEdit();
     EXPECT_EQ(doc.top.Buffer(), fresh.top.Buffer());
     EXPECT_EQ(doc.side.Buffer(), fresh.side.Buffer());
@@ -253,7 +253,7 @@ TEST(MappingModules, TheMappingCommandsMakeAndMoveAMappingForAnObject) {
 
   doc.fakes.listShower.AnswerText("spherical");
   driver.Request(53);
-  ASSERT_NE(doc.editor->currentMapping, nullptr);
+  ASSERT_NE(doc.editor->mappingState.currentMapping, nullptr);
   EXPECT_EQ(doc.fakes.listShower.shown.back(), (std::vector<std::string>{"planar", "spherical", "cilindric"}));
   EXPECT_EQ(driver.Request(57).result, 1);
   EXPECT_EQ(doc.top.Pixel(100, 50), kMarker);

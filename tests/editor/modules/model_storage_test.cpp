@@ -204,7 +204,7 @@ TEST(ModelStorage, InfoKeepsUnsavedPointsAndLeavesTheSceneUnmodified) {
     ASSERT_EQ(doc.editor->AddObjectToEditor(std::move(doc.object)), 1);
     CG_PatchModelBased* points = doc.Module().ControlPoints(*object);
     points->SetControl(0, kMoved);
-    doc.editor->modified = 0;
+    doc.editor->files.modified = 0;
     EditorDriver driver(*doc.editor);
     doc.fakes.listShower.AnswerText("part");
     doc.fakes.listShower.AnswerText("Info");
@@ -215,7 +215,7 @@ TEST(ModelStorage, InfoKeepsUnsavedPointsAndLeavesTheSceneUnmodified) {
     Point3D p;
     doc.Module().ControlPoints(*object)->GetControl(0, p);
     EXPECT_EQ(p, kMoved);
-    EXPECT_EQ(doc.editor->modified, 0);
+    EXPECT_EQ(doc.editor->files.modified, 0);
   }
 }
 

@@ -23,7 +23,7 @@ TEST(PhongMaterialEndToEnd, NewMaterialPreviewedPutInLibraryAndChanged) {
                    true});
   EXPECT_EQ(driver.Request(13).result, 1);
   EXPECT_TRUE(d.Messages().empty());
-  EXPECT_EQ(d.doc.editor->modified, 1);
+  EXPECT_EQ(d.doc.editor->files.modified, 1);
   EXPECT_EQ(fs::current_path(), d.library.path());
 
   CG_NamedMaterial* brass = d.doc.editor->scene.GetMaterials().Find("brass");

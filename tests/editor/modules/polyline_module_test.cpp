@@ -156,7 +156,7 @@ TEST(PolylineModule, RotationWritesTheMeshAndAddsABRepObject) {
   EXPECT_STREQ(bowl->Keyword(), "brep");
   EXPECT_TRUE(doc.Shown("bowl"));
   EXPECT_TRUE(doc.Shown("obj000001"));
-  EXPECT_EQ(doc.editor->modified, 1);
+  EXPECT_EQ(doc.editor->files.modified, 1);
   EXPECT_TRUE(doc.fakes.system.messages.empty());
   EXPECT_TRUE(doc.fakes.winSupp.questions.empty());
 }
@@ -183,7 +183,7 @@ TEST(PolylineModule, RotationRefusals) {
     EXPECT_EQ(doc.ObjectCount(), before);
     EXPECT_TRUE(doc.Shown("obj000001"));
     EXPECT_TRUE(fs::is_empty(doc.dir.path()));
-    EXPECT_EQ(doc.editor->modified, 0);
+    EXPECT_EQ(doc.editor->files.modified, 0);
   }
 }
 

@@ -27,13 +27,13 @@ public:
     editor->options.UseUndo = 0;
     editor->NewLayer("work");
     editor->SetActiveLayer("work");
-    for (CG_SceneEditorItem& item : editor->items) editor->activeLayer->Add(&item);
+    for (CG_SceneEditorItem& item : editor->items) editor->layerSet.activeLayer->Add(&item);
   }
 
   // The object and whether it has an item in the active layer.
   bool Shown(const char* objectName) {
     CG_SceneEditorItem* item = editor->FindItem(editor->scene.FindObject(objectName));
-    return item != nullptr && editor->activeLayer->Holds(item);
+    return item != nullptr && editor->layerSet.activeLayer->Holds(item);
   }
   std::size_t ObjectCount() { return CountOf(editor->scene.GetObjects()); }
 

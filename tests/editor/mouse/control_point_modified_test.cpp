@@ -93,12 +93,12 @@ TEST(ControlPointModified, OnlyAnEditThatChangedTheObjectMarksTheDocument) {
       doc.ReadPolyline(kFive);
       doc.SelectCurve("line", *doc.curve).current = c.current;
     }
-    ASSERT_EQ(doc.editor->modified, 0);
+    ASSERT_EQ(doc.editor->files.modified, 0);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
       Perform(doc, c.steps[i]);
       EXPECT_EQ(MarksOf(doc), c.marksAfter[i]) << "after step " << i;
     }
-    EXPECT_EQ(doc.editor->modified, c.marksAfter.back() > 0 ? 1 : 0);
+    EXPECT_EQ(doc.editor->files.modified, c.marksAfter.back() > 0 ? 1 : 0);
   }
 }
 

@@ -73,7 +73,7 @@ TEST_F(SelectedObjectMouse, TheModuleAnswerDecidesWhatFollows) {
     SCOPED_TRACE(c.what);
     editor->ClearSelection();
     Select(c.status);
-    editor->objectEditing = c.objectEditing;
+    editor->drag.objectEditing = c.objectEditing;
     editor->drag.mode = zavo::MouseMode(c.mouseMode);
     box->log.calls.clear();
     box->mouseAnswers.clear();
@@ -166,7 +166,7 @@ TEST_F(UnselectInTheViews, ErasedWhileSelectedThenDrawnPlain) {
     SCOPED_TRACE(c.what);
     for (RecordingWireFrameImage* view : {&top, &front}) view->image.Fill(255, 255, 255);
     editor->ClearSelection();
-    editor->objectEditing = c.objectEditing;
+    editor->drag.objectEditing = c.objectEditing;
     Select(c.status);
     editor->DrawItem(item);
     const std::vector<std::uint8_t> selectedTop = top.image.Buffer(), selectedFront = front.image.Buffer();

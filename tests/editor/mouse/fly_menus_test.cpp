@@ -119,7 +119,7 @@ TEST_F(CreationMenu, ModulesAreGroupedByCategoryWithoutGroup) {
   // equal path adds no entry.
   EXPECT_EQ(LastMenu(), (Strings{"New", "  box", "  primitive", "    box", "    sphere", "  torus"}));
   EXPECT_EQ(SceneText(), before);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 TEST_F(CreationMenu, TheChosenModuleCreatesAtTheClickAndTheDocumentIsModified) {
@@ -136,7 +136,7 @@ TEST_F(CreationMenu, TheChosenModuleCreatesAtTheClickAndTheDocumentIsModified) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    editor->modified = 0;
+    editor->files.modified = 0;
     fakes.flyMenu.AnswerPath(c.path);
     // Pixel (90, 40) of the Top view is the world point (5, 0).
     driver.RightClick(0, 90, 40);
@@ -152,7 +152,7 @@ TEST_F(CreationMenu, TheChosenModuleCreatesAtTheClickAndTheDocumentIsModified) {
     CG_SceneEditorItem* item = Item(c.created);
     ASSERT_NE(item, nullptr);
     EXPECT_GE(LayerPosition(item), 0);
-    EXPECT_EQ(editor->modified, 1);
+    EXPECT_EQ(editor->files.modified, 1);
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(CreationMenu, NothingCreatedAnswersZeroAndChangesNothing) {
     EXPECT_EQ(editor->EmptyZoneMenu(0, 90, 40), 0);
     EXPECT_EQ(SceneText(), before);
     EXPECT_EQ(Count(editor->items), items);
-    EXPECT_EQ(editor->modified, 0);
+    EXPECT_EQ(editor->files.modified, 0);
     EXPECT_EQ(editor->drag.creationClick, 0);
   }
 }
@@ -408,7 +408,7 @@ TEST_F(FlyMenus, SpecialCommandsRunOnTheObjectTakenOut) {
     probe->specialNames = {"Smooth", "Split faces"};
     probe->specialAnswer = c.commandAnswer;
     SetSettings("w1", 2, 0, 3, 1);
-    editor->modified = 0;
+    editor->files.modified = 0;
     fakes.flyMenu.AnswerPath({"special", "Split faces"});
     EXPECT_EQ(editor->ObjectFlyMenu("w1"), c.answer);
     EXPECT_EQ(probe->calls, (Strings{"SpecialNames inner", "RunSpecial 1 inner"}));
@@ -420,7 +420,7 @@ TEST_F(FlyMenus, SpecialCommandsRunOnTheObjectTakenOut) {
       EXPECT_EQ(Settings(Item("w1")), "2 0 3 1");
     }
     EXPECT_EQ(editor->pendingEdit.Active(), !c.inScene);
-    EXPECT_EQ(editor->modified, c.modified);
+    EXPECT_EQ(editor->files.modified, c.modified);
     if (editor->pendingEdit.Active()) editor->ReplaceEditedObject(nullptr);
     Drop("w1");
   }

@@ -56,7 +56,7 @@ protected:
   // camera in use with VRP (0, 0, 0.5), VPN (0, 0.6, 0.8) and VUP (0, 0, 1);
   // every view painted.
   void Start() {
-    editor->modified = 0;
+    editor->files.modified = 0;
     ASSERT_EQ(driver.Request(65).result, 1);
     Read(kScene);
     CG_PointLampDescription lamp;
@@ -77,7 +77,7 @@ protected:
     driver.Request(75);
     driver.Request(23);
     driver.Request(24);
-    editor->modified = 0;
+    editor->files.modified = 0;
     fakes.system.messages.clear();
   }
 
@@ -201,7 +201,7 @@ TEST_F(Manipulation, TheCompletingClickAddsOneStep) {
     driver.LeftClick(c.view, c.x, c.y);
     const std::string after = c.after.empty() ? before : c.after;
     EXPECT_EQ(Describe(c.target), after);
-    EXPECT_EQ(editor->modified, after != previewed ? 1 : 0);
+    EXPECT_EQ(editor->files.modified, after != previewed ? 1 : 0);
     EXPECT_EQ(LastMessage(), c.message);
     EXPECT_EQ(editor->drag.mode, zavo::MouseMode::Select);
     EXPECT_EQ(editor->drag.selectionMarksShown, 1);

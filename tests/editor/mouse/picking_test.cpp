@@ -64,7 +64,7 @@ protected:
     item->segments[0].Resize(1);
     item->segments[0][0].SetSize(1);
     item->segments[0][0][0] = segment;
-    if (editor->activeLayer != nullptr) editor->activeLayer->Add(item);
+    if (editor->layerSet.activeLayer != nullptr) editor->layerSet.activeLayer->Add(item);
     return item;
   }
   std::string Selected() {
@@ -114,7 +114,7 @@ TEST_F(Picking, ASelectionStaysWhileTheModuleKeepsIt) {
   driver.LeftClick(0, 20, 70);
   auto* record = new CG_EObjectSelection(Item("k2"));
   editor->selection.Append(record);
-  editor->objectEditing = 0;  // a click gives the selection up, then picks
+  editor->drag.objectEditing = 0;  // a click gives the selection up, then picks
   driver.LeftClick(0, 84, 40);
   EXPECT_EQ(Selected(), "k1");
   EXPECT_EQ(editor->PickAt(0, 102, 30, 65), 1);  // a selection exists: nothing happens
@@ -231,7 +231,7 @@ TEST_F(Picking, WithMappingEditOnARightClickGoesOnlyToTheMappingModule) {
   auto* module = new FakeMappingModule("planar module");
   module->keyword = "planar";
   editor->mappingModules.Append(module);
-  editor->mappingEdit = 1;
+  editor->mappingState.mappingEdit = 1;
   struct Case {
     const char* what;
     bool mapping;
@@ -247,7 +247,7 @@ TEST_F(Picking, WithMappingEditOnARightClickGoesOnlyToTheMappingModule) {
     SCOPED_TRACE(c.what);
     module->log.calls.clear();
     if (c.mapping) {
-      editor->currentMapping =
+      editor->mappingState.currentMapping =
           std::make_unique<CG_PlanarMapping>(Point3D{0, 0, 0}, Point3D{1, 0, 0}, Point3D{0, 1, 0}, 1.0, 1.0);
     }
     driver.RightClick(0, 84, 40);

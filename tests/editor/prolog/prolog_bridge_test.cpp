@@ -64,7 +64,7 @@ TEST_F(PrologBridge, PredicatesRefuseWhatTheyCannotServe) {
   }
   EXPECT_EQ(ObjectCount(), 3);
   EXPECT_EQ(dynamic_cast<GTransf*>(editor->scene.FindObject("k1")), nullptr);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 // The header lines go straight to the run's stream; with the quiet flag on
@@ -118,7 +118,7 @@ TEST_F(PrologBridge, DuplicateBindsTheCopysNameOrFails) {
       EXPECT_NE(Item(c.copy), nullptr);
     }
   }
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
 }
 
 // A move wraps the object about its centre, shows it moved and marks the
@@ -151,7 +151,7 @@ TEST_F(PrologCameraMove, TheCameraIsNotMoved) {
   ASSERT_FALSE(fakes.console.lines.empty());
   EXPECT_EQ(fakes.console.lines[fakes.console.lines.size() - 2], "no\n");
   EXPECT_EQ(dynamic_cast<GTransf*>(editor->scene.FindObject("camera")), nullptr);
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 // What the conversion makes of a term, its variables followed to their values.
@@ -196,7 +196,7 @@ TEST_F(PrologBridge, CreateObjectMergesFromMemory) {
             "%qz_createfromscheme 2\nyes\n\n");
   EXPECT_EQ(editor->scene.GetDimX(), 64);
   EXPECT_EQ(editor->scene.GetDimY(), 48);
-  EXPECT_EQ(editor->modified, 1);
+  EXPECT_EQ(editor->files.modified, 1);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().filename(), "prolog.log");
   }

@@ -61,18 +61,18 @@ TEST_F(EditorRequests, RequestAnswersTable) {
     if (s.wantValue2 != -1000) { EXPECT_EQ(r.value2, s.wantValue2); }
     EXPECT_EQ(editor->views.active, s.wantActiveView);
   }
-  EXPECT_EQ(editor->animationOn, 0);
+  EXPECT_EQ(editor->animation.animationOn, 0);
   driver.Request(77, nullptr, 1);
-  EXPECT_EQ(editor->animationOn, 1);
+  EXPECT_EQ(editor->animation.animationOn, 1);
   editor->drag.mode = zavo::MouseMode::MoveObject;
   EXPECT_EQ(driver.Request(50).value, 0);
 }
 
 TEST_F(EditorRequests, ObjectEditingTogglesWithItsStatusTexts) {
   driver.Request(84);
-  EXPECT_EQ(editor->objectEditing, 0);
+  EXPECT_EQ(editor->drag.objectEditing, 0);
   driver.Request(84);
-  EXPECT_EQ(editor->objectEditing, 1);
+  EXPECT_EQ(editor->drag.objectEditing, 1);
   EXPECT_EQ(fakes.system.statuses, (std::vector<std::string>{"Object editing disabled", "Object editing enabled"}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(EditorRequests, ACancelledPRPEditAndTheRepaintsChangeNothing) {
   EXPECT_NE(editor->GetScene()->FindObject("camera"), nullptr);
   EXPECT_TRUE(fakes.dialog.calls.empty());
   EXPECT_TRUE(fakes.listShower.titles.empty());
-  EXPECT_EQ(editor->modified, 0);
+  EXPECT_EQ(editor->files.modified, 0);
 }
 
 TEST_F(EditorRequests, ImportEntriesReceiveTheRequestText) {
@@ -221,7 +221,7 @@ TEST(EditorWithoutInterfaces, RequestsNeverReachAnUnsetInterface) {
   driver.LeftClick(0, 10, 10);
   driver.RightClick(1, 10, 10);
   driver.Move(2, 3, 4);
-  EXPECT_EQ(editor->objectEditing, 0);  // request 84 ran without a status line
+  EXPECT_EQ(editor->drag.objectEditing, 0);  // request 84 ran without a status line
   EXPECT_NE(editor->GetScene()->FindObject("camera"), nullptr);
 }
 

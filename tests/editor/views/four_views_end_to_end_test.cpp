@@ -61,7 +61,7 @@ protected:
     if (object == nullptr) return nullptr;
     CG_SceneEditorItem* item = editor->CreateItem(object);
     if (item != nullptr) editor->InsertItem(item);
-    if (item != nullptr && editor->activeLayer != nullptr) editor->activeLayer->Add(item);
+    if (item != nullptr && editor->layerSet.activeLayer != nullptr) editor->layerSet.activeLayer->Add(item);
     return item;
   }
 

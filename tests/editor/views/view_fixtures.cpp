@@ -30,7 +30,7 @@ CG_SceneEditorItem* ViewTest::Add(std::unique_ptr<CG_GraphicObject> object) {
   EXPECT_EQ(editor->scene.AddObject(std::move(object)), 1);
   // New items join the active layer, as the editor's own commands do.
   CG_SceneEditorItem* item = editor->CreateItem(raw);
-  if (item != nullptr && editor->activeLayer != nullptr) editor->activeLayer->Add(item);
+  if (item != nullptr && editor->layerSet.activeLayer != nullptr) editor->layerSet.activeLayer->Add(item);
   return item;
 }
 
@@ -40,7 +40,7 @@ void ViewTest::Read(const std::string& text) {
   for (CG_GraphicObject& object : editor->scene.GetObjects()) {
     if (editor->FindItem(&object) != nullptr) continue;
     CG_SceneEditorItem* item = editor->CreateItem(&object);
-    if (item != nullptr && editor->activeLayer != nullptr) editor->activeLayer->Add(item);
+    if (item != nullptr && editor->layerSet.activeLayer != nullptr) editor->layerSet.activeLayer->Add(item);
   }
 }
 

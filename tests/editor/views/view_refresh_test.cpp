@@ -83,8 +83,8 @@ TEST_F(ViewRefresh, EachKindOfViewGetsItsDecorationsInOrder) {
       {"off", 0, 0, {}},
   };
   editor->views.showAxes = 1;
-  editor->mappingEdit = 1;
-  editor->currentMapping = std::make_unique<FramedMapping>();
+  editor->mappingState.mappingEdit = 1;
+  editor->mappingState.currentMapping = std::make_unique<FramedMapping>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     editor->SetView(0, &surface, c.mode);
@@ -172,7 +172,7 @@ TEST_F(ViewRefresh, RequestSixtyTwoTogglesTheAxesOfTheParallelViews) {
 TEST_F(ViewRefresh, MappingFrameNeedsAMappingWithATypeAndItsModule) {
   editor->SetView(0, &surface, 2);
   editor->ShowMappingFrame(0);  // no mapping
-  editor->currentMapping = std::make_unique<FramedMapping>();
+  editor->mappingState.currentMapping = std::make_unique<FramedMapping>();
   editor->ShowMappingFrame(0);
   editor->HideMappingFrame(0);
   EXPECT_EQ(surface.calls, (std::vector<std::string>{"DrawLine 1 1 2 2 7 7 7", "DrawLine 1 1 2 2 9 7 7"}));

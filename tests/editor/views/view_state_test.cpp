@@ -93,7 +93,7 @@ TEST_F(ViewStateTest, ViewsFittedWithoutAUsableFile) {
       const double previous[6] = {-7, -7, -7, 7, 7, 7};
       std::copy(previous, previous + 6, box);
     }
-    editor->modified = 0;
+    editor->files.modified = 0;
     ASSERT_EQ(driver.Request(66, "house").result, 1) << LastMessage();
     const double expected[6] = {6 - 5.5, 1.75 - 5.5, 0.5 - 5.5, 6 + 5.5, 1.75 + 5.5, 0.5 + 5.5};
     const double previous[6] = {-7, -7, -7, 7, 7, 7};
@@ -126,8 +126,8 @@ TEST_F(ViewStateTest, RecordsGoToTheLastItemOfTheirName) {
   for (int k = 0; k < 24; ++k) head << (k % 6 < 3 ? -4 : 4) << "\n";
   const std::string file = head.str() + "4\n" + longName + "\n1\n9\n0\n\nb1\n2\n5\n0\n\nrenamed\n1\n0\n2\n\n" +
                            "b2\n7\n";  // cut short inside the last record
-  editor->name = "house";
-  editor->named = 1;
+  editor->files.name = "house";
+  editor->files.named = 1;
   fs::create_directories(kViewFile.parent_path());
   WriteFile(kViewFile, file);
   EXPECT_EQ(editor->LoadViews(), 1);

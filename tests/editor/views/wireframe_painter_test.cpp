@@ -409,7 +409,7 @@ TEST_F(WireframePainterTest, SelectedObjectsGetTheirModulesMarks) {
       if (c.status) record->status = new CG_EObjectSelectionStatus();
       editor->selection.Append(record);
     }
-    editor->objectEditing = c.objectEditing;
+    editor->drag.objectEditing = c.objectEditing;
     module->calls.clear();
     editor->PaintItemInView(c.view, c.item, c.mode);
     EXPECT_EQ(module->calls, c.calls);

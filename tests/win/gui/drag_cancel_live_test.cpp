@@ -50,7 +50,7 @@ protected:
   void OpenScene(const fs::path& document) {
     boxes.clear();
     win->Send(Request::LoadScene, 1, document.c_str());
-    ASSERT_EQ(Document().named, 1) << document << ": " << (boxes.empty() ? "" : boxes.back().text);
+    ASSERT_EQ(Document().files.named, 1) << document << ": " << (boxes.empty() ? "" : boxes.back().text);
     Settle();
   }
   // What the four views show on the screen.
@@ -112,7 +112,7 @@ TEST_F(LiveDocumentDrag, EscapeLeavesTheViewsAsAFreshCopyShowsThemAfterF5) {
         Key(WXK_ESCAPE);
         ASSERT_TRUE(DrainUntil([&] { return Document().drag.mode == zavo::MouseMode::Select; }));
         EXPECT_TRUE(DrainUntil([&] { return Views() == expected; })) << "the screen after Escape";
-        EXPECT_EQ(Document().modified, 0);
+        EXPECT_EQ(Document().files.modified, 0);
       }
     }
   }

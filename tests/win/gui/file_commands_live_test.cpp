@@ -49,7 +49,7 @@ protected:
     main->Command(24332);
     ASSERT_TRUE(TitleEndsWith(std::string(scene) + " [ default ] ")) << Title();
     Document().MergeScene((scenes / "part.qz").c_str());
-    ASSERT_EQ(Document().modified, 1);
+    ASSERT_EQ(Document().files.modified, 1);
     boxes.clear();
   }
 };
@@ -81,10 +81,10 @@ TEST_F(LiveDocument, OpenAndNewAfterYesReplaceTheChangedScene) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, c.question);
       EXPECT_EQ(Document().scene.FindObject("crate") == nullptr, yes);
-      EXPECT_EQ(Document().modified, yes ? 0 : 1);
+      EXPECT_EQ(Document().files.modified, yes ? 0 : 1);
       if (!yes || c.titleAfterYes == nullptr) {
         EXPECT_EQ(TitleEndsWith("ball.qz [ default ] "), !yes) << Title();
-        EXPECT_EQ(Document().named, yes ? 0 : 1);
+        EXPECT_EQ(Document().files.named, yes ? 0 : 1);
       } else {
         EXPECT_TRUE(TitleEndsWith(c.titleAfterYes)) << Title();
       }
@@ -114,19 +114,19 @@ TEST_F(LiveDocument, DropsAndTheCommandLineOpenOnAChangedSceneAfterYes) {
 TEST_F(LiveDocument, SaveOfASceneWithoutANameAsksForOne) {
   OpenMain(0);
   Document().MergeScene((scenes / "part.qz").c_str());
-  ASSERT_EQ(Document().modified, 1);
+  ASSERT_EQ(Document().files.modified, 1);
   chosen = (scenes / "crates.qz").string();
   main->Command(24333);
   EXPECT_EQ(dialogs, std::vector<FileDialogKind>{FileDialogKind::SceneSave});
   EXPECT_TRUE(fs::exists(scenes / "crates.qz"));
   EXPECT_TRUE(TitleEndsWith("crates.qz [ default ] ")) << Title();
-  EXPECT_EQ(Document().modified, 0);
+  EXPECT_EQ(Document().files.modified, 0);
   // A named scene saves without asking.
   dialogs.clear();
   Document().MergeScene((scenes / "part.qz").c_str());
   main->Command(24333);
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(Document().modified, 0);
+  EXPECT_EQ(Document().files.modified, 0);
 }
 
 // A box made by a goal typed into the console: in the scene and in the top
@@ -222,7 +222,7 @@ TEST_F(LiveDocument, CreateAllFramesSaysWhatWentWrongWhenItEnds) {
   chosen = (scenes / "ball.qz").string();
   main->Command(24332);
   Document().scene.GetParam().mpeg = 1;
-  Document().frameCount = 2;
+  Document().animation.frameCount = 2;
   boxes.clear();
   main->Command(149);
   Settle();

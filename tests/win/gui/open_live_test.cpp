@@ -90,7 +90,7 @@ TEST_F(LiveDocumentOpen, ASceneThatDoesNotOpenLeavesTheOpenOneAsItWas) {
     ASSERT_TRUE(TitleEndsWith("sphere.qz [ default ] ")) << Title();
     if (changed) {
       Document().MergeScene((scenes / "examples" / "models" / "box.qz").c_str());
-      ASSERT_EQ(Document().modified, 1);
+      ASSERT_EQ(Document().files.modified, 1);
     }
     const long objects = ObjectCount();
     answer = BoxAnswer::Yes;
@@ -102,10 +102,10 @@ TEST_F(LiveDocumentOpen, ASceneThatDoesNotOpenLeavesTheOpenOneAsItWas) {
     EXPECT_TRUE(TitleEndsWith("sphere.qz [ default ] ")) << Title();
     EXPECT_EQ(ObjectCount(), objects);
     EXPECT_NE(Document().scene.FindObject("ball"), nullptr);
-    EXPECT_EQ(Document().modified, changed ? 1 : 0);
+    EXPECT_EQ(Document().files.modified, changed ? 1 : 0);
     EXPECT_EQ(fs::current_path(), sphere.parent_path());
     EXPECT_TRUE(DrainUntil([&] { return PreviewDrawn() > 100; }));
-    Document().modified = 0;
+    Document().files.modified = 0;
   }
 }
 

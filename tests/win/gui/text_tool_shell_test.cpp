@@ -17,13 +17,13 @@ TEST_F(EditWinTest, DocumentReachesTheTextSettingsAndBoxOfItsWindow) {
   Open();
   auto* document = dynamic_cast<CG_GraphicEditor*>(win->Editor().Get());
   ASSERT_NE(document, nullptr);
-  ASSERT_NE(document->textToolShell, nullptr);
+  ASSERT_NE(document->interfaces.textToolShell, nullptr);
   win->Editor().ConvertText = 0;
   win->Editor().TextQuality = 7;
-  EXPECT_EQ(document->textToolShell->ConvertText(), 0);
-  EXPECT_EQ(document->textToolShell->TextQuality(), 7);
+  EXPECT_EQ(document->interfaces.textToolShell->ConvertText(), 0);
+  EXPECT_EQ(document->interfaces.textToolShell->TextQuality(), 7);
   const std::size_t before = boxes.size();
-  document->textToolShell->StopBox("Error in font dialog box!", "man");
+  document->interfaces.textToolShell->StopBox("Error in font dialog box!", "man");
   ASSERT_EQ(boxes.size(), before + 1);
   EXPECT_EQ(boxes.back().text, "Error in font dialog box!");
   EXPECT_EQ(boxes.back().caption, "man");
