@@ -200,10 +200,14 @@ public:
   }
   // Marks the environment of an id, and every cell of it, as reached (an id
   // of none: nothing).
-  void Reach(int id) {
+  [[gnu::always_inline]] void Reach(int id) {
     if (static_cast<unsigned>(id) < static_cast<unsigned>(ids_) && slots_[id].env != nullptr) {
       ReachEnv(slots_[id].env, kEveryCell);
     }
+  }
+  // The same for the living environment whose cells start at `cells`.
+  [[gnu::always_inline]] void ReachCells(const pDVar* cells) {
+    ReachEnv(EnvOfCells(cells), kEveryCell);
   }
   // Keeps the environment of a cell that may be one of a given-back
   // environment's (a cell on the trail, which backtracking unbinds): the
