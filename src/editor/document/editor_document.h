@@ -447,15 +447,18 @@ public:
 
   // ---- The mapping being edited (written by editor/commands) ----
   zavo::MappingEditState mappingState;
+
+  // ---- The items and the selection (changed by editor/document) ----
   DblList<CG_SceneEditorItem> items;     // one per scene object that has one
   DblList<CG_ESelection> selection;
 
   // ---- The layers and the active one (written by editor/document) ----
   zavo::LayerSet layerSet;
 
-  // ---- The document on disk: modified flag, undo snapshots, editor state ----
+  // ---- The document on disk: undo snapshots ----
   static constexpr const char* kNoUndoText = "No name.Cannot undo.";
   static constexpr long long kKeptSnapshots = 20;
+
   // ---- Whether a render runs (written by editor/commands) ----
   zavo::RenderRun renderRun;
 

@@ -3,8 +3,10 @@
 // The editor's options, held by the document: loaded from and saved to the
 // settings through CG_WinSupp (requests 45 and 46,
 // EditorDocument::LoadSettings and SaveSettings) and edited by the options
-// dialog. The values below are those before the settings are loaded; a load
-// replaces them (KeepEdge, for one, becomes 1 when the key is missing).
+// dialog (EditorDocument::SetOptions); only editor/document writes them
+// (scripts/check_editor_layers.sh). The values below are those before the
+// settings are loaded; a load replaces them (KeepEdge, for one, becomes 1
+// when the key is missing).
 
 #include "foundation/char_string.h"
 
