@@ -88,8 +88,7 @@ ItemStepKind StepKindOf(DragKind kind) {
 // copy of that transf's list), the step added where the item's change adds
 // it. The scene and its objects stay as they are. Null when the step has no
 // inverse.
-std::unique_ptr<GTransf> PreviewObject(EditorMouse& editor, const CG_SceneEditorItem& item, DragKind kind,
-                                       const Point3D& v) {
+std::unique_ptr<GTransf> PreviewObject(const CG_SceneEditorItem& item, DragKind kind, const Point3D& v) {
   CG_TransfDescription description;
   if (auto* transf = dynamic_cast<GTransf*>(item.object)) {
     // The transf hands its list and child over for a moment and takes them back.
@@ -160,7 +159,7 @@ void EditorMouse::PreviewObjectDrag(int view, int x, int y) {
   // The previous preview leaves; the item itself stays off the views (the
   // drag took it away) and unchanged.
   DropDragPreview();
-  std::unique_ptr<GTransf> object = PreviewObject(*this, *item, kind, v);
+  std::unique_ptr<GTransf> object = PreviewObject(*item, kind, v);
   std::unique_ptr<CG_SceneEditorItem> preview = object != nullptr ? MakeItem(object.get()) : nullptr;
   if (preview == nullptr) return;
   preview->display = item->display;
