@@ -61,6 +61,9 @@ const Operation* OperationOf(const DFunc* def);
 // unbound variable, a compound that is not evaluable, a wrong argument count,
 // a step count beyond the walk bound).
 bool EvaluateValue(PrologSystem& sys, pObj* t, int frame, double& value);
+// The values of two terms read in `frame`, as EvaluateValue gives them, the
+// second also when the first has none: whether both have one.
+bool EvaluateValues(PrologSystem& sys, pObj* a, pObj* b, int frame, double& x, double& y);
 // The value of an operation on the arguments of a compound read in `frame`.
 bool EvaluateOperation(PrologSystem& sys, const Operation& op, Seq<pObj*>& args, int frame,
                        double& value);

@@ -30,16 +30,48 @@ int Unify(PrologSystem& sys, Args& args) {
   return sys.Unify(args[0], sys.LeftPos, args[1], sys.LeftPos);
 }
 
+// The cell at the end of the chain of bindings from variable v of the
+// goal's frame, with the cells of its environment; null when the chain ends
+// at a term that is no variable, or when it is no plain chain of the
+// frame's cells (Deref then reads it the long way).
+pDVar* ChainEnd(PrologSystem& sys, const pVar* v, pDVar*& cells, bool& plain) {
+  plain = false;
+  const zavo::Env* e = sys.envs.At(sys.LeftPos);
+  if (e == nullptr || static_cast<unsigned>(v->index) >= e->cellCount) return nullptr;
+  cells = const_cast<zavo::Env*>(e)->Cells();
+  pDVar* c = &cells[v->index];
+  while (c->term != nullptr) {
+    if (c->term->Tag() != zavo::kTypeVar) {
+      plain = true;
+      return nullptr;
+    }
+    if (c->at == -1) return nullptr;
+    cells = sys.envs.CellsAt(c->at);
+    c = &cells[static_cast<const pVar*>(c->term)->index];
+  }
+  plain = true;
+  return c;
+}
+
 int Is(PrologSystem& sys, Args& args) {
   if (Count(args) != 2 || args[0]->Tag() != zavo::kTypeVar) return Refuse(sys, "pred is");
   // The left variable stands for the end of its chain of bindings.
-  zavo::FramedTerm left = zavo::Deref(sys, args[0], sys.LeftPos);
+  pDVar* cells = nullptr;
+  bool plain = false;
+  pDVar* cell = ChainEnd(sys, static_cast<pVar*>(args[0]), cells, plain);
+  zavo::Env* home = cell != nullptr ? zavo::EnvStore::EnvOfCells(cells) : nullptr;
+  if (!plain) {
+    zavo::FramedTerm left = zavo::Deref(sys, args[0], sys.LeftPos);
+    if (left.term->Tag() == zavo::kTypeVar) {
+      cell = &sys.Cell(left.frame, static_cast<pVar*>(left.term)->index);
+      home = &sys.EnvOf(left.frame);
+    }
+  }
   // A left side bound to a value would be bound twice.
-  if (left.term->Tag() != zavo::kTypeVar) return Refuse(sys, "pred is");
+  if (cell == nullptr) return Refuse(sys, "pred is");
   double value = 0;
   if (!zavo::EvaluateValue(sys, args[1], sys.LeftPos, value)) return Refuse(sys, "Eval fail in is");
-  pDVar& cell = sys.Cell(left.frame, static_cast<pVar*>(left.term)->index);
-  return sys.BindOwned(cell, &sys.EnvOf(left.frame), new RealNumber(value));
+  return sys.BindOwned(*cell, home, new RealNumber(value));
 }
 
 // The comparisons evaluate both sides and compare the two numbers. A
@@ -51,9 +83,9 @@ int CompareValues(PrologSystem& sys, Args& args, const char* valueMessage, Compa
   if (Count(args) != 2) return Refuse(sys, "pred diff");
   double x = 0;
   double y = 0;
-  bool a = zavo::EvaluateValue(sys, args[0], sys.LeftPos, x);
-  bool b = zavo::EvaluateValue(sys, args[1], sys.LeftPos, y);
-  if (!a || !b) return Refuse(sys, valueMessage);
+  if (!zavo::EvaluateValues(sys, args[0], args[1], sys.LeftPos, x, y)) {
+    return Refuse(sys, valueMessage);
+  }
   return compare(x, y) ? 1 : 0;
 }
 

@@ -230,10 +230,9 @@ constexpr int kQuickLinks = 4;
   return true;
 }
 
-bool QuickValue(PrologSystem& sys, pObj* t, int frame, double& value) {
-  if (sys.debug || sys.evalWalk.depth != 0) return false;
+[[gnu::always_inline]] inline bool QuickValue(PrologSystem& sys, pObj* t, zavo::Env* home,
+                                              double& value) {
   long steps = 0;
-  zavo::Env* const home = sys.envs.At(frame);
   if (t->Tag() == zavo::kTypeFunctor) {
     auto* f = static_cast<Functor*>(t);
     const zavo::Operation* op = zavo::OperationOf(f->def);
@@ -252,12 +251,27 @@ bool QuickValue(PrologSystem& sys, pObj* t, int frame, double& value) {
   return QuickOperand(sys, t, home, steps, value) && steps <= sys.limits.steps;
 }
 
+// Whether the quick reading may be tried: not while a trace is written or
+// an evaluation runs.
+bool QuickAllowed(const PrologSystem& sys) { return sys.debug == 0 && sys.evalWalk.depth == 0; }
+
 }  // namespace
 
 bool zavo::EvaluateValue(PrologSystem& sys, pObj* t, int frame, double& value) {
-  if (QuickValue(sys, t, frame, value)) return true;
+  if (QuickAllowed(sys) && QuickValue(sys, t, sys.envs.At(frame), value)) return true;
   Evaluation e(sys);
   return e.Run(t, frame, nullptr, nullptr, value);
+}
+
+bool zavo::EvaluateValues(PrologSystem& sys, pObj* a, pObj* b, int frame, double& x, double& y) {
+  if (QuickAllowed(sys)) {
+    zavo::Env* const home = sys.envs.At(frame);
+    if (QuickValue(sys, a, home, x) && QuickValue(sys, b, home, y)) return true;
+  }
+  // Each in turn, the second also when the first has no value.
+  const bool first = EvaluateValue(sys, a, frame, x);
+  const bool second = EvaluateValue(sys, b, frame, y);
+  return first && second;
 }
 
 bool zavo::EvaluateOperation(PrologSystem& sys, const Operation& op, Seq<pObj*>& args, int frame,

@@ -37,6 +37,8 @@ TEST(PrologArithmetic, IsEvaluatesOnDoubles) {
       {"?- X is 1 / 0 .", "X = inf\nyes\n"},
       {"?- Y = 4, X is Y * Y .", "Y = 4\nX = 16\nyes\n"},
       {"?- X is 2, Y is X + X .", "X = 2\nY = 4\nyes\n"},
+      // The left side stands for the end of its chain of variables.
+      {"?- X = Y, Y = Z, X is 2 + 1 .", "X = 3\nY = 3\nZ = 3\nyes\n"},
       // No value: an atom, an unbound variable, a name without evaluator,
       // a wrong argument count, an integer division by zero.
       {"?- X is 1 + a .", "Eval fail in is\nno\n"},
@@ -71,6 +73,9 @@ TEST(PrologArithmetic, ComparisonsEvaluateBothSides) {
       {"?- 1 =\\= 2 .", "yes\n"},
       {"?- 2 =\\= 2 .", "no\n"},
       {"?- X = 2, X * X =:= 4 .", "X = 2\nyes\n"},
+      {"?- X = Y, Y = 2, X * Y =:= 4 .", "X = 2\nY = 2\nyes\n"},
+      {"?- X = Y, Y = 2.5, X >= Y .", "X = 2.5\nY = 2.5\nyes\n"},
+      {"?- X = 2, X * (X + 1) =:= 6 .", "X = 2\nyes\n"},
       // NaN is neither less nor greater: the forms written as negations hold.
       {"?- sqrt(- 1) < 0 .", "yes\n"},
       {"?- sqrt(- 1) =< 0 .", "yes\n"},
@@ -80,6 +85,8 @@ TEST(PrologArithmetic, ComparisonsEvaluateBothSides) {
       {"?- sqrt(- 1) =\\= 1 .", "no\n"},
       {"?- 1 < a .", "pred minor\nno\n"},
       {"?- X > 1 .", "pred minor\nno\n"},
+      {"?- X = Y, Y < 1 .", "pred minor\nno\n"},
+      {"?- a < 1 + 1 .", "pred minor\nno\n"},
       {"?- 1 =:= 1 mod 0 .", "pred minor\nno\n"},
       {"?- 1 =\\= a .", "pred diff\nno\n"},
   };
@@ -94,6 +101,7 @@ TEST(PrologArithmetic, BuiltinsUsedAgainstTheirContractFail) {
   ConsultText(sys, "colour(red).");
   const Case cases[] = {
       {"?- X = 1, X is 2 .", "pred is\nno\n"},
+      {"?- X = Y, Y = 3, X is 1 .", "pred is\nno\n"},
       {"?- is(X, 1, 2).", "pred is\nno\n"},
       {"?- 3 is 3 .", "pred is\nno\n"},
       {"?- =(a).", "pred diff\nno\n"},
