@@ -337,6 +337,33 @@ bool PrologSystem::Backtrack() {
   return true;
 }
 
+[[gnu::cold]] [[gnu::noinline]] void PrologSystem::TraceForward(int frame) {
+  *log << "Forward( " << NumberAt(frame) << " )\n";
+  *log << "RightPos " << envs.NumberOfId(RightPos) << "\n";
+  *log << "LeftPos " << envs.NumberOfId(LeftPos) << "\n";
+  if (stack.Get(frame).goalCell != nullptr) *log << "variable case\n";
+}
+
+[[gnu::cold]] [[gnu::noinline]] void PrologSystem::TraceSearch(Rule* found) {
+  *log << "Esito ricerca ";
+  if (found != nullptr) {
+    WriteClause(found, *log);
+  } else {
+    *log << "NULL";
+  }
+  *log << "\n";
+  stack.Dump(*this, *log);
+}
+
+[[gnu::cold]] [[gnu::noinline]] void PrologSystem::TraceText(const char* text) { *log << text; }
+
+[[gnu::cold]] [[gnu::noinline]] void PrologSystem::TraceLine(const char* before, pObj* t, int frame,
+                                                         const char* after) {
+  *log << before;
+  TraceTerm(t, frame);
+  *log << after;
+}
+
 [[gnu::always_inline]] inline int PrologSystem::Search(int frame, pObj* goal, int goalFrame,
                                                       bool last, bool* reused) {
   ValueStackItem& f = stack.Frame(frame);
@@ -353,16 +380,7 @@ bool PrologSystem::Backtrack() {
   bool replaced = false;
   Rule* c = FindClause(goal, read, f.ruleCursor, frame, reuse, &replaced);
   if (reused != nullptr) *reused = replaced;
-  if (debug) [[unlikely]] {
-    *log << "Esito ricerca ";
-    if (c != nullptr) {
-      WriteClause(c, *log);
-    } else {
-      *log << "NULL";
-    }
-    *log << "\n";
-    stack.Dump(*this, *log);
-  }
+  if (debug) [[unlikely]] TraceSearch(c);
   if (c == nullptr) return -1;
   current_ = replaced ? frame : stack.Count() - 1;
   return 0;
@@ -370,15 +388,10 @@ bool PrologSystem::Backtrack() {
 
 [[gnu::always_inline]] inline int PrologSystem::Forward(int frame) {
   ValueStackItem& f = stack.Frame(frame);
-  if (debug) [[unlikely]] {
-    *log << "Forward( " << NumberAt(frame) << " )\n";
-    *log << "RightPos " << envs.NumberOfId(RightPos) << "\n";
-    *log << "LeftPos " << envs.NumberOfId(LeftPos) << "\n";
-    if (f.goalCell != nullptr) *log << "variable case\n";
-  }
+  if (debug) [[unlikely]] TraceForward(frame);
   pObj* goal = f.goal;
   if (goal == nullptr) {
-    if (debug) [[unlikely]] *log << "nothing to do\n";
+    if (debug) [[unlikely]] TraceText("nothing to do\n");
     return 1;
   }
   if (goal->Tag() == zavo::kTypeVar) return CallVariable(frame, static_cast<pVar*>(goal), nullptr);
@@ -390,7 +403,7 @@ bool PrologSystem::Backtrack() {
   if (!goal->TagCallable() || static_cast<FunctorBase*>(goal)->def == nullptr) return -1;
   int goalFrame = GoalFrame(f);
   if (static_cast<FunctorBase*>(goal)->def->predicate) {
-    if (debug) [[unlikely]] *log << "run predicat\n";
+    if (debug) [[unlikely]] TraceText("run predicat\n");
     return RunPredicate(goal, goalFrame) ? 1 : -1;
   }
   if (IsCutGoal(goal)) {
@@ -398,11 +411,7 @@ bool PrologSystem::Backtrack() {
     return 0;
   }
   if (IsConjunction(goal)) return StepConjunction(frame);
-  if (debug) [[unlikely]] {
-    *log << "Analizing: ";
-    TraceTerm(goal, goalFrame);
-    *log << "\n";
-  }
+  if (debug) [[unlikely]] TraceLine("Analizing: ", goal, goalFrame, "\n");
   bool reused = false;
   int rc = Search(frame, goal, goalFrame, true, &reused);
   if (!reused) {
@@ -418,23 +427,16 @@ int PrologSystem::StepConjunction(int frame) {
   pObj* first = conjunction->args[0];
   pObj* rest = conjunction->args[1];
   int goalFrame = GoalFrame(f);
-  if (debug) [[unlikely]] {
-    *log << "Analizing  [,] ";
-    TraceTerm(conjunction, goalFrame);
-    *log << "\n : ";
-  }
+  if (debug) [[unlikely]] TraceLine("Analizing  [,] ", conjunction, goalFrame, "\n : ");
 
   if (first->Tag() == zavo::kTypeVar) return CallVariable(frame, static_cast<pVar*>(first), rest);
 
-  if (debug) [[unlikely]] {
-    TraceTerm(first, goalFrame);
-    *log << "\n";
-  }
+  if (debug) [[unlikely]] TraceLine("", first, goalFrame, "\n");
   // The anonymous variable as a goal is an unbound variable.
   if (first->Tag() == zavo::kTypeAnonim) return -1;
   if (first->TagCallable() && static_cast<FunctorBase*>(first)->def == nullptr) return -1;
   if (first->TagCallable() && static_cast<FunctorBase*>(first)->def->predicate) {
-    if (debug) [[unlikely]] *log << "run predicat\n";
+    if (debug) [[unlikely]] TraceText("run predicat\n");
     int ok = RunPredicate(first, goalFrame);
     f.ruleCursor = rules.First();
     f.goal = rest;

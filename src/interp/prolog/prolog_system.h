@@ -325,6 +325,13 @@ private:
   // The number of the frame at a stack index (the index itself outside the
   // stack), as traces show frames.
   std::int64_t NumberAt(int index);
+  // The trace lines of the engine's steps, out of their way while no trace
+  // is written.
+  void TraceForward(int frame);
+  void TraceSearch(Rule* found);
+  void TraceText(const char* text);
+  // `before`, the term read in `frame`, `after`.
+  void TraceLine(const char* before, pObj* t, int frame, const char* after);
   // Clause search for a goal read in frame `read` (-1: a term owned by a
   // cell), the new frames called from `parent`. When `reuse` is a frame
   // index, a clause that leaves no choice point gets that frame's place
