@@ -302,6 +302,8 @@ private:
   [[noreturn]] static void BadCell();
   int BindCell(pDVar& cell, pObj* t, int frame);
   int BindOnFullTrail(pDVar& cell, pObj* t, int frame);
+  // The binding of BindShared and BindFresh once the trail has the cell.
+  void SetShared(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
   // The trail keeps the cells older than the newest choice point (all of
   // them while every frame stays). Newer cells need no undoing: backtracking
   // gives back their environments.
@@ -499,13 +501,7 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
       return BindOnFullTrail(cell, t, zavo::EnvStore::EnvOfCells(frame)->id);
     }
   }
-  bool counted = frame != home && !zavo::Ground(t);
-  if (counted) {
-    NoteHold(cell, zavo::EnvStore::EnvOfCells(home), zavo::EnvStore::EnvOfCells(frame), t);
-  }
-  cell.term = t;
-  cell.at = static_cast<int>((reinterpret_cast<const char*>(frame) - base) >> 4);
-  cell.counted = counted;
+  SetShared(cell, home, t, frame, base);
   return 1;
 }
 
@@ -517,6 +513,11 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
       return;
     }
   }
+  SetShared(cell, home, t, frame, base);
+}
+
+[[gnu::always_inline]] inline void PrologSystem::SetShared(pDVar& cell, pDVar* home, pObj* t,
+                                                           pDVar* frame, const char* base) {
   bool counted = frame != home && !zavo::Ground(t);
   if (counted) {
     NoteHold(cell, zavo::EnvStore::EnvOfCells(home), zavo::EnvStore::EnvOfCells(frame), t);

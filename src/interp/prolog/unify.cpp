@@ -95,29 +95,37 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, Cells home, const ChainEn
   sys.BindOwned(cell, zavo::EnvStore::EnvOfCells(home), zavo::CopyGround(t));
 }
 
+[[gnu::noinline]] void BindFreshCopy(PrologSystem& sys, pDVar& cell, Cells home, pObj* t) {
+  sys.BindFreshOwned(cell, zavo::EnvStore::EnvOfCells(home), zavo::CopyGround(t));
+}
+
 // Binds the cell to the non-variable term t read in `frame` (`owned`: the
-// cells of a term owned by a cell).
-[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, const char* base, pDVar& cell,
-                                            Cells home, pObj* t, Cells frame, Cells owned) {
+// cells of a term owned by a cell). kFresh: the cell is an unbound one of
+// the environment made last.
+template <bool kFresh>
+[[gnu::always_inline]] inline void BindTermTo(PrologSystem& sys, const char* base, pDVar& cell,
+                                              Cells home, pObj* t, Cells frame, Cells owned) {
   if (frame == owned) [[unlikely]] {
-    BindCopy(sys, cell, home, t);
+    if (kFresh) {
+      BindFreshCopy(sys, cell, home, t);
+    } else {
+      BindCopy(sys, cell, home, t);
+    }
+  } else if (kFresh) {
+    sys.BindFresh(cell, home, t, frame, base);
   } else {
     sys.BindShared(cell, home, t, frame, base);
   }
 }
 
-[[gnu::noinline]] void BindFreshCopy(PrologSystem& sys, pDVar& cell, Cells home, pObj* t) {
-  sys.BindFreshOwned(cell, zavo::EnvStore::EnvOfCells(home), zavo::CopyGround(t));
+[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, const char* base, pDVar& cell,
+                                            Cells home, pObj* t, Cells frame, Cells owned) {
+  BindTermTo<false>(sys, base, cell, home, t, frame, owned);
 }
 
-// BindTerm for an unbound cell of the environment made last.
 [[gnu::always_inline]] inline void BindFreshTerm(PrologSystem& sys, const char* base, pDVar& cell,
                                                  Cells home, pObj* t, Cells frame, Cells owned) {
-  if (frame == owned) [[unlikely]] {
-    BindFreshCopy(sys, cell, home, t);
-  } else {
-    sys.BindFresh(cell, home, t, frame, base);
-  }
+  BindTermTo<true>(sys, base, cell, home, t, frame, owned);
 }
 
 }  // namespace
