@@ -195,6 +195,15 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
   // The first occurrence of a variable of the head, w, met with x (read in
   // `from`): w's cell, in the new environment, is unbound. The bindings the
   // general case below makes, without looking at that cell.
+  //
+  // That holds of the terms of the head the walk reaches by itself. A term
+  // reached through a binding of the head's side is another clause's (read
+  // in another environment), or a term of this head that a variable was
+  // bound to on the way, whose first occurrences may be bound by now: from
+  // the first such step into the new environment on, every variable goes the
+  // general way. The new environment's cells while the walk is the head's
+  // own, else none.
+  Cells headCells = kHead ? rp : nullptr;
   auto joinFresh = [&](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
     pDVar& fresh = CellOf(rp, w);
     const int tx = x->Tag();
@@ -219,7 +228,7 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
   for (;;) {
     ta = a->Tag();
     tb = b->Tag();
-    if (kHead && tb == kTypeVar && static_cast<pVar*>(b)->headFirst) {
+    if (kHead && tb == kTypeVar && static_cast<pVar*>(b)->headFirst && rp == headCells) {
       joinFresh(a, lp, static_cast<pVar*>(b));
       goto settled;
     }
@@ -278,6 +287,7 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
           if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
           rp = cellsAt(c.at);
           b = c.term;
+          if (kHead && rp == topRp) headCells = nullptr;
           continue;
         }
         BindTerm(*this, base, c, rp, a, lp, owned);
@@ -292,7 +302,7 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
       if (n > 0) {
         pObj* const* xa = fa->args.Data();
         pObj* const* xb = fb->args.Data();
-        if (kHead && fb->freshArgs) {
+        if (kHead && fb->freshArgs && rp == headCells) {
           // A compound of the head whose arguments are all first
           // occurrences of variables (a list cell [H|T]): each takes its
           // binding in turn, in the order the walk would take them.

@@ -100,6 +100,28 @@ TEST(PrologHeads, FirstOccurrencesTakeWhatTheGoalHolds) {
   for (const Case& c : cases) ExpectBothWays(sys, c);
 }
 
+// A variable of a head whose first occurrence the walk skipped (its goal
+// took the whole structure) or met already, reached again through a binding,
+// is unified as any bound variable is: the head's term bound to a goal's
+// variable, and another clause's head met through the bindings of the goal.
+TEST(PrologHeads, VariablesReachedThroughBindingsAreNotTakenForFreshOnes) {
+  PrologSystem sys(10000, 10000);
+  ConsultText(sys,
+              "app([], L, L).\n"
+              "app([H | T], L, [R]) :- app(T, L, R).\n"
+              "p(f(Y), f(a), Z, Z).\n"
+              "s(f(Y), Z, Z, Y).\n");
+  const Case cases[] = {
+      {"?- app(X, Y, L), app([], L, L), X = [a], !.", "X = [ a ]\nY = L_2\nL = [ L_2 ]\nyes\n"},
+      {"?- app(X, Y, L), app([], L, L), X = [a, b], !.", "X = [ a , b ]\nY = L_3\nL = [ [ L_3 ] ]\nyes\n"},
+      {"?- p(G, G, G, f(b)).", "no\n"},
+      {"?- p(G, G, G, f(a)).", "G = f(a)\nyes\n"},
+      {"?- s(G, G, f(c), W).", "G = f(c)\nW = c\nyes\n"},
+      {"?- s(G, G, f(c), d).", "no\n"},
+  };
+  for (const Case& c : cases) ExpectBothWays(sys, c);
+}
+
 TEST(PrologHeads, TheFirstArgumentPicksTheClausesOfItsKindNameAndArity) {
   PrologSystem sys(10000, 10000);
   ConsultText(sys,
