@@ -230,8 +230,6 @@ public:
   void BindFresh(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
   // The same for a term the cell owns.
   void BindFreshOwned(pDVar& cell, zavo::Env* home, pObj* t);
-  // The names that variables print by in ViewMode 0.
-  const ListofNames* CurrentNames() const { return names; }
 
   // ---- State, in the order of the interpreter's record
   pOperatorManager operators;
@@ -286,15 +284,9 @@ public:
 
   // ---- Engine internals shared by the clause search, unification and the
   // built-ins.
-  // Whether the running search gives back frames that backtracking cannot
-  // reach (off while the debug flag is on, so traces show every frame).
-  bool Thrifty() const { return thrifty_; }
   // Unifies a read in frame `lp` with b read in `rp`; a frame of -1 reads a
   // term owned by a cell, which is copied where a binding would share it.
   int Unify(pObj* a, int lp, pObj* b, int rp);
-  // The same for two compounds of one name and arity: their arguments
-  // pairwise, as Unify takes them.
-  int UnifyArguments(Functor* a, int lp, Functor* b, int rp);
 
 private:
   friend class ValueStack;
@@ -413,6 +405,8 @@ private:
 
   std::ostream discard_{nullptr};
   zavo::ReadIssue readIssue_;
+  // Whether the running search gives back frames that backtracking cannot
+  // reach (off while the debug flag is on, so traces show every frame).
   bool thrifty_ = false;
   // Cells of environments numbered below this are kept on the trail.
   std::int64_t trailBelow_ = std::numeric_limits<std::int64_t>::max();
@@ -431,13 +425,15 @@ private:
   // Room for `more` pairs above the `waiting` ones of `pending` (a local
   // array or the vector): the vector, grown, with the waiting pairs in it.
   UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
-  // Unify, or UnifyArguments with kArguments, the environments given by
+  // Unify, or with kArguments the arguments of two compounds of one name and
+  // arity pairwise, as Unify takes them; the environments given by
   // their cells (EnvStore::CellsOfAny). With kHead, b is a clause head read
   // in the environment made for it last.
   template <bool kHead, bool kArguments>
   int UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp);
-  // Unify and UnifyArguments of a goal (read in lp) and a clause head read
-  // in its new environment (rp), with the environments given by their cells.
+  // Unify of a goal (read in lp) and a clause head read in its new
+  // environment (rp), and of their arguments pairwise, with the environments
+  // given by their cells.
   int UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp);
   int UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp);
   int capture_ = 0;    // > 0 while a term is formatted for the host

@@ -137,10 +137,6 @@ int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
   return UnifyFrom<false, false>(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp));
 }
 
-int PrologSystem::UnifyArguments(Functor* a, int lp, Functor* b, int rp) {
-  return UnifyFrom<false, true>(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp));
-}
-
 int PrologSystem::UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
   return UnifyFrom<true, false>(a, lp, b, rp);
 }
