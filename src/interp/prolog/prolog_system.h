@@ -425,17 +425,26 @@ private:
   // Room for `more` pairs above the `waiting` ones of `pending` (a local
   // array or the vector): the vector, grown, with the waiting pairs in it.
   UnifyPair* MorePending(UnifyPair* pending, int waiting, int more, int& room);
-  // Unify, or with kArguments the arguments of two compounds of one name and
-  // arity pairwise, as Unify takes them; the environments given by
-  // their cells (EnvStore::CellsOfAny). With kHead, b is a clause head read
-  // in the environment made for it last.
-  template <bool kHead, bool kArguments>
+  // Unify, with the environments given by their cells
+  // (EnvStore::CellsOfAny). With kHead, b is a term of a clause head, met
+  // where the walk of the head reaches it by itself, read in the
+  // environment made for it last.
+  template <bool kHead>
   int UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp);
   // Unify of a goal (read in lp) and a clause head read in its new
   // environment (rp), and of their arguments pairwise, with the environments
   // given by their cells.
   int UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp);
-  int UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp);
+  int UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp) {
+    if (trailBelow_ == std::numeric_limits<std::int64_t>::max()) {
+      return UnifyHead<true>(a, lp, b, rp);
+    }
+    return UnifyHead<false>(a, lp, b, rp);
+  }
+  // UnifyArgumentsIn, the trail boundary read once: with kTrailAll the
+  // trail keeps every cell (the new environment's too).
+  template <bool kTrailAll>
+  int UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp);
   int capture_ = 0;    // > 0 while a term is formatted for the host
   int readDepth_ = 0;  // nesting of the reader's recursion
   DFunc* conjunction_ = nullptr;  // the definition of the comma operator

@@ -13,6 +13,13 @@
 // share subterms) passes through bindings again and again. That is a stack
 // overflow, as a full stack is.
 //
+// A goal meets a clause head of its name and arity argument by argument
+// (UnifyHead): the arguments a head most often has, first occurrences of
+// variables, atoms, numbers and compounds of first occurrences, are unified
+// on the spot, each other pair the general way, whole before the next, in
+// the same order and with the same bindings as the general walk of the two
+// compounds.
+//
 // A frame of -1 reads a term owned by a cell (the result of "is", a term
 // made by a predicate): such a term has no variables, and a cell bound to it
 // gets a copy of its own, so that no binding outlives the term it shares.
@@ -134,18 +141,163 @@ template <bool kFresh>
 // address the store gives a place of -1, which is no environment's. (A term
 // read in a given-back environment has no variables: the place it had does.)
 int PrologSystem::Unify(pObj* a, int lp, pObj* b, int rp) {
-  return UnifyFrom<false, false>(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp));
+  return UnifyFrom<false>(a, envs.CellsOfAny(lp), b, envs.CellsOfAny(rp));
 }
 
 int PrologSystem::UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
-  return UnifyFrom<true, false>(a, lp, b, rp);
+  return UnifyFrom<true>(a, lp, b, rp);
 }
 
-int PrologSystem::UnifyArgumentsIn(Functor* a, pDVar* lp, Functor* b, pDVar* rp) {
-  return UnifyFrom<true, true>(a, lp, b, rp);
+// Each argument of the head is met where the walk of the head reaches it by
+// itself, later than every term it walked before: the first occurrences of
+// variables there are still unbound, whatever the bindings made before.
+template <bool kTrailAll>
+int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) {
+  pObj* const* xa = goal->args.Data();
+  pObj* const* xb = head->args.Data();
+  pObj* const* const xaEnd = xa + head->Arity();
+  char* const base = envs.Base();
+  auto cellsAt = [base](int at) {
+    const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(at));
+    return reinterpret_cast<Cells>(base + (place << 4));
+  };
+  auto atOf = [base](const pDVar* cells) {
+    return static_cast<int>((reinterpret_cast<const char*>(cells) - base) >> 4);
+  };
+  const int rpAt = atOf(rp);
+  // The unbound cell `fresh` of the new environment takes the non-variable
+  // term t read at place `at`.
+  auto bindFresh = [&](pDVar& fresh, pObj* t, int at) __attribute__((always_inline)) {
+    // A term with variables is never one a cell owns.
+    bool counted = false;
+    if (zavo::Ground(t)) {
+      if (at == -1) [[unlikely]] {
+        BindFreshCopy(*this, fresh, rp, t);
+        return;
+      }
+    } else {
+      counted = at != rpAt;
+    }
+    if (kTrailAll && !trail.TryPush(&fresh)) [[unlikely]] BindOnFullTrail(fresh, t, 0);
+    if (counted) ++zavo::EnvStore::EnvOfCells(cellsAt(at))->refs;
+    fresh.term = t;
+    fresh.at = at;
+    fresh.counted = counted;
+  };
+  // The unbound cell c of the environment `home` (made before the new one)
+  // takes the head's non-variable term t.
+  auto bindOlder = [&](pDVar& c, Cells home, pObj* t) __attribute__((always_inline)) {
+    if (kTrailAll || zavo::EnvStore::EnvOfCells(home)->number < trailBelow_) {
+      if (!trail.TryPush(&c)) [[unlikely]] BindOnFullTrail(c, t, 0);
+    }
+    const bool counted = home != rp && !zavo::Ground(t);
+    if (counted) ++zavo::EnvStore::EnvOfCells(rp)->refs;
+    c.term = t;
+    c.at = rpAt;
+    c.counted = counted;
+  };
+  // The first occurrence w of a head variable meets x, read in `from`.
+  auto joinFresh = [&](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
+    pDVar& fresh = CellOf(rp, w);
+    const int tx = x->Tag();
+    if (tx == kTypeVar) {
+      pDVar& mine = CellOf(from, static_cast<pVar*>(x));
+      if (mine.term == nullptr) {
+        BindShared(mine, from, w, rp, base);
+      } else if (mine.term->Tag() != kTypeVar) {
+        bindFresh(fresh, mine.term, mine.at);
+      } else {
+        BindVariables(*this, fresh, rp, static_cast<pVar*>(x), from, &mine);
+      }
+    } else if (tx != kTypeAnonim) {
+      bindFresh(fresh, x, atOf(from));
+    }
+  };
+  for (; xa != xaEnd; ++xa, ++xb) {
+    pObj* x = xa[0];
+    pObj* const h = xb[0];
+    const int th = h->Tag();
+    Cells from = lp;
+    if (th == kTypeVar) {
+      if (static_cast<pVar*>(h)->headFirst) {
+        joinFresh(x, from, static_cast<pVar*>(h));
+        continue;
+      }
+    } else if (th == kTypeAnonim) {
+      continue;
+    } else {
+      int tx = x->Tag();
+      if (tx == kTypeVar) {
+        // Follows the bindings of x to their end.
+        pDVar* c = &CellOf(from, static_cast<pVar*>(x));
+        long steps = limits.steps;
+        while (c->term != nullptr) {
+          if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+          from = cellsAt(c->at);
+          x = c->term;
+          tx = x->Tag();
+          if (tx != kTypeVar) break;
+          c = &CellOf(from, static_cast<pVar*>(x));
+        }
+        if (tx == kTypeVar) {
+          bindOlder(*c, from, h);
+          continue;
+        }
+      }
+      if (tx != th) {
+        if (tx == kTypeAnonim) continue;
+        return 0;
+      }
+      if (th == kTypeFunctor) {
+        auto* fx = static_cast<Functor*>(x);
+        auto* fh = static_cast<Functor*>(h);
+        if (fx->def != fh->def || fx->Arity() != fh->Arity()) return 0;
+        if (fh->freshArgs) {
+          // A compound of first occurrences ([H|T]): each takes its binding.
+          pObj* const* ya = fx->args.Data();
+          pObj* const* yb = fh->args.Data();
+          const int m = fh->Arity();
+          if (m == 2) {
+            joinFresh(ya[0], from, static_cast<pVar*>(yb[0]));
+            joinFresh(ya[1], from, static_cast<pVar*>(yb[1]));
+          } else {
+            for (int j = 0; j < m; ++j) joinFresh(ya[j], from, static_cast<pVar*>(yb[j]));
+          }
+          continue;
+        }
+        // The arguments one by one: first occurrences and anonymous
+        // variables here, the others the general way, each whole before the
+        // next as the walk takes them.
+        pObj* const* ya = fx->args.Data();
+        pObj* const* yb = fh->args.Data();
+        const int m = fh->Arity();
+        for (int j = 0; j < m; ++j) {
+          pObj* const y = yb[j];
+          const int ty = y->Tag();
+          if (ty == kTypeVar && static_cast<pVar*>(y)->headFirst) {
+            joinFresh(ya[j], from, static_cast<pVar*>(y));
+          } else if (ty != kTypeAnonim && UnifyFrom<true>(ya[j], from, y, rp) == 0) {
+            return 0;
+          }
+        }
+        continue;
+      } else if (th == kTypeAtom) {
+        if (static_cast<Atom*>(x)->def != static_cast<Atom*>(h)->def) return 0;
+        continue;
+      } else {
+        if (static_cast<RealNumber*>(x)->value != static_cast<RealNumber*>(h)->value) return 0;
+        continue;
+      }
+    }
+    if (UnifyFrom<true>(x, from, h, rp) == 0) return 0;
+  }
+  return 1;
 }
 
-template <bool kHead, bool kArguments>
+template int PrologSystem::UnifyHead<false>(Functor*, pDVar*, Functor*, pDVar*);
+template int PrologSystem::UnifyHead<true>(Functor*, pDVar*, Functor*, pDVar*);
+
+template <bool kHead>
 int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
   const Cells owned = envs.CellsAt(-1);
   // The pairs waiting, newest on top: in this array while they fit, then in
@@ -166,28 +318,7 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
   int tb;
   Functor* fa;
   Functor* fb;
-  // The arguments of the two compounds asked for, with kArguments,
-  // are taken one after the other in place: the first with all that waits
-  // below it, then the next. They never wait on the stack.
-  // A walk by one pointer: the other compound's argument is at a fixed
-  // distance from it.
-  pObj* const none[1] = {nullptr};
-  pObj* const* topA = none;
-  pObj* const* topEnd = none + 1;
-  std::ptrdiff_t topToB = 0;
-  const Cells topLp = lp;
   const Cells topRp = rp;
-  if (kArguments) {
-    fa = static_cast<Functor*>(a);
-    fb = static_cast<Functor*>(b);
-    const int n = fa->Arity();
-    if (n == 0) return 1;
-    topA = fa->args.Data();
-    topEnd = topA + n;
-    topToB = fb->args.Data() - topA;
-    a = topA[0];
-    b = topA[topToB];
-  }
   // The first occurrence of a variable of the head, w, met with x (read in
   // `from`): w's cell, in the new environment, is unbound. The bindings the
   // general case below makes, without looking at that cell.
@@ -216,11 +347,6 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
       BindFreshTerm(*this, base, fresh, rp, x, from, owned);
     }
   };
-  if (kHead && kArguments && fb->freshArgs) {
-    // A head whose arguments are all first occurrences (tak(X, Y, Z, A)).
-    for (; topA != topEnd; ++topA) joinFresh(topA[0], lp, static_cast<pVar*>(topA[topToB]));
-    return 1;
-  }
   for (;;) {
     ta = a->Tag();
     tb = b->Tag();
@@ -335,14 +461,7 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
       if (static_cast<Atom*>(a)->def != static_cast<Atom*>(b)->def) return 0;
     }
   settled:
-    if (waiting == 0) {
-      if (++topA == topEnd) return 1;
-      a = topA[0];
-      b = topA[topToB];
-      lp = topLp;
-      rp = topRp;
-      continue;
-    }
+    if (waiting == 0) return 1;
     const UnifyPair& p = pending[--waiting];
     a = p.a;
     b = p.b;

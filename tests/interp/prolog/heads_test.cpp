@@ -122,6 +122,46 @@ TEST(PrologHeads, VariablesReachedThroughBindingsAreNotTakenForFreshOnes) {
   for (const Case& c : cases) ExpectBothWays(sys, c);
 }
 
+// Compounds of a head that mix first occurrences with atoms, numbers,
+// recurring and anonymous variables and deeper structures, met by goals
+// whose arguments are bound, unbound, or bound during the same unification
+// to terms of the head itself.
+TEST(PrologHeads, MixedCompoundsBindLikeTheWholeWalk) {
+  PrologSystem sys(10000, 10000);
+  ConsultText(sys,
+              "q(f(A, _, b, A), A).\n"
+              "r([x | T], T).\n"
+              "n(g(h(X), X, Y), Y).\n"
+              "t(f(A, B), f(C, A), B, C).\n"
+              "v(f(A), A, g(A, B), B).\n"
+              "w(p(1, Z, 2.5), Z, k).\n");
+  const Case cases[] = {
+      {"?- q(f(1, 2, b, 1), R).", "R = 1\nyes\n"},
+      {"?- q(f(1, 2, b, 3), R).", "no\n"},
+      {"?- q(f(P, Q, b, c), P).", "P = c\nQ = ???\nyes\n"},
+      {"?- q(F, z).", "F = f(z,_,b,z)\nyes\n"},
+      {"?- q(f(V, _, W, V), V), W = b.", "V = A_1\nW = b\nyes\n"},
+      {"?- r([x, y, z], T).", "T = [ y , z ]\nyes\n"},
+      {"?- r([y], T).", "no\n"},
+      {"?- r(L, [e]).", "L = [ x , e ]\nyes\n"},
+      {"?- n(g(h(1), 1, 2), Y).", "Y = 2\nyes\n"},
+      {"?- n(g(H, 4, Q), 5).", "H = h(4)\nQ = 5\nyes\n"},
+      {"?- n(g(h(U), 3, U), W).", "U = 3\nW = 3\nyes\n"},
+      {"?- t(G, G, P, Q).", "G = f(C_1,C_1)\nP = C_1\nQ = C_1\nyes\n"},
+      {"?- t(G, G, 1, 2).", "no\n"},
+      {"?- t(G, G, 1, 1).", "G = f(1,1)\nyes\n"},
+      {"?- t(f(1, 2), f(3, 1), B, C).", "B = 2\nC = 3\nyes\n"},
+      {"?- t(f(1, 2), f(3, 4), B, C).", "no\n"},
+      {"?- v(G, G, H, H).", "G = f(f(...))\nH = g(f(...),g(f(...),...))\nyes\n"},
+      {"?- v(F, 7, g(S, 8), T).", "F = f(7)\nS = 7\nT = 8\nyes\n"},
+      {"?- X is 3 - 2, w(p(X, a, Y), Z, K).", "X = 1\nY = 2.5\nZ = a\nK = k\nyes\n"},
+      {"?- w(p(1.0, M, 2.5), n, k).", "M = n\nyes\n"},
+      {"?- w(p(2, M, 2.5), n, k).", "no\n"},
+      {"?- w(W, Z, Z).", "W = p(1,k,2.5)\nZ = k\nyes\n"},
+  };
+  for (const Case& c : cases) ExpectBothWays(sys, c);
+}
+
 TEST(PrologHeads, TheFirstArgumentPicksTheClausesOfItsKindNameAndArity) {
   PrologSystem sys(10000, 10000);
   ConsultText(sys,
