@@ -171,14 +171,21 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
     // A term with variables is never one a cell owns.
     bool counted = false;
     if (zavo::Ground(t)) {
-      if (at == -1) [[unlikely]] {
-        BindFreshCopy(*this, fresh, rp, t);
-        return;
+      if (at == -1) {
+        // A number owned by a cell (the value of an arithmetic step, passed
+        // down a recursion) is owned once more, here without a call.
+        if (t->Tag() != kTypeNumber || t->moreOwners == UINT16_MAX) [[unlikely]] {
+          BindFreshCopy(*this, fresh, rp, t);
+          return;
+        }
+        ++t->moreOwners;
+        envs.NoteOwner(zavo::EnvStore::EnvOfCells(rp));
       }
     } else {
       counted = at != rpAt;
     }
-    if (kTrailAll && !trail.TryPush(&fresh)) [[unlikely]] BindOnFullTrail(fresh, t, 0);
+    // (On a full trail the number just owned is given up: -1.)
+    if (kTrailAll && !trail.TryPush(&fresh)) [[unlikely]] BindOnFullTrail(fresh, t, at == -1 ? -1 : 0);
     if (counted) ++zavo::EnvStore::EnvOfCells(cellsAt(at))->refs;
     fresh.term = t;
     fresh.at = at;
@@ -196,6 +203,20 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
     c.at = rpAt;
     c.counted = counted;
   };
+  // The unbound cell c of the environment `home` joins the unbound first
+  // occurrence w of a variable of the head: remembered, as the new
+  // environment is a frame's that may end before `home`.
+  auto bindToHead = [&](pDVar& c, Cells home, pVar* w) __attribute__((always_inline)) {
+    zavo::Env* const e = zavo::EnvStore::EnvOfCells(home);
+    if (kTrailAll || e->number < trailBelow_) {
+      if (!trail.TryPush(&c)) [[unlikely]] BindOnFullTrail(c, w, 0);
+    }
+    const bool counted = home != rp;
+    if (counted) NoteHold(c, e, zavo::EnvStore::EnvOfCells(rp), w);
+    c.term = w;
+    c.at = rpAt;
+    c.counted = counted;
+  };
   // The first occurrence w of a head variable meets x, read in `from`.
   auto joinFresh = [&](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
     pDVar& fresh = CellOf(rp, w);
@@ -203,7 +224,7 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
     if (tx == kTypeVar) {
       pDVar& mine = CellOf(from, static_cast<pVar*>(x));
       if (mine.term == nullptr) {
-        BindShared(mine, from, w, rp, base);
+        bindToHead(mine, from, w);
       } else if (mine.term->Tag() != kTypeVar) {
         bindFresh(fresh, mine.term, mine.at);
       } else {
@@ -228,16 +249,25 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
     } else {
       int tx = x->Tag();
       if (tx == kTypeVar) {
-        // Follows the bindings of x to their end.
+        // Follows the bindings of x to their end: most often one, which
+        // needs no count.
         pDVar* c = &CellOf(from, static_cast<pVar*>(x));
-        long steps = limits.steps;
-        while (c->term != nullptr) {
-          if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+        if (c->term != nullptr) {
           from = cellsAt(c->at);
           x = c->term;
           tx = x->Tag();
-          if (tx != kTypeVar) break;
-          c = &CellOf(from, static_cast<pVar*>(x));
+          if (tx == kTypeVar) {
+            c = &CellOf(from, static_cast<pVar*>(x));
+            long steps = limits.steps;
+            while (c->term != nullptr) {
+              if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+              from = cellsAt(c->at);
+              x = c->term;
+              tx = x->Tag();
+              if (tx != kTypeVar) break;
+              c = &CellOf(from, static_cast<pVar*>(x));
+            }
+          }
         }
         if (tx == kTypeVar) {
           bindOlder(*c, from, h);
