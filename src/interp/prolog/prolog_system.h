@@ -224,11 +224,9 @@ public:
   // The same with both environments given by their cells (`base`: the
   // store's Base()).
   int BindShared(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
-  // The same for a cell of the environment made last, still unbound: it is
-  // newer than every choice point, and only a search that keeps every frame
-  // trails it.
-  void BindFresh(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
-  // The same for a term the cell owns.
+  // The same for a term the cell owns, the cell one of the environment made
+  // last, still unbound: it is newer than every choice point, and only a
+  // search that keeps every frame trails it.
   void BindFreshOwned(pDVar& cell, zavo::Env* home, pObj* t);
 
   // ---- State, in the order of the interpreter's record
@@ -294,7 +292,7 @@ private:
   [[noreturn]] static void BadCell();
   int BindCell(pDVar& cell, pObj* t, int frame);
   int BindOnFullTrail(pDVar& cell, pObj* t, int frame);
-  // The binding of BindShared and BindFresh once the trail has the cell.
+  // The binding of BindShared once the trail has the cell.
   void SetShared(pDVar& cell, pDVar* home, pObj* t, pDVar* frame, const char* base);
   // The trail keeps the cells older than the newest choice point (all of
   // them while every frame stays). Newer cells need no undoing: backtracking
@@ -441,6 +439,9 @@ private:
     }
     return UnifyHead<false>(a, lp, b, rp);
   }
+  // The bindings a head's unification makes (unify.cpp).
+  template <bool kTrailAll>
+  struct HeadBinder;
   // UnifyArgumentsIn, the trail boundary read once: with kTrailAll the
   // trail keeps every cell (the new environment's too).
   template <bool kTrailAll>
@@ -508,17 +509,6 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
   }
   SetShared(cell, home, t, frame, base);
   return 1;
-}
-
-[[gnu::always_inline]] inline void PrologSystem::BindFresh(pDVar& cell, pDVar* home, pObj* t,
-                                                           pDVar* frame, const char* base) {
-  if (trailBelow_ == std::numeric_limits<std::int64_t>::max()) {
-    if (!trail.TryPush(&cell)) [[unlikely]] {
-      BindOnFullTrail(cell, t, zavo::EnvStore::EnvOfCells(frame)->id);
-      return;
-    }
-  }
-  SetShared(cell, home, t, frame, base);
 }
 
 [[gnu::always_inline]] inline void PrologSystem::SetShared(pDVar& cell, pDVar* home, pObj* t,

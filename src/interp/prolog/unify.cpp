@@ -107,32 +107,14 @@ inline int BindToChain(PrologSystem& sys, pDVar& cell, Cells home, const ChainEn
 }
 
 // Binds the cell to the non-variable term t read in `frame` (`owned`: the
-// cells of a term owned by a cell). kFresh: the cell is an unbound one of
-// the environment made last.
-template <bool kFresh>
-[[gnu::always_inline]] inline void BindTermTo(PrologSystem& sys, const char* base, pDVar& cell,
-                                              Cells home, pObj* t, Cells frame, Cells owned) {
+// cells of a term owned by a cell).
+[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, const char* base, pDVar& cell,
+                                            Cells home, pObj* t, Cells frame, Cells owned) {
   if (frame == owned) [[unlikely]] {
-    if (kFresh) {
-      BindFreshCopy(sys, cell, home, t);
-    } else {
-      BindCopy(sys, cell, home, t);
-    }
-  } else if (kFresh) {
-    sys.BindFresh(cell, home, t, frame, base);
+    BindCopy(sys, cell, home, t);
   } else {
     sys.BindShared(cell, home, t, frame, base);
   }
-}
-
-[[gnu::always_inline]] inline void BindTerm(PrologSystem& sys, const char* base, pDVar& cell,
-                                            Cells home, pObj* t, Cells frame, Cells owned) {
-  BindTermTo<false>(sys, base, cell, home, t, frame, owned);
-}
-
-[[gnu::always_inline]] inline void BindFreshTerm(PrologSystem& sys, const char* base, pDVar& cell,
-                                                 Cells home, pObj* t, Cells frame, Cells owned) {
-  BindTermTo<true>(sys, base, cell, home, t, frame, owned);
 }
 
 }  // namespace
@@ -151,23 +133,31 @@ int PrologSystem::UnifyIn(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
 // Each argument of the head is met where the walk of the head reaches it by
 // itself, later than every term it walked before: the first occurrences of
 // variables there are still unbound, whatever the bindings made before.
+// The bindings made in the new environment of a clause head (its cells rp)
+// and in the environments of a goal's terms, while the head is unified with
+// the goal.
+// kTrailAll: the trail keeps every cell, the new ones too.
 template <bool kTrailAll>
-int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) {
-  pObj* const* xa = goal->args.Data();
-  pObj* const* xb = head->args.Data();
-  pObj* const* const xaEnd = xa + head->Arity();
-  char* const base = envs.Base();
-  auto cellsAt = [base](int at) {
+struct PrologSystem::HeadBinder {
+  PrologSystem& sys;
+  char* const base;
+  pDVar* const rp;
+  const int rpAt;
+
+  [[gnu::always_inline]] HeadBinder(PrologSystem& s, pDVar* cells)
+      : sys(s), base(s.envs.Base()), rp(cells), rpAt(AtOf(cells)) {}
+
+  [[gnu::always_inline]] Cells CellsAt(int at) const {
     const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(at));
     return reinterpret_cast<Cells>(base + (place << 4));
-  };
-  auto atOf = [base](const pDVar* cells) {
+  }
+  [[gnu::always_inline]] int AtOf(const pDVar* cells) const {
     return static_cast<int>((reinterpret_cast<const char*>(cells) - base) >> 4);
-  };
-  const int rpAt = atOf(rp);
+  }
+
   // The unbound cell `fresh` of the new environment takes the non-variable
   // term t read at place `at`.
-  auto bindFresh = [&](pDVar& fresh, pObj* t, int at) __attribute__((always_inline)) {
+  [[gnu::always_inline]] void Fresh(pDVar& fresh, pObj* t, int at) {
     // A term with variables is never one a cell owns.
     bool counted = false;
     if (zavo::Ground(t)) {
@@ -175,64 +165,85 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
         // A number owned by a cell (the value of an arithmetic step, passed
         // down a recursion) is owned once more, here without a call.
         if (t->Tag() != kTypeNumber || t->moreOwners == UINT16_MAX) [[unlikely]] {
-          BindFreshCopy(*this, fresh, rp, t);
+          BindFreshCopy(sys, fresh, rp, t);
           return;
         }
         ++t->moreOwners;
-        envs.NoteOwner(zavo::EnvStore::EnvOfCells(rp));
+        sys.envs.NoteOwner(zavo::EnvStore::EnvOfCells(rp));
       }
     } else {
       counted = at != rpAt;
     }
     // (On a full trail the number just owned is given up: -1.)
-    if (kTrailAll && !trail.TryPush(&fresh)) [[unlikely]] BindOnFullTrail(fresh, t, at == -1 ? -1 : 0);
-    if (counted) ++zavo::EnvStore::EnvOfCells(cellsAt(at))->refs;
+    if (kTrailAll && !sys.trail.TryPush(&fresh)) [[unlikely]] {
+      sys.BindOnFullTrail(fresh, t, at == -1 ? -1 : 0);
+    }
+    if (counted) ++zavo::EnvStore::EnvOfCells(CellsAt(at))->refs;
     fresh.term = t;
     fresh.at = at;
     fresh.counted = counted;
-  };
-  // The unbound cell c of the environment `home` (made before the new one)
-  // takes the head's non-variable term t.
-  auto bindOlder = [&](pDVar& c, Cells home, pObj* t) __attribute__((always_inline)) {
-    if (kTrailAll || zavo::EnvStore::EnvOfCells(home)->number < trailBelow_) {
-      if (!trail.TryPush(&c)) [[unlikely]] BindOnFullTrail(c, t, 0);
+  }
+
+  // The trail takes the cell c of environment e (made before the new one)
+  // when backtracking has to undo its binding to t.
+  [[gnu::always_inline]] void Trail(pDVar& c, const zavo::Env* e, pObj* t) {
+    if (kTrailAll || e->number < sys.trailBelow_) {
+      if (!sys.trail.TryPush(&c)) [[unlikely]] sys.BindOnFullTrail(c, t, 0);
     }
+  }
+
+  // The unbound cell c of the environment `home` takes the head's
+  // non-variable term t.
+  [[gnu::always_inline]] void Older(pDVar& c, Cells home, pObj* t) {
+    Trail(c, zavo::EnvStore::EnvOfCells(home), t);
     const bool counted = home != rp && !zavo::Ground(t);
     if (counted) ++zavo::EnvStore::EnvOfCells(rp)->refs;
     c.term = t;
     c.at = rpAt;
     c.counted = counted;
-  };
+  }
+
   // The unbound cell c of the environment `home` joins the unbound first
   // occurrence w of a variable of the head: remembered, as the new
   // environment is a frame's that may end before `home`.
-  auto bindToHead = [&](pDVar& c, Cells home, pVar* w) __attribute__((always_inline)) {
+  [[gnu::always_inline]] void ToHead(pDVar& c, Cells home, pVar* w) {
     zavo::Env* const e = zavo::EnvStore::EnvOfCells(home);
-    if (kTrailAll || e->number < trailBelow_) {
-      if (!trail.TryPush(&c)) [[unlikely]] BindOnFullTrail(c, w, 0);
-    }
+    Trail(c, e, w);
     const bool counted = home != rp;
-    if (counted) NoteHold(c, e, zavo::EnvStore::EnvOfCells(rp), w);
+    if (counted) sys.NoteHold(c, e, zavo::EnvStore::EnvOfCells(rp), w);
     c.term = w;
     c.at = rpAt;
     c.counted = counted;
-  };
-  // The first occurrence w of a head variable meets x, read in `from`.
-  auto joinFresh = [&](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
+  }
+
+  // The first occurrence w of a variable of the head, whose cell is still
+  // unbound, meets x read in `from`.
+  [[gnu::always_inline]] void Join(pObj* x, Cells from, pVar* w) {
     pDVar& fresh = CellOf(rp, w);
     const int tx = x->Tag();
     if (tx == kTypeVar) {
       pDVar& mine = CellOf(from, static_cast<pVar*>(x));
       if (mine.term == nullptr) {
-        bindToHead(mine, from, w);
+        ToHead(mine, from, w);
       } else if (mine.term->Tag() != kTypeVar) {
-        bindFresh(fresh, mine.term, mine.at);
+        Fresh(fresh, mine.term, mine.at);
       } else {
-        BindVariables(*this, fresh, rp, static_cast<pVar*>(x), from, &mine);
+        BindVariables(sys, fresh, rp, static_cast<pVar*>(x), from, &mine);
       }
     } else if (tx != kTypeAnonim) {
-      bindFresh(fresh, x, atOf(from));
+      Fresh(fresh, x, AtOf(from));
     }
+  }
+};
+
+template <bool kTrailAll>
+int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) {
+  pObj* const* xa = goal->args.Data();
+  pObj* const* xb = head->args.Data();
+  pObj* const* const xaEnd = xa + head->Arity();
+  HeadBinder<kTrailAll> bind(*this, rp);
+  auto joinFresh = [&bind](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
+    bind.Join(x, from, w);
   };
   for (; xa != xaEnd; ++xa, ++xb) {
     pObj* x = xa[0];
@@ -253,7 +264,7 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
         // needs no count.
         pDVar* c = &CellOf(from, static_cast<pVar*>(x));
         if (c->term != nullptr) {
-          from = cellsAt(c->at);
+          from = bind.CellsAt(c->at);
           x = c->term;
           tx = x->Tag();
           if (tx == kTypeVar) {
@@ -261,7 +272,7 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
             long steps = limits.steps;
             while (c->term != nullptr) {
               if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
-              from = cellsAt(c->at);
+              from = bind.CellsAt(c->at);
               x = c->term;
               tx = x->Tag();
               if (tx != kTypeVar) break;
@@ -270,7 +281,7 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
           }
         }
         if (tx == kTypeVar) {
-          bindOlder(*c, from, h);
+          bind.Older(*c, from, h);
           continue;
         }
       }
@@ -361,20 +372,11 @@ int PrologSystem::UnifyFrom(pObj* a, pDVar* lp, pObj* b, pDVar* rp) {
   // general way. The new environment's cells while the walk is the head's
   // own, else none.
   Cells headCells = kHead ? rp : nullptr;
-  auto joinFresh = [&](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
-    pDVar& fresh = CellOf(rp, w);
-    const int tx = x->Tag();
-    if (tx == kTypeVar) {
-      pDVar& mine = CellOf(from, static_cast<pVar*>(x));
-      if (mine.term == nullptr) {
-        BindShared(mine, from, w, rp, base);
-      } else if (mine.term->Tag() != kTypeVar) {
-        BindFreshTerm(*this, base, fresh, rp, mine.term, cellsAt(mine.at), owned);
-      } else {
-        BindVariables(*this, fresh, rp, static_cast<pVar*>(x), from, &mine);
-      }
-    } else if (tx != kTypeAnonim) {
-      BindFreshTerm(*this, base, fresh, rp, x, from, owned);
+  auto joinFresh = [this, rp](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
+    if (trailBelow_ == std::numeric_limits<std::int64_t>::max()) {
+      HeadBinder<true>(*this, rp).Join(x, from, w);
+    } else {
+      HeadBinder<false>(*this, rp).Join(x, from, w);
     }
   };
   for (;;) {
