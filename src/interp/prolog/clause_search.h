@@ -156,7 +156,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
     if (!choice && reuse >= 0) {
       // The caller's frame goes once its goal is unified with the head.
       ValueStackItem& f = stack.Frame(reuse);
-      const int callerEnv = f.env;
+      zavo::Env* const callerEnv = f.environment;
       const int callerGoalEnv = f.heldGoalEnv;
       pDVar* const cells = stack.Reuse(rules.First(), reuse, r);
       RightPos = f.env;
@@ -168,7 +168,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
       if (unified) {
         f.remembered = Retire(callerEnv, f.remembered, f.env);
       } else {
-        envs.Drop(callerEnv);
+        envs.DropEnv(callerEnv);
       }
       // A callee whose head fails stays in the place until backtracking
       // removes it.
@@ -185,7 +185,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
     // A failed head leaves bindings of cells newer than the newest choice
     // point: the backtracking that follows, or the frame that is a choice
     // point for the next clause, gives them back.
-    if (unifyHead(r, f.cells != nullptr ? f.cells : envs.CellsOf(f.env))) {
+    if (unifyHead(r, f.environment->Cells())) {
       cursor = rules.Next(r);
       return r;
     }
@@ -225,7 +225,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
   // only, that for a compound compounds only.
   // A variable of the frame's own clause is read in the cells the frame
   // holds, without the table of environments.
-  pDVar* const readCells = read == f.env && f.cells != nullptr ? f.cells : envs.CellsOf(read);
+  pDVar* const readCells = read == f.env ? f.environment->Cells() : envs.CellsOf(read);
   pObj* arg = goal->firstArg;
   if (arg->Tag() == zavo::kTypeVar) {
     arg = zavo::clause_search::FollowBindings(*this, arg, readCells);
@@ -250,7 +250,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
   Rule* r = found->rule;
   // The frame goes once its goal is unified with the head.
   LeftPos = read;
-  const int callerEnv = f.env;
+  zavo::Env* const callerEnv = f.environment;
   const int callerGoalEnv = f.heldGoalEnv;
   pDVar* const cells = stack.Reuse(f, first, r);
   RightPos = f.env;
@@ -269,7 +269,7 @@ inline pObj* FollowBindings(const PrologSystem& sys, pObj* t, const pDVar* cells
   if (unified) {
     f.remembered = Retire(callerEnv, f.remembered, f.env);
   } else {
-    envs.Drop(callerEnv);
+    envs.DropEnv(callerEnv);
   }
   if (unified) {
     current_ = frame;

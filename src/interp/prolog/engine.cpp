@@ -289,17 +289,21 @@ void PrologSystem::LastCall(int frame) {
   c.parent = f.parent;
   c.saved = f.saved;
   c.trailMark = f.trailMark;
-  const ValueStackItem over = stack.MoveTopOver(frame);
+  // What the caller holds, read before the callee takes its place.
+  const int heldGoalEnv = f.heldGoalEnv;
+  zavo::Env* const env = f.environment;
+  const int remembered = f.remembered;
+  stack.MoveTopOver(frame);
   ValueStackItem& moved = stack.Get(frame);
-  if (over.heldGoalEnv >= 0) envs.Drop(over.heldGoalEnv);
-  moved.remembered = Retire(over.env, over.remembered, moved.env);
+  if (heldGoalEnv >= 0) envs.Drop(heldGoalEnv);
+  moved.remembered = Retire(env, remembered, moved.env);
   current_ = frame;
 }
 
 void PrologSystem::RetireTop() {
-  const ValueStackItem f = stack.TakeTop();
+  const ValueStackItem& f = stack.TakeTop();
   if (f.heldGoalEnv >= 0) envs.Drop(f.heldGoalEnv);
-  Retire(f.env, f.remembered, -1);
+  Retire(f.environment, f.remembered, -1);
 }
 
 bool PrologSystem::Backtrack() {

@@ -112,12 +112,8 @@ void PrologSystem::Collect() {
   // and from the cells it unbinds; bindings undone then only reach less.
   for (int i = 0; i < stack.Count(); ++i) {
     const ValueStackItem& f = stack.Frame(i);
-    // (A frame's environment by the cells it keeps, when it has any.)
-    if (f.cells != nullptr) {
-      envs.ReachCells(f.cells);
-    } else {
-      envs.Reach(f.env);
-    }
+    // (A frame's environment without the table of ids.)
+    envs.ReachCells(f.environment->Cells());
     envs.Reach(f.heldGoalEnv);
     // (Most frames read their goals in their own environments.)
     if (f.goalTermFrame != f.env) envs.Reach(f.goalTermFrame);

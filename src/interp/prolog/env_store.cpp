@@ -124,6 +124,7 @@ void EnvStore::FreeAll() {
   ids_ = 0;
   freeId_ = -1;
   dropped_.clear();
+  if (count_ > peak_) peak_ = count_;
   count_ = 0;
   collectAt_ = kCollectMin;
   makeBelow_ = std::min(capacity_, collectAt_);
@@ -200,6 +201,7 @@ void EnvStore::Unlink(Env* e) {
   s.nextFree = freeId_;
   freeId_ = e->id;
   e->alive = false;
+  if (count_ > peak_) peak_ = count_;
   --count_;
   if (gone_ > 64 && gone_ > count_) makeBelow_ = 0;
   int cells = e->cellCount;

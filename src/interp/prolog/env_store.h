@@ -225,7 +225,9 @@ public:
   int Collections() const { return collections_; }
 
   int Count() const { return count_; }
-  int Peak() const { return peak_; }
+  // The most environments alive at once since ResetPeak. (The count is
+  // noted as the peak when it falls, not at every Make.)
+  int Peak() const { return peak_ > count_ ? peak_ : count_; }
   void ResetPeak() { peak_ = count_; }
   int Capacity() const { return capacity_; }
   // Lets the capacity grow, a block of 500 at a time, up to `limit`.
@@ -350,23 +352,13 @@ private:
     if (id >= tableSize_) [[unlikely]] GrowTables(number);
   }
   slots_[static_cast<unsigned>(id)].env = e;
-  e->refs = 1;
-  e->id = id;
   const int place = orderCount_;
   if (place == orderRoom_) [[unlikely]] GrowOrder();
   order_[place] = id;
   orderCount_ = place + 1;
-  const int count = count_ + 1;
-  count_ = count;
-  if (count > peak_) peak_ = count;
-  e->rule = rule;
-  e->number = number;
-  e->cellCount = static_cast<unsigned>(cells);
-  e->owns = false;
-  e->framed = true;
-  e->alive = true;
-  e->mark = 0;
-  e->place = place;
+  ++count_;
+  // The header in one piece, so that its bits are written together.
+  *e = Env{rule, number, static_cast<unsigned>(cells), 0, 1, 1, 0, id, place, 1};
   // Every cell unbound: the bytes of an unbound cell, copied whole, one
   // vector store a cell.
   static_assert(sizeof(pDVar) == 16);

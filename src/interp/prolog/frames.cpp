@@ -11,7 +11,9 @@
 
 // ---- ValueStackItem
 
-int ValueStackItem::CellCount() const { return cellCount; }
+int ValueStackItem::CellCount() const {
+  return environment != nullptr ? static_cast<int>(environment->cellCount) : 0;
+}
 
 void ValueStackItem::Release(PrologSystem& sys) {
   if (parent != -1) {
@@ -29,7 +31,7 @@ void ValueStackItem::Release(PrologSystem& sys) {
   if (heldGoalEnv >= 0) sys.envs.Drop(heldGoalEnv);
   sys.envs.FreeFrom(number);
   cells = nullptr;
-  cellCount = 0;
+  environment = nullptr;
 }
 
 // ---- ValueStack
@@ -132,12 +134,11 @@ void ValueStack::DropAbove(int n) {
   }
 }
 
-ValueStackItem ValueStack::MoveTopOver(int to) {
-  ValueStackItem moved = TakeTop();
-  ValueStackItem over = TakeTop();
+void ValueStack::MoveTopOver(int to) {
+  const ValueStackItem& moved = TakeTop();
+  TakeTop();
   At(to) = moved;
   count_ = to + 1;
-  return over;
 }
 
 // ---- SignalStack

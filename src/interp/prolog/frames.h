@@ -63,6 +63,7 @@ struct alignas(64) ValueStackItem {
 
   Rule* rule = nullptr;       // null for a variable goal and for a cut marker
   pDVar* cells = nullptr;     // the environment's cells; null when there are none
+  zavo::Env* environment = nullptr;  // the environment itself (that of `env`), while it runs
   pDVar* goalCell = nullptr;  // variable goal: the cell holding the goal (not read later)
   pObj* goal = nullptr;       // the goals still to prove in this frame
   Rule* ruleCursor = nullptr; // the next clause to try for the current goal
@@ -70,7 +71,6 @@ struct alignas(64) ValueStackItem {
   std::int64_t number = 0;    // the frame's number (that of its environment)
   int env = -1;               // the environment: the frame of the clause's variables
   int heldGoalEnv = -1;       // variable goal: the environment of its term, held
-  int cellCount = 0;          // the number of cells
   int goalFrame = -1;         // variable goal: RightPos when it was made
   int trailMark = 0;
   int parent = -1;            // -1 only for the first frame of a query
@@ -124,9 +124,10 @@ public:
     count_ = 0;
     lastChoice_ = -1;
   }
-  // Removes the top frame and answers it; its holds on environments are
-  // left for the caller to give up.
-  ValueStackItem TakeTop() {
+  // Removes the top frame and answers it, where it lies until the next
+  // frame is pushed; its holds on environments are left for the caller to
+  // give up.
+  const ValueStackItem& TakeTop() {
     --count_;
     ValueStackItem& f = At(count_);
     if (lastChoice_ == count_) lastChoice_ = f.prevChoice;
@@ -141,9 +142,9 @@ public:
   // The same for the frame itself.
   pDVar* Reuse(ValueStackItem& f, Rule* first, Rule* rule);
   // Moves the top frame down to index `to`, in place of the frame there,
-  // the one below it (nothing lies between them). The frame moved over is
-  // answered; its holds on environments are left for the caller to give up.
-  ValueStackItem MoveTopOver(int to);
+  // the one below it (nothing lies between them). The holds of the frame
+  // moved over on environments are left for the caller to give up.
+  void MoveTopOver(int to);
 
   // The newest frame whose goal has clauses left to try, or -1: where
   // backtracking goes when it need not visit every frame.
@@ -256,7 +257,7 @@ private:
   const int env = made->id;
   f.rule = rule;
   f.cells = cells > 0 ? made->Cells() : nullptr;
-  f.cellCount = cells;
+  f.environment = made;
   f.env = env;
   f.heldGoalEnv = -1;
   f.number = nextNumber_++;

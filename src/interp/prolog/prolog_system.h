@@ -356,14 +356,13 @@ private:
   int Forward(int frame);
   // One backtracking step; false when the search is over.
   bool Backtrack();
-  // The frame that ran environment `env` has ended for good: the environment
+  // The frame that ran environment `e` has ended for good: the environment
   // is given back, or kept as data while bindings refer to it. `remembered`
   // is the frame's mark in the list of remembered bindings; `callee`, at a
   // last call, the environment of the callee that took the frame's place
   // (-1 for none), whose bindings are looked at too. Answers where the
   // callee's frame marks the list from then on.
-  int Retire(int env, int remembered, int callee) {
-    zavo::Env* const e = envs.At(env);
+  int Retire(zavo::Env* e, int remembered, int callee) {
     if (static_cast<std::size_t>(remembered) < remembered_.size()) {
       return RetireRemembered(e, remembered, callee);
     }
