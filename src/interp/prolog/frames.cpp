@@ -47,9 +47,10 @@ void ValueStack::MarkChoice(int i) {
 }
 
 inline ValueStackItem& ValueStack::Push(PrologSystem& sys, int parent, Rule* rule, int cells) {
-  if (static_cast<std::size_t>(count_) >= blocks_.size() << kShift) {
+  if (count_ >= room_) [[unlikely]] {
     blocks_.push_back(std::make_unique<ValueStackItem[]>(std::size_t{1} << kShift));
     first_ = blocks_.front().get();
+    room_ = static_cast<int>(blocks_.size() << kShift);
   }
   // The environment first: when it cannot be made nothing has changed.
   ValueStackItem& f = At(count_);

@@ -186,6 +186,7 @@ private:
   static constexpr int kMask = (1 << kShift) - 1;
   std::vector<std::unique_ptr<ValueStackItem[]>> blocks_;
   ValueStackItem* first_ = nullptr;  // blocks_[0], once there is one
+  int room_ = 0;                     // the frames the blocks hold
   zavo::EnvStore& envs_;
   int count_ = 0;
   int lastChoice_ = -1;
