@@ -53,31 +53,65 @@ void PrologSystem::Rebind(pDVar& r, zavo::Env* from, pObj* t, int at) {
   NoteHold(r, home, target, t);
 }
 
+namespace {
+
+// The term a remembered binding `r` into the environment `e` (at `place`)
+// stands for when it is a variable of `e` bound to a term read elsewhere;
+// null otherwise. A variable bound to another of the environment is
+// followed; a chain longer than the cells can only be a loop.
+[[gnu::always_inline]] inline const pDVar* PassedOnFrom(const pDVar* r, zavo::Env* e,
+                                                       int place) {
+  if (r == nullptr || r->term == nullptr || !r->counted || r->at != place) return nullptr;
+  const pDVar* const cells = e->Cells();
+  const int count = static_cast<int>(e->cellCount);
+  pObj* t = r->term;
+  for (int links = 0; links <= count && t->Tag() == zavo::kTypeVar; ++links) {
+    const pDVar& c = cells[static_cast<pVar*>(t)->index];
+    if (c.term == nullptr) return nullptr;
+    if (c.at != place || zavo::Ground(c.term)) return &c;
+    t = c.term;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int PrologSystem::RetireRemembered(zavo::Env* e, int remembered, int calleeId) {
   const zavo::Env* const callee = calleeId >= 0 ? envs.At(calleeId) : nullptr;
-  if (e->refs > 1) {
-    const int place = envs.AtOf(e);
-    pDVar* const cells = e->Cells();
-    const int count = static_cast<int>(e->cellCount);
-    // The term a remembered binding into the environment stands for when it
-    // is a variable of it bound to a term read elsewhere; null otherwise. A
-    // variable bound to another of the environment is followed; a chain
-    // longer than the cells can only be a loop.
-    auto passedOn = [&](const pDVar* r) -> const pDVar* {
-      if (r == nullptr || r->term == nullptr || !r->counted || r->at != place) return nullptr;
-      pObj* t = r->term;
-      for (int links = 0; links <= count && t->Tag() == zavo::kTypeVar; ++links) {
-        const pDVar& c = cells[static_cast<pVar*>(t)->index];
-        if (c.term == nullptr) return nullptr;
-        if (c.at != place || zavo::Ground(c.term)) return &c;
-        t = c.term;
+  const std::size_t from = static_cast<std::size_t>(remembered);
+  const int place = envs.AtOf(e);
+  if (remembered_.size() == from + 1) {
+    // One binding, as a call that passes its answer back through an
+    // argument leaves: settled and kept or not without the walks below.
+    pDVar* const r = remembered_[from];
+    if (e->refs > 1) {
+      const pDVar* c = PassedOnFrom(r, e, place);
+      if (c != nullptr && (e->refs == 2 || zavo::EnvStore::OfCell(r)->framed != 0)) {
+        remembered_[from] = nullptr;
+        Rebind(*r, e, c->term, c->at);
       }
-      return nullptr;
-    };
-    const std::size_t from = static_cast<std::size_t>(remembered);
+    }
+    envs.EndFrame(e);
+    if (remembered_.size() == from + 1) {
+      const pDVar* k = remembered_[from];
+      if (k == nullptr || k->term == nullptr || !k->counted) {
+        remembered_.pop_back();
+        return remembered;
+      }
+      const zavo::Env* target = zavo::EnvStore::EnvOfCells(envs.CellsAt(k->at));
+      if (target->framed == 0) {
+        remembered_.pop_back();
+        return remembered;
+      }
+      // (One into the callee marks the callee's part of the list.)
+      return target == callee ? remembered : remembered + 1;
+    }
+    return TidyRemembered(remembered, callee);
+  }
+  if (e->refs > 1) {
     int passing = 0;
     for (std::size_t k = from; k < remembered_.size(); ++k) {
-      if (passedOn(remembered_[k]) != nullptr) ++passing;
+      if (PassedOnFrom(remembered_[k], e, place) != nullptr) ++passing;
     }
     // Such bindings are made bindings to that term when that gives the
     // environment back. When something else keeps it, only the bindings of
@@ -87,7 +121,7 @@ int PrologSystem::RetireRemembered(zavo::Env* e, int remembered, int calleeId) {
     const bool gives = e->refs - 1 == passing;
     for (std::size_t k = from; k < remembered_.size() && passing > 0; ++k) {
       pDVar* r = remembered_[k];
-      const pDVar* c = passedOn(r);
+      const pDVar* c = PassedOnFrom(r, e, place);
       if (c == nullptr) continue;
       --passing;
       if (!gives && zavo::EnvStore::OfCell(r)->framed == 0) continue;
