@@ -405,7 +405,8 @@ private:
   // Whether the running search gives back frames that backtracking cannot
   // reach (off while the debug flag is on, so traces show every frame).
   bool thrifty_ = false;
-  // Cells of environments numbered below this are kept on the trail.
+  // Cells of environments numbered below this are kept on the trail: all of
+  // them at its greatest value, as frame numbers count frames from 0.
   std::int64_t trailBelow_ = std::numeric_limits<std::int64_t>::max();
   // Pairs of terms waiting to be unified.
   struct UnifyPair {
@@ -457,8 +458,7 @@ private:
 
 inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
   if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
-  if (trailBelow_ > 0 &&
-      (trailBelow_ == std::numeric_limits<std::int64_t>::max() || envs.NumberOf(home) < trailBelow_)) {
+  if (envs.NumberOf(home) < trailBelow_) {
     if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
   }
   bool counted = frame >= 0 && frame != home && !zavo::Ground(t);
@@ -472,8 +472,7 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
 
 [[gnu::always_inline]] inline int PrologSystem::BindOwned(pDVar& cell, zavo::Env* home, pObj* t) {
   if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
-  if (trailBelow_ > 0 &&
-      (trailBelow_ == std::numeric_limits<std::int64_t>::max() || home->number < trailBelow_)) {
+  if (home->number < trailBelow_) {
     if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, -1);
   }
   envs.NoteOwner(home);
@@ -485,8 +484,7 @@ inline int PrologSystem::Bind(pDVar& cell, int home, pObj* t, int frame) {
 
 inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
   if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
-  if (trailBelow_ > 0 &&
-      (trailBelow_ == std::numeric_limits<std::int64_t>::max() || envs.NumberOf(home) < trailBelow_)) {
+  if (envs.NumberOf(home) < trailBelow_) {
     if (!trail.TryPush(&cell)) [[unlikely]] return BindOnFullTrail(cell, t, frame);
   }
   bool counted = frame != home && !zavo::Ground(t);
@@ -500,8 +498,7 @@ inline int PrologSystem::BindShared(pDVar& cell, int home, pObj* t, int frame) {
 [[gnu::always_inline]] inline int PrologSystem::BindShared(pDVar& cell, pDVar* home, pObj* t,
                                                           pDVar* frame, const char* base) {
   if (cell.term != nullptr) [[unlikely]] pDVar::BoundTwice();
-  if (trailBelow_ > 0 && (trailBelow_ == std::numeric_limits<std::int64_t>::max() ||
-                          zavo::EnvStore::EnvOfCells(home)->number < trailBelow_)) {
+  if (zavo::EnvStore::EnvOfCells(home)->number < trailBelow_) {
     if (!trail.TryPush(&cell)) [[unlikely]] {
       return BindOnFullTrail(cell, t, zavo::EnvStore::EnvOfCells(frame)->id);
     }
