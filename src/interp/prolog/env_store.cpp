@@ -209,7 +209,9 @@ void EnvStore::Unlink(Env* e) {
   spare_[cells] = e;
 }
 
-void EnvStore::Free(Env* e) {
+// (Flattened: every frame that ends in a deterministic program gives its
+// environment back here, and the steps are one piece of code.)
+[[gnu::flatten]] void EnvStore::Free(Env* e) {
   // Giving one back may leave others held no more: they are given back in
   // turn, without recursion.
   if (freeing_) {
