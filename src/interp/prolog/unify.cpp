@@ -216,6 +216,52 @@ struct PrologSystem::HeadBinder {
     c.counted = counted;
   }
 
+  // Follows the bindings of the variable x (tag tx) read in `from` to their
+  // end: most often one, which needs no count. Answers the last cell, which
+  // is unbound when x is left a variable.
+  [[gnu::always_inline]] pDVar* Follow(pObj*& x, Cells& from, int& tx) {
+    pDVar* c = &CellOf(from, static_cast<pVar*>(x));
+    if (c->term != nullptr) {
+      from = CellsAt(c->at);
+      x = c->term;
+      tx = x->Tag();
+      if (tx == kTypeVar) {
+        c = &CellOf(from, static_cast<pVar*>(x));
+        long steps = sys.limits.steps;
+        while (c->term != nullptr) {
+          if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
+          from = CellsAt(c->at);
+          x = c->term;
+          tx = x->Tag();
+          if (tx != kTypeVar) break;
+          c = &CellOf(from, static_cast<pVar*>(x));
+        }
+      }
+    }
+    return c;
+  }
+
+  // A compound h of the head whose arguments are all first occurrences
+  // meets x read in `from`: 1 unified, 0 not.
+  [[gnu::always_inline]] int FreshCompound(pObj* x, Cells from, Functor* h) {
+    int tx = x->Tag();
+    if (tx == kTypeVar) {
+      pDVar* const c = Follow(x, from, tx);
+      if (tx == kTypeVar) {
+        Older(*c, from, h);
+        return 1;
+      }
+    }
+    if (tx != kTypeFunctor) return tx == kTypeAnonim;
+    auto* fx = static_cast<Functor*>(x);
+    if (fx->def != h->def || fx->Arity() != h->Arity()) return 0;
+    pObj* const* ya = fx->args.Data();
+    pObj* const* yb = h->args.Data();
+    const int m = h->Arity();
+    for (int j = 0; j < m; ++j) Join(ya[j], from, static_cast<pVar*>(yb[j]));
+    return 1;
+  }
+
   // The first occurrence w of a variable of the head, whose cell is still
   // unbound, meets x read in `from`.
   [[gnu::always_inline]] void Join(pObj* x, Cells from, pVar* w) {
@@ -260,26 +306,7 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
     } else {
       int tx = x->Tag();
       if (tx == kTypeVar) {
-        // Follows the bindings of x to their end: most often one, which
-        // needs no count.
-        pDVar* c = &CellOf(from, static_cast<pVar*>(x));
-        if (c->term != nullptr) {
-          from = bind.CellsAt(c->at);
-          x = c->term;
-          tx = x->Tag();
-          if (tx == kTypeVar) {
-            c = &CellOf(from, static_cast<pVar*>(x));
-            long steps = limits.steps;
-            while (c->term != nullptr) {
-              if (--steps < 0) [[unlikely]] throw zavo::xPrologOverflow{};
-              from = bind.CellsAt(c->at);
-              x = c->term;
-              tx = x->Tag();
-              if (tx != kTypeVar) break;
-              c = &CellOf(from, static_cast<pVar*>(x));
-            }
-          }
-        }
+        pDVar* const c = bind.Follow(x, from, tx);
         if (tx == kTypeVar) {
           bind.Older(*c, from, h);
           continue;
@@ -317,6 +344,8 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
           const int ty = y->Tag();
           if (ty == kTypeVar && static_cast<pVar*>(y)->headFirst) {
             joinFresh(ya[j], from, static_cast<pVar*>(y));
+          } else if (ty == kTypeFunctor && static_cast<Functor*>(y)->freshArgs) {
+            if (bind.FreshCompound(ya[j], from, static_cast<Functor*>(y)) == 0) return 0;
           } else if (ty != kTypeAnonim && UnifyFrom<true>(ya[j], from, y, rp) == 0) {
             return 0;
           }
