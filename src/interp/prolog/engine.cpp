@@ -225,7 +225,8 @@ void PrologSystem::Solve(Rule* query) {
     bool ended = false;
     for (;;) {
       if (host != nullptr && host->Poll() != 0) break;
-      if (debug != 0 || !thrifty_) [[unlikely]] {
+      // (One test for both: the flag on, or just turned off.)
+      if ((debug | static_cast<int>(!thrifty_)) != 0) [[unlikely]] {
         if ((debug == 0) != thrifty_) FollowDebugFlag();
         if (debug) *log << "Forward to " << NumberAt(current_) << "\n";
       }
