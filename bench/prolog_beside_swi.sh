@@ -5,9 +5,10 @@
 #   the goal "go" with its whole search, the shortest of five repetitions)
 #   beside the shortest run in SWI-Prolog
 #   (bench/prolog_swi.pl); naive reverse of 30 elements in logical
-#   inferences a second, zavo's BM_NaiveReverse30 beside SWI-Prolog's loop;
-# - whole process: the processor seconds, user and system (median of RUNS
-#   runs, default 3; the machine may be shared), of
+#   inferences a second, the best of five measures on each side: zavo's
+#   BM_NaiveReverse30 beside SWI-Prolog's loop;
+# - whole process: the processor seconds, user and system (the shortest of
+#   RUNS runs, default 3; the machine may be shared), of
 #   BM_ProgramOnce/NAME (start, consult, one run) beside swipl consulting the
 #   program and running "go"; naive reverse 100 000 times, zavo's
 #   BM_NaiveReverse30Runs beside swipl doing the same.
@@ -30,15 +31,16 @@ else
   names=$(cd "$data" && ls *.pro | sed 's/\.pro$//')
 fi
 
-# The median processor seconds of RUNS runs of the command.
-median_cpu() {
+# The fewest processor seconds of RUNS runs of the command: on a shared
+# machine a run is slowed more or less by the others, never sped up.
+shortest_cpu() {
   : > "$work/times"
   i=0
   while [ "$i" -lt "$runs" ]; do
     /usr/bin/time -a -o "$work/times" -f '%U %S' "$@" >/dev/null 2>&1
     i=$((i + 1))
   done
-  awk '{ print $1 + $2 }' "$work/times" | sort -n | awk '{ w[NR] = $1 } END { print w[int((NR + 1) / 2)] }'
+  awk '{ print $1 + $2 }' "$work/times" | sort -n | head -n 1
 }
 
 ratio() {
@@ -54,11 +56,12 @@ swi() {
 # the processor more or less.
 "$bench" --benchmark_filter='^BM_Program/' --benchmark_repetitions=5 --benchmark_format=csv \
   2>/dev/null > "$work/zavo.csv"
-zlips=$("$bench" --benchmark_filter='^BM_NaiveReverse30$' --benchmark_format=csv 2>/dev/null |
-  awk -F, '$1 == "\"BM_NaiveReverse30\"" { print $7 }')
-slips=$(swi nrev.pro "swi_bench_nrev(300000)" | awk '{ print $2 }')
-zwhole=$(median_cpu "$bench" --benchmark_filter='^BM_NaiveReverse30Runs/')
-swhole=$(median_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/nrev.pro'), consult('$driver'), swi_bench_nrev_runs(100000)" -t halt)
+zlips=$("$bench" --benchmark_filter='^BM_NaiveReverse30$' --benchmark_repetitions=5 \
+  --benchmark_format=csv 2>/dev/null |
+  awk -F, '$1 == "\"BM_NaiveReverse30\"" && $7 + 0 > m + 0 { m = $7 } END { print m }')
+slips=$(swi nrev.pro "swi_bench_nrev_best(300000, 5)" | awk '{ print $2 }')
+zwhole=$(shortest_cpu "$bench" --benchmark_filter='^BM_NaiveReverse30Runs/')
+swhole=$(shortest_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/nrev.pro'), consult('$driver'), swi_bench_nrev_runs(100000)" -t halt)
 
 printf '%-12s %12s %12s %7s   %9s %9s %7s\n' program "zavo ms" "swi ms" ratio "zavo s" "swi s" ratio
 printf '%-12s %12.4g %12.4g %7s   %9s %9s %7s   (LIPS in-process; 100 000 runs whole process)\n' \
@@ -67,8 +70,8 @@ for name in $names; do
   zms=$(awk -F, -v n="\"BM_Program/$name\"" '$1 == n && (m == "" || $4 + 0 < m + 0) { m = $4 }
                                                END { print m }' "$work/zavo.csv")
   sms=$(swi "$name.pro" "swi_bench_go($name)" | awk '{ print $2 }')
-  zs=$(median_cpu "$bench" --benchmark_filter="^BM_ProgramOnce/$name/")
-  ss=$(median_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/$name.pro'), (go, fail ; true)" -t halt)
+  zs=$(shortest_cpu "$bench" --benchmark_filter="^BM_ProgramOnce/$name/")
+  ss=$(shortest_cpu swipl -q -g "consult('$data/swi_dialect'), consult('$data/$name.pro'), (go, fail ; true)" -t halt)
   printf '%-12s %12.3f %12.3f %7s   %9s %9s %7s\n' "$name" "$zms" "$sms" \
     "$(ratio "$zms" "$sms")" "$zs" "$ss" "$(ratio "$zs" "$ss")"
 done

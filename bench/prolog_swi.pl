@@ -5,6 +5,7 @@
 %     least; writes Name and the milliseconds of the shortest run.
 %   swi_bench_nrev(N): N naive reverses of list30 (nrev.pro), less the time
 %     of the same loop without them; writes the logical inferences a second.
+%   swi_bench_nrev_best(N, K): the most of K such measures.
 %   swi_bench_nrev_runs(N): the N reverses alone, for timing the process.
 
 swi_bench_all :- ( go, fail ; true ).
@@ -28,13 +29,21 @@ swi_bench_loop(T0, N0, Best0, Best) :-
     ).
 
 swi_bench_nrev(N) :-
+    swi_bench_nrev_lips(N, Lips),
+    format("nrev30 ~0f~n", [Lips]).
+
+swi_bench_nrev_best(N, K) :-
+    findall(Lips, (between(1, K, _), swi_bench_nrev_lips(N, Lips)), All),
+    max_list(All, Best),
+    format("nrev30 ~0f~n", [Best]).
+
+swi_bench_nrev_lips(N, Lips) :-
     statistics(cputime, T0),
     ( between(1, N, _), list30(L), nrev(L, _), fail ; true ),
     statistics(cputime, T1),
     ( between(1, N, _), list30(_), fail ; true ),
     statistics(cputime, T2),
-    Lips is 496 * N / ((T1 - T0) - (T2 - T1)),
-    format("nrev30 ~0f~n", [Lips]).
+    Lips is 496 * N / ((T1 - T0) - (T2 - T1)).
 
 swi_bench_nrev_runs(N) :-
     ( between(1, N, _), list30(L), nrev(L, _), fail ; true ).
