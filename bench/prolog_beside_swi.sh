@@ -32,15 +32,21 @@ else
 fi
 
 # The fewest processor seconds of RUNS runs of the command: on a shared
-# machine a run is slowed more or less by the others, never sped up.
+# machine a run is slowed more or less by the others, never sped up. Read to
+# the microsecond from the kernel's count (time(1) gives hundredths, as much
+# as a small program's whole run).
 shortest_cpu() {
   : > "$work/times"
   i=0
   while [ "$i" -lt "$runs" ]; do
-    /usr/bin/time -a -o "$work/times" -f '%U %S' "$@" >/dev/null 2>&1
+    python3 -c '
+import os, subprocess, sys
+p = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+_, _, r = os.wait4(p.pid, 0)
+print("%.4f" % (r.ru_utime + r.ru_stime))' "$@" >> "$work/times"
     i=$((i + 1))
   done
-  awk '{ print $1 + $2 }' "$work/times" | sort -n | head -n 1
+  sort -n "$work/times" | head -n 1
 }
 
 ratio() {
