@@ -288,9 +288,6 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
   pObj* const* xb = head->args.Data();
   pObj* const* const xaEnd = xa + head->Arity();
   HeadBinder<kTrailAll> bind(*this, rp);
-  auto joinFresh = [&bind](pObj* x, Cells from, pVar* w) __attribute__((always_inline)) {
-    bind.Join(x, from, w);
-  };
   for (; xa != xaEnd; ++xa, ++xb) {
     pObj* x = xa[0];
     pObj* const h = xb[0];
@@ -298,7 +295,7 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
     Cells from = lp;
     if (th == kTypeVar) {
       if (static_cast<pVar*>(h)->headFirst) {
-        joinFresh(x, from, static_cast<pVar*>(h));
+        bind.Join(x, from, static_cast<pVar*>(h));
         continue;
       }
     } else if (th == kTypeAnonim) {
@@ -326,10 +323,10 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
           pObj* const* yb = fh->args.Data();
           const int m = fh->Arity();
           if (m == 2) {
-            joinFresh(ya[0], from, static_cast<pVar*>(yb[0]));
-            joinFresh(ya[1], from, static_cast<pVar*>(yb[1]));
+            bind.Join(ya[0], from, static_cast<pVar*>(yb[0]));
+            bind.Join(ya[1], from, static_cast<pVar*>(yb[1]));
           } else {
-            for (int j = 0; j < m; ++j) joinFresh(ya[j], from, static_cast<pVar*>(yb[j]));
+            for (int j = 0; j < m; ++j) bind.Join(ya[j], from, static_cast<pVar*>(yb[j]));
           }
           continue;
         }
@@ -343,7 +340,7 @@ int PrologSystem::UnifyHead(Functor* goal, pDVar* lp, Functor* head, pDVar* rp) 
           pObj* const y = yb[j];
           const int ty = y->Tag();
           if (ty == kTypeVar && static_cast<pVar*>(y)->headFirst) {
-            joinFresh(ya[j], from, static_cast<pVar*>(y));
+            bind.Join(ya[j], from, static_cast<pVar*>(y));
           } else if (ty == kTypeFunctor && static_cast<Functor*>(y)->freshArgs) {
             if (bind.FreshCompound(ya[j], from, static_cast<Functor*>(y)) == 0) return 0;
           } else if (ty != kTypeAnonim && UnifyFrom<true>(ya[j], from, y, rp) == 0) {
